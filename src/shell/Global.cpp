@@ -1,0 +1,150 @@
+#include "Global.h"
+
+#include "Ini.h"
+#include "Utilitarios.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+
+#ifndef MEDIRIX_VERSAO
+#define MEDIRIX_VERSAO "1.0.0"
+#endif
+
+EstadoGlobal uGlobal;
+
+namespace {
+
+const QString CurrentVersion = QStringLiteral("CurrentVersion");
+const QString Preferences = QStringLiteral("Preferences");
+const QString Sites = QStringLiteral("Sites");
+const QString CurrentProject = QStringLiteral("CurrentProject");
+
+// A folder value from the settings file: trimmed, with a trailing separator when not empty.
+QString pastaNormalizada(const QString& valor) { return ComBarra(valor); }
+
+void criarPasta(const QString& pasta)
+{
+    if (!pasta.isEmpty())
+        QDir().mkpath(pasta);
+}
+
+} // namespace
+
+void LerVersaoPrograma()
+{
+    uGlobal.VersaoArquivo = QStringLiteral(MEDIRIX_VERSAO ".0");
+    uGlobal.VersaoProduto = QStringLiteral(MEDIRIX_VERSAO);
+    uGlobal.NomeProduto = QStringLiteral("Medirix");
+    uGlobal.TextoDireitos = QStringLiteral("Copyright © 2026 Tarvok. Todos os direitos reservados.");
+    uGlobal.DataLiberacao = QStringLiteral("15/12/2026");
+    uGlobal.Comentarios = QStringLiteral("Estação de trabalho para medição de software por Análise de Pontos de Função.");
+}
+
+void PrepararPastas(const QString& pastaPrograma)
+{
+    EstadoGlobal& g = uGlobal;
+    g.PastaAplicacao = ComBarra(QDir::cleanPath(QDir(pastaPrograma).absolutePath()));
+    g.ArquivoIni = g.PastaAplicacao + QStringLiteral("Medirix.ini");
+    g.PastaBaseDados = g.PastaAplicacao + QStringLiteral("Database/");
+    g.PastaBackup = g.PastaAplicacao + QStringLiteral("Backup/");
+    g.PastaAjuda = g.PastaAplicacao + QStringLiteral("Help/");
+    g.PastaPerfis = g.PastaAplicacao + QStringLiteral("Perfis/");
+    g.PastaRelatorios = g.PastaAplicacao + QStringLiteral("Reports");
+    g.PastaTemp = g.PastaAplicacao + QStringLiteral("Temp/");
+    g.PastaDocumentos = g.PastaAplicacao + QStringLiteral("Work/");
+    for (const QString& p : {g.PastaBaseDados, g.PastaBackup, g.PastaAjuda, g.PastaPerfis, g.PastaRelatorios,
+                             g.PastaTemp, g.PastaDocumentos})
+        criarPasta(p);
+    g.PastaPrivada = g.PastaTemp;
+}
+
+void CarregarConfiguracao()
+{
+    EstadoGlobal& g = uGlobal;
+    DocumentoIni ini(g.ArquivoIni);
+    ini.carregar();
+
+    bool obsoletas = ini.apagarChave(CurrentVersion, QStringLiteral("PrivateDir"));
+    obsoletas = ini.apagarChave(Preferences, QStringLiteral("DirArqTxt")) || obsoletas;
+    obsoletas = ini.apagarSecao(QStringLiteral("HomePages")) || obsoletas;
+    if (obsoletas)
+        ini.salvar();
+
+    g.ServidorIP = ini.ler(CurrentVersion, QStringLiteral("IPServer"), QStringLiteral("localhost"));
+    g.PastaBaseDados = pastaNormalizada(ini.ler(CurrentVersion, QStringLiteral("ServerName"), g.PastaBaseDados));
+    g.NomeAlias = ini.ler(CurrentVersion, QStringLiteral("AliasName"), QStringLiteral("px_Medirix"));
+    g.TipoAlias = ini.ler(CurrentVersion, QStringLiteral("AliasType"), QStringLiteral("PARADOX"));
+    g.PastaRede = ini.ler(CurrentVersion, QStringLiteral("NetFileDir"), g.PastaBaseDados);
+    g.LetraMapeada = ini.ler(CurrentVersion, QStringLiteral("MappedLetter"), QStringLiteral("0"));
+
+    g.InfoForm = ini.ler(Preferences, QStringLiteral("InfoForm"), QStringLiteral("1"));
+    g.PosicaoFixa = ini.ler(Preferences, QStringLiteral("LeftTop"), QStringLiteral("1"));
+    g.VerBarraPrincipal = ini.ler(Preferences, QStringLiteral("ProcessingBar"), QStringLiteral("1"));
+    g.VerBarraAuxiliar = ini.ler(Preferences, QStringLiteral("UtilsBar"), QStringLiteral("1"));
+    g.VerBarraLateral = ini.ler(Preferences, QStringLiteral("GroupBar"), QStringLiteral("1"));
+    g.VerBarraMensagens = ini.ler(Preferences, QStringLiteral("StatusBar"), QStringLiteral("1"));
+    g.PastaDocumentos = pastaNormalizada(ini.ler(Preferences, QStringLiteral("PastaDocumentos"), g.PastaDocumentos));
+    g.PastaBackup = pastaNormalizada(ini.ler(Preferences, QStringLiteral("PastaBackup"), g.PastaBackup));
+    g.DiasBackup = ini.ler(Preferences, QStringLiteral("DiasBackup"), QStringLiteral("0"));
+    g.ProximoBackup = ini.ler(Preferences, QStringLiteral("ProximoBackup"), QStringLiteral("0"));
+
+    g.SiteInicial = ini.ler(Sites, QStringLiteral("Home"), QString::fromLatin1(SiteInicialPadrao));
+    g.AplicacaoAtual = ini.ler(CurrentProject, QStringLiteral("Aplicativo"));
+    g.ProjetoAtual = ini.ler(CurrentProject, QStringLiteral("Projeto"));
+    g.CategoriaAtual = ini.ler(CurrentProject, QStringLiteral("Categoria"));
+
+    DefinirCores();
+}
+
+bool GravarConfiguracao()
+{
+    const EstadoGlobal& g = uGlobal;
+    DocumentoIni ini(g.ArquivoIni);
+    if (!ini.carregar())
+        return false;
+    const std::pair<QString, std::pair<const char*, QString>> valores[] = {
+        {CurrentVersion, {"AppVersion", g.VersaoArquivo}},
+        {CurrentVersion, {"ProductVersion", g.VersaoProduto}},
+        {Preferences, {"InfoForm", g.InfoForm}},
+        {Preferences, {"LeftTop", g.PosicaoFixa}},
+        {Preferences, {"ProcessingBar", g.VerBarraPrincipal}},
+        {Preferences, {"UtilsBar", g.VerBarraAuxiliar}},
+        {Preferences, {"GroupBar", g.VerBarraLateral}},
+        {Preferences, {"StatusBar", g.VerBarraMensagens}},
+        {Preferences, {"PastaBackup", g.PastaBackup}},
+        {Preferences, {"PastaDocumentos", g.PastaDocumentos}},
+        {Preferences, {"DiasBackup", g.DiasBackup}},
+        {Preferences, {"ProximoBackup", g.ProximoBackup}},
+        {Sites, {"Home", g.SiteInicial}},
+        {CurrentProject, {"Aplicativo", g.AplicacaoAtual}},
+        {CurrentProject, {"Projeto", g.ProjetoAtual}},
+        {CurrentProject, {"Categoria", g.CategoriaAtual}},
+    };
+    for (const auto& [secao, par] : valores)
+        if (!ini.gravar(secao, QString::fromLatin1(par.first), par.second))
+            return false;
+    return ini.salvar();
+}
+
+void DefinirCores()
+{
+    EstadoGlobal& g = uGlobal;
+    g.CorFundoPrincipal = QColor(46, 89, 122);
+    g.CorPainel = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        ? QGuiApplication::palette().color(QPalette::Button)
+        : QColor(240, 240, 240);
+    g.CorGrade = QColor(Qt::white);
+    g.CorGradeAlternada = QColor(250, 245, 200);
+    g.CorDestaque1 = QColor(198, 213, 241);
+    g.CorDestaque2 = QColor(215, 207, 220);
+    g.CorDestaque3 = QColor(235, 211, 222);
+}
+
+void FixarFormatosRegionais()
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    brasil.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(brasil);
+}

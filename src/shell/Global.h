@@ -1,0 +1,58 @@
+#pragma once
+// The global state of the run: folders, settings-file values, the current
+// project and the signed-on user. One record for the whole process; only the
+// operations named with each value assign it, every screen may read it.
+
+#include <QColor>
+#include <QString>
+
+struct EstadoGlobal {
+    // Folders (all end with a separator, except PastaRelatorios).
+    QString PastaAplicacao, ArquivoIni, PastaBaseDados, PastaBackup, PastaAjuda, PastaPerfis,
+        PastaRelatorios, PastaTemp, PastaDocumentos, PastaPrivada;
+
+    // Connection keys of the installation.
+    QString ServidorIP, NomeAlias, TipoAlias, PastaRede, LetraMapeada;
+
+    // Preferences.
+    QString InfoForm = QStringLiteral("1");
+    QString PosicaoFixa, VerBarraPrincipal, VerBarraAuxiliar, VerBarraLateral, VerBarraMensagens;
+    QString DiasBackup, ProximoBackup, SiteInicial;
+
+    // Project context.
+    QString AplicacaoAtual, ProjetoAtual, CategoriaAtual, SituacaoAtual, ProjetoBaseAtual, SituacaoBaseAtual;
+
+    // Signed-on user.
+    QString UsuarioAtual = QStringLiteral("0");
+    QString NomeUsuarioAtual, NivelAcessoAtual, StatusUsuarioAtual, PapelAtual;
+    QString EstadoSeguranca, SinalAcesso;
+
+    // Program version information.
+    QString VersaoArquivo, TextoDireitos, NomeProduto, VersaoProduto, DataLiberacao, Comentarios;
+
+    int ContextoAjuda = 10;
+    QString EstiloAbas;
+    bool BaseReestruturada = false;
+
+    // Palette.
+    QColor CorFundoPrincipal, CorPainel, CorGrade, CorGradeAlternada, CorDestaque1, CorDestaque2, CorDestaque3;
+};
+
+/// The one instance for the whole run.
+extern EstadoGlobal uGlobal;
+
+/// Default of "Sites"/"Home": the maker's web address.
+inline constexpr const char* SiteInicialPadrao = "https://www.tarvok.com.br/medirix/";
+
+/// Fills the version texts of the program (file version, product, legal notice, release date).
+void LerVersaoPrograma();
+/// Computes every folder from the program folder and creates the missing ones.
+void PrepararPastas(const QString& pastaPrograma);
+/// Removes the obsolete entries and loads every keyed value of the settings file, then the palette.
+void CarregarConfiguracao();
+/// Writes the user-side keys of the settings file in their fixed order; false when the write fails.
+bool GravarConfiguracao();
+/// Sets the palette constants.
+void DefinirCores();
+/// Fixes the number, currency and date formats of the process (decimal comma, "R$ ", "dd/MM/yyyy").
+void FixarFormatosRegionais();

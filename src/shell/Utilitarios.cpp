@@ -1,0 +1,312 @@
+#include "Utilitarios.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+const QChar Separador = QLatin1Char('/');
+
+// Keeps the characters a typed number may hold: digits, "-", "E" and the decimal comma.
+QString filtrarNumero(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char(','))
+            r += c;
+    return r;
+}
+
+QString comVirgula(QString s) { return s.replace(QLatin1Char('.'), QLatin1Char(',')); }
+} // namespace
+
+ErroConversao::ErroConversao(const QString& texto)
+    : std::runtime_error(QStringLiteral("'%1' não é um número válido.").arg(texto).toStdString())
+{
+}
+
+// ---- Paths and text --------------------------------------------------------
+
+QString ComBarra(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (!t.isEmpty() && !t.endsWith(Separador))
+        t += Separador;
+    return t;
+}
+
+QString SemBarra(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.endsWith(Separador))
+        t.chop(1);
+    return t;
+}
+
+QString CampoDelimitado(const QString& texto, int n, QChar separador)
+{
+    QStringList campos = texto.split(separador);
+    if (!campos.isEmpty() && campos.last().isEmpty())
+        campos.removeLast();
+    if (n < 1 || n > campos.size())
+        return QString();
+    return campos.at(n - 1);
+}
+
+QString ZerosEsquerda(long long numero, int n)
+{
+    QString digitos = QString::number(std::llabs(numero)).rightJustified(n, QLatin1Char('0'));
+    if (numero < 0)
+        digitos.prepend(QLatin1Char('-'));
+    return digitos.left(n);
+}
+
+QString ModeloNomeArquivo(const QString& modelo, const QString& textoData)
+{
+    QDate data = textoData.trimmed().isEmpty() ? QDate::currentDate() : LerData(textoData.trimmed());
+    if (!data.isValid())
+        data = QDate::currentDate();
+    QString resultado, buffer;
+    for (QChar c : modelo.toUpper()) {
+        buffer += c;
+        if (buffer == QLatin1String("DD"))
+            resultado += data.toString(QStringLiteral("dd"));
+        else if (buffer == QLatin1String("MM"))
+            resultado += data.toString(QStringLiteral("MM"));
+        else if (buffer == QLatin1String("AAAA"))
+            resultado += data.toString(QStringLiteral("yyyy"));
+        else if (buffer == QLatin1String("_"))
+            resultado += QLatin1Char('_');
+        else
+            continue;
+        buffer.clear();
+    }
+    return resultado;
+}
+
+// ---- Numbers and dates -----------------------------------------------------
+
+QString FormatarNumeroSQL(double valor, int n)
+{
+    return QString::number(valor, 'f', n);
+}
+
+QString FormatarNumero(double valor, int n)
+{
+    return comVirgula(FormatarNumeroSQL(valor, n));
+}
+
+double LerNumero(const QString& texto)
+{
+    const QString resto = filtrarNumero(texto);
+    if (resto.isEmpty())
+        return 0.0;
+    QString c = resto;
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok)
+        throw ErroConversao(texto);
+    return v;
+}
+
+QString FormatarDecimal(const QString& texto, int n)
+{
+    return FormatarNumero(LerNumero(texto), n);
+}
+
+QString NumeroSQL(const QString& texto, int n)
+{
+    return FormatarNumeroSQL(LerNumero(texto), n);
+}
+
+double Arredondar(double valor, int n)
+{
+    const double escala = std::pow(10.0, n);
+    const double x = valor * escala;
+    double inteiro = std::trunc(x);
+    if (x - inteiro >= 0.5)
+        inteiro += 1.0;
+    return inteiro / escala;
+}
+
+QString FormatarExibicao(const QString& formato, double valor)
+{
+    static const QRegularExpression re(QStringLiteral("^%(\\d*)(?:\\.(\\d+))?([nf])$"));
+    const auto m = re.match(formato);
+    if (!m.hasMatch())
+        return FormatarNumero(valor, 2);
+    const int largura = m.captured(1).isEmpty() ? 0 : m.captured(1).toInt();
+    const int decimais = m.captured(2).isEmpty() ? 2 : m.captured(2).toInt();
+    QString texto = FormatarNumeroSQL(valor, decimais);
+    if (m.captured(3) == QLatin1String("n")) {
+        const bool negativo = texto.startsWith(QLatin1Char('-'));
+        if (negativo)
+            texto.remove(0, 1);
+        const int ponto = texto.indexOf(QLatin1Char('.'));
+        QString inteiro = ponto < 0 ? texto : texto.left(ponto);
+        const QString fracao = ponto < 0 ? QString() : texto.mid(ponto + 1);
+        for (int i = inteiro.size() - 3; i > 0; i -= 3)
+            inteiro.insert(i, QLatin1Char('.'));
+        texto = (negativo ? QStringLiteral("-") : QString()) + inteiro
+            + (fracao.isEmpty() ? QString() : QLatin1Char(',') + fracao);
+    } else {
+        texto = comVirgula(texto);
+    }
+    return texto.rightJustified(largura, QLatin1Char(' '));
+}
+
+QString DataHoraSQL(const QDateTime& valor)
+{
+    if (!valor.isValid())
+        return QStringLiteral("null");
+    return QLatin1Char('\'') + valor.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) + QLatin1Char('\'');
+}
+
+QDate LerData(const QString& textoData)
+{
+    return QDate::fromString(textoData.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TextoData(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString TextoDataSQL(const QString& textoData)
+{
+    const QDate d = LerData(textoData);
+    return d.isValid() ? DataHoraSQL(QDateTime(d, QTime(0, 0))) : QStringLiteral("null");
+}
+
+QString DataHoje() { return TextoData(QDate::currentDate()); }
+
+QString HoraAgora() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+// ---- Files and folders -----------------------------------------------------
+
+bool ApagarArquivo(const QString& caminho)
+{
+    QFileInfo fi(caminho);
+    if (fi.isDir() && !fi.isSymLink())
+        return QDir(caminho).removeRecursively();
+    return QFile::remove(caminho) || !QFileInfo::exists(caminho);
+}
+
+bool EnviarLixeira(const QString& caminho)
+{
+    return QFile::moveToTrash(caminho);
+}
+
+int ApagarArquivos(const QString& pasta, const QString& mascara)
+{
+    if (pasta.size() < 4)
+        return 0;
+    QDir dir(pasta);
+    int apagados = 0;
+    // Masks match without regard to case, as on the desktop the files come from.
+    const QStringList todos = dir.entryList({mascara}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nome : todos)
+        if (QFile::remove(dir.filePath(nome)))
+            ++apagados;
+    return apagados;
+}
+
+bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& lista, bool comCaminho)
+{
+    const QString base = pasta.trimmed().isEmpty() ? QCoreApplication::applicationDirPath() : pasta;
+    const QString filtro = mascara.trimmed().isEmpty() ? QStringLiteral("*") : mascara;
+    QDir dir(base);
+    const QStringList nomes = dir.entryList({filtro == QLatin1String("*.*") ? QStringLiteral("*") : filtro},
+                                            QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& nome : nomes)
+        lista << (comCaminho ? dir.filePath(nome) : nome);
+    return !lista.isEmpty();
+}
+
+bool UnidadePronta(const QString&) { return false; }
+
+// ---- Operating system ------------------------------------------------------
+
+QString NomeComputador() { return QSysInfo::machineHostName(); }
+
+QString NomeUsuarioSistema()
+{
+    if (const passwd* pw = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString PastaTemporariaSistema() { return ComBarra(QDir::tempPath()); }
+
+namespace {
+bool letraValida(const QString& letra)
+{
+    const QString l = letra.trimmed().toUpper();
+    return l.size() == 1 && l.at(0) >= QLatin1Char('A') && l.at(0) <= QLatin1Char('Z');
+}
+} // namespace
+
+bool MapearUnidade(const QString& letra, const QString&)
+{
+    return letraValida(letra);
+}
+
+bool DesmapearUnidade(const QString& letra)
+{
+    return letraValida(letra);
+}
+
+int NumeroContasEmail() { return 0; }
+QString ContasEmail() { return QString(); }
+QString DadosContaEmail(const QString&) { return QString(); }
+
+// ---- Window-state persistence ----------------------------------------------
+
+QString ArquivoListaCombo(const QString& pasta, const QString& janela, const QString& controle)
+{
+    return pasta + janela + controle + QStringLiteral(".txt");
+}
+
+bool CarregarListaCombo(const QString& pasta, const QString& janela, const QString& controle, QStringList& itens)
+{
+    QFile f(ArquivoListaCombo(pasta, janela, controle));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    itens.clear();
+    QTextStream in(&f);
+    while (!in.atEnd())
+        itens << in.readLine();
+    return true;
+}
+
+bool GravarListaCombo(const QString& pasta, const QString& janela, const QString& controle, const QStringList& itens)
+{
+    QSaveFile f(ArquivoListaCombo(pasta, janela, controle));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&f);
+    for (const QString& item : itens)
+        out << item << '\n';
+    out.flush();
+    return f.commit();
+}
+
+bool LimparEstadoAntigo(const QString& tituloAplicacao, const QString& empresa)
+{
+    QSettings s(empresa, tituloAplicacao);
+    for (const char* grupo : {"Combos", "Forms", "Grids"})
+        s.remove(QLatin1String(grupo));
+    s.sync();
+    return s.status() == QSettings::NoError;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Stateless helpers shared by every subsystem: paths, text, numbers, dates,
+// files and the operating system. None of them needs a window.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+/// Raised by the number conversions when the text left after filtering is not a number.
+class ErroConversao : public std::runtime_error {
+public:
+    explicit ErroConversao(const QString& texto);
+};
+
+// ---- Paths and text --------------------------------------------------------
+
+/// Trimmed text with one trailing separator appended (blank stays blank).
+QString ComBarra(const QString& texto);
+/// Trimmed text with one trailing separator removed.
+QString SemBarra(const QString& texto);
+/// The n-th field (from 1) of the text split at the separator; an empty last field does not count.
+QString CampoDelimitado(const QString& texto, int n, QChar separador);
+/// The integer with at least n digits (leading zeros), cut to its first n characters.
+QString ZerosEsquerda(long long numero, int n);
+/// File-name part built from a template of "DD", "MM", "AAAA" and "_" over a "dd/MM/yyyy" date (blank: now).
+QString ModeloNomeArquivo(const QString& modelo, const QString& textoData = QString());
+
+// ---- Numbers and dates -----------------------------------------------------
+
+/// Fixed-point text with n decimals and the decimal comma.
+QString FormatarNumero(double valor, int n);
+/// Fixed-point text with n decimals and a decimal point (statement text).
+QString FormatarNumeroSQL(double valor, int n);
+/// Reads a typed number (digits, "-", "E", decimal comma; anything else dropped); empty reads as 0.
+double LerNumero(const QString& texto);
+/// The typed number rewritten with n decimals and the decimal comma.
+QString FormatarDecimal(const QString& texto, int n);
+/// The typed number rewritten with n decimals and a decimal point.
+QString NumeroSQL(const QString& texto, int n);
+/// Half-up rounding to n decimals; negative values lose their fraction toward zero.
+double Arredondar(double valor, int n);
+/// Display text of the shapes "%W.Dn" (thousands points) and "%W.Df", right-aligned in W characters.
+QString FormatarExibicao(const QString& formato, double valor);
+/// The value as "'mm/dd/yyyy hh:mm:ss'", or "null" when it is not a valid date.
+QString DataHoraSQL(const QDateTime& valor);
+/// A "dd/MM/yyyy" text written as DataHoraSQL does, or "null".
+QString TextoDataSQL(const QString& textoData);
+/// Reads a "dd/MM/yyyy" text; invalid date when it is not one.
+QDate LerData(const QString& textoData);
+/// Writes a date as "dd/MM/yyyy" (empty for an invalid date).
+QString TextoData(const QDate& data);
+/// Today's date as "dd/MM/yyyy".
+QString DataHoje();
+/// The current time as "hh:mm:ss".
+QString HoraAgora();
+
+// ---- Files and folders -----------------------------------------------------
+
+/// Deletes a file or a whole folder without asking; true when nothing is left.
+bool ApagarArquivo(const QString& caminho);
+/// Moves a file or folder to the desktop's trash.
+bool EnviarLixeira(const QString& caminho);
+/// Deletes the files of the folder matching the mask; refuses folder paths shorter than 4 characters.
+int ApagarArquivos(const QString& pasta, const QString& mascara);
+/// Appends the files of the folder (program folder when blank) matching the mask ("*.*" when blank).
+bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& lista, bool comCaminho);
+/// Drive letters do not exist here: always false.
+bool UnidadePronta(const QString& letra);
+
+// ---- Operating system ------------------------------------------------------
+
+QString NomeComputador();
+QString NomeUsuarioSistema();
+/// The system folder for temporary files, with a trailing separator.
+QString PastaTemporariaSistema();
+/// Drive mapping has no meaning here: validates the letter and does nothing else.
+bool MapearUnidade(const QString& letra, const QString& caminho);
+bool DesmapearUnidade(const QString& letra);
+
+// ---- Mail client account store (absent on this platform) --------------------
+
+int NumeroContasEmail();
+QString ContasEmail();
+QString DadosContaEmail(const QString& chaveConta);
+
+// ---- Window-state persistence ----------------------------------------------
+
+/// The profile file of a drop-down list: folder + window + control + ".txt".
+QString ArquivoListaCombo(const QString& pasta, const QString& janela, const QString& controle);
+/// Loads the entries of a drop-down list, one per line; false when the file cannot be read.
+bool CarregarListaCombo(const QString& pasta, const QString& janela, const QString& controle, QStringList& itens);
+/// Writes the entries back to the same file.
+bool GravarListaCombo(const QString& pasta, const QString& janela, const QString& controle, const QStringList& itens);
+/// Removes the obsolete window-state groups "Combos", "Forms" and "Grids" of the per-user store.
+bool LimparEstadoAntigo(const QString& tituloAplicacao, const QString& empresa);

@@ -1,0 +1,182 @@
+#include "Utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoTexto {
+    const char* entrada;
+    const char* esperado;
+};
+
+TEST(Caminhos, ComBarraESemBarra)
+{
+    const CasoTexto com[] = {{"/dados", "/dados/"}, {"/dados/", "/dados/"}, {"", ""}, {"   ", ""}, {"  /x  ", "/x/"}};
+    for (const auto& c : com)
+        EXPECT_EQ(ComBarra(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;
+    const CasoTexto sem[] = {{"/dados/", "/dados"}, {"/dados", "/dados"}, {"/dados//", "/dados/"}, {"", ""}};
+    for (const auto& c : sem)
+        EXPECT_EQ(SemBarra(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;
+}
+
+TEST(Texto, CampoDelimitado)
+{
+    struct Caso {
+        const char* texto;
+        int n;
+        const char* esperado;
+    } casos[] = {
+        {"a;b;", 1, "a"}, {"a;b;", 2, "b"}, {"a;b;", 3, ""}, {"a;b;", 0, ""}, {"a;b;", -1, ""},
+        {"a;;c", 2, ""},  {"a;;c", 3, "c"}, {"abc", 1, "abc"}, {"", 1, ""},   {";x", 1, ""}, {";x", 2, "x"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CampoDelimitado(QString::fromUtf8(c.texto), c.n, QLatin1Char(';')), QString::fromUtf8(c.esperado))
+            << c.texto << " n=" << c.n;
+}
+
+TEST(Texto, ZerosEsquerda)
+{
+    EXPECT_EQ(ZerosEsquerda(5, 3), "005");
+    EXPECT_EQ(ZerosEsquerda(1, 8), "00000001");
+    EXPECT_EQ(ZerosEsquerda(12345, 3), "123");
+    EXPECT_EQ(ZerosEsquerda(0, 2), "00");
+}
+
+TEST(Texto, ModeloNomeArquivo)
+{
+    struct Caso {
+        const char* modelo;
+        const char* esperado;
+    } casos[] = {
+        {"AAAA_MM_DD", "2006_03_05"}, {"aaaa_mm_dd", "2006_03_05"}, {"DDMMAAAA", "05032006"},
+        {"backup_DD", ""},         {"XDD", ""},                  {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ModeloNomeArquivo(QString::fromUtf8(c.modelo), QStringLiteral("05/03/2006")),
+                  QString::fromUtf8(c.esperado))
+            << c.modelo;
+    EXPECT_EQ(ModeloNomeArquivo(QStringLiteral("AAAA"), QString()), QDate::currentDate().toString("yyyy"));
+}
+
+TEST(Numeros, Arredondar)
+{
+    struct Caso {
+        double valor;
+        int n;
+        double esperado;
+    } casos[] = {
+        {1.125, 2, 1.13}, {2.5, 0, 3.0},  {1.005, 2, 1.0}, {2.345, 2, 2.35}, {0.4999, 0, 0.0}, {1.0, 2, 1.0},
+        {-2.5, 0, -2.0},  {-1.99, 0, -1.0}, {0.65, 2, 0.65}, {1234.5678, 3, 1234.568},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Arredondar(c.valor, c.n), c.esperado) << c.valor << " n=" << c.n;
+}
+
+TEST(Numeros, ConversoesDeTexto)
+{
+    struct Caso {
+        const char* texto;
+        int n;
+        const char* sql;
+        const char* exibicao;
+    } casos[] = {
+        {"1.234,5", 2, "1234.50", "1234,50"},
+        {"abc", 2, "0.00", "0,00"},
+        {"", 3, "0.000", "0,000"},
+        {"-12,345", 1, "-12.3", "-12,3"},
+        {"R$ 10,00", 2, "10.00", "10,00"},
+        {"1E3", 0, "1000", "1000"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(NumeroSQL(QString::fromUtf8(c.texto), c.n), QString::fromUtf8(c.sql)) << c.texto;
+        EXPECT_EQ(FormatarDecimal(QString::fromUtf8(c.texto), c.n), QString::fromUtf8(c.exibicao)) << c.texto;
+    }
+    EXPECT_THROW(LerNumero(QStringLiteral("1,2,3")), ErroConversao);
+    EXPECT_EQ(FormatarNumero(0.65, 2), "0,65");
+    EXPECT_EQ(FormatarNumeroSQL(1234.5, 1), "1234.5");
+}
+
+TEST(Numeros, FormatosDeExibicao)
+{
+    struct Caso {
+        const char* formato;
+        double valor;
+        const char* esperado;
+    } casos[] = {
+        {"%10.2n", 1234567.891, "1.234.567,89"}, {"%10.2n", 12.5, "     12,50"}, {"%8.0f", 1234.6, "    1235"},
+        {"%10.2n", -1234.5, " -1.234,50"},       {"%5.0n", 999, "  999"},        {"%1.4n", 0.12345, "0,1235"},
+        {"%12.2f", 1234.5, "     1234,50"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarExibicao(QString::fromUtf8(c.formato), c.valor), QString::fromUtf8(c.esperado)) << c.formato;
+}
+
+TEST(Datas, TextoSQL)
+{
+    EXPECT_EQ(DataHoraSQL(QDateTime(QDate(2006, 3, 5), QTime(14, 7, 9))), "'03/05/2006 14:07:09'");
+    EXPECT_EQ(DataHoraSQL(QDateTime()), "null");
+    EXPECT_EQ(TextoDataSQL(QStringLiteral("05/03/2006")), "'03/05/2006 00:00:00'");
+    EXPECT_EQ(TextoDataSQL(QStringLiteral("31/02/2006")), "null");
+    EXPECT_EQ(TextoDataSQL(QStringLiteral("")), "null");
+    EXPECT_EQ(TextoData(QDate(2006, 3, 5)), "05/03/2006");
+    EXPECT_EQ(LerData(QStringLiteral("05/03/2006")), QDate(2006, 3, 5));
+}
+
+void criar(const QString& caminho)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+TEST(Arquivos, ApagarArquivosPorMascara)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString p = ComBarra(dir.path());
+    for (const char* n : {"fMain.txt", "FProjeto.TXT", "fOutro.dat", "perfil.txt"})
+        criar(p + n);
+    EXPECT_EQ(ApagarArquivos(p, QStringLiteral("f*.txt")), 2);
+    QStringList restantes;
+    EXPECT_TRUE(ListarArquivos(p, QString(), restantes, false));
+    EXPECT_EQ(restantes, (QStringList{"fOutro.dat", "perfil.txt"}));
+    QStringList comCaminho;
+    EXPECT_TRUE(ListarArquivos(p, QStringLiteral("*.txt"), comCaminho, true));
+    EXPECT_EQ(comCaminho, QStringList{p + "perfil.txt"});
+}
+
+TEST(Arquivos, ApagarArquivosRecusaPastaCurta)
+{
+    for (const char* curta : {"/", "C:\\", "/a", "/ab"})
+        EXPECT_EQ(ApagarArquivos(QString::fromUtf8(curta), QStringLiteral("*")), 0) << curta;
+}
+
+TEST(Arquivos, ListaComboIdaEVolta)
+{
+    QTemporaryDir dir;
+    const QString p = ComBarra(dir.path());
+    QStringList itens;
+    EXPECT_FALSE(CarregarListaCombo(p, "fJanela", "cbxNome", itens));
+    EXPECT_TRUE(GravarListaCombo(p, "fJanela", "cbxNome", {"um", "dois com espaço", "três"}));
+    EXPECT_TRUE(QFile::exists(p + "fJanelacbxNome.txt"));
+    EXPECT_TRUE(CarregarListaCombo(p, "fJanela", "cbxNome", itens));
+    EXPECT_EQ(itens, (QStringList{"um", "dois com espaço", "três"}));
+}
+
+TEST(Sistema, UnidadesEContasInexistentes)
+{
+    EXPECT_FALSE(MapearUnidade("", "/x"));
+    EXPECT_FALSE(MapearUnidade("1", "/x"));
+    EXPECT_TRUE(MapearUnidade("m", "/x"));
+    EXPECT_EQ(NumeroContasEmail(), 0);
+    EXPECT_TRUE(ContasEmail().isEmpty());
+    EXPECT_TRUE(DadosContaEmail("00000001").isEmpty());
+    EXPECT_FALSE(NomeComputador().isEmpty());
+    EXPECT_FALSE(NomeUsuarioSistema().isEmpty());
+    EXPECT_TRUE(PastaTemporariaSistema().endsWith('/'));
+}
+
+} // namespace
