@@ -1,0 +1,43 @@
+#pragma once
+// Makes a database match the current table layouts: creates the tables the
+// program owns, upgrades four older layouts and renames old complexity words.
+// Results are the texts the maintenance screens show; nothing here opens a window.
+
+#include "Catalogo.h"
+
+#include <QString>
+
+class TfdmApf;
+
+/// The notice shown after an upgrade changed a table.
+extern const QString AvisoReestruturacao;
+
+/// Creates every table of the installation that is missing (a new installation starts with none).
+QStringList CriarTabelasInstalacao(TfdmApf& dm);
+
+QString CriarTabelaFase(TfdmApf& dm);
+QString CriarTabelaFasePrj(TfdmApf& dm);
+QString CriarTabelaCusto(TfdmApf& dm);
+QString CriarTabelaParmsN(TfdmApf& dm);
+QString CriarTabelaItensN(TfdmApf& dm);
+QString CriarTabelaEquipe2(TfdmApf& dm);
+
+/// Access tables; a failure raises ErroBanco.
+void CreateDbUsuario(TfdmApf& dm);
+void CreateDbGrupo(TfdmApf& dm);
+void CreateDbLogon(TfdmApf& dm);
+
+QString AjustarTabelaEquipe(TfdmApf& dm);
+QString AjustarTabelaAmbiente(TfdmApf& dm);
+QString AjustarTabelaRecurso(TfdmApf& dm);
+QString AjustarTabelaPontosD(TfdmApf& dm);
+
+/// Appends one column (catalogue definition) to an existing table, keeping its rows.
+bool AdicionarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
+/// Gives an existing column the catalogue type, keeping the rows.
+bool AlterarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
+
+/// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
+bool VerificarEstrutura(TfdmApf& dm);
+/// Renames "Simples"/"Complexa" to "Baixa"/"Alta" in the four function tables.
+void MigrarComplexidades(TfdmApf& dm);

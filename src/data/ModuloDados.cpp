@@ -1,0 +1,342 @@
+#include "ModuloDados.h"
+
+#include "Global.h"
+#include "Utilitarios.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+TfdmApf* dmApf = nullptr;
+
+namespace {
+const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
+const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
+
+QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
+} // namespace
+
+// ---- TfPadraoDataModule ----------------------------------------------------
+
+TfPadraoDataModule::TfPadraoDataModule(QObject* pai) : QObject(pai)
+{
+    caminho_.clear();
+    alias_.clear();
+    driver_.clear();
+}
+
+QStringList TfPadraoDataModule::ParametrosAlias() const
+{
+    const QString caminho = semSeparador(caminho_);
+    if (driver_ == QLatin1String("PARADOX")) {
+        return {QStringLiteral("Type=STANDARD"), QStringLiteral("DEFAULT DRIVER=PARADOX"),
+                QStringLiteral("ENABLE BCD=TRUE"), QStringLiteral("PATH=") + caminho,
+                QStringLiteral("LOCAL SHARE=TRUE")};
+    }
+    if (driver_ == QLatin1String("INTRBASE")) {
+        // The server password is never part of the list: libpq supplies it (PGPASSWORD, a password file).
+        return {QStringLiteral("BATCH COUNT=200"), QStringLiteral("BLOB SIZE=32"), QStringLiteral("BLOBS TO CACHE=64"),
+                QStringLiteral("ENABLE BCD=FALSE"), QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+                QStringLiteral("LANGDRIVER="), QStringLiteral("MAX ROWS=-1"), QStringLiteral("OPEN MODE=READ/WRITE"),
+                QStringLiteral("SCHEMA CACHE DIR="), QStringLiteral("SCHEMA CACHE SIZE=8"),
+                QStringLiteral("SCHEMA CACHE TIME=-1"), QStringLiteral("SERVER NAME=") + servidor_ + QLatin1Char(':') + caminho,
+                QStringLiteral("SQLPASSTHRU=SHARED AUTOCOMMIT"), QStringLiteral("SQLQRYMODE=SERVER"),
+                QStringLiteral("USER NAME=SYSDBA"), QStringLiteral("DLL32=SQLINT32.DLL"), QStringLiteral("DRIVER FLAGS="),
+                QStringLiteral("TRACE MODE=0"), QStringLiteral("TYPE=INTRBASE"), QStringLiteral("VERSION=4.0")};
+    }
+    return {};
+}
+
+void TfPadraoDataModule::CriarAlias()
+{
+    const QString nome = TfdmApf::NomeBase;
+    QString driverQt;
+    if (driver_ == QLatin1String("PARADOX"))
+        driverQt = QStringLiteral("QSQLITE");
+    else if (driver_ == QLatin1String("INTRBASE"))
+        driverQt = QStringLiteral("QPSQL");
+    else
+        return; // an unknown driver registers nothing; the open that follows fails
+
+    if (QSqlDatabase::contains(nome) && QSqlDatabase::database(nome, false).driverName() != driverQt)
+        QSqlDatabase::removeDatabase(nome);
+    if (!QSqlDatabase::isDriverAvailable(driverQt))
+        throw ErroConexao(MensagemAlias);
+    QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
+                                                   : QSqlDatabase::addDatabase(driverQt, nome);
+    if (!db.isValid())
+        throw ErroConexao(MensagemAlias);
+
+    if (driverQt == QLatin1String("QSQLITE")) {
+        db.setDatabaseName(QDir(semSeparador(caminho_)).filePath(TfdmApf::ArquivoBase));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        const QString servidor = servidor_.trimmed();
+        const int doisPontos = servidor.lastIndexOf(QLatin1Char(':'));
+        db.setHostName(doisPontos > 0 ? servidor.left(doisPontos) : servidor);
+        if (doisPontos > 0)
+            db.setPort(servidor.mid(doisPontos + 1).toInt());
+        db.setDatabaseName(semSeparador(caminho_));
+        if (qEnvironmentVariableIsEmpty("PGUSER"))
+            db.setUserName(QStringLiteral("SYSDBA"));
+    }
+}
+
+// ---- TfdmApf ---------------------------------------------------------------
+
+TfdmApf::TfdmApf(QObject* pai) : TfPadraoDataModule(pai) {}
+
+TfdmApf::~TfdmApf()
+{
+    Desconectar();
+    if (QSqlDatabase::contains(NomeBase))
+        QSqlDatabase::removeDatabase(NomeBase);
+    if (dmApf == this)
+        dmApf = nullptr;
+}
+
+void TfdmApf::Conectar()
+{
+    if (conectado())
+        Desconectar();
+
+    CarregarConfiguracao();
+    EstadoGlobal& g = uGlobal;
+    if (g.ServidorIP.trimmed().isEmpty())
+        g.ServidorIP = QStringLiteral("localhost");
+    if (g.NomeAlias.trimmed().isEmpty())
+        g.NomeAlias = QStringLiteral("px_Medirix");
+    if (g.TipoAlias.trimmed().isEmpty())
+        g.TipoAlias = QStringLiteral("PARADOX");
+    if (g.PastaPrivada.trimmed().isEmpty())
+        g.PastaPrivada = g.PastaTemp;
+    if (g.PastaRede.trimmed().isEmpty())
+        g.PastaRede = g.PastaBaseDados;
+
+    DefinirServidor(g.ServidorIP);
+    DefinirCaminho(g.PastaBaseDados);
+    DefinirAlias(g.NomeAlias);
+    DefinirDriver(g.TipoAlias);
+    DefinirPastaPrivada(QDir(g.PastaPrivada).exists() ? g.PastaPrivada : PastaTemporariaSistema());
+    DefinirPastaRede(g.PastaRede.trimmed().isEmpty() ? g.PastaBaseDados : g.PastaRede);
+    CriarAlias();
+
+    if (driver() == QLatin1String("PARADOX") && !g.LetraMapeada.isEmpty() && g.LetraMapeada != QLatin1String("0"))
+        MapearUnidade(g.LetraMapeada, semSeparador(g.PastaBaseDados));
+
+    if (!QSqlDatabase::contains(NomeBase))
+        throw ErroConexao(MensagemConexao);
+    QSqlDatabase db = QSqlDatabase::database(NomeBase, false);
+    tipo_ = db.driverName() == QLatin1String("QPSQL") ? TipoBase::PostgreSQL : TipoBase::SQLite;
+    if (tipo_ == TipoBase::SQLite && !QDir(semSeparador(g.PastaBaseDados)).exists())
+        throw ErroConexao(MensagemConexao);
+    if (!db.open())
+        throw ErroConexao(MensagemConexao);
+    if (tipo_ == TipoBase::PostgreSQL)
+        QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+}
+
+void TfdmApf::Desconectar()
+{
+    if (QSqlDatabase::contains(NomeBase)) {
+        QSqlDatabase db = QSqlDatabase::database(NomeBase, false);
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+bool TfdmApf::conectado() const
+{
+    return QSqlDatabase::contains(NomeBase) && QSqlDatabase::database(NomeBase, false).isOpen();
+}
+
+QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
+
+namespace {
+// Statements without values run directly: PostgreSQL cannot prepare definitions (CREATE, ALTER).
+void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
+{
+    bool ok;
+    if (parametros.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (int i = 0; ok && i < parametros.size(); ++i)
+            q.bindValue(i, parametros.at(i));
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        throw TraduzirErro(q.lastError());
+}
+} // namespace
+
+QSqlQuery TfdmApf::prepararExecutar(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q(dbApf());
+    q.setForwardOnly(true);
+    executar(q, sql, parametros);
+    return q;
+}
+
+int TfdmApf::ProximoCodigo(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q = prepararExecutar(sql, parametros);
+    if (!q.next() || q.value(0).isNull())
+        return 1;
+    return q.value(0).toInt() + 1;
+}
+
+bool TfdmApf::ExecutarComando(const QString& sql, const QVariantList& parametros)
+{
+    prepararExecutar(sql, parametros);
+    return true;
+}
+
+bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros)
+{
+    QSqlQuery q = prepararExecutar(sql, parametros);
+    if (!q.next())
+        return false;
+    const QVariant v = q.value(0);
+    valor = v.isNull() ? QString() : v.toString();
+    return true;
+}
+
+std::unique_ptr<QSqlQuery> TfdmApf::AbrirConsulta(const QString& sql, const QVariantList& parametros)
+{
+    auto q = std::make_unique<QSqlQuery>(dbApf());
+    executar(*q, sql, parametros);
+    return q;
+}
+
+void TfdmApf::InserirLinha(const QString& tabela, const QVariantList& valores)
+{
+    QStringList marcas;
+    for (int i = 0; i < valores.size(); ++i)
+        marcas << QStringLiteral("?");
+    const Tabela* t = TabelaCatalogo(tabela);
+    ExecutarComando(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(t ? t->nome : tabela, marcas.join(QLatin1Char(','))),
+                    valores);
+}
+
+bool TfdmApf::TabelaExiste(const QString& tabela) const
+{
+    const QStringList tabelas = dbApf().tables(QSql::Tables);
+    for (const QString& t : tabelas)
+        if (t.compare(tabela, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList TfdmApf::ColunasTabela(const QString& tabela) const
+{
+    const QSqlRecord r = dbApf().record(tipo_ == TipoBase::PostgreSQL ? tabela.toLower() : tabela);
+    QStringList nomes;
+    for (int i = 0; i < r.count(); ++i)
+        nomes << r.fieldName(i).toUpper();
+    return nomes;
+}
+
+QString TfdmApf::TipoColunaDeclarado(const QString& tabela, const QString& coluna) const
+{
+    QSqlQuery q(dbApf());
+    if (tipo_ == TipoBase::SQLite) {
+        // PRAGMA arguments cannot be bound; the name is checked against the existing tables first.
+        if (!TabelaExiste(tabela))
+            return QString();
+        q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabela).remove(QLatin1Char('"'))));
+        while (q.next())
+            if (q.value(1).toString().compare(coluna, Qt::CaseInsensitive) == 0)
+                return q.value(2).toString().toLower();
+        return QString();
+    }
+    q.prepare(QStringLiteral("SELECT data_type FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"));
+    q.addBindValue(tabela.toLower());
+    q.addBindValue(coluna.toLower());
+    if (q.exec() && q.next())
+        return q.value(0).toString().toLower();
+    return QString();
+}
+
+void TfdmApf::CriarTabela(const Tabela& layout, const QString& nomeFisico)
+{
+    Transacao t(*this);
+    for (const QString& comando : ComandosCriarTabelaCompleta(layout, tipo_, nomeFisico))
+        ExecutarComando(comando);
+    t.confirmar();
+}
+
+void TfdmApf::IniciarTransacao()
+{
+    QSqlDatabase db = dbApf();
+    if (profundidade_ == 0) {
+        if (!db.transaction())
+            throw TraduzirErro(db.lastError());
+    } else {
+        ExecutarComando(QStringLiteral("SAVEPOINT sp%1").arg(profundidade_));
+    }
+    ++profundidade_;
+}
+
+void TfdmApf::ConfirmarTransacao()
+{
+    if (profundidade_ <= 0)
+        return;
+    if (profundidade_ == 1) {
+        QSqlDatabase db = dbApf();
+        if (!db.commit()) {
+            const QSqlError erro = db.lastError();
+            db.rollback();
+            profundidade_ = 0;
+            throw TraduzirErro(erro);
+        }
+    } else {
+        ExecutarComando(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_ - 1));
+    }
+    --profundidade_;
+}
+
+void TfdmApf::DesfazerTransacao()
+{
+    if (profundidade_ <= 0)
+        return;
+    --profundidade_;
+    if (profundidade_ == 0) {
+        dbApf().rollback();
+        return;
+    }
+    QSqlQuery q(dbApf());
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(profundidade_));
+    q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_));
+}
+
+// ---- Transacao -------------------------------------------------------------
+
+Transacao::Transacao(TfdmApf& dm) : dm_(dm) { dm_.IniciarTransacao(); }
+
+Transacao::~Transacao()
+{
+    if (ativa_)
+        dm_.DesfazerTransacao();
+}
+
+void Transacao::confirmar()
+{
+    dm_.ConfirmarTransacao();
+    ativa_ = false;
+}
+
+QDate LerDataColuna(const QVariant& valor)
+{
+    if (valor.isNull())
+        return QDate();
+    if (valor.metaType().id() == QMetaType::QDate)
+        return valor.toDate();
+    if (valor.metaType().id() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    const QString texto = valor.toString();
+    QDate d = QDate::fromString(texto.left(10), Qt::ISODate);
+    return d.isValid() ? d : LerData(texto);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The central data module: the one connection of the program ("dbnApf") and
+// the generic operations every subsystem builds on. Values always travel as
+// bound parameters; failures raise ErroBanco, never a message box.
+
+#include "Dialeto.h"
+#include "ErrosBanco.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+/// The connection could not be described or opened; `what()` is the message that ends the program.
+class ErroConexao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Describes the database to the driver from six text settings.
+class TfPadraoDataModule : public QObject {
+    Q_OBJECT
+public:
+    explicit TfPadraoDataModule(QObject* pai = nullptr);
+
+    void DefinirServidor(const QString& valor) { servidor_ = valor; }
+    void DefinirCaminho(const QString& valor) { caminho_ = valor; }
+    void DefinirAlias(const QString& valor) { alias_ = valor; }
+    void DefinirDriver(const QString& valor) { driver_ = valor.toUpper(); }
+    void DefinirPastaRede(const QString& valor) { pastaRede_ = valor; }
+    void DefinirPastaPrivada(const QString& valor) { pastaPrivada_ = valor; }
+
+    const QString& driver() const { return driver_; }
+    const QString& alias() const { return alias_; }
+
+    /// The alias parameter list for the configured driver (empty for an unknown driver).
+    QStringList ParametrosAlias() const;
+    /// Registers the alias for this run; throws ErroConexao when it cannot.
+    virtual void CriarAlias();
+
+protected:
+    QString servidor_, caminho_, alias_, driver_, pastaRede_, pastaPrivada_;
+};
+
+class TfdmApf : public TfPadraoDataModule {
+    Q_OBJECT
+public:
+    static inline const QString NomeBase = QStringLiteral("dbnApf");
+    static inline const QString ArquivoBase = QStringLiteral("Medirix.db");
+
+    explicit TfdmApf(QObject* pai = nullptr);
+    ~TfdmApf() override;
+
+    /// Loads the settings, registers the alias and opens the connection; throws ErroConexao.
+    void Conectar();
+    /// Closes the connection (the backup restore reopens it afterwards).
+    void Desconectar();
+    bool conectado() const;
+    QSqlDatabase dbApf() const;
+    TipoBase tipoBase() const { return tipo_; }
+
+    /// Runs a query whose first column is a maximum; returns it plus one (1 for no rows or null).
+    int ProximoCodigo(const QString& sql, const QVariantList& parametros = {});
+    /// Executes one statement; returns true or throws ErroBanco.
+    bool ExecutarComando(const QString& sql, const QVariantList& parametros = {});
+    /// Stores the first column of the first row in `valor`; leaves it untouched when there is no row.
+    bool ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros = {});
+    /// Opens a query for the caller, who owns it.
+    std::unique_ptr<QSqlQuery> AbrirConsulta(const QString& sql, const QVariantList& parametros = {});
+    /// Positional insert of a whole row in the table's column order.
+    void InserirLinha(const QString& tabela, const QVariantList& valores);
+
+    /// True when the table exists (any case).
+    bool TabelaExiste(const QString& tabela) const;
+    /// Column names of an existing table, in order, upper-cased.
+    QStringList ColunasTabela(const QString& tabela) const;
+    /// Declared type of a column, lower-cased; empty when unknown.
+    QString TipoColunaDeclarado(const QString& tabela, const QString& coluna) const;
+    /// Creates a table of the catalogue layout (with key and indexes) under a physical name.
+    void CriarTabela(const Tabela& layout, const QString& nomeFisico = QString());
+
+    /// Begins a transaction, or a savepoint inside one already open.
+    void IniciarTransacao();
+    /// Commits the innermost transaction or savepoint.
+    void ConfirmarTransacao();
+    /// Rolls the innermost transaction or savepoint back.
+    void DesfazerTransacao();
+
+private:
+    QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
+
+    TipoBase tipo_ = TipoBase::SQLite;
+    int profundidade_ = 0;
+};
+
+/// The one data module of the run (null until the start-up creates it).
+extern TfdmApf* dmApf;
+
+/// Runs several statements as one unit: rolls back unless confirmed.
+class Transacao {
+public:
+    explicit Transacao(TfdmApf& dm);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void confirmar();
+
+private:
+    TfdmApf& dm_;
+    bool ativa_ = true;
+};
+
+/// Reads a date column as the store returns it (ISO text or a date).
+QDate LerDataColuna(const QVariant& valor);

@@ -1,0 +1,192 @@
+#include "BaseDeTeste.h"
+#include "Catalogo.h"
+#include "Global.h"
+#include "ModuloDados.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace {
+
+class ModuloDados : public TesteBase {};
+
+TEST_P(ModuloDados, TodasAsTabelasExistemComAsColunasEmOrdem)
+{
+    for (const Tabela& t : Catalogo()) {
+        EXPECT_TRUE(dm().TabelaExiste(t.nome)) << t.nome.toStdString();
+        EXPECT_TRUE(dm().TabelaExiste(t.nome.toLower())) << t.nome.toStdString();
+        EXPECT_EQ(dm().ColunasTabela(t.nome), t.nomesColunas()) << t.nome.toStdString();
+    }
+    EXPECT_FALSE(dm().TabelaExiste("NAO_EXISTE"));
+}
+
+TEST_P(ModuloDados, InsercaoPosicionalENomesSemCaixa)
+{
+    dm().InserirLinha("pontos_d", {"APP", "P1", 0, 0, 0, 0, 0, 0, 0, 0.65, 0});
+    QString fator;
+    EXPECT_TRUE(dm().ConsultarValor("SELECT FATOR_AJUSTE FROM Pontos_D WHERE CO_APLICATIVO = ?", fator, {"APP"}));
+    EXPECT_DOUBLE_EQ(fator.toDouble(), 0.65);
+    QString aec = "x";
+    dm().ConsultarValor("select pontos_aec from PONTOS_D where co_projeto = ?", aec, {"P1"});
+    EXPECT_DOUBLE_EQ(aec.toDouble(), 0.0);
+}
+
+TEST_P(ModuloDados, ProximoCodigoEConsultarValor)
+{
+    const QString maximo = "SELECT MAX(ID_FTD) FROM FUN_TD_D WHERE CO_APLICATIVO = ?";
+    EXPECT_EQ(dm().ProximoCodigo(maximo, {"A"}), 1);
+    dm().InserirLinha("FUN_TD_D", {7, "A", "P", "ALI", "Cliente", 1, 10, "Baixa", 7.0});
+    dm().InserirLinha("FUN_TD_D", {7, "B", "P", "ALI", "Cliente", 1, 10, "Baixa", 7.0});
+    EXPECT_EQ(dm().ProximoCodigo(maximo, {"A"}), 8);
+    EXPECT_EQ(dm().ProximoCodigo(maximo, {"C"}), 1);
+
+    QString valor = "inalterado";
+    EXPECT_FALSE(dm().ConsultarValor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = ?", valor, {"Z"}));
+    EXPECT_EQ(valor, "inalterado");
+    EXPECT_TRUE(dm().ConsultarValor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = ?", valor, {"A"}));
+    EXPECT_EQ(valor, "Cliente");
+}
+
+TEST_P(ModuloDados, ParametrosNuncaAlteramOComando)
+{
+    dm().InserirLinha("APLICATI", {"A1", "Nome", QVariant(), QVariant(), QVariant(), QDate(2026, 1, 2)});
+    const QString malicioso = "x' OR '1'='1";
+    auto q = dm().AbrirConsulta("SELECT COUNT(*) FROM APLICATI WHERE CO_APLICATIVO = ?", {malicioso});
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toInt(), 0);
+    dm().ExecutarComando("UPDATE APLICATI SET NO_APLICATIVO = ? WHERE CO_APLICATIVO = ?", {"O'Brien; DROP TABLE X", "A1"});
+    QString nome;
+    dm().ConsultarValor("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?", nome, {"A1"});
+    EXPECT_EQ(nome, "O'Brien; DROP TABLE X");
+}
+
+TEST_P(ModuloDados, ComparacaoExataETextoAcentuado)
+{
+    dm().InserirLinha("PROJETO", {"A", "P", "Título ção", "DESENVOLVIMENTO", QDate(2026, 3, 5), QVariant(), "A"});
+    QString n = "0";
+    dm().ConsultarValor("SELECT COUNT(*) FROM PROJETO WHERE CATEGORIA = ?", n, {"desenvolvimento"});
+    EXPECT_EQ(n, "0");
+    dm().ConsultarValor("SELECT TITULO FROM PROJETO WHERE CATEGORIA = ?", n, {"DESENVOLVIMENTO"});
+    EXPECT_EQ(n, "Título ção");
+    auto q = dm().AbrirConsulta("SELECT DT_CRIACAO, DT_FINALIZACAO FROM PROJETO");
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(LerDataColuna(q->value(0)), QDate(2026, 3, 5));
+    EXPECT_FALSE(LerDataColuna(q->value(1)).isValid());
+}
+
+TEST_P(ModuloDados, ErrosTraduzidos)
+{
+    dm().InserirLinha("APLICATI", {"A1", "Nome", QVariant(), QVariant(), QVariant(), QVariant()});
+    try {
+        dm().InserirLinha("APLICATI", {"A1", "Outro", QVariant(), QVariant(), QVariant(), QVariant()});
+        FAIL() << "duplicate key accepted";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.codigo(), ErroChaveDuplicada);
+        EXPECT_EQ(e.mensagem(), "Registro duplicado!");
+    }
+    try {
+        dm().InserirLinha("APLICATI", {"A2", QString(51, 'x'), QVariant(), QVariant(), QVariant(), QVariant()});
+        FAIL() << "a 51-character name was accepted";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.codigo(), ErroLarguraCampo);
+        EXPECT_EQ(e.mensagem(), "O campo \"Nome Aplicação\" aceita no máximo 50 caracteres.");
+    }
+    // Exactly the width, with accents, fits: widths count characters.
+    EXPECT_NO_THROW(dm().InserirLinha("APLICATI", {"A3", QString(50, QChar(0xE7)), QVariant(), QVariant(), QVariant(), QVariant()}));
+    try {
+        dm().ExecutarComando("SELECT * FROM TABELA_INEXISTENTE");
+        FAIL();
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.codigo(), ErroOutro);
+        EXPECT_TRUE(e.mensagem().startsWith("Ocorreu o erro ")) << e.mensagem().toStdString();
+    }
+}
+
+TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)
+{
+    {
+        Transacao t(dm());
+        dm().InserirLinha("FASE", {1, "Planejamento"});
+        {
+            Transacao interna(dm());
+            dm().InserirLinha("FASE", {2, "Análise"});
+        } // savepoint rolled back
+        t.confirmar();
+    }
+    {
+        Transacao t(dm());
+        dm().InserirLinha("FASE", {3, "Projeto"});
+    }
+    QString n;
+    dm().ConsultarValor("SELECT COUNT(*) FROM FASE", n);
+    EXPECT_EQ(n, "1");
+}
+
+INSTANCIAR_NAS_DUAS_BASES(ModuloDados);
+
+TEST(Conexao, ParametrosDoAliasPorDriver)
+{
+    TfPadraoDataModule m;
+    m.DefinirDriver("paradox");
+    m.DefinirCaminho("/dados/base/");
+    EXPECT_EQ(m.driver(), "PARADOX");
+    EXPECT_EQ(m.ParametrosAlias(), (QStringList{"Type=STANDARD", "DEFAULT DRIVER=PARADOX", "ENABLE BCD=TRUE",
+                                                "PATH=/dados/base", "LOCAL SHARE=TRUE"}));
+    m.DefinirDriver("INTRBASE");
+    m.DefinirServidor("servidor");
+    const QStringList ib = m.ParametrosAlias();
+    EXPECT_EQ(ib.size(), 20);
+    EXPECT_TRUE(ib.contains("SERVER NAME=servidor:/dados/base"));
+    for (const QString& p : ib)
+        EXPECT_FALSE(p.startsWith("PASSWORD")) << "no password in the parameter list";
+    m.DefinirDriver("OUTRO");
+    EXPECT_TRUE(m.ParametrosAlias().isEmpty());
+}
+
+TEST(Conexao, SemArquivoDeConfiguracaoUsaPadroesEArquivoNaPastaDaBase)
+{
+    BaseDeTeste base;
+    QString motivo;
+    ASSERT_TRUE(base.abrir(TipoBase::SQLite, motivo, false)) << motivo.toStdString();
+    EXPECT_EQ(base.dm().alias(), "px_Medirix");
+    EXPECT_EQ(base.dm().driver(), "PARADOX");
+    EXPECT_EQ(uGlobal.PastaRede, base.pasta() + "Database/");
+    EXPECT_EQ(uGlobal.PastaPrivada, base.pasta() + "Temp/");
+    EXPECT_TRUE(QFile::exists(base.pasta() + "Database/Medirix.db"));
+}
+
+TEST(Conexao, DriverEmMinusculasEhParadox)
+{
+    BaseDeTeste base;
+    base.acrescentarIni("[CurrentVersion]\nAliasType=paradox\n");
+    QString motivo;
+    ASSERT_TRUE(base.abrir(TipoBase::SQLite, motivo, false));
+    EXPECT_EQ(base.dm().driver(), "PARADOX");
+    EXPECT_EQ(base.dm().tipoBase(), TipoBase::SQLite);
+}
+
+TEST(Conexao, FalhaDeConexaoTemMensagemDeEncerramento)
+{
+    struct Caso {
+        const char* ini;
+    } casos[] = {
+        {"[CurrentVersion]\nServerName=/pasta/que/nao/existe\n"},
+        {"[CurrentVersion]\nAliasType=DBASE\n"},
+        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n"},
+    };
+    for (const auto& c : casos) {
+        BaseDeTeste base;
+        base.acrescentarIni(c.ini);
+        QString motivo;
+        try {
+            base.abrir(TipoBase::SQLite, motivo, false);
+            FAIL() << c.ini;
+        } catch (const ErroConexao& e) {
+            EXPECT_STREQ(e.what(), "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!");
+        }
+    }
+}
+
+} // namespace

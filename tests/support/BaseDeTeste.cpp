@@ -1,0 +1,71 @@
+#include "BaseDeTeste.h"
+
+#include "EstruturaBase.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "ServidorPostgres.h"
+
+#include <QFile>
+
+BaseDeTeste::BaseDeTeste() = default;
+
+BaseDeTeste::~BaseDeTeste()
+{
+    dm_.reset();
+    if (!basePg_.isEmpty())
+        if (ServidorPostgres* pg = ServidorPostgres::instancia())
+            pg->executar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(basePg_));
+}
+
+QString BaseDeTeste::pasta() const { return dir_.path() + QLatin1Char('/'); }
+
+bool BaseDeTeste::abrir(TipoBase tipo, QString& motivo, bool criarTabelas)
+{
+    uGlobal = EstadoGlobal{};
+    LerVersaoPrograma();
+    PrepararPastas(dir_.path());
+    QByteArray ini;
+    if (tipo == TipoBase::PostgreSQL) {
+        ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+        if (!pg)
+            return false;
+        basePg_ = pg->novaBase();
+        if (basePg_.isEmpty()) {
+            motivo = QStringLiteral("não foi possível criar a base de teste");
+            return false;
+        }
+        qputenv("PGUSER", "postgres");
+        ini = QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=%3\n")
+                  .arg(pg->host())
+                  .arg(pg->porta())
+                  .arg(basePg_)
+                  .toUtf8();
+    }
+    ini += iniExtra_;
+    if (!ini.isEmpty()) {
+        QFile f(uGlobal.ArquivoIni);
+        if (!f.open(QIODevice::WriteOnly)) {
+            motivo = QStringLiteral("não foi possível gravar o arquivo de configuração");
+            return false;
+        }
+        f.write(ini);
+    }
+    dm_ = std::make_unique<TfdmApf>();
+    dmApf = dm_.get();
+    dm_->Conectar();
+    if (criarTabelas)
+        CriarTabelasInstalacao(*dm_);
+    return true;
+}
+
+std::string NomeBase(const ::testing::TestParamInfo<TipoBase>& info)
+{
+    return info.param == TipoBase::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+void TesteBase::SetUp()
+{
+    QString motivo;
+    if (!base_.abrir(GetParam(), motivo))
+        GTEST_SKIP() << "Base indisponível: " << motivo.toStdString();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A throw-away program folder with a connected data module, on the embedded
+// store or on the private PostgreSQL server, for the tests of every subsystem.
+
+#include "Dialeto.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TfdmApf;
+
+class BaseDeTeste {
+public:
+    BaseDeTeste();
+    ~BaseDeTeste();
+
+    /// Prepares the folders and settings and connects `dmApf`; false with the reason when the store is missing.
+    bool abrir(TipoBase tipo, QString& motivo, bool criarTabelas = true);
+    TfdmApf& dm() { return *dm_; }
+    /// The program folder, with a trailing separator.
+    QString pasta() const;
+    /// Extra lines for the settings file before connecting (e.g. "[Preferences]\nLeftTop=S").
+    void acrescentarIni(const QByteArray& texto) { iniExtra_ += texto; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TfdmApf> dm_;
+    QString basePg_;
+    QByteArray iniExtra_;
+};
+
+/// Test-name suffix for a store parameter.
+std::string NomeBase(const ::testing::TestParamInfo<TipoBase>& info);
+
+/// Fixture of tests that run once per store.
+class TesteBase : public ::testing::TestWithParam<TipoBase> {
+protected:
+    void SetUp() override;
+    TfdmApf& dm() { return base_.dm(); }
+    BaseDeTeste base_;
+};
+
+#define INSTANCIAR_NAS_DUAS_BASES(fixture)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Bases, fixture, ::testing::Values(TipoBase::SQLite, TipoBase::PostgreSQL), NomeBase)

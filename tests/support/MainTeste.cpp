@@ -1,0 +1,15 @@
+// Entry point of every test program: a Qt application object (offscreen when
+// no platform is set) around the GoogleTest run.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Medirix"));
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A private PostgreSQL server for the tests: started on first use on a
+// loopback port in a temporary folder, stopped when the test program ends.
+
+#include <QString>
+
+class ServidorPostgres {
+public:
+    /// The shared server, started on first call; nullptr (with the reason in `motivo`) when PostgreSQL is absent.
+    static ServidorPostgres* instancia(QString* motivo = nullptr);
+    ~ServidorPostgres();
+
+    int porta() const { return porta_; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    /// Creates a new empty database and returns its name.
+    QString novaBase();
+    /// Runs one statement as the server's superuser on the maintenance database.
+    bool executar(const QString& sql, const QString& base = QStringLiteral("postgres"));
+
+    /// Starts a server that outlives this process and writes its port and folder to `arquivo`.
+    static bool iniciarCompartilhado(const QString& arquivo, QString& motivo);
+    /// Stops the server described by `arquivo`.
+    static void pararCompartilhado(const QString& arquivo);
+
+private:
+    ServidorPostgres() = default;
+    bool iniciar(QString& motivo);
+    void parar();
+
+    QString bin_, pasta_;
+    int porta_ = 0;
+    int contador_ = 0;
+    bool comoPostgres_ = false;
+    bool proprio_ = true; ///< started by this process, so stopped by it
+};
