@@ -1,0 +1,18 @@
+#pragma once
+// Where a stored file goes on restore, and whether the overwrite rule lets it go there.
+// Pure functions: they look at no file.
+
+#include "TiposArquivo.h"
+
+#include <QString>
+#include <QtGlobal>
+
+/// Whether the rule extracts a stored file, given whether the target exists and both DOS date-times.
+bool DecidirRestauracao(TZRestoreOption regra, bool destinoExiste, quint32 dataDestino, quint32 dataArmazenada);
+
+/// The target path of a stored name under the restore path mode; `pastaDestino` is empty or ends with '/'.
+/// Empty when the name is unusable: blank, holding a NUL, or, inside a chosen folder, naming ".." or no file.
+QString CaminhoDestino(TZRestorePath modo, const QString& pastaDestino, const QString& nomeArmazenado);
+
+/// The stored name without its root: a drive ("c:\"), the "\\" of a network name or leading '/'.
+QString SemRaiz(const QString& nomeArmazenado);

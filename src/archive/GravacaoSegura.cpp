@@ -1,0 +1,68 @@
+#include "GravacaoSegura.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+GravacaoSegura::GravacaoSegura(const QString& destino)
+    : m_destino(destino)
+{
+}
+
+GravacaoSegura::~GravacaoSegura()
+{
+    if (!m_confirmado)
+        Descartar();
+}
+
+bool GravacaoSegura::Abrir()
+{
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 1000000, 36);
+        m_arquivo.setFileName(m_destino + QStringLiteral(".tmp") + sufixo);
+        if (m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (m_arquivo.error() != QFileDevice::OpenError || QFileInfo::exists(QFileInfo(m_destino).path()) == false)
+            break;
+    }
+    m_arquivo.setFileName(QString());
+    return false;
+}
+
+bool GravacaoSegura::Fechar()
+{
+    if (m_arquivo.isOpen()) {
+        if (!m_arquivo.flush() || m_arquivo.error() != QFileDevice::NoError)
+            m_falhou = true;
+        m_arquivo.close();
+    }
+    return !m_falhou;
+}
+
+bool GravacaoSegura::Confirmar()
+{
+    if (m_arquivo.fileName().isEmpty() || !Fechar()) {
+        Descartar();
+        return false;
+    }
+    const QFileInfo anterior(m_destino);
+    if (anterior.exists())
+        m_arquivo.setPermissions(anterior.permissions());
+    // rename() replaces the final name in one step.
+    if (std::rename(QFile::encodeName(m_arquivo.fileName()).constData(), QFile::encodeName(m_destino).constData()) != 0) {
+        Descartar();
+        return false;
+    }
+    m_confirmado = true;
+    return true;
+}
+
+void GravacaoSegura::Descartar()
+{
+    if (m_arquivo.fileName().isEmpty())
+        return;
+    m_arquivo.close();
+    m_arquivo.remove();
+    m_arquivo.setFileName(QString());
+}

@@ -1,0 +1,32 @@
+#include "MensagensArquivo.h"
+
+namespace {
+struct Mensagem {
+    int codigo;
+    const char* portugues;
+    const char* ingles;
+};
+
+const Mensagem Tabela[] = {
+    {msgCriarArquivo, "Erro ao criar o arquivo %s", "Cannot create archive %s"},
+    {msgLerArquivo, "Erro ao ler o arquivo %s", "Cannot read archive %s"},
+    {msgCriarLista, "Erro ao criar o arquivo %s", "Cannot create file %s"},
+    {msgLerLista, "Erro ao ler o arquivo %s", "Cannot read file %s"},
+    {msgLerArquivoAtual, "Erro ao ler o arquivo %s", "Cannot read file %s"},
+    {msgCompressao, "Erro na compressão", "Compression error"},
+    {msgAssinatura, "Assinatura %s não encontrada.", "Signature %s not found."},
+    {msgInserirDisco, "Coloque o disquete n. %s e tecle <Enter>", "Please insert disk # %s and click <OK>"},
+    {msgCaminhoInvalido, "Caminho inválido no arquivo de backup: %s", "Invalid path in archive: %s"},
+};
+} // namespace
+
+QString MensagemArquivo(int codigo, TZLanguage idioma, const QString& argumento)
+{
+    for (const Mensagem& m : Tabela) {
+        if (m.codigo != codigo)
+            continue;
+        QString texto = QString::fromUtf8(idioma == lgEnglish ? m.ingles : m.portugues);
+        return texto.replace(QLatin1String("%s"), argumento);
+    }
+    return QString();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The message table of the archive component, in Portuguese and English.
+
+#include "TiposArquivo.h"
+
+#include <QString>
+
+/// The text of message `codigo` in the language, with `argumento` in place of its "%s" (empty for an unknown code).
+QString MensagemArquivo(int codigo, TZLanguage idioma, const QString& argumento = QString());

@@ -1,0 +1,333 @@
+#include "TbsBackup.h"
+
+#include "ColetaArquivos.h"
+#include "FormatoArquivo.h"
+#include "GravacaoSegura.h"
+#include "PedacosZlib.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace formato;
+
+namespace {
+int NivelZlib(TbsCompressionLevel nivel)
+{
+    switch (nivel) {
+    case clNone:
+        return 0;
+    case clFastest:
+        return 1;
+    case clDefault:
+        return -1;
+    case clMaximum:
+        return 9;
+    }
+    return -1;
+}
+} // namespace
+
+// Where the archive goes: the caller's stream, or the volumes of the archive file, each written
+// beside its final name and put in place only when the whole archive is complete.
+struct TbsBackup::Volumes {
+    QIODevice* fluxo = nullptr;
+    std::vector<std::unique_ptr<GravacaoSegura>> partes;
+
+    QIODevice& atual() { return fluxo ? *fluxo : partes.back()->Dispositivo(); }
+
+    bool abrirParte(const QString& nome)
+    {
+        partes.push_back(std::make_unique<GravacaoSegura>(nome));
+        return partes.back()->Abrir();
+    }
+
+    // Puts every volume in place; when one fails, the ones already placed are removed again.
+    bool confirmar()
+    {
+        for (size_t i = 0; i < partes.size(); ++i) {
+            if (!partes[i]->Confirmar()) {
+                for (size_t j = 0; j < i; ++j)
+                    QFile::remove(partes[j]->Destino());
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TbsBackup::TbsBackup()
+    : TbsBackupRestauracao(VarianteLeitor::Estacao)
+{
+    m_lido.resize(TamanhoPedaco);
+    m_comprimido.resize(TamanhoPedaco);
+}
+
+TbsBackup::~TbsBackup() = default;
+
+bool TbsBackup::BackupFiles(const QStringList& especificacoes)
+{
+    return executar(especificacoes, nullptr);
+}
+
+bool TbsBackup::BackupToStream(const QStringList& especificacoes, QIODevice* fluxo)
+{
+    if (!fluxo || !fluxo->isWritable())
+        return false;
+    try {
+        return executar(especificacoes, fluxo);
+    } catch (...) {
+        m_operacao = opNone;
+        return false;
+    }
+}
+
+int TbsBackup::CompressionRatio() const
+{
+    if (m_totalBackup <= 0)
+        return 0;
+    return 100 - qRound(double(m_bytesGravados) * 100.0 / double(m_totalBackup));
+}
+
+// ---- The run ---------------------------------------------------------------------
+
+bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
+{
+    iniciarExecucao(opBackup);
+    m_bytesGravados = 0;
+    m_totalBackup = 0;
+    m_capacidade = fluxo ? 0 : m_capacidadeVolume;
+    const QString nomeCompleto = FullArchiveName();
+    m_unidade = nomeCompleto.left(1).toUpper();
+    const bool existe = QFileInfo(nomeCompleto).isFile();
+    if (!existe)
+        m_backupOption = boFull;
+    // In stream mode the archive's name is the program being written, not an earlier archive.
+    const bool anexar = !fluxo && m_backupOption == boAppend;
+
+    QStringList lista;
+    if (!coletar(especificacoes, nomeCompleto, anexar, lista))
+        return encerrarSemFim();
+    bool acao = true;
+    if (OnStartBackup)
+        OnStartBackup(this, nomeCompleto, m_unidade, acao, lista);
+    if (!acao) {
+        m_continuar = false;
+        return encerrarSemFim();
+    }
+    m_numeroArquivos = int(lista.size());
+    informarProgresso(QString(), 0);
+    if (!m_continuar)
+        return encerrarSemFim();
+    if (m_capacidade > 0 && !pedirDisco(1)) {
+        m_continuar = false;
+        return encerrarSemFim();
+    }
+    const QByteArray textoLista = montarLista(lista);
+
+    m_volumes = std::make_unique<Volumes>();
+    m_volumes->fluxo = fluxo;
+    m_compressor = std::make_unique<CompressorPedaco>(NivelZlib(m_compressionLevel));
+    m_pedacosNoVolume = 0;
+    if (!fluxo && !m_volumes->abrirParte(nomeCompleto))
+        definirErro(msgCriarArquivo, nomeCompleto);
+    const QByteArray nome = nomeCompleto.toUtf8();
+    if (m_erro == 0 && !(gravarInteiro(qint32(nome.size())) && gravar(nome.constData(), nome.size()) &&
+                         gravarInteiro(qint32(m_tamanhoTotal)) && gravarInteiro(m_numeroArquivos)))
+        definirErro(msgCriarArquivo, nomeCompleto);
+    if (m_erro == 0)
+        gravarArquivos(lista, textoLista);
+
+    bool concluido = false;
+    if (m_continuar && gravarInteiro(0)) {
+        concluido = fluxo ? true : m_volumes->confirmar();
+        if (!concluido)
+            definirErro(msgCriarArquivo, nomeCompleto);
+    } else if (m_continuar) {
+        definirErro(msgCriarArquivo, nomeCompleto);
+    }
+    m_volumes.reset();
+    m_compressor.reset();
+
+    informarProgresso(QString(), 100);
+    exibirErro();
+    if (OnFinishBackup)
+        OnFinishBackup(this, nomeCompleto, m_unidade);
+    m_operacao = opNone;
+    return concluido;
+}
+
+bool TbsBackup::encerrarSemFim()
+{
+    exibirErro();
+    m_operacao = opNone;
+    return false;
+}
+
+bool TbsBackup::coletar(const QStringList& especificacoes, const QString& nomeCompleto, bool anexar,
+                        QStringList& lista)
+{
+    ColetorArquivos coletor(nomeCompleto, [this](const QFileInfo& arquivo) {
+        bool acao = true;
+        if (OnFindFiles) {
+            const quint32 data = DataHoraDos(arquivo.lastModified());
+            OnFindFiles(this, QDir::cleanPath(arquivo.absoluteFilePath()), TextoDataDos(data), TextoHoraDos(data),
+                        arquivo.size(), acao);
+        }
+        return acao;
+    });
+    if (anexar) {
+        QFile anterior(nomeCompleto);
+        QByteArray texto;
+        if (!anterior.open(QIODevice::ReadOnly) || !lerTextoLista(anterior, texto)) {
+            // Rewriting an archive that cannot be read would lose what it holds.
+            definirErro(msgLerArquivo, nomeCompleto);
+            return false;
+        }
+        for (const LinhaLista& l : linhasDaLista(texto))
+            coletor.AdicionarCaminho(l.caminho);
+    }
+    for (const QString& especificacao : especificacoes)
+        coletor.Coletar(especificacao);
+    lista = coletor.Lista();
+    return true;
+}
+
+QByteArray TbsBackup::montarLista(const QStringList& lista)
+{
+    QByteArray texto;
+    for (const QString& caminho : lista) {
+        const QFileInfo info(caminho);
+        if (!info.isFile())
+            continue;
+        m_tamanhoTotal += info.size();
+        if (FileEntry() == feCreate) {
+            texto += caminho.toUtf8() + '\t' + QByteArray::number(qint32(DataHoraDos(info.lastModified()))) + '=' +
+                     QByteArray::number(info.size()) + "\r\n";
+        }
+    }
+    m_tamanhoTotal += texto.size();
+    m_totalBackup = m_tamanhoTotal;
+    return texto;
+}
+
+void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& textoLista)
+{
+    if (FileEntry() == feCreate) {
+        QBuffer buffer;
+        buffer.setData(textoLista);
+        buffer.open(QIODevice::ReadOnly);
+        m_arquivoAtual = QLatin1String(NomeListaEntradas);
+        gravarEntrada(m_arquivoAtual, DataHoraDos(QDateTime::currentDateTime()), buffer, textoLista.size());
+    }
+    for (const QString& caminho : lista) {
+        if (!m_continuar)
+            return;
+        const QFileInfo info(caminho);
+        if (!info.isFile())
+            continue;
+        m_arquivoAtual = caminho;
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            definirErro(msgLerArquivoAtual, caminho);
+            return;
+        }
+        gravarEntrada(caminho, DataHoraDos(info.lastModified()), arquivo, arquivo.size());
+        if (m_continuar)
+            ++m_arquivosProcessados;
+    }
+}
+
+void TbsBackup::gravarEntrada(const QString& nome, quint32 data, QIODevice& origem, qint64 tamanho)
+{
+    const QByteArray bytes = nome.toUtf8();
+    if (!(gravarInteiro(qint32(bytes.size())) && gravar(bytes.constData(), bytes.size()) &&
+          gravarInteiro(qint32(data)))) {
+        definirErro(msgCriarArquivo, FullArchiveName());
+        return;
+    }
+    qint64 restantes = tamanho;
+    while (gravarBloco(origem, restantes) && restantes > 0 && m_continuar) {
+        if (!trocarVolume())
+            return;
+    }
+}
+
+bool TbsBackup::gravarBloco(QIODevice& origem, qint64& restantes)
+{
+    if (!gravar(Assinatura, 4)) {
+        definirErro(msgCriarArquivo, FullArchiveName());
+        return false;
+    }
+    m_bytesGravados += 4;
+    while (restantes > 0 && m_continuar) {
+        // The volume is full; every volume still takes at least one chunk, so small capacities end.
+        if (m_capacidade > 0 && m_pedacosNoVolume > 0 && m_volumes->atual().pos() >= m_capacidade - MargemVolume)
+            break;
+        const int n = int(qMin<qint64>(TamanhoPedaco, restantes));
+        if (origem.read(m_lido.data(), n) != n) {
+            definirErro(msgLerArquivoAtual, m_arquivoAtual);
+            return false;
+        }
+        const int comprimido = m_compressor->Comprimir(m_lido.constData(), n, m_comprimido.data(), TamanhoPedaco);
+        if (comprimido < 0) {
+            definirErro(msgCompressao, QString());
+            return false;
+        }
+        const bool ok = comprimido > 0 ? gravarInteiro(comprimido) && gravar(m_comprimido.constData(), comprimido)
+                                       : gravarInteiro(-n) && gravar(m_lido.constData(), n);
+        if (!ok) {
+            definirErro(msgCriarArquivo, FullArchiveName());
+            return false;
+        }
+        m_bytesGravados += 4 + (comprimido > 0 ? comprimido : n);
+        m_bytesProcessados += n;
+        restantes -= n;
+        ++m_pedacosNoVolume;
+        processarEventos();
+        informarProgresso(m_arquivoAtual, percentualAtual());
+    }
+    if (!gravarInteiro(0)) {
+        definirErro(msgCriarArquivo, FullArchiveName());
+        return false;
+    }
+    m_bytesGravados += 4;
+    return true;
+}
+
+bool TbsBackup::trocarVolume()
+{
+    const QString nomeCompleto = FullArchiveName();
+    if (m_disco >= UltimoDisco) {
+        definirErro(msgCriarArquivo, nomeCompleto);
+        return false;
+    }
+    ++m_disco;
+    const QByteArray troca = NomeTrocaDisco(m_disco).toLatin1();
+    if (!(gravarInteiro(qint32(troca.size())) && gravar(troca.constData(), troca.size()) &&
+          m_volumes->partes.back()->Fechar())) {
+        definirErro(msgCriarArquivo, nomeCompleto);
+        return false;
+    }
+    if (!pedirDisco(m_disco)) {
+        m_continuar = false;
+        return false;
+    }
+    const QString parte = NomeParte(nomeCompleto, m_disco);
+    if (!m_volumes->abrirParte(parte)) {
+        definirErro(msgCriarArquivo, parte);
+        return false;
+    }
+    m_pedacosNoVolume = 0;
+    return true;
+}
+
+bool TbsBackup::gravar(const void* dados, qint64 tamanho)
+{
+    return m_volumes->atual().write(static_cast<const char*>(dados), tamanho) == tamanho;
+}
+
+bool TbsBackup::gravarInteiro(qint32 valor)
+{
+    return GravarInteiro(m_volumes->atual(), valor);
+}

@@ -1,0 +1,515 @@
+#include "TbsBackupRestauracao.h"
+
+#include "CaminhosRestauracao.h"
+#include "FormatoArquivo.h"
+#include "GravacaoSegura.h"
+#include "MensagensArquivo.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstring>
+
+using namespace formato;
+
+namespace {
+QString ComSeparadorFinal(const QString& pasta)
+{
+    QString p = pasta.trimmed();
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+// The message argument of the entry-list messages is the literal word of the format.
+const QString PalavraLista = QStringLiteral("FileEntry");
+} // namespace
+
+// A restored file whose block is complete but which may continue on the next part.
+struct TbsBackupRestauracao::Pendente {
+    std::unique_ptr<GravacaoSegura> gravacao;
+    QString destino;
+    QString original;
+    quint32 data = 0;
+};
+
+TbsBackupRestauracao::TbsBackupRestauracao(VarianteLeitor variante)
+    : m_variante(variante)
+{
+    m_entrada.resize(TamanhoPedaco);
+    m_saida.resize(TamanhoPedaco);
+}
+
+TbsBackupRestauracao::~TbsBackupRestauracao() = default;
+
+void TbsBackupRestauracao::SetArchiveName(const QString& valor)
+{
+    const QString nome = NomeArmazenadoArquivo(valor.trimmed());
+    m_archiveName = nome.isEmpty() ? QStringLiteral("backup.qxk") : nome;
+}
+
+void TbsBackupRestauracao::SetArchivePath(const QString& valor)
+{
+    m_archivePath = NomeArmazenadoArquivo(valor) == valor ? QDir::currentPath() : valor;
+}
+
+QString TbsBackupRestauracao::FullArchiveName() const
+{
+    QString pasta = m_archivePath.trimmed();
+    if (pasta.isEmpty())
+        pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return ComSeparadorFinal(pasta) + m_archiveName;
+}
+
+// ---- Run bookkeeping ----------------------------------------------------------
+
+void TbsBackupRestauracao::iniciarExecucao(TZOperation operacao)
+{
+    m_operacao = operacao;
+    m_continuar = true;
+    m_erro = 0;
+    m_argumentoErro.clear();
+    m_arquivosProcessados = 0;
+    m_bytesProcessados = 0;
+    m_tamanhoTotal = 0;
+    m_numeroArquivos = 0;
+    m_disco = 1;
+    m_arquivoAtual.clear();
+    m_nomeParte = FullArchiveName();
+}
+
+void TbsBackupRestauracao::definirErro(int codigo, const QString& argumento)
+{
+    if (m_erro == 0) {
+        m_erro = codigo;
+        m_argumentoErro = argumento;
+    }
+    m_continuar = false;
+}
+
+bool TbsBackupRestauracao::exibirMensagem(int codigo, const QString& argumento)
+{
+    const QString texto = MensagemArquivo(codigo, m_language, argumento);
+    bool acao = true;
+    if (OnDisplayMessage)
+        OnDisplayMessage(this, texto, m_operacao, acao);
+    else
+        QTextStream(stderr) << texto << Qt::endl;
+    return acao;
+}
+
+void TbsBackupRestauracao::exibirErro()
+{
+    if (m_erro != 0)
+        exibirMensagem(m_erro, m_argumentoErro);
+}
+
+bool TbsBackupRestauracao::pedirDisco(int disco)
+{
+    bool acao = true;
+    if (OnExpectDisk)
+        OnExpectDisk(this, disco, m_unidade, m_operacao, acao);
+    else
+        acao = exibirMensagem(msgInserirDisco, QString::number(disco));
+    return acao;
+}
+
+void TbsBackupRestauracao::processarEventos()
+{
+    if (ProcessarEventos)
+        ProcessarEventos();
+}
+
+int TbsBackupRestauracao::percentualAtual() const
+{
+    if (m_tamanhoTotal <= 0)
+        return 0;
+    const double p = std::round(double(m_bytesProcessados) * 100.0 / double(m_tamanhoTotal));
+    return int(qBound(0.0, p, 1.0e9));
+}
+
+void TbsBackupRestauracao::informarProgresso(const QString& nome, int percentual)
+{
+    bool acao = true;
+    if (OnFileProgress)
+        OnFileProgress(this, nome, percentual, m_operacao, acao);
+    if (!acao)
+        m_continuar = false;
+}
+
+void TbsBackupRestauracao::falhaLeitura()
+{
+    definirErro(m_codigoLeitura, m_codigoLeitura == msgLerArquivo ? m_nomeParte : PalavraLista);
+}
+
+// ---- Reading the format ----------------------------------------------------------
+
+bool TbsBackupRestauracao::ehListaEntradas(const QString& nome) const
+{
+    return nome == QLatin1String(NomeListaEntradas) ||
+           (m_variante == VarianteLeitor::Extrator && nome == QLatin1String(NomeListaAntiga));
+}
+
+bool TbsBackupRestauracao::lerCabecalho(QIODevice& origem)
+{
+    qint32 tamanhoNome = 0, total = 0, quantidade = 0;
+    QByteArray nome;
+    if (!LerInteiro(origem, tamanhoNome) || tamanhoNome < 0 || tamanhoNome > TamanhoMaximoNome ||
+        !LerBytes(origem, tamanhoNome, nome) || !LerInteiro(origem, total) || !LerInteiro(origem, quantidade))
+        return false;
+    m_tamanhoTotal = total;
+    m_numeroArquivos = quantidade;
+    return true;
+}
+
+bool TbsBackupRestauracao::copiarBloco(QIODevice& origem, const ConsumidorPedaco& consumidor)
+{
+    char assinatura[4];
+    if (origem.read(assinatura, 4) != 4) {
+        falhaLeitura();
+        return false;
+    }
+    const bool valida = std::memcmp(assinatura, Assinatura, 4) == 0 ||
+                        (m_variante == VarianteLeitor::Extrator && std::memcmp(assinatura, AssinaturaAntiga, 4) == 0);
+    if (!valida) {
+        definirErro(msgAssinatura, QStringLiteral("QX1"));
+        return false;
+    }
+    for (;;) {
+        qint32 n = 0;
+        if (!LerInteiro(origem, n) || n < -TamanhoPedaco || n > TamanhoPedaco) {
+            falhaLeitura();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        const int tamanho = n < 0 ? -n : n;
+        if (origem.read(m_entrada.data(), tamanho) != tamanho) {
+            falhaLeitura();
+            return false;
+        }
+        if (consumidor) {
+            const char* dados = m_entrada.constData();
+            int produzidos = tamanho;
+            if (n > 0) {
+                produzidos = m_descompressor.Descomprimir(m_entrada.constData(), tamanho, m_saida.data(), TamanhoPedaco);
+                if (produzidos < 0) {
+                    definirErro(msgCompressao, QString());
+                    return false;
+                }
+                dados = m_saida.constData();
+            }
+            if (!consumidor(dados, produzidos))
+                return false;
+        }
+        processarEventos();
+        if (!m_continuar)
+            return false;
+    }
+}
+
+bool TbsBackupRestauracao::lerTextoLista(QIODevice& origem, QByteArray& texto)
+{
+    texto.clear();
+    if (!lerCabecalho(origem)) {
+        falhaLeitura();
+        return false;
+    }
+    qint32 tamanhoNome = 0, data = 0;
+    QByteArray nome;
+    if (!LerInteiro(origem, tamanhoNome) || tamanhoNome < 0 || tamanhoNome > TamanhoMaximoNome ||
+        !LerBytes(origem, tamanhoNome, nome)) {
+        falhaLeitura();
+        return false;
+    }
+    if (tamanhoNome == 0 || !ehListaEntradas(QString::fromUtf8(nome)))
+        return true;
+    if (!LerInteiro(origem, data)) {
+        falhaLeitura();
+        return false;
+    }
+    return copiarBloco(origem, [&](const char* dados, int tamanho) {
+        if (texto.size() + tamanho > TamanhoMaximoLista) {
+            falhaLeitura();
+            return false;
+        }
+        texto.append(dados, tamanho);
+        return true;
+    });
+}
+
+std::vector<TbsBackupRestauracao::LinhaLista> TbsBackupRestauracao::linhasDaLista(const QByteArray& texto)
+{
+    std::vector<LinhaLista> linhas;
+    for (const QByteArray& bruta : texto.split('\n')) {
+        const QString linha = QString::fromUtf8(bruta.endsWith('\r') ? bruta.chopped(1) : bruta);
+        // The path may hold a TAB or "="; the date-time and the size never do.
+        const int tab = linha.lastIndexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            continue;
+        const int igual = linha.indexOf(QLatin1Char('='), tab);
+        LinhaLista l;
+        l.caminho = linha.left(tab);
+        const QString dataHora = igual < 0 ? linha.mid(tab + 1) : linha.mid(tab + 1, igual - tab - 1);
+        l.dataHora = quint32(dataHora.trimmed().toLongLong());
+        l.tamanho = igual < 0 ? 0 : linha.mid(igual + 1).trimmed().toLongLong();
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
+// ---- Listing -------------------------------------------------------------------
+
+qint64 TbsBackupRestauracao::ListEntries(QStringList& saida)
+{
+    return listar(saida, nullptr);
+}
+
+qint64 TbsBackupRestauracao::ListEntries(QStringList& saida, QIODevice* fluxo)
+{
+    if (!fluxo) {
+        saida.clear();
+        return 0;
+    }
+    return listar(saida, fluxo);
+}
+
+qint64 TbsBackupRestauracao::listar(QStringList& saida, QIODevice* fluxo)
+{
+    saida.clear();
+    m_erro = 0;
+    m_argumentoErro.clear();
+    m_continuar = true;
+    m_tamanhoTotal = 0;
+    m_numeroArquivos = 0;
+    m_codigoLeitura = msgLerLista;
+    QFile arquivo(FullArchiveName());
+    if (!fluxo) {
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            m_erro = msgLerArquivo;
+            exibirMensagem(msgLerArquivo, arquivo.fileName());
+            return 0;
+        }
+        fluxo = &arquivo;
+    }
+    QByteArray texto;
+    const bool lido = lerTextoLista(*fluxo, texto);
+    m_codigoLeitura = msgLerArquivo;
+    if (!lido) {
+        exibirErro();
+        return 0;
+    }
+    qint64 total = 0;
+    for (const LinhaLista& l : linhasDaLista(texto)) {
+        total += l.tamanho;
+        const QString data = TextoDataDos(l.dataHora), hora = TextoHoraDos(l.dataHora);
+        saida << l.caminho + QStringLiteral(", ") + data + QStringLiteral(", ") + hora + QStringLiteral(", ") +
+                     QString::number(l.tamanho);
+        if (OnGetFileEntry)
+            OnGetFileEntry(this, l.caminho, data, hora, l.tamanho, total);
+    }
+    return total;
+}
+
+// ---- Restoring -----------------------------------------------------------------
+
+bool TbsBackupRestauracao::RestoreFiles(const QString& pastaDestino)
+{
+    return restaurar(pastaDestino, nullptr);
+}
+
+bool TbsBackupRestauracao::RestoreFromStream(const QString& pastaDestino, QIODevice* fluxo)
+{
+    return fluxo ? restaurar(pastaDestino, fluxo) : false;
+}
+
+bool TbsBackupRestauracao::restaurar(const QString& pasta, QIODevice* fluxo)
+{
+    iniciarExecucao(opRestore);
+    const QString nomeCompleto = FullArchiveName();
+    if (!fluxo && !QFileInfo(nomeCompleto).isFile()) {
+        m_operacao = opNone;
+        return false;
+    }
+    const QString destino = ComSeparadorFinal(pasta);
+    bool acao = true;
+    if (OnStartRestore)
+        OnStartRestore(this, nomeCompleto, m_unidade, acao);
+    if (!acao) {
+        m_continuar = false;
+        m_operacao = opNone;
+        return false;
+    }
+    QFile parte(nomeCompleto);
+    QIODevice* origem = fluxo;
+    if (!fluxo) {
+        if (!parte.open(QIODevice::ReadOnly))
+            definirErro(msgLerArquivo, nomeCompleto);
+        origem = &parte;
+    }
+    if (m_erro == 0 && !lerCabecalho(*origem))
+        definirErro(msgLerLista, PalavraLista);
+    if (m_erro != 0) {
+        exibirErro();
+        m_operacao = opNone;
+        return false;
+    }
+    lerEntradas(origem, parte, destino, fluxo != nullptr);
+    parte.close();
+    const bool concluido = m_erro == 0 && m_continuar;
+    exibirErro();
+    informarProgresso(QString(), 100);
+    if (OnFinishRestore)
+        OnFinishRestore(this, nomeCompleto, m_unidade);
+    m_operacao = opNone;
+    return concluido;
+}
+
+void TbsBackupRestauracao::lerEntradas(QIODevice* origem, QFile& parte, const QString& destino, bool ehFluxo)
+{
+    Pendente pendente;
+    while (m_continuar) {
+        qint32 tamanhoNome = 0;
+        QByteArray bytesNome;
+        if (!LerInteiro(*origem, tamanhoNome) || tamanhoNome < 0 || tamanhoNome > TamanhoMaximoNome ||
+            (tamanhoNome > 0 && !LerBytes(*origem, tamanhoNome, bytesNome))) {
+            falhaLeitura();
+            break;
+        }
+        if (tamanhoNome == 0)
+            break;
+        const QString nome = QString::fromUtf8(bytesNome);
+        const int disco = DiscoDaTroca(nome);
+        if (disco != 0) {
+            if (!trocarDisco(disco, parte, ehFluxo, pendente)) {
+                pendente = Pendente(); // its rest is on the part that did not come
+                break;
+            }
+            origem = &parte;
+            continue;
+        }
+        if (!confirmarPendente(pendente))
+            break;
+        qint32 data = 0;
+        if (!LerInteiro(*origem, data)) {
+            falhaLeitura();
+            break;
+        }
+        const bool seguir = ehListaEntradas(nome) ? copiarBloco(*origem, nullptr)
+                                                  : restaurarArquivo(*origem, nome, quint32(data), destino, pendente);
+        if (!seguir)
+            break;
+    }
+    // A block that ended completely is a whole file even when the run stops after it.
+    confirmarPendente(pendente);
+}
+
+bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& nome, quint32 data,
+                                            const QString& destino, Pendente& pendente)
+{
+    const QString alvo = CaminhoDestino(m_restorePath, destino, nome);
+    if (alvo.isEmpty()) {
+        definirErro(msgCaminhoInvalido, nome);
+        return false;
+    }
+    const QFileInfo info(alvo);
+    const bool existe = info.exists();
+    const quint32 dataAlvo = existe ? DataHoraDos(info.lastModified()) : 0;
+    bool acao = DecidirRestauracao(m_restoreOption, existe, dataAlvo, data);
+    if (OnDecompressFile)
+        OnDecompressFile(this, alvo, nome, acao);
+    if (!acao)
+        return copiarBloco(origem, nullptr);
+    m_arquivoAtual = alvo;
+    if (!QDir().mkpath(info.path())) {
+        definirErro(msgLerArquivoAtual, alvo);
+        return false;
+    }
+    auto gravacao = std::make_unique<GravacaoSegura>(alvo);
+    if (!gravacao->Abrir()) {
+        definirErro(msgLerArquivoAtual, alvo);
+        return false;
+    }
+    if (!copiarBloco(origem, consumidorGravacao(gravacao->Dispositivo(), alvo)))
+        return false;
+    pendente.gravacao = std::move(gravacao);
+    pendente.destino = alvo;
+    pendente.original = nome;
+    pendente.data = data;
+    return true;
+}
+
+bool TbsBackupRestauracao::trocarDisco(int disco, QFile& parte, bool ehFluxo, Pendente& pendente)
+{
+    // A stream never spans, and disk numbers only grow: anything else is a damaged archive.
+    if (ehFluxo || disco <= m_disco || disco > UltimoDisco) {
+        falhaLeitura();
+        return false;
+    }
+    parte.close();
+    m_disco = disco;
+    const QString nomeParte = NomeParte(FullArchiveName(), disco);
+    for (;;) {
+        if (!pedirDisco(disco)) {
+            m_continuar = false;
+            return false;
+        }
+        if (QFileInfo(nomeParte).isFile())
+            break;
+        // Nobody can bring the part: asking again would never end.
+        if ((!OnExpectDisk && !OnDisplayMessage) || !m_continuar) {
+            definirErro(msgLerArquivo, nomeParte);
+            return false;
+        }
+    }
+    parte.setFileName(nomeParte);
+    m_nomeParte = nomeParte;
+    if (!parte.open(QIODevice::ReadOnly)) {
+        definirErro(msgLerArquivo, nomeParte);
+        return false;
+    }
+    if (!pendente.gravacao)
+        return copiarBloco(parte, nullptr);
+    if (!copiarBloco(parte, consumidorGravacao(pendente.gravacao->Dispositivo(), pendente.destino))) {
+        pendente = Pendente();
+        return false;
+    }
+    bool acao = true;
+    if (OnDecompressFile)
+        OnDecompressFile(this, pendente.destino, pendente.original, acao);
+    return true;
+}
+
+TbsBackupRestauracao::ConsumidorPedaco TbsBackupRestauracao::consumidorGravacao(QFile& saida, const QString& alvo)
+{
+    return [this, &saida, alvo](const char* dados, int tamanho) {
+        if (saida.write(dados, tamanho) != tamanho) {
+            definirErro(msgLerArquivoAtual, alvo);
+            return false;
+        }
+        m_bytesProcessados += tamanho;
+        informarProgresso(alvo, percentualAtual());
+        return true;
+    };
+}
+
+bool TbsBackupRestauracao::confirmarPendente(Pendente& pendente)
+{
+    if (!pendente.gravacao)
+        return true;
+    const std::unique_ptr<GravacaoSegura> gravacao = std::move(pendente.gravacao);
+    if (!gravacao->Confirmar()) {
+        definirErro(msgLerArquivoAtual, pendente.destino);
+        return false;
+    }
+    const QDateTime momento = MomentoDos(pendente.data);
+    QFile arquivo(pendente.destino);
+    if (momento.isValid() && arquivo.open(QIODevice::Append))
+        arquivo.setFileTime(momento, QFileDevice::FileModificationTime);
+    ++m_arquivosProcessados;
+    return true;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The restore half of the archive component: settings, events, restore, listing and cancel.
+// The self-extractor links only this half; TbsBackup adds the backup operations.
+// Everything runs on the caller's thread; one operation at a time per instance.
+
+#include "PedacosZlib.h"
+#include "TiposArquivo.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GravacaoSegura;
+class QIODevice;
+
+class TbsBackupRestauracao {
+public:
+    using EventoInicioRestauracao =
+        std::function<void(TbsBackupRestauracao* Sender, const QString& PathName, const QString& Drive, bool& Action)>;
+    using EventoFimRestauracao =
+        std::function<void(TbsBackupRestauracao* Sender, const QString& PathName, const QString& Drive)>;
+    using EventoDescompressao = std::function<void(TbsBackupRestauracao* Sender, const QString& CurrentFile,
+                                                   const QString& OriginalFile, bool& Action)>;
+    using EventoProgresso = std::function<void(TbsBackupRestauracao* Sender, const QString& FileName, int Percent,
+                                               TZOperation Operation, bool& Action)>;
+    using EventoDisco = std::function<void(TbsBackupRestauracao* Sender, int Segment, const QString& Drive,
+                                           TZOperation Operation, bool& Action)>;
+    using EventoMensagem =
+        std::function<void(TbsBackupRestauracao* Sender, const QString& msg, TZOperation Operation, bool& Action)>;
+    using EventoEntrada =
+        std::function<void(TbsBackupRestauracao* Sender, const QString& CurrentFile, const QString& FileDate,
+                           const QString& FileTime, qint64 FileSize, qint64 TotalSize)>;
+
+    explicit TbsBackupRestauracao(VarianteLeitor variante = VarianteLeitor::Estacao);
+    virtual ~TbsBackupRestauracao();
+    TbsBackupRestauracao(const TbsBackupRestauracao&) = delete;
+    TbsBackupRestauracao& operator=(const TbsBackupRestauracao&) = delete;
+
+    // ---- Settings ---------------------------------------------------------------
+
+    const QString& ArchiveName() const { return m_archiveName; }
+    /// Keeps only the file-name part; a blank value gives "backup.qxk".
+    void SetArchiveName(const QString& valor);
+    const QString& ArchivePath() const { return m_archivePath; }
+    /// A value without a folder part (the empty value included) gives the current directory.
+    void SetArchivePath(const QString& valor);
+    TZRestoreOption RestoreOption() const { return m_restoreOption; }
+    void SetRestoreOption(TZRestoreOption valor) { m_restoreOption = valor; }
+    TZLanguage Language() const { return m_language; }
+    void SetLanguage(TZLanguage valor) { m_language = valor; }
+    TZFileEntry FileEntry() const { return m_fileEntry; }
+    void SetFileEntry(TZFileEntry valor) { m_fileEntry = valor; }
+    /// Always "1.0".
+    QString Version() const { return QStringLiteral("1.0"); }
+    /// Has no effect: the version is fixed.
+    void SetVersion(const QString&) {}
+    TZRestorePath RestorePath() const { return m_restorePath; }
+    void SetRestorePath(TZRestorePath valor) { m_restorePath = valor; }
+    VarianteLeitor Variante() const { return m_variante; }
+
+    // ---- Events (any may be left empty) -------------------------------------------
+
+    EventoInicioRestauracao OnStartRestore;
+    EventoFimRestauracao OnFinishRestore;
+    EventoDescompressao OnDecompressFile;
+    EventoProgresso OnFileProgress;
+    EventoDisco OnExpectDisk;
+    /// Receives every message; without it the message goes to the standard error output.
+    EventoMensagem OnDisplayMessage;
+    EventoEntrada OnGetFileEntry;
+    /// Lets the interface process its pending events; called after every chunk (a cancel arrives here).
+    std::function<void()> ProcessarEventos;
+
+    // ---- Operations -------------------------------------------------------------
+
+    /// Restores the archive file into the folder (empty: the stored paths); true when no error occurred and the run was not stopped.
+    bool RestoreFiles(const QString& pastaDestino);
+    /// As RestoreFiles, reading from the caller's open stream at its current position; false without a stream.
+    bool RestoreFromStream(const QString& pastaDestino, QIODevice* fluxo);
+    /// Fills the list with "path, date, time, size" per stored file of the archive file; the sum of the sizes.
+    qint64 ListEntries(QStringList& saida);
+    /// As ListEntries, reading from the caller's stream at its current position.
+    qint64 ListEntries(QStringList& saida, QIODevice* fluxo);
+    /// Stops the running operation at its next chunk or entry.
+    void Cancel() { m_continuar = false; }
+    /// The archive path (the program's folder when blank), a separator, and the archive name.
+    QString FullArchiveName() const;
+
+    // ---- Run state --------------------------------------------------------------
+
+    TZOperation Operation() const { return m_operacao; }
+    /// The code of the last run's error (see CodigoMensagemArquivo); 0 when there was none.
+    int ErrorCode() const { return m_erro; }
+    /// The header's total size of the last archive read or written.
+    qint64 TotalSize() const { return m_tamanhoTotal; }
+    /// The header's file count of the last archive read or written.
+    int FileCount() const { return m_numeroArquivos; }
+    /// Files written by the last backup or restored by the last restore.
+    int FilesProcessed() const { return m_arquivosProcessados; }
+    /// The disk (part) number reached by the last run.
+    int Disk() const { return m_disco; }
+    /// The drive letter of the last backup (empty before any).
+    const QString& Drive() const { return m_unidade; }
+
+protected:
+    struct LinhaLista {
+        QString caminho;
+        quint32 dataHora = 0;
+        qint64 tamanho = 0;
+    };
+    // Receives the bytes of each chunk; false stops the block (the consumer sets the error).
+    using ConsumidorPedaco = std::function<bool(const char* dados, int tamanho)>;
+
+    void iniciarExecucao(TZOperation operacao);
+    void definirErro(int codigo, const QString& argumento);
+    /// Shows a message of the table; the handler's Action.
+    bool exibirMensagem(int codigo, const QString& argumento);
+    void exibirErro();
+    bool pedirDisco(int disco);
+    void processarEventos();
+    void informarProgresso(const QString& nome, int percentual);
+    int percentualAtual() const;
+    void falhaLeitura();
+    bool lerCabecalho(QIODevice& origem);
+    bool copiarBloco(QIODevice& origem, const ConsumidorPedaco& consumidor);
+    /// Reads the header and, when the first entry is the entry list, its text.
+    bool lerTextoLista(QIODevice& origem, QByteArray& texto);
+    bool ehListaEntradas(const QString& nome) const;
+    static std::vector<LinhaLista> linhasDaLista(const QByteArray& texto);
+
+    TZOperation m_operacao = opNone;
+    bool m_continuar = true;
+    int m_erro = 0;
+    QString m_argumentoErro;
+    int m_codigoLeitura = msgLerArquivo;
+    QString m_nomeParte;
+    qint64 m_tamanhoTotal = 0;
+    int m_numeroArquivos = 0;
+    int m_arquivosProcessados = 0;
+    qint64 m_bytesProcessados = 0;
+    int m_disco = 1;
+    QString m_unidade;
+    QString m_arquivoAtual;
+
+private:
+    struct Pendente;
+    bool restaurar(const QString& pasta, QIODevice* fluxo);
+    void lerEntradas(QIODevice* origem, QFile& parte, const QString& destino, bool ehFluxo);
+    bool restaurarArquivo(QIODevice& origem, const QString& nome, quint32 data, const QString& destino, Pendente& pendente);
+    bool trocarDisco(int disco, QFile& parte, bool ehFluxo, Pendente& pendente);
+    bool confirmarPendente(Pendente& pendente);
+    ConsumidorPedaco consumidorGravacao(QFile& saida, const QString& alvo);
+    qint64 listar(QStringList& saida, QIODevice* fluxo);
+
+    QString m_archiveName = QStringLiteral("backup.qxk");
+    QString m_archivePath;
+    TZRestoreOption m_restoreOption = roOverride;
+    TZLanguage m_language = lgPortuguese;
+    TZFileEntry m_fileEntry = feCreate;
+    TZRestorePath m_restorePath = rpOriginal;
+    VarianteLeitor m_variante;
+    DescompressorPedaco m_descompressor;
+    QByteArray m_entrada;
+    QByteArray m_saida;
+};
