@@ -1,0 +1,70 @@
+#include "TabelasAcesso.h"
+
+#include "EstruturaBase.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+#include "Senha.h"
+#include "Utilitarios.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+const QString SecaoInstalacao = QStringLiteral("CurrentVersion");
+const QString ChaveSenhaInicial = QStringLiteral("SupervisorPassword");
+constexpr int TamanhoSenha = 10;
+} // namespace
+
+QString SenhaInicialSupervisor()
+{
+    QString senha = LerIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial);
+    if (senha.isEmpty()) {
+        senha = SenhaAleatoria(TamanhoSenha);
+        GravarIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial, senha);
+    }
+    return senha;
+}
+
+void VerificarPastaBase()
+{
+    // The client-server store names a database, not a folder.
+    if (uGlobal.TipoAlias.toUpper() == QLatin1String("INTRBASE"))
+        return;
+    const QString pasta = uGlobal.PastaBaseDados;
+    if (pasta.trimmed().isEmpty() || !QDir(pasta).exists())
+        throw ErroPastaBase(QStringLiteral("Pasta %1 não encontrada!\nA aplicação será encerrada!").arg(pasta).toStdString());
+}
+
+void PrepararTabelasAcesso(TfdmApf& dm)
+{
+    VerificarPastaBase();
+    uGlobal.UsuarioAtual = QStringLiteral("0");
+    uGlobal.NomeUsuarioAtual = QStringLiteral("Supervisor");
+    uGlobal.NivelAcessoAtual = QStringLiteral("Supervisão");
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        CreateDbLogon(dm);
+    if (!dm.TabelaExiste(QStringLiteral("USUARIO")))
+        CreateDbUsuario(dm);
+    if (!dm.TabelaExiste(QStringLiteral("GRUPO")))
+        CreateDbGrupo(dm);
+
+    const DigestoSenha d = GerarDigesto(SenhaInicialSupervisor());
+    const QString conexao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    Transacao t(dm);
+    dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
+    dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
+                                                QStringLiteral("Supervisão"), QStringLiteral("A"), conexao});
+    t.confirmar();
+}
+
+bool NivelSegurancaAtivo(TfdmApf& dm)
+{
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        return false;
+    QString n = QStringLiteral("0");
+    dm.ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ? AND USER_NAME = ? AND "
+                                     "CONNECTION = ? AND NO_USUARIO = ?"),
+                      n, {QStringLiteral("logon_name"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")});
+    return n.toInt() > 0;
+}
