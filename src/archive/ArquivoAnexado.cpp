@@ -15,7 +15,7 @@ bool LocalizarArquivoAnexado(QFile& programa, qint64& deslocamento)
     if (tamanho < 4 + MenorArquivo || !programa.seek(tamanho - 4))
         return false;
     qint32 valor = 0;
-    if (!formato::LerInteiro(programa, valor) || valor < 0 || valor > tamanho - 4 - MenorArquivo ||
+    if (!formato::LerInteiro(programa, valor) || valor <= 0 || valor > tamanho - 4 - MenorArquivo ||
         !programa.seek(valor))
         return false;
     deslocamento = valor;

@@ -95,17 +95,21 @@ TEST_F(AutoExtrator, FalhaNoArquivoNaoDeixaSaidaNemSubstituiAAnterior)
 
 TEST_F(AutoExtrator, ProgramaSemArquivoAnexado)
 {
-    QFile arquivo(programa);
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    qint64 deslocamento = -1;
-    // The last 4 bytes of random data almost never form a usable offset; these do not.
-    const qint32 fim = qFromLittleEndian<qint32>(LerTudo(programa).right(4).constData());
-    if (fim >= 0 && fim <= 5004 - 20)
-        GTEST_SKIP();
-    EXPECT_FALSE(LocalizarArquivoAnexado(arquivo, deslocamento));
-    EXPECT_EQ(deslocamento, -1);
+    // A bare program ends in zeros; other endings point nowhere an archive could be.
+    const QByteArray corpo = BytesAleatorios(1000, 5);
+    const QByteArray finais[] = {QByteArray(4, '\0'), QByteArray("\xff\xff\xff\xff", 4),
+                                 QByteArray("\xe0\x03\x00\x00", 4), QByteArray("\x00\x10\x00\x00", 4)};
+    for (const QByteArray& fim : finais) {
+        GravarTudo(programa, corpo + fim);
+        QFile arquivo(programa);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        qint64 deslocamento = -1;
+        EXPECT_FALSE(LocalizarArquivoAnexado(arquivo, deslocamento)) << fim.toHex().toStdString();
+        EXPECT_EQ(deslocamento, -1);
+    }
     QFile curto(Criar("curto", "abc"));
     ASSERT_TRUE(curto.open(QIODevice::ReadOnly));
+    qint64 deslocamento = -1;
     EXPECT_FALSE(LocalizarArquivoAnexado(curto, deslocamento));
 }
 

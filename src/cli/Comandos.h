@@ -1,0 +1,26 @@
+#pragma once
+// What every medirix-cli command receives, and the commands themselves. A command is a
+// function of its own arguments (the command name removed) that returns the exit code:
+// 0 done, 1 failed, 2 wrong usage. Messages for the user go to `erros`, in Portuguese.
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+struct ContextoComando {
+    QString pastaInicial; // --home DIR: the workstation's program folder (unused by the archive commands)
+    QTextStream& saida;
+    QTextStream& erros;
+};
+
+using FuncaoComando = int (*)(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Archive commands (ComandosArquivo.cpp) -------------------------------------
+
+/// backup ARQUIVO [--level none|fastest|default|maximum] [--no-entry-list] [--sfx] ESPEC...
+int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto);
+/// list ARQUIVO: one line per stored file, then the totals.
+int ComandoList(const QStringList& argumentos, ContextoComando& contexto);
+/// restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]
+int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto);

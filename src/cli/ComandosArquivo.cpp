@@ -1,0 +1,232 @@
+// The archive commands: the same engine and self-extractor builder the backup windows use.
+
+#include "ArquivoAnexado.h"
+#include "Comandos.h"
+#include "FormatoArquivo.h"
+#include "GeradorAutoExtrator.h"
+#include "TbsBackup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+
+namespace {
+
+constexpr int Feito = 0, Falhou = 1, UsoErrado = 2;
+
+// Options with a value, flags and the remaining (positional) arguments of one command.
+struct Argumentos {
+    std::map<QString, QString> valores;
+    QStringList marcas;
+    QStringList posicionais;
+};
+
+// Splits the arguments; an empty text on success, otherwise the message for the user.
+QString Separar(const QStringList& entrada, const QStringList& comValor, const QStringList& semValor, Argumentos& saida)
+{
+    for (int i = 0; i < entrada.size(); ++i) {
+        const QString& a = entrada.at(i);
+        if (comValor.contains(a)) {
+            if (i + 1 >= entrada.size())
+                return QStringLiteral("Falta o valor de %1.").arg(a);
+            saida.valores[a] = entrada.at(++i);
+        } else if (semValor.contains(a)) {
+            saida.marcas << a;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("Opção desconhecida: %1").arg(a);
+        } else {
+            saida.posicionais << a;
+        }
+    }
+    return QString();
+}
+
+int Uso(ContextoComando& contexto, const QString& problema)
+{
+    contexto.erros << problema << '\n' << "Use medirix-cli --help para ver os comandos." << Qt::endl;
+    return UsoErrado;
+}
+
+void LigarMensagens(TbsBackupRestauracao& componente, ContextoComando& contexto)
+{
+    componente.OnDisplayMessage = [&contexto](TbsBackupRestauracao*, const QString& msg, TZOperation, bool&) {
+        contexto.erros << msg << Qt::endl;
+    };
+}
+
+void ApontarArquivo(TbsBackupRestauracao& componente, const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    componente.SetArchiveName(info.fileName());
+    componente.SetArchivePath(info.absolutePath());
+}
+
+bool LerNivel(const QString& texto, TbsCompressionLevel& nivel)
+{
+    static const std::map<QString, TbsCompressionLevel> niveis = {{QStringLiteral("none"), clNone},
+                                                                  {QStringLiteral("fastest"), clFastest},
+                                                                  {QStringLiteral("default"), clDefault},
+                                                                  {QStringLiteral("maximum"), clMaximum}};
+    const auto it = niveis.find(texto);
+    if (it == niveis.end())
+        return false;
+    nivel = it->second;
+    return true;
+}
+
+// An archive file opened at its first byte: a plain archive, or the one appended to a self-extractor.
+struct ArquivoAberto {
+    QFile arquivo;
+    bool autoExtrator = false;
+};
+
+bool Abrir(const QString& caminho, ArquivoAberto& aberto, ContextoComando& contexto)
+{
+    if (!QFileInfo(caminho).isFile()) {
+        contexto.erros << QStringLiteral("Arquivo de backup não encontrado: %1").arg(caminho) << Qt::endl;
+        return false;
+    }
+    aberto.autoExtrator = PareceProgramaAutoExtrator(caminho);
+    if (!aberto.autoExtrator)
+        return true;
+    aberto.arquivo.setFileName(caminho);
+    qint64 deslocamento = 0;
+    if (!aberto.arquivo.open(QIODevice::ReadOnly) || !LocalizarArquivoAnexado(aberto.arquivo, deslocamento)) {
+        contexto.erros << QStringLiteral("Nenhum arquivo de backup anexado a %1.").arg(caminho) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
+{
+    Argumentos a;
+    const QString problema = Separar(argumentos, {QStringLiteral("--level")},
+                                     {QStringLiteral("--no-entry-list"), QStringLiteral("--sfx")}, a);
+    if (!problema.isEmpty())
+        return Uso(contexto, problema);
+    if (a.posicionais.size() < 2)
+        return Uso(contexto, QStringLiteral("Indique o arquivo de backup e ao menos uma especificação de arquivos."));
+    TbsCompressionLevel nivel = clDefault;
+    if (a.valores.count(QStringLiteral("--level")) && !LerNivel(a.valores[QStringLiteral("--level")], nivel))
+        return Uso(contexto, QStringLiteral("Nível de compressão inválido: %1 (use none, fastest, default ou maximum).")
+                                 .arg(a.valores[QStringLiteral("--level")]));
+
+    TbsBackup componente;
+    componente.SetCompressionLevel(nivel);
+    componente.SetFileEntry(a.marcas.contains(QStringLiteral("--no-entry-list")) ? feNoCreate : feCreate);
+    LigarMensagens(componente, contexto);
+    bool vazio = false;
+    componente.OnStartBackup = [&vazio](TbsBackup*, const QString&, const QString&, bool& acao, QStringList& lista) {
+        vazio = lista.isEmpty();
+        acao = !vazio;
+    };
+    QString destino = a.posicionais.takeFirst();
+    bool feito = false;
+    if (a.marcas.contains(QStringLiteral("--sfx"))) {
+        if (!destino.endsWith(QLatin1String(".run")))
+            destino += QStringLiteral(".run");
+        const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/TarvokSFX");
+        QString erro;
+        feito = GerarAutoExtrator(componente, programa, QFileInfo(destino).absoluteFilePath(), a.posicionais, &erro);
+        if (!erro.isEmpty())
+            contexto.erros << erro << Qt::endl;
+    } else {
+        ApontarArquivo(componente, destino);
+        feito = componente.BackupFiles(a.posicionais);
+    }
+    if (vazio)
+        contexto.erros << "Nenhum arquivo corresponde às especificações; nada foi gravado." << Qt::endl;
+    if (!feito)
+        return Falhou;
+    contexto.saida << "Backup concluído!\n\n"
+                   << "Total de arquivos previsto: " << componente.FileCount() << '\n'
+                   << "Total de arquivos copiados: " << componente.FilesProcessed() << '\n'
+                   << "Nível de compressão: " << componente.CompressionRatio() << " %\n"
+                   << "Arquivo: " << QFileInfo(destino).absoluteFilePath() << Qt::endl;
+    return Feito;
+}
+
+int ComandoList(const QStringList& argumentos, ContextoComando& contexto)
+{
+    Argumentos a;
+    const QString problema = Separar(argumentos, {}, {}, a);
+    if (!problema.isEmpty())
+        return Uso(contexto, problema);
+    if (a.posicionais.size() != 1)
+        return Uso(contexto, QStringLiteral("Indique um arquivo de backup."));
+    ArquivoAberto aberto;
+    if (!Abrir(a.posicionais.first(), aberto, contexto))
+        return Falhou;
+    TbsBackupRestauracao componente(aberto.autoExtrator ? VarianteLeitor::Extrator : VarianteLeitor::Estacao);
+    ApontarArquivo(componente, a.posicionais.first());
+    LigarMensagens(componente, contexto);
+    QStringList lista;
+    const qint64 total = aberto.autoExtrator ? componente.ListEntries(lista, &aberto.arquivo) : componente.ListEntries(lista);
+    if (componente.ErrorCode() != 0)
+        return Falhou;
+    for (const QString& linha : lista)
+        contexto.saida << linha << '\n';
+    contexto.saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(componente.FileCount()).arg(total) << Qt::endl;
+    return Feito;
+}
+
+int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto)
+{
+    Argumentos a;
+    const QString problema = Separar(
+        argumentos, {QStringLiteral("--to"), QStringLiteral("--rule"), QStringLiteral("--path")}, {}, a);
+    if (!problema.isEmpty())
+        return Uso(contexto, problema);
+    if (a.posicionais.size() != 1)
+        return Uso(contexto, QStringLiteral("Indique um arquivo de backup."));
+    static const TZRestoreOption regras[] = {roOverride, roUpdate, roNoOverwrite, roNewer, roExistingNewer};
+    int regra = 1;
+    if (a.valores.count(QStringLiteral("--rule"))) {
+        bool ok = false;
+        regra = a.valores[QStringLiteral("--rule")].toInt(&ok);
+        if (!ok || regra < 1 || regra > 5)
+            return Uso(contexto, QStringLiteral("Regra inválida: %1 (use de 1 a 5).").arg(a.valores[QStringLiteral("--rule")]));
+    }
+    const QString pasta = a.valores.count(QStringLiteral("--to")) ? a.valores[QStringLiteral("--to")] : QString();
+    static const std::map<QString, TZRestorePath> modos = {{QStringLiteral("original"), rpOriginal},
+                                                           {QStringLiteral("relative"), rpRelative},
+                                                           {QStringLiteral("absolute"), rpAbsolute}};
+    TZRestorePath modo = pasta.isEmpty() ? rpOriginal : rpAbsolute;
+    if (a.valores.count(QStringLiteral("--path"))) {
+        const auto it = modos.find(a.valores[QStringLiteral("--path")]);
+        if (it == modos.end())
+            return Uso(contexto, QStringLiteral("Modo de caminho inválido: %1 (use original, relative ou absolute).")
+                                     .arg(a.valores[QStringLiteral("--path")]));
+        modo = it->second;
+    }
+    if ((modo == rpOriginal) != pasta.isEmpty())
+        return Uso(contexto, modo == rpOriginal ? QStringLiteral("--path original não aceita --to.")
+                                                : QStringLiteral("Indique a pasta de destino com --to."));
+
+    ArquivoAberto aberto;
+    if (!Abrir(a.posicionais.first(), aberto, contexto))
+        return Falhou;
+    TbsBackupRestauracao componente(aberto.autoExtrator ? VarianteLeitor::Extrator : VarianteLeitor::Estacao);
+    ApontarArquivo(componente, a.posicionais.first());
+    LigarMensagens(componente, contexto);
+    componente.SetRestoreOption(regras[regra - 1]);
+    componente.SetRestorePath(modo);
+    componente.OnExpectDisk = [&](TbsBackupRestauracao* c, int disco, const QString&, TZOperation, bool& acao) {
+        const QString parte = formato::NomeParte(c->FullArchiveName(), disco);
+        acao = QFileInfo(parte).isFile();
+        if (!acao)
+            contexto.erros << QStringLiteral("Parte %1 do backup não encontrada: %2").arg(disco).arg(parte) << Qt::endl;
+    };
+    const bool feito = aberto.autoExtrator ? componente.RestoreFromStream(pasta, &aberto.arquivo)
+                                           : componente.RestoreFiles(pasta);
+    contexto.saida << (feito ? "Restauração concluída!" : "Restauração interrompida.") << "\n\n"
+                   << "Total de arquivos previsto: " << componente.FileCount() << '\n'
+                   << "Total de arquivos restaurados: " << componente.FilesProcessed() << Qt::endl;
+    return feito ? Feito : Falhou;
+}

@@ -1,0 +1,77 @@
+// medirix-cli: the workstation's command-line companion. One row of the table per command;
+// each command lives in the file of its subject (ComandosArquivo.cpp, ...).
+
+#include "Comandos.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+struct Comando {
+    const char* nome;
+    const char* uso;
+    FuncaoComando executar;
+};
+
+const Comando Comandos[] = {
+    {"backup", "backup ARQUIVO [--level none|fastest|default|maximum] [--no-entry-list] [--sfx] ESPEC...",
+     ComandoBackup},
+    {"list", "list ARQUIVO", ComandoList},
+    {"restore", "restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]", ComandoRestore},
+};
+
+void MostrarUso(QTextStream& destino)
+{
+    destino << "Uso: medirix-cli [--home PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
+    for (const Comando& c : Comandos)
+        destino << "  " << c.uso << '\n';
+    destino << "ESPEC é um arquivo ou um curinga (pasta/*.db); termine com \" /s\" para incluir as subpastas.\n"
+            << Qt::flush;
+}
+
+// Removes the global options from the arguments; false (with the message) when one is incomplete.
+bool LerOpcoesGlobais(QStringList& argumentos, ContextoComando& contexto)
+{
+    for (int i = 0; i < argumentos.size();) {
+        if (argumentos.at(i) != QLatin1String("--home")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= argumentos.size()) {
+            contexto.erros << "Falta o valor de --home.\n";
+            return false;
+        }
+        contexto.pastaInicial = argumentos.at(i + 1);
+        argumentos.remove(i, 2);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream saida(stdout), erros(stderr);
+    ContextoComando contexto{QString(), saida, erros};
+    QStringList argumentos = app.arguments().mid(1);
+    if (!LerOpcoesGlobais(argumentos, contexto))
+        return 2;
+    if (argumentos.isEmpty() || argumentos.first() == QLatin1String("--help") || argumentos.first() == QLatin1String("-h")) {
+        MostrarUso(argumentos.isEmpty() ? erros : saida);
+        return argumentos.isEmpty() ? 2 : 0;
+    }
+    const QString nome = argumentos.takeFirst();
+    for (const Comando& c : Comandos) {
+        if (nome == QLatin1String(c.nome)) {
+            const int codigo = c.executar(argumentos, contexto);
+            saida.flush();
+            erros.flush();
+            return codigo;
+        }
+    }
+    erros << "Comando desconhecido: " << nome << '\n';
+    MostrarUso(erros);
+    return 2;
+}

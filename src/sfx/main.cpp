@@ -1,0 +1,24 @@
+// TarvokSFX: the self-extractor. With "--list" or "--extract" it works without a display;
+// otherwise it opens its window.
+
+#include "ExtratorLinhaComando.h"
+#include "TfAutoExtrator.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    if (PedeLinhaComando(argumentos)) {
+        QCoreApplication app(argc, argv);
+        QTextStream saida(stdout), erros(stderr);
+        return ExecutarLinhaComando(argumentos, QCoreApplication::applicationFilePath(), saida, erros);
+    }
+    QApplication app(argc, argv);
+    TfAutoExtrator janela(QCoreApplication::applicationFilePath());
+    janela.show();
+    return app.exec();
+}
