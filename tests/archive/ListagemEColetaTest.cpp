@@ -207,4 +207,19 @@ TEST_F(Coleta, ArquivoIlegivelParaOBackupComMensagem)
     EXPECT_FALSE(QFileInfo::exists(Arquivo()));
 }
 
+TEST_F(Coleta, ArquivoQueEncolheDuranteOBackupParaComMensagem)
+{
+    const QString f = Criar("r/encolhe.bin", BytesAleatorios(5 * 16384));
+    GravarTudo(Arquivo(), "backup anterior");
+    int pedacos = 0;
+    componente.ProcessarEventos = [&] {
+        if (++pedacos == 2) // the entry list, then the first chunk of the file
+            QFile::resize(f, 20000);
+    };
+    EXPECT_FALSE(componente.BackupFiles({f}));
+    EXPECT_EQ(mensagens, QStringList({"Erro ao ler o arquivo " + f}));
+    EXPECT_EQ(componente.ErrorCode(), msgLerArquivoAtual);
+    EXPECT_EQ(LerTudo(Arquivo()), "backup anterior");
+}
+
 } // namespace
