@@ -1,0 +1,309 @@
+// Backup and restore of 200 MB of mixed files (database-like pages, text, already-compressed
+// bytes) by the archive engine, against gzip -6 and gunzip on the same files in the same run.
+// Times are wall-clock; the CPU seconds (own process, or the gzip children) are counters too,
+// because other work on the machine stretches wall-clock time.
+//
+// MEDIRIX_BENCH_MB changes the amount of data (default 200).
+
+#include "TbsBackup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+// ---- The data set ------------------------------------------------------------------
+
+struct Tipo {
+    const char* pasta;
+    int arquivos;
+    int porcentagem; // share of the total
+};
+const Tipo Tipos[] = {{"paginas", 4, 50}, {"texto", 6, 30}, {"comprimido", 4, 20}};
+
+QByteArray Paginas(qint64 tamanho, std::mt19937& g)
+{
+    // 4 KiB pages of fixed-width records (codes, names, dates, amounts), the free space zeroed.
+    static const char* nomes[] = {"CADASTRO DE CLIENTES", "EMISSAO DE NOTA FISCAL", "CONSULTA SALDO", "RELATORIO MENSAL",
+                                  "ARQUIVO DE PRODUTOS", "TABELA DE PRECOS", "INCLUSAO DE PEDIDO", "BAIXA DE TITULOS"};
+    static const char* tipos[] = {"ALI", "AIE", "EE", "SE", "CE"};
+    QByteArray b;
+    b.reserve(tamanho);
+    int registro = 0;
+    while (b.size() < tamanho) {
+        QByteArray pagina(4096, '\0');
+        const int ocupados = 40 + int(g() % 20);
+        QByteArray corpo = QByteArray::number(b.size() / 4096).rightJustified(8, '0');
+        for (int r = 0; r < ocupados; ++r, ++registro) {
+            char linha[80];
+            std::snprintf(linha, sizeof linha, "%06d%-3s%-40s%02u/%02u/20%02u%12.2f%4u", registro, tipos[g() % 5],
+                          nomes[g() % 8], unsigned(1 + g() % 28), unsigned(1 + g() % 12), unsigned(g() % 25),
+                          double(g() % 10000000) / 100.0, unsigned(g() % 50));
+            corpo += linha;
+        }
+        pagina.replace(0, qMin<qsizetype>(corpo.size(), 4096), corpo.left(4096));
+        b += pagina;
+    }
+    return b.left(tamanho);
+}
+
+QByteArray Texto(qint64 tamanho, std::mt19937& g)
+{
+    static const char* palavras[] = {
+        "o", "a", "de", "do", "da", "em", "para", "com", "que", "projeto", "funcao", "pontos", "contagem", "sistema",
+        "arquivo", "usuario", "dados", "processo", "entrada", "saida", "consulta", "complexidade", "baixa", "media",
+        "alta", "aplicacao", "melhoria", "desenvolvimento", "estimativa", "custo", "prazo", "equipe", "fase",
+        "relatorio", "tabela", "registro", "campo", "tipo", "elemento", "referenciado", "logico", "interno",
+        "externo", "transacao", "ajuste", "fator", "caracteristica", "geral", "manutencao", "backup", "copia",
+        "restauracao", "versao", "cliente", "fornecedor", "pedido", "nota", "fiscal", "valor", "total"};
+    QByteArray b;
+    b.reserve(tamanho + 200);
+    int naLinha = 0;
+    while (b.size() < tamanho) {
+        b += palavras[g() % (sizeof palavras / sizeof *palavras)];
+        if (++naLinha > 8 + int(g() % 8)) {
+            b += ".\n";
+            naLinha = 0;
+        } else {
+            b += ' ';
+        }
+    }
+    return b.left(tamanho);
+}
+
+QByteArray Comprimido(qint64 tamanho, std::mt19937& g)
+{
+    QByteArray b(tamanho, '\0');
+    for (qint64 i = 0; i + 4 <= tamanho; i += 4) {
+        const quint32 v = g();
+        std::memcpy(b.data() + i, &v, 4);
+    }
+    return b;
+}
+
+struct Conjunto {
+    QTemporaryDir pasta;
+    qint64 total = 0;
+    std::map<QString, QStringList> arquivos; // by kind
+
+    Conjunto()
+    {
+        const qint64 mb = qEnvironmentVariableIntValue("MEDIRIX_BENCH_MB") > 0 ? qEnvironmentVariableIntValue("MEDIRIX_BENCH_MB") : 200;
+        std::mt19937 g(20240601);
+        for (const Tipo& t : Tipos) {
+            const QString dir = pasta.filePath(QStringLiteral("dados/") + t.pasta);
+            QDir().mkpath(dir);
+            const qint64 porArquivo = mb * 1024 * 1024 * t.porcentagem / 100 / t.arquivos;
+            for (int i = 0; i < t.arquivos; ++i) {
+                const QString nome = dir + QStringLiteral("/%1%2.dat").arg(QLatin1String(t.pasta)).arg(i);
+                // Sizes vary a little so chunk and file ends do not line up.
+                const qint64 tamanho = porArquivo - 3333 * i;
+                QByteArray dados = QLatin1String(t.pasta) == QLatin1String("paginas") ? Paginas(tamanho, g)
+                                   : QLatin1String(t.pasta) == QLatin1String("texto") ? Texto(tamanho, g)
+                                                                                       : Comprimido(tamanho, g);
+                QFile f(nome);
+                f.open(QIODevice::WriteOnly);
+                f.write(dados);
+                total += dados.size();
+                arquivos[QLatin1String(t.pasta)] << nome;
+            }
+        }
+    }
+    QStringList Todos() const
+    {
+        QStringList r;
+        for (const auto& [tipo, lista] : arquivos)
+            r += lista;
+        return r;
+    }
+};
+
+Conjunto& Dados()
+{
+    static Conjunto conjunto;
+    return conjunto;
+}
+
+// ---- Measuring -----------------------------------------------------------------------
+
+double CpuFilhos()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double CpuProprio()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Resultado {
+    double segundos = 0, cpu = 0;
+    qint64 bytes = 0;
+};
+std::map<std::string, Resultado> Resultados;
+
+template <typename F>
+void Medir(benchmark::State& state, const std::string& nome, bool filhos, F&& trabalho)
+{
+    for (auto _ : state) {
+        const double cpu0 = filhos ? CpuFilhos() : CpuProprio();
+        const auto t0 = std::chrono::steady_clock::now();
+        const qint64 bytes = trabalho();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = (filhos ? CpuFilhos() : CpuProprio()) - cpu0;
+        state.SetIterationTime(s);
+        Resultado& r = Resultados[nome];
+        if (r.segundos == 0 || s < r.segundos)
+            r.segundos = s;
+        if (r.cpu == 0 || cpu < r.cpu)
+            r.cpu = cpu;
+        r.bytes = bytes;
+        state.counters["cpu_s"] = cpu;
+        state.counters["saida_MB"] = double(bytes) / 1048576.0;
+    }
+    state.SetBytesProcessed(state.iterations() * Dados().total);
+}
+
+bool Rodar(const QString& programa, const QStringList& argumentos, const QString& saida)
+{
+    QProcess p;
+    p.setStandardOutputFile(saida);
+    p.start(programa, argumentos);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString Trabalho(const QString& nome)
+{
+    const QString dir = Dados().pasta.filePath(nome);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+qint64 TamanhoPasta(const QString& dir)
+{
+    qint64 soma = 0;
+    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
+        soma += f.size();
+    return soma;
+}
+
+qint64 Backup(const QStringList& arquivos, const QString& destino)
+{
+    TbsBackup c;
+    c.SetCompressionLevel(clDefault);
+    c.SetArchivePath(QFileInfo(destino).absolutePath());
+    c.SetArchiveName(QFileInfo(destino).fileName());
+    if (!c.BackupFiles(arquivos))
+        std::abort();
+    return QFileInfo(destino).size();
+}
+
+// ---- Benchmarks ------------------------------------------------------------------------
+
+void BM_BackupMedirix(benchmark::State& state)
+{
+    const QString arquivo = Trabalho("arquivo") + "/backup.qxk";
+    Medir(state, "backup", false, [&] { return Backup(Dados().Todos(), arquivo); });
+}
+
+void BM_Gzip6(benchmark::State& state)
+{
+    Medir(state, "gzip", true, [&] {
+        const QString dir = Trabalho("gz");
+        for (const QString& f : Dados().Todos())
+            if (!Rodar("gzip", {"-6", "-c", f}, dir + "/" + QFileInfo(f).fileName() + ".gz"))
+                std::abort();
+        return TamanhoPasta(dir);
+    });
+}
+
+void BM_RestoreMedirix(benchmark::State& state)
+{
+    Medir(state, "restore", false, [&] {
+        TbsBackupRestauracao c;
+        c.SetArchivePath(Dados().pasta.filePath("arquivo"));
+        c.SetArchiveName("backup.qxk");
+        c.SetRestorePath(rpRelative);
+        const QString dir = Trabalho("restaurado");
+        if (!c.RestoreFiles(dir))
+            std::abort();
+        return Dados().total;
+    });
+}
+
+void BM_Gunzip(benchmark::State& state)
+{
+    Medir(state, "gunzip", true, [&] {
+        const QString dir = Trabalho("descomprimido");
+        for (const QFileInfo& gz : QDir(Dados().pasta.filePath("gz")).entryInfoList(QDir::Files))
+            if (!Rodar("gunzip", {"-c", gz.absoluteFilePath()}, dir + "/" + gz.completeBaseName()))
+                std::abort();
+        return TamanhoPasta(dir);
+    });
+}
+
+// Archive and gzip sizes of each kind of data on its own.
+void BM_TamanhoPorTipo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const auto& [tipo, lista] : Dados().arquivos) {
+            const QString dir = Trabalho("tipo-" + tipo);
+            const qint64 arquivo = Backup(lista, dir + "/backup.qxk");
+            qint64 gz = 0;
+            for (const QString& f : lista) {
+                Rodar("gzip", {"-6", "-c", f}, dir + "/x.gz");
+                gz += QFileInfo(dir + "/x.gz").size();
+            }
+            state.counters["razao_" + tipo.toStdString()] = double(arquivo) / double(gz);
+        }
+    }
+}
+
+BENCHMARK(BM_BackupMedirix)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gzip6)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreMedirix)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gunzip)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TamanhoPorTipo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Resumo()
+{
+    const auto mbps = [](const Resultado&, double s) { return double(Dados().total) / 1048576.0 / s; };
+    const Resultado &b = Resultados["backup"], &g = Resultados["gzip"], &r = Resultados["restore"],
+                    &u = Resultados["gunzip"];
+    if (b.segundos == 0 || g.segundos == 0 || r.segundos == 0 || u.segundos == 0)
+        return;
+    std::printf("\nDados: %.1f MB (melhor de cada medida)\n", double(Dados().total) / 1048576.0);
+    std::printf("%-10s %10s %10s %10s\n", "", "MB/s", "MB/s CPU", "saida MB");
+    for (const auto& [nome, x] : {std::pair{"backup", b}, {"gzip -6", g}, {"restore", r}, {"gunzip", u}})
+        std::printf("%-10s %10.1f %10.1f %10.1f\n", nome, mbps(x, x.segundos), mbps(x, x.cpu), double(x.bytes) / 1048576.0);
+    std::printf("backup/gzip:    %.2fx (CPU %.2fx)  alvo >= 0.90\n", g.segundos / b.segundos, g.cpu / b.cpu);
+    std::printf("restore/gunzip: %.2fx (CPU %.2fx)  alvo >= 0.90\n", u.segundos / r.segundos, u.cpu / r.cpu);
+    std::printf("tamanho/gzip:   %.3f  alvo <= 1.25\n", double(b.bytes) / double(g.bytes));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Dados();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Resumo();
+    return 0;
+}
