@@ -18,12 +18,15 @@ GravacaoSegura::~GravacaoSegura()
 
 bool GravacaoSegura::Abrir()
 {
+    // A short hidden name beside the target, so that long file names still fit the folder's limit.
+    const QFileInfo destino(m_destino);
+    const QString prefixo = destino.path() + QStringLiteral("/.") + destino.fileName().left(40) + QLatin1Char('.');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 1000000, 36);
-        m_arquivo.setFileName(m_destino + QStringLiteral(".tmp") + sufixo);
+        m_arquivo.setFileName(prefixo + sufixo + QStringLiteral(".tmp"));
         if (m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
-        if (m_arquivo.error() != QFileDevice::OpenError || QFileInfo::exists(QFileInfo(m_destino).path()) == false)
+        if (m_arquivo.error() != QFileDevice::OpenError || !QFileInfo::exists(destino.path()))
             break;
     }
     m_arquivo.setFileName(QString());

@@ -159,6 +159,16 @@ TEST_F(Restauracao, DoisArquivosDeMesmoNomeFicaOUltimo)
     EXPECT_EQ(QDir(Caminho("r")).entryList(QDir::Files | QDir::Hidden), QStringList({"nome.txt"}));
 }
 
+TEST_F(Restauracao, NomeNoLimiteDoSistemaDeArquivos)
+{
+    const QString nome = QString(250, QLatin1Char('n')) + ".txt";
+    const QString origem = Criar("d/" + nome, "longo", Armazenada);
+    ASSERT_TRUE(componente.BackupFiles({origem}));
+    componente.SetRestorePath(rpAbsolute);
+    ASSERT_TRUE(componente.RestoreFiles(Caminho("r"))) << mensagens.join('|').toStdString();
+    EXPECT_EQ(LerTudo(Caminho("r/") + nome), "longo");
+}
+
 TEST_F(Restauracao, EventoDeDescompressaoEscolheArquivos)
 {
     Criar("d/a.txt", "a");
