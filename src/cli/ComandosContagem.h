@@ -1,0 +1,33 @@
+#pragma once
+// The counting commands of medirix-cli: rate a function, show the detailed
+// count of a project, write the project export file. They open the database
+// the way the workstation does, from the program folder given by --home DIR
+// (the folder of the running program when absent). Exit codes: 0 done,
+// 1 failed, 2 wrong usage; messages for the user go to `erros`, in Portuguese.
+
+#include "Comandos.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTextStream;
+class TfdmApf;
+
+/// Removes "--home DIR" (or "--home=DIR") from the arguments and returns DIR; false when its value is missing.
+bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
+/// Prepares the folders of the program folder (the running program's when blank), loads the settings and connects
+/// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message.
+std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial);
+
+/// rate TIPO PRIMEIRO ITENS: prints the complexity word and the points, e.g. "Média 10".
+int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+/// count APLICACAO PROJETO [--json] [--home DIR]: the detailed count of a development or enhancement project.
+int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+/// export APLICACAO PROJETO ARQUIVO [--home DIR]: the export file of a development project.
+int ComandoExport(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+
+/// The same commands in the form of the medirix-cli command table (the context's --home is passed on).
+int ComandoRate(const QStringList& argumentos, ContextoComando& contexto);
+int ComandoCount(const QStringList& argumentos, ContextoComando& contexto);
+int ComandoExport(const QStringList& argumentos, ContextoComando& contexto);

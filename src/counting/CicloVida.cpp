@@ -1,0 +1,277 @@
+#include "CicloVida.h"
+
+#include "ErroContagem.h"
+#include "Global.h"
+#include "ItensInfluencia.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "RegrasContagem.h"
+#include "ServicoFuncoes.h"
+#include "TotaisProjeto.h"
+#include "Utilitarios.h"
+
+namespace {
+
+const QString DoProjeto = QStringLiteral("CO_APLICATIVO = ? AND CO_PROJETO = ?");
+
+void registrar(const RegistroProgresso& registro, const QString& linha)
+{
+    if (registro)
+        registro(linha);
+}
+
+void definirSituacao(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& situacao)
+{
+    dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET SITUACAO = ? WHERE %1").arg(DoProjeto),
+                       {situacao, aplicativo, projeto});
+}
+
+// The enhancement rows of one kind, as the subquery that selects their identifiers.
+QString idsDaMelhoria(const TabelasFuncao& t)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND MELHORIA = ?")
+        .arg(t.colunaId, t.melhoria);
+}
+
+void aplicarExclusoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM)
+{
+    dm.ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE CO_APLICATIVO = ? AND %2 IN (%3)")
+                           .arg(t.desenvolvimento, t.colunaId, idsDaMelhoria(t)),
+                       {app, app, projM, Codigos::Exclusao});
+}
+
+void aplicarAlteracoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM)
+{
+    // The type of a baseline function never changes; everything the rating depends on does.
+    const QString colunas = QStringLiteral("DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO").arg(t.colunaContagem);
+    dm.ExecutarComando(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %2 FROM %3 m WHERE m.%4 = %1.%4 AND "
+                                      "m.CO_APLICATIVO = %1.CO_APLICATIVO AND m.CO_PROJETO = ?) "
+                                      "WHERE CO_APLICATIVO = ? AND %4 IN (%5)")
+                           .arg(t.desenvolvimento, colunas, t.melhoria, t.colunaId, idsDaMelhoria(t)),
+                       {projM, app, app, projM, Codigos::Alteracao});
+}
+
+void aplicarInclusoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM,
+                      const QString& projD)
+{
+    const QString colunas = QStringLiteral("FUNCAO, DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO")
+                                .arg(t.colunaContagem);
+    dm.ExecutarComando(QStringLiteral("INSERT INTO %1 (%2, CO_APLICATIVO, CO_PROJETO, %3) "
+                                      "SELECT %2, CO_APLICATIVO, CAST(? AS VARCHAR(10)), %3 FROM %4 "
+                                      "WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND MELHORIA = ?")
+                           .arg(t.desenvolvimento, t.colunaId, colunas, t.melhoria),
+                       {projD, app, projM, Codigos::Inclusao});
+}
+
+void aplicarItensInfluencia(TfdmApf& dm, const QString& app, const QString& projM, const QString& projD)
+{
+    ItensInfluencia itens;
+    if (!LerItensInfluencia(dm, app, projM, itens))
+        return;
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (int i = 0; i < NumeroCaracteristicas; ++i) {
+        atribuicoes << ColunasCaracteristicas().at(i) + QStringLiteral(" = ?");
+        valores << itens.niveis[i];
+    }
+    atribuicoes << QStringLiteral("INTERFACE_USUARIO_MP = ?") << QStringLiteral("PROCESSAMENTO_COMPLEXO_MP = ?")
+                << QStringLiteral("FACILIDADE_OPERACIONAL_MP = ?") << QStringLiteral("FACILIDADE_MUDANCAS_MP = ?");
+    valores << itens.interfaceUsuario << itens.processamentoComplexo << itens.facilidadeOperacional
+            << itens.facilidadeMudancas;
+    dm.ExecutarComando(QStringLiteral("UPDATE ITEM_INF SET %1 WHERE %2").arg(atribuicoes.join(QStringLiteral(", ")), DoProjeto),
+                       valores + QVariantList{app, projD});
+}
+
+void aplicarFator(TfdmApf& dm, const QString& app, const QString& projM, const QString& projD)
+{
+    PontosMelhoria p;
+    if (!LerPontosMelhoria(dm, app, projM, p))
+        return;
+    dm.ExecutarComando(QStringLiteral("UPDATE PONTOS_D SET FATOR_AJUSTE = ? WHERE %1").arg(DoProjeto),
+                       {Arredondar(p.fatorDepois, 2), app, projD});
+}
+
+// Runs one step in its own savepoint: a failure undoes only this step and is returned as a line.
+template <typename Passo>
+void passoGuardado(TfdmApf& dm, int numero, QStringList& falhas, Passo passo)
+{
+    try {
+        Transacao t(dm);
+        passo();
+        t.confirmar();
+    } catch (const std::exception& e) {
+        falhas << QStringLiteral("Passo %1: %2").arg(numero).arg(QString::fromUtf8(e.what()));
+    }
+}
+
+void finalizarDesenvolvimento(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r)
+{
+    registrar(r, QStringLiteral("Atualizando Pontos de Desenvolvimento..."));
+    AtualizarPontosDesenvolvimento(dm, app, proj);
+    registrar(r, QStringLiteral("Eliminando Pontos de Conversão..."));
+    EliminarFuncoesConversao(dm, app, proj);
+    registrar(r, QStringLiteral("Finalizando projeto..."));
+    MarcarProjetoFinalizado(dm, app, proj);
+}
+
+void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r)
+{
+    registrar(r, QStringLiteral("Atualizando Projeto de Desenvolvimento..."));
+    LocalizarProjetoDesenvolvimento(dm, app);
+    AplicarMelhoria(dm, app, proj, uGlobal.ProjetoBaseAtual);
+    registrar(r, QStringLiteral("Atualizando Projeto de Melhoria..."));
+    MarcarProjetoFinalizado(dm, app, proj);
+}
+
+} // namespace
+
+void SuspenderProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+{
+    definirSituacao(dm, aplicativo, projeto, Codigos::Suspenso);
+}
+
+void ReativarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+{
+    definirSituacao(dm, aplicativo, projeto, Codigos::Ativo);
+}
+
+void MarcarProjetoFinalizado(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+{
+    const QDate hoje = QDate::currentDate();
+    dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET DT_FINALIZACAO = ?, SITUACAO = ? WHERE %1").arg(DoProjeto),
+                       {hoje.isValid() ? QVariant(hoje) : QVariant(), Codigos::Finalizado, aplicativo, projeto});
+}
+
+void EliminarFuncoesConversao(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+{
+    try {
+        Transacao t(dm);
+        dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TD_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),
+                           {aplicativo, projeto, Codigos::AEC});
+        dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TT_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),
+                           {aplicativo, projeto, Codigos::EEC});
+        t.confirmar();
+    } catch (const std::exception&) {
+        // Conversion functions that stay behind are excluded from nothing else; finalization goes on.
+    }
+}
+
+QStringList AplicarMelhoria(TfdmApf& dm, const QString& aplicativo, const QString& projetoMelhoria,
+                            const QString& projetoDesenvolvimento)
+{
+    QStringList falhas;
+    try {
+        Transacao t(dm);
+        int numero = 0;
+        for (NaturezaFuncao natureza : {NaturezaFuncao::Dados, NaturezaFuncao::Transacao}) {
+            const TabelasFuncao& tab = TabelasDaNatureza(natureza);
+            passoGuardado(dm, ++numero, falhas, [&] { aplicarExclusoes(dm, tab, aplicativo, projetoMelhoria); });
+            passoGuardado(dm, ++numero, falhas, [&] { aplicarAlteracoes(dm, tab, aplicativo, projetoMelhoria); });
+            passoGuardado(dm, ++numero, falhas,
+                          [&] { aplicarInclusoes(dm, tab, aplicativo, projetoMelhoria, projetoDesenvolvimento); });
+        }
+        passoGuardado(dm, ++numero, falhas,
+                      [&] { aplicarItensInfluencia(dm, aplicativo, projetoMelhoria, projetoDesenvolvimento); });
+        passoGuardado(dm, ++numero, falhas,
+                      [&] { aplicarFator(dm, aplicativo, projetoMelhoria, projetoDesenvolvimento); });
+        t.confirmar();
+    } catch (const std::exception& e) {
+        falhas << QString::fromUtf8(e.what());
+    }
+    return falhas;
+}
+
+void CopiarFuncoesBase(TfdmApf& dm, const QString& aplicativo, const QString& projetoNovo,
+                       const QString& /*projetoDesenvolvimento: the copy follows the application's development row*/)
+{
+    Transacao t(dm);
+    for (NaturezaFuncao natureza : {NaturezaFuncao::Dados, NaturezaFuncao::Transacao}) {
+        const TabelasFuncao& tab = TabelasDaNatureza(natureza);
+        dm.ExecutarComando(
+            QStringLiteral("INSERT INTO %1 (%2, FUNCAO, DESCRICAO, %3, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, "
+                           "CO_PROJETO_D, CO_APLICATIVO, CO_PROJETO) "
+                           "SELECT d.%2, d.FUNCAO, d.DESCRICAO, d.%3, d.ITENS_DADOS, d.COMPLEXIDADE, d.PONTOS_FUNCAO, "
+                           "p.CO_PROJETO, d.CO_APLICATIVO, CAST(? AS VARCHAR(10)) FROM %4 d, PROJETO p "
+                           "WHERE d.CO_APLICATIVO = ? AND p.CO_APLICATIVO = d.CO_APLICATIVO AND p.CATEGORIA = ?")
+                .arg(tab.melhoria, tab.colunaId, tab.colunaContagem, tab.desenvolvimento),
+            {projetoNovo, aplicativo, Codigos::Desenvolvimento});
+    }
+    t.confirmar();
+}
+
+void CopiarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projetoNovo,
+                           const QString& projetoDesenvolvimento)
+{
+    ItensInfluencia itens;
+    if (!LerItensInfluencia(dm, aplicativo, projetoDesenvolvimento, itens)) {
+        GarantirItensInfluencia(dm, aplicativo, projetoNovo);
+        return;
+    }
+    QVariantList linha{aplicativo, projetoNovo};
+    for (int n : itens.niveis)
+        linha << n;
+    linha << itens.interfaceUsuario << itens.processamentoComplexo << itens.facilidadeOperacional
+          << itens.facilidadeMudancas;
+    dm.InserirLinha(QStringLiteral("ITEM_INF"), linha);
+}
+
+void EliminarEquipeRecurso(TfdmApf& dm, int recurso)
+{
+    dm.ExecutarComando(QStringLiteral("DELETE FROM EQUIPE WHERE CO_RECURSO = ?"), {recurso});
+}
+
+void EliminarGruposUsuario(TfdmApf& dm, int usuario)
+{
+    dm.ExecutarComando(QStringLiteral("DELETE FROM GRUPO WHERE CO_USUARIO = ?"), {usuario});
+}
+
+QString RecusaOperacaoCiclo(OperacaoCiclo operacao, const QString& situacao)
+{
+    if (situacao == Codigos::Finalizado)
+        return QStringLiteral("O projeto já foi finalizado!");
+    if (operacao == OperacaoCiclo::Suspender && situacao == Codigos::Suspenso)
+        return QStringLiteral("O projeto está suspenso!");
+    if (operacao == OperacaoCiclo::Reativar && situacao == Codigos::Ativo)
+        return QStringLiteral("O projeto está ativo!");
+    return QString();
+}
+
+void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& aplicativo, const QString& projeto,
+                           const QString& categoria, const RegistroProgresso& registro)
+{
+    Projeto p;
+    if (!LerProjeto(dm, aplicativo, projeto, p))
+        throw ErroContagem(QStringLiteral("Projeto não registrado!"));
+    const QString recusa = RecusaOperacaoCiclo(operacao, p.situacao);
+    if (!recusa.isEmpty())
+        throw ErroContagem(recusa);
+
+    switch (operacao) {
+    case OperacaoCiclo::Suspender:
+        registrar(registro, QStringLiteral("Suspendendo Projeto..."));
+        SuspenderProjeto(dm, aplicativo, projeto);
+        uGlobal.SituacaoAtual = Codigos::Suspenso;
+        registrar(registro, QStringLiteral("Projeto suspenso!"));
+        break;
+    case OperacaoCiclo::Reativar:
+        registrar(registro, QStringLiteral("Reativando Projeto..."));
+        ReativarProjeto(dm, aplicativo, projeto);
+        uGlobal.SituacaoAtual = Codigos::Ativo;
+        registrar(registro, QStringLiteral("Projeto reativado!"));
+        break;
+    case OperacaoCiclo::Finalizar: {
+        if (categoria != Codigos::Desenvolvimento && categoria != Codigos::Melhoria)
+            return;
+        Transacao t(dm);
+        if (categoria == Codigos::Desenvolvimento)
+            finalizarDesenvolvimento(dm, aplicativo, projeto, registro);
+        else
+            finalizarMelhoria(dm, aplicativo, projeto, registro);
+        t.confirmar();
+        registrar(registro, QStringLiteral("Projeto finalizado!"));
+        uGlobal.SituacaoAtual = Codigos::Finalizado;
+        break;
+    }
+    }
+    GravarConfiguracao();
+}

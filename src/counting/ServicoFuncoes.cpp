@@ -1,0 +1,240 @@
+#include "ServicoFuncoes.h"
+
+#include "AuxiliaresBanco.h"
+#include "ErroContagem.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+
+using namespace contagem;
+
+namespace {
+
+bool ehMelhoria(const QString& categoria) { return categoria == Codigos::Melhoria; }
+
+// The key condition of a function row: the enhancement tables add the project.
+QString condicaoChave(const TabelasFuncao& t, bool melhoria)
+{
+    return t.colunaId + QStringLiteral(" = ? AND CO_APLICATIVO = ?")
+        + (melhoria ? QStringLiteral(" AND CO_PROJETO = ?") : QString());
+}
+
+QVariantList valoresChave(const Funcao& f, bool melhoria)
+{
+    QVariantList v{f.id, f.aplicativo};
+    if (melhoria)
+        v << f.projeto;
+    return v;
+}
+
+void validar(const Funcao& f)
+{
+    if (f.descricao.trimmed().isEmpty())
+        throw ErroContagem(QStringLiteral("O campo \"DESCRICAO\" deve conter valor!"));
+    if (f.tipo.trimmed().isEmpty())
+        throw ErroContagem(QStringLiteral("O campo \"FUNCAO\" deve conter valor!"));
+    if (!TiposFuncao(f.natureza).contains(f.tipo))
+        throw ErroContagem(QStringLiteral("Valor inválido para o campo!"));
+}
+
+// An enhancement stores a conversion function under the plain type with the kind "CONVERSÃO".
+void reescreverConversao(Funcao& f)
+{
+    if (f.tipo == Codigos::AEC)
+        f.tipo = Codigos::AIE;
+    else if (f.tipo == Codigos::EEC)
+        f.tipo = Codigos::EE;
+    else
+        return;
+    f.melhoria = Codigos::Conversao;
+}
+
+void inserir(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria)
+{
+    QVariantList v{f.id, f.aplicativo, f.projeto};
+    if (melhoria)
+        v << nuloSeVazio(f.projetoD);
+    v << f.tipo << f.descricao << f.contagem << f.itensDados << f.complexidade << f.pontos;
+    if (melhoria)
+        v << nuloSeVazio(f.melhoria);
+    dm.InserirLinha(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), v);
+}
+
+void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria)
+{
+    QString atribuicoes = QStringLiteral("FUNCAO = ?, DESCRICAO = ?, %1 = ?, ITENS_DADOS = ?, COMPLEXIDADE = ?, "
+                                         "PONTOS_FUNCAO = ?")
+                              .arg(t.colunaContagem);
+    QVariantList v{f.tipo, f.descricao, f.contagem, f.itensDados, f.complexidade, f.pontos};
+    if (melhoria) {
+        atribuicoes += QStringLiteral(", MELHORIA = ?");
+        v << nuloSeVazio(f.melhoria);
+    }
+    dm.ExecutarComando(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), atribuicoes,
+                                condicaoChave(t, melhoria)),
+                       v + valoresChave(f, melhoria));
+}
+
+} // namespace
+
+const QString& TabelasFuncao::tabela(const QString& categoria) const
+{
+    return ehMelhoria(categoria) ? melhoria : desenvolvimento;
+}
+
+const TabelasFuncao& TabelasDaNatureza(NaturezaFuncao natureza)
+{
+    static const TabelasFuncao dados{QStringLiteral("FUN_TD_D"), QStringLiteral("FUN_TD_M"), QStringLiteral("ID_FTD"),
+                                     QStringLiteral("REG_LOGICOS")};
+    static const TabelasFuncao transacao{QStringLiteral("FUN_TT_D"), QStringLiteral("FUN_TT_M"),
+                                         QStringLiteral("ID_FTT"), QStringLiteral("ARQ_LOGICOS")};
+    return natureza == NaturezaFuncao::Dados ? dados : transacao;
+}
+
+QString MensagemSituacao(const QString& situacao)
+{
+    if (situacao == Codigos::Finalizado)
+        return QStringLiteral("O projeto já foi finalizado!");
+    if (situacao == Codigos::Suspenso)
+        return QStringLiteral("O projeto está suspenso!");
+    return QString();
+}
+
+void ExigirProjetoEditavel(const QString& situacao)
+{
+    const QString recusa = MensagemSituacao(situacao);
+    if (!recusa.isEmpty())
+        throw ErroContagem(recusa);
+}
+
+Funcao NovaFuncao(NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
+                  const QString& projeto, const QString& tipo)
+{
+    Funcao f;
+    f.natureza = natureza;
+    f.aplicativo = aplicativo;
+    f.projeto = projeto;
+    f.tipo = tipo.isEmpty() ? TiposFuncao(natureza).first() : tipo;
+    if (ehMelhoria(categoria))
+        f.melhoria = Codigos::Inclusao;
+    return f;
+}
+
+bool PrepararAlteracao(Funcao& f, const QString& categoria)
+{
+    if (!ehMelhoria(categoria))
+        return true;
+    const bool copiaDaBase = !f.projetoD.isEmpty();
+    f.melhoria = copiaDaBase ? Codigos::Alteracao : Codigos::Inclusao;
+    return !copiaDaBase;
+}
+
+bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
+               const QString& projeto, int id, Funcao& saida)
+{
+    const TabelasFuncao& t = TabelasDaNatureza(natureza);
+    const bool melhoria = ehMelhoria(categoria);
+    auto q = dm.AbrirConsulta(
+        QStringLiteral("SELECT FUNCAO, DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, %2 FROM %3 "
+                       "WHERE %4 = ? AND CO_APLICATIVO = ? AND CO_PROJETO = ?")
+            .arg(t.colunaContagem, melhoria ? QStringLiteral("CO_PROJETO_D, MELHORIA") : QStringLiteral("NULL, NULL"),
+                 t.tabela(categoria), t.colunaId),
+        {id, aplicativo, projeto});
+    if (!q->next())
+        return false;
+    saida = Funcao{natureza, id, aplicativo, projeto, texto(*q, 6), texto(*q, 0), texto(*q, 1), inteiro(*q, 2),
+                   inteiro(*q, 3), texto(*q, 4), numero(*q, 5), texto(*q, 7)};
+    return true;
+}
+
+void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao)
+{
+    ExigirProjetoEditavel(SituacaoProjeto(dm, funcao.aplicativo, funcao.projeto));
+    Funcao f = funcao;
+    validar(f);
+    const bool melhoria = ehMelhoria(categoria);
+    if (melhoria)
+        reescreverConversao(f);
+    const TabelasFuncao& t = TabelasDaNatureza(f.natureza);
+    Transacao transacao(dm);
+    if (inclusao)
+        f.id = dm.ProximoCodigo(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CO_APLICATIVO = ?")
+                                    .arg(t.colunaId, t.tabela(categoria)),
+                                {f.aplicativo});
+    const Avaliacao a = AvaliarFuncao(f.natureza, f.tipo, f.contagem, f.itensDados);
+    f.complexidade = a.complexidade;
+    f.pontos = a.valorPontos();
+    if (inclusao)
+        inserir(dm, t, f, melhoria);
+    else
+        atualizar(dm, t, f, melhoria);
+    transacao.confirmar();
+    funcao = f;
+}
+
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao)
+{
+    ExigirProjetoEditavel(SituacaoProjeto(dm, funcao.aplicativo, funcao.projeto));
+    const bool melhoria = ehMelhoria(categoria);
+    if (melhoria && !funcao.projetoD.isEmpty()) {
+        Funcao marcada = funcao;
+        marcada.melhoria = Codigos::Exclusao;
+        SalvarFuncao(dm, categoria, marcada, false);
+        funcao = marcada;
+        return ResultadoExclusao::MarcadaExclusao;
+    }
+    const TabelasFuncao& t = TabelasDaNatureza(funcao.natureza);
+    Transacao transacao(dm);
+    EliminarEstruturaFuncao(dm, funcao.natureza, funcao.id, categoria, funcao.aplicativo, funcao.projeto);
+    dm.ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabela(categoria), condicaoChave(t, melhoria)),
+                       valoresChave(funcao, melhoria));
+    transacao.confirmar();
+    return ResultadoExclusao::Eliminada;
+}
+
+bool DadosOriginais(TfdmApf& dm, Funcao& funcao)
+{
+    const TabelasFuncao& t = TabelasDaNatureza(funcao.natureza);
+    try {
+        auto q = dm.AbrirConsulta(QStringLiteral("SELECT DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE FROM %2 "
+                                                 "WHERE %3 = ? AND CO_APLICATIVO = ?")
+                                      .arg(t.colunaContagem, t.desenvolvimento, t.colunaId),
+                                  {funcao.id, funcao.aplicativo});
+        if (!q->next())
+            return false;
+        funcao.descricao = texto(*q, 0);
+        funcao.contagem = inteiro(*q, 1);
+        funcao.itensDados = inteiro(*q, 2);
+        funcao.complexidade = texto(*q, 3);
+        funcao.melhoria.clear();
+        return true;
+    } catch (const ErroBanco&) {
+        return false;
+    }
+}
+
+void EliminarEstruturaFuncao(TfdmApf& dm, NaturezaFuncao natureza, int id, const QString& categoria,
+                             const QString& aplicativo, const QString& projeto)
+{
+    const QString& coluna = TabelasDaNatureza(natureza).colunaId;
+    if (categoria == Codigos::Desenvolvimento)
+        dm.ExecutarComando(QStringLiteral("DELETE FROM ESTR_TT_D WHERE %1 = ? AND CO_APLICATIVO = ?").arg(coluna),
+                           {id, aplicativo});
+    else if (categoria == Codigos::Melhoria)
+        dm.ExecutarComando(
+            QStringLiteral("DELETE FROM ESTR_TT_M WHERE %1 = ? AND CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(coluna),
+            {id, aplicativo, projeto});
+}
+
+void EliminarEstruturaFuncaoDados(TfdmApf& dm, int id)
+{
+    const EstadoGlobal& g = uGlobal;
+    EliminarEstruturaFuncao(dm, NaturezaFuncao::Dados, id, g.CategoriaAtual, g.AplicacaoAtual, g.ProjetoAtual);
+}
+
+void EliminarEstruturaFuncaoTransacao(TfdmApf& dm, int id)
+{
+    const EstadoGlobal& g = uGlobal;
+    EliminarEstruturaFuncao(dm, NaturezaFuncao::Transacao, id, g.CategoriaAtual, g.AplicacaoAtual, g.ProjetoAtual);
+}

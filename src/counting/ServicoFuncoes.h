@@ -1,0 +1,71 @@
+#pragma once
+// What the data and transactional function windows run on include, change,
+// delete and save: the situation guards, identifier allocation, the rating
+// at save, the enhancement rewrites and kinds, "Dados Originais", and the
+// removal of a function with its process-structure links.
+
+#include "RegrasContagem.h"
+
+#include <QString>
+
+class TfdmApf;
+
+/// Table and column names of one nature of function.
+struct TabelasFuncao {
+    QString desenvolvimento; ///< FUN_TD_D or FUN_TT_D
+    QString melhoria;        ///< FUN_TD_M or FUN_TT_M
+    QString colunaId;        ///< ID_FTD or ID_FTT
+    QString colunaContagem;  ///< REG_LOGICOS or ARQ_LOGICOS
+    /// The table of a project category (enhancement table for "MELHORIA", development otherwise).
+    const QString& tabela(const QString& categoria) const;
+};
+const TabelasFuncao& TabelasDaNatureza(NaturezaFuncao natureza);
+
+/// One data or transactional function as its window edits it.
+struct Funcao {
+    NaturezaFuncao natureza = NaturezaFuncao::Dados;
+    int id = 0; ///< 0 until the first save
+    QString aplicativo, projeto;
+    QString projetoD; ///< development project a baseline copy came from; empty for a function of this project
+    QString tipo;     ///< FUNCAO
+    QString descricao;
+    int contagem = 0; ///< record types (data) or files referenced (transactional)
+    int itensDados = 0;
+    QString complexidade;
+    double pontos = 0;
+    QString melhoria; ///< enhancement kind; empty for an unchanged baseline function
+};
+
+/// "O projeto já foi finalizado!" for "F", "O projeto está suspenso!" for "S", empty otherwise.
+QString MensagemSituacao(const QString& situacao);
+/// Raises ErroContagem with `MensagemSituacao` unless the project may be changed.
+void ExigirProjetoEditavel(const QString& situacao);
+
+/// A new function as include starts it: current codes, first type (or `tipo`), counts 0, "INCLUSÃO" in an enhancement.
+Funcao NovaFuncao(NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
+                  const QString& projeto, const QString& tipo = QString());
+/// Marks a function for change: a baseline copy of an enhancement becomes "ALTERAÇÃO", one added by it "INCLUSÃO".
+/// Returns whether the type may still be changed.
+bool PrepararAlteracao(Funcao& funcao, const QString& categoria);
+
+/// Reads one function of a project; false when it does not exist.
+bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
+               const QString& projeto, int id, Funcao& saida);
+/// Saves a function as its window does: checks, conversion rewrite, new identifier, rating, insert or update,
+/// in one transaction. Raises ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
+void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao);
+
+enum class ResultadoExclusao { Eliminada, MarcadaExclusao };
+/// Deletes a function with its links; a baseline copy of an enhancement is kept and marked "EXCLUSÃO" instead.
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao);
+/// Copies the baseline's description, counts and complexity into an enhancement function and empties its kind;
+/// false (function untouched) when the baseline row is missing or cannot be read.
+bool DadosOriginais(TfdmApf& dm, Funcao& funcao);
+
+/// Deletes the links of a data function in the current application (and current enhancement project).
+void EliminarEstruturaFuncaoDados(TfdmApf& dm, int id);
+/// Deletes the links of a transactional function in the current application (and current enhancement project).
+void EliminarEstruturaFuncaoTransacao(TfdmApf& dm, int id);
+/// The links of a function in the given context: ESTR_TT_D for "DESENVOLVIMENTO", ESTR_TT_M for "MELHORIA".
+void EliminarEstruturaFuncao(TfdmApf& dm, NaturezaFuncao natureza, int id, const QString& categoria,
+                             const QString& aplicativo, const QString& projeto);

@@ -1,0 +1,245 @@
+// Project life cycle: suspend, reactivate, finalize, and the application of an enhancement to the baseline.
+
+#include "CenarioContagem.h"
+#include "CicloVida.h"
+#include "ErroContagem.h"
+#include "Global.h"
+#include "ItensInfluencia.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "TotaisProjeto.h"
+
+namespace {
+
+class CicloVida : public CenarioContagem {};
+
+const QString D = Codigos::Desenvolvimento;
+const QString M = Codigos::Melhoria;
+
+TEST(CicloVidaRegras, OperacoesOferecidasPorSituacao)
+{
+    struct Caso {
+        OperacaoCiclo operacao;
+        const char* situacao;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {OperacaoCiclo::Suspender, "A", ""},
+        {OperacaoCiclo::Suspender, "S", "O projeto está suspenso!"},
+        {OperacaoCiclo::Suspender, "F", "O projeto já foi finalizado!"},
+        {OperacaoCiclo::Reativar, "S", ""},
+        {OperacaoCiclo::Reativar, "A", "O projeto está ativo!"},
+        {OperacaoCiclo::Reativar, "F", "O projeto já foi finalizado!"},
+        {OperacaoCiclo::Finalizar, "A", ""},
+        {OperacaoCiclo::Finalizar, "S", ""},
+        {OperacaoCiclo::Finalizar, "F", "O projeto já foi finalizado!"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(RecusaOperacaoCiclo(c.operacao, c.situacao), QString::fromUtf8(c.recusa)) << c.situacao;
+}
+
+TEST_P(CicloVida, SuspenderReativarEFinalizarComProgresso)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "D", D);
+    incluir(D, "A", "D", "ALI", "Cliente", 1, 10);
+    incluir(D, "A", "D", "AEC", "Legado", 1, 10);
+    incluir(D, "A", "D", "EEC", "Carga", 1, 10);
+    QStringList linhas;
+    const auto registro = [&linhas](const QString& l) { linhas << l; };
+
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Suspender, "A", "D", D, registro);
+    EXPECT_EQ(linhas, (QStringList{"Suspendendo Projeto...", "Projeto suspenso!"}));
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "D"), "S");
+    EXPECT_EQ(uGlobal.SituacaoAtual, "S");
+    EXPECT_THROW(ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Suspender, "A", "D", D), ErroContagem);
+
+    linhas.clear();
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Reativar, "A", "D", D, registro);
+    EXPECT_EQ(linhas, (QStringList{"Reativando Projeto...", "Projeto reativado!"}));
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "D"), "A");
+
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Suspender, "A", "D", D);
+    linhas.clear();
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "D", D, registro); // directly from suspended
+    EXPECT_EQ(linhas, (QStringList{"Atualizando Pontos de Desenvolvimento...", "Eliminando Pontos de Conversão...",
+                                   "Finalizando projeto...", "Projeto finalizado!"}));
+    Projeto p;
+    ASSERT_TRUE(LerProjeto(dm(), "A", "D", p));
+    EXPECT_EQ(p.situacao, "F");
+    EXPECT_EQ(p.finalizacao, QDate::currentDate());
+    EXPECT_EQ(uGlobal.SituacaoAtual, "F");
+    // The final totals were stored with the conversions, which then left the baseline.
+    PontosDesenvolvimento pd;
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.aec, 5);
+    EXPECT_DOUBLE_EQ(pd.eec, 3);
+    EXPECT_EQ(contar("FUN_TD_D"), 1);
+    EXPECT_EQ(contar("FUN_TT_D"), 0);
+    EXPECT_DOUBLE_EQ(ContagemDesenvolvimento(dm(), "A", "D", false), 7);
+    EXPECT_THROW(ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Reativar, "A", "D", D), ErroContagem);
+}
+
+TEST_P(CicloVida, FinalizarMelhoriaReescreveABase)
+{
+    criarBaseEMelhoria("A");
+    criarBaseEMelhoria("B"); // same identifiers in another application
+    // Data: exclude "Banco" (2), change "Cliente" (1), include "Pedido"; transactional the same way.
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 2, f));
+    ExcluirFuncao(dm(), M, f);
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 1, f));
+    PrepararAlteracao(f, M);
+    f.descricao = "Cliente \"Especial\"";
+    f.contagem = 3;
+    f.itensDados = 30;
+    SalvarFuncao(dm(), M, f, false);
+    const Funcao pedido = incluir(M, "A", "M", "ALI", "Pedido", 1, 60);
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "A", "M", 1, f));
+    ExcluirFuncao(dm(), M, f);
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "A", "M", 2, f));
+    PrepararAlteracao(f, M);
+    f.itensDados = 25;
+    SalvarFuncao(dm(), M, f, false);
+    const Funcao consulta = incluir(M, "A", "M", "CE", "Consulta", 4, 5);
+    ItensInfluencia itens;
+    itens.niveis.fill(5);
+    itens.facilidadeMudancas = "11100";
+    GravarItensInfluencia(dm(), "A", "M", itens, M);
+
+    QStringList linhas;
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "M", M, [&linhas](const QString& l) { linhas << l; });
+    EXPECT_EQ(linhas, (QStringList{"Atualizando Projeto de Desenvolvimento...", "Atualizando Projeto de Melhoria...",
+                                   "Projeto finalizado!"}));
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "F");
+
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A' AND ID_FTD = 2"), 0);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "Cliente \"Especial\"");
+    EXPECT_EQ(valor("SELECT COMPLEXIDADE FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "Média");
+    EXPECT_DOUBLE_EQ(valor("SELECT PONTOS_FUNCAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1").toDouble(), 10);
+    EXPECT_EQ(valor("SELECT REG_LOGICOS FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "3");
+    EXPECT_EQ(valor("SELECT FUNCAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "ALI");
+    // The added row has the enhancement's identifier and the development project's code.
+    EXPECT_EQ(valor("SELECT CO_PROJETO FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = ?", {pedido.id}), "D");
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'A' AND ID_FTD = ?", {pedido.id}), "Pedido");
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 2);
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A' AND ID_FTT = 1"), 0);
+    EXPECT_EQ(valor("SELECT ITENS_DADOS FROM FUN_TT_D WHERE CO_APLICATIVO = 'A' AND ID_FTT = 2"), "25");
+    EXPECT_EQ(valor("SELECT FUNCAO FROM FUN_TT_D WHERE CO_APLICATIVO = 'A' AND ID_FTT = ?", {consulta.id}), "CE");
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 2);
+
+    // Characteristics and factor follow the enhancement.
+    ItensInfluencia base;
+    ASSERT_TRUE(LerItensInfluencia(dm(), "A", "D", base));
+    EXPECT_EQ(base.niveis, itens.niveis);
+    EXPECT_EQ(base.facilidadeMudancas, "11100");
+    PontosDesenvolvimento pd;
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 1.35);
+
+    // The other application's baseline is untouched.
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'B'"), 2);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'B' AND ID_FTD = 1"), "Cliente");
+    LerPontosDesenvolvimento(dm(), "B", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.65);
+}
+
+TEST_P(CicloVida, ConversoesNuncaChegamABase)
+{
+    criarBaseEMelhoria("A");
+    incluir(M, "A", "M", "AEC", "Legado", 1, 10);
+    incluir(M, "A", "M", "EEC", "Carga", 1, 10);
+    finalizar("A", "M", M);
+    EXPECT_EQ(contar("FUN_TD_D"), 2);
+    EXPECT_EQ(contar("FUN_TT_D"), 2);
+    EXPECT_EQ(contar("FUN_TD_D", "DESCRICAO = 'Legado'") + contar("FUN_TT_D", "DESCRICAO = 'Carga'"), 0);
+    // Unchanged copies are not applied either: the baseline rows keep their values.
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = 2"), "Banco");
+}
+
+TEST_P(CicloVida, PassoQueFalhaFicaComoEstavaEOProximoRoda)
+{
+    criarBaseEMelhoria("A");
+    const Funcao a = incluir(M, "A", "M", "ALI", "Nova A", 1, 1);
+    const Funcao b = incluir(M, "A", "M", "ALI", "Nova B", 1, 1);
+    // Someone already took b's identifier in the baseline: step 3 (data inclusions) fails on its key.
+    dm().InserirLinha("FUN_TD_D", {b.id, "A", "D", "AIE", "Intrusa", 1, 1, "Baixa", 5.0});
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 1, f));
+    ExcluirFuncao(dm(), M, f);
+    const Funcao t = incluir(M, "A", "M", "SE", "Saída nova", 1, 1);
+    ItensInfluencia itens;
+    itens.niveis.fill(1);
+    GravarItensInfluencia(dm(), "A", "M", itens, M);
+
+    const QStringList falhas = AplicarMelhoria(dm(), "A", "M", "D");
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(falhas.first().startsWith("Passo 3: ")) << falhas.first().toStdString();
+    // Step 3 left the baseline as it was: neither inclusion is there, the intruder is untouched.
+    EXPECT_EQ(contar("FUN_TD_D", "ID_FTD = ?", {a.id}), 0);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = ?", {b.id}), "Intrusa");
+    // The steps before and after it ran.
+    EXPECT_EQ(contar("FUN_TD_D", "ID_FTD = 1"), 0);
+    EXPECT_EQ(contar("FUN_TT_D", "ID_FTT = ?", {t.id}), 1);
+    PontosDesenvolvimento pd;
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.79);
+    EXPECT_EQ(valor("SELECT COMUNICACAO_DADOS FROM ITEM_INF WHERE CO_PROJETO = 'D'"), "1");
+}
+
+TEST_P(CicloVida, DuasMelhoriasDaMesmaBase)
+{
+    criarBaseEMelhoria("A");
+    criarProjeto("A", "M2", M);
+    EXPECT_EQ(contar("FUN_TD_M", "CO_PROJETO = 'M2' AND ID_FTD IN (1, 2)"), 2);
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 1, f));
+    PrepararAlteracao(f, M);
+    f.descricao = "Cliente alterado";
+    SalvarFuncao(dm(), M, f, false);
+    finalizar("A", "M", M);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = 1"), "Cliente alterado");
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_M WHERE ID_FTD = 1 AND CO_PROJETO = 'M2'"), "Cliente");
+}
+
+TEST_P(CicloVida, CopiasSemLinhaDeCaracteristicasEEliminacoesAuxiliares)
+{
+    criarAplicacao("A");
+    CopiarItensInfluencia(dm(), "A", "N", "SEM_BASE");
+    ItensInfluencia itens;
+    ASSERT_TRUE(LerItensInfluencia(dm(), "A", "N", itens));
+    EXPECT_EQ(itens.total(), 0);
+    EXPECT_EQ(itens.interfaceUsuario, "00000000000000000");
+    EXPECT_EQ(itens.facilidadeOperacional, "000000");
+
+    dm().InserirLinha("EQUIPE", {"A", "P", 7, 1});
+    dm().InserirLinha("EQUIPE", {"A", "P", 8, 1});
+    dm().InserirLinha("GRUPO", {"A", "P", 3, "Análise"});
+    dm().InserirLinha("GRUPO", {"A", "Q", 3, "Liderança"});
+    dm().InserirLinha("GRUPO", {"A", "Q", 4, "Análise"});
+    EliminarEquipeRecurso(dm(), 7);
+    EliminarGruposUsuario(dm(), 3);
+    EXPECT_EQ(valor("SELECT CO_RECURSO FROM EQUIPE"), "8");
+    EXPECT_EQ(valor("SELECT CO_USUARIO FROM GRUPO"), "4");
+    EXPECT_EQ(contar("EQUIPE") + contar("GRUPO"), 2);
+}
+
+TEST_P(CicloVida, FinalizacaoQueFalhaNaoMudaNada)
+{
+    criarBaseEMelhoria("A");
+    incluir(M, "A", "M", "ALI", "Nova", 1, 1);
+    // The project row refuses the finalization: the whole finalization is undone.
+    dm().ExecutarComando(dm().tipoBase() == TipoBase::SQLite
+                             ? "CREATE TRIGGER TRAVA BEFORE UPDATE ON PROJETO WHEN NEW.CO_PROJETO = 'M' AND "
+                               "NEW.SITUACAO = 'F' BEGIN SELECT RAISE(ABORT, 'travado'); END"
+                             : "ALTER TABLE PROJETO ADD CONSTRAINT TRAVA CHECK (CO_PROJETO <> 'M' OR SITUACAO <> 'F')");
+    uGlobal.SituacaoAtual = "A";
+    EXPECT_THROW(finalizar("A", "M", M), ErroBanco);
+    EXPECT_EQ(contar("FUN_TD_D", "DESCRICAO = 'Nova'"), 0);
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "A");
+    EXPECT_EQ(uGlobal.SituacaoAtual, "A");
+}
+
+INSTANCIAR_NAS_DUAS_BASES(CicloVida);
+
+} // namespace
