@@ -7,6 +7,7 @@
 
 class GravacaoSegura {
 public:
+    /// Nothing is created until Abrir.
     explicit GravacaoSegura(const QString& destino);
     /// Removes the unfinished file unless Confirmar succeeded.
     ~GravacaoSegura();
@@ -23,6 +24,7 @@ public:
     bool Confirmar();
     /// Closes and removes the temporary file; the final name is left untouched.
     void Descartar();
+    /// The final name.
     const QString& Destino() const { return m_destino; }
 
 private:

@@ -8,6 +8,7 @@
 /// Inflates whole chunks; each must end its stream within one output buffer.
 class DescompressorPedaco {
 public:
+    /// Prepares one inflate stream for all the chunks.
     DescompressorPedaco();
     ~DescompressorPedaco();
     DescompressorPedaco(const DescompressorPedaco&) = delete;

@@ -21,24 +21,31 @@ public:
         std::function<void(TbsBackup* Sender, const QString& CurrentFile, const QString& FileDate,
                            const QString& FileTime, qint64 FileSize, bool& Action)>;
 
+    /// A component with the default settings and the workstation's reader.
     TbsBackup();
     ~TbsBackup() override;
 
     // ---- Settings ---------------------------------------------------------------
 
+    /// Whether a backup starts from the files of the existing archive (boAppend) or not.
     TZBackupOption BackupOption() const { return m_backupOption; }
+    /// Sets the backup option; a backup to an archive that does not exist turns it back to boFull.
     void SetBackupOption(TZBackupOption valor) { m_backupOption = valor; }
+    /// The zlib level of the chunks: 0, 1, the library default or 9.
     TbsCompressionLevel CompressionLevel() const { return m_compressionLevel; }
+    /// Sets the compression level of the next backups.
     void SetCompressionLevel(TbsCompressionLevel valor) { m_compressionLevel = valor; }
     /// Bytes per volume of an archive file; 0 writes one file. Volumes after the first are named
     /// like the archive with the extension ".002", ".003" and so on. Streams never span.
     qint64 CapacidadeVolume() const { return m_capacidadeVolume; }
+    /// Sets the volume capacity in bytes (negative values mean 0).
     void SetCapacidadeVolume(qint64 bytes) { m_capacidadeVolume = bytes < 0 ? 0 : bytes; }
 
     // ---- Events -----------------------------------------------------------------
 
     /// Raised once with the collected list, before anything is written; may edit the list or stop.
     EventoInicioBackup OnStartBackup;
+    /// Raised once at the end of a backup that got past its start, its first progress and disk 1.
     EventoFimBackup OnFinishBackup;
     /// Declared for the callers that set it; never raised.
     EventoCompressao OnCompressFile;

@@ -36,6 +36,7 @@ public:
         std::function<void(TbsBackupRestauracao* Sender, const QString& CurrentFile, const QString& FileDate,
                            const QString& FileTime, qint64 FileSize, qint64 TotalSize)>;
 
+    /// A component with the default settings and the reader of the given variant.
     explicit TbsBackupRestauracao(VarianteLeitor variante = VarianteLeitor::Estacao);
     virtual ~TbsBackupRestauracao();
     TbsBackupRestauracao(const TbsBackupRestauracao&) = delete;
@@ -43,24 +44,35 @@ public:
 
     // ---- Settings ---------------------------------------------------------------
 
+    /// The archive's file name (default "backup.qxk").
     const QString& ArchiveName() const { return m_archiveName; }
     /// Keeps only the file-name part; a blank value gives "backup.qxk".
     void SetArchiveName(const QString& valor);
+    /// The archive's folder (blank: the program's folder at use).
     const QString& ArchivePath() const { return m_archivePath; }
     /// A value without a folder part (the empty value included) gives the current directory.
     void SetArchivePath(const QString& valor);
+    /// Which stored files a restore writes, by the target's existence and date.
     TZRestoreOption RestoreOption() const { return m_restoreOption; }
+    /// Sets the overwrite rule of the next restores.
     void SetRestoreOption(TZRestoreOption valor) { m_restoreOption = valor; }
+    /// The language of the messages.
     TZLanguage Language() const { return m_language; }
+    /// Sets the language of the messages.
     void SetLanguage(TZLanguage valor) { m_language = valor; }
+    /// Whether a backup writes the entry list.
     TZFileEntry FileEntry() const { return m_fileEntry; }
+    /// Sets whether the next backups write the entry list.
     void SetFileEntry(TZFileEntry valor) { m_fileEntry = valor; }
     /// Always "1.0".
     QString Version() const { return QStringLiteral("1.0"); }
     /// Has no effect: the version is fixed.
     void SetVersion(const QString&) {}
+    /// Where a restore writes: the stored paths, below the chosen folder, or flat in it.
     TZRestorePath RestorePath() const { return m_restorePath; }
+    /// Sets the restore path mode of the next restores.
     void SetRestorePath(TZRestorePath valor) { m_restorePath = valor; }
+    /// The reader variant chosen at construction.
     VarianteLeitor Variante() const { return m_variante; }
 
     // ---- Events (any may be left empty) -------------------------------------------
@@ -93,6 +105,7 @@ public:
 
     // ---- Run state --------------------------------------------------------------
 
+    /// The running operation; opNone between runs.
     TZOperation Operation() const { return m_operacao; }
     /// The code of the last run's error (see CodigoMensagemArquivo); 0 when there was none.
     int ErrorCode() const { return m_erro; }
