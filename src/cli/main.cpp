@@ -30,10 +30,15 @@ void MostrarUso(QTextStream& destino)
             << Qt::flush;
 }
 
-// Removes the global options from the arguments; false (with the message) when one is incomplete.
+// Removes the global options (--home DIR or --home=DIR) from the arguments; false (with the message) when one is incomplete.
 bool LerOpcoesGlobais(QStringList& argumentos, ContextoComando& contexto)
 {
     for (int i = 0; i < argumentos.size();) {
+        if (argumentos.at(i).startsWith(QLatin1String("--home="))) {
+            contexto.pastaInicial = argumentos.at(i).mid(7);
+            argumentos.removeAt(i);
+            continue;
+        }
         if (argumentos.at(i) != QLatin1String("--home")) {
             ++i;
             continue;

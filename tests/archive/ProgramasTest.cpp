@@ -125,8 +125,8 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
     EXPECT_TRUE(backup.saida.startsWith("Backup concluído!\n\nTotal de arquivos previsto: 2\nTotal de arquivos copiados: 2\n"))
         << backup.saida.toStdString();
 
-    const Execucao lista = Executar(Cli, {"list", arquivo});
-    ASSERT_EQ(lista.codigo, 0);
+    const Execucao lista = Executar(Cli, {"list", arquivo, "--home=" + Caminho("casa")});
+    ASSERT_EQ(lista.codigo, 0) << lista.erros.toStdString();
     EXPECT_TRUE(lista.saida.endsWith("Total: 2 arquivos, 82345 bytes\n")) << lista.saida.toStdString();
 
     const Execucao relativa = Executar(Cli, {"restore", arquivo, "--to", Caminho("r"), "--path", "relative"});
