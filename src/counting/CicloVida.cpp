@@ -43,12 +43,14 @@ void aplicarExclusoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, c
 void aplicarAlteracoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM)
 {
     // The type of a baseline function never changes; everything the rating depends on does.
-    const QString colunas = QStringLiteral("DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO").arg(t.colunaContagem);
-    dm.ExecutarComando(QStringLiteral("UPDATE %1 SET (%2) = (SELECT %2 FROM %3 m WHERE m.%4 = %1.%4 AND "
-                                      "m.CO_APLICATIVO = %1.CO_APLICATIVO AND m.CO_PROJETO = ?) "
-                                      "WHERE CO_APLICATIVO = ? AND %4 IN (%5)")
-                           .arg(t.desenvolvimento, colunas, t.melhoria, t.colunaId, idsDaMelhoria(t)),
-                       {projM, app, app, projM, Codigos::Alteracao});
+    QStringList atribuicoes;
+    for (const QString& c : {QStringLiteral("DESCRICAO"), t.colunaContagem, QStringLiteral("ITENS_DADOS"),
+                             QStringLiteral("COMPLEXIDADE"), QStringLiteral("PONTOS_FUNCAO")})
+        atribuicoes << QStringLiteral("%1 = m.%1").arg(c);
+    dm.ExecutarComando(QStringLiteral("UPDATE %1 SET %2 FROM %3 m WHERE m.%4 = %1.%4 AND m.CO_APLICATIVO = %1.CO_APLICATIVO "
+                                      "AND %1.CO_APLICATIVO = ? AND m.CO_PROJETO = ? AND m.MELHORIA = ?")
+                           .arg(t.desenvolvimento, atribuicoes.join(QStringLiteral(", ")), t.melhoria, t.colunaId),
+                       {app, projM, Codigos::Alteracao});
 }
 
 void aplicarInclusoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM,
