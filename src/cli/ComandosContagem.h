@@ -27,7 +27,10 @@ int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream&
 /// export APLICACAO PROJETO ARQUIVO [--home DIR]: the export file of a development project.
 int ComandoExport(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
 
-/// The same commands in the form of the medirix-cli command table (the context's --home is passed on).
+// The same commands in the form of the medirix-cli command table (the context's --home is passed on).
+/// `ComandoRate` for the command table.
 int ComandoRate(const QStringList& argumentos, ContextoComando& contexto);
+/// `ComandoCount` for the command table.
 int ComandoCount(const QStringList& argumentos, ContextoComando& contexto);
+/// `ComandoExport` for the command table.
 int ComandoExport(const QStringList& argumentos, ContextoComando& contexto);

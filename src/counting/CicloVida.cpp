@@ -119,7 +119,9 @@ void finalizarDesenvolvimento(TfdmApf& dm, const QString& app, const QString& pr
 void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r)
 {
     registrar(r, QStringLiteral("Atualizando Projeto de Desenvolvimento..."));
-    LocalizarProjetoDesenvolvimento(dm, app);
+    // Without a baseline the inclusions would land under an empty project code.
+    if (!LocalizarProjetoDesenvolvimento(dm, app))
+        throw ErroContagem(QStringLiteral("Não existe projeto de desenvolvimento para a aplicação!"));
     AplicarMelhoria(dm, app, proj, uGlobal.ProjetoBaseAtual);
     registrar(r, QStringLiteral("Atualizando Projeto de Melhoria..."));
     MarcarProjetoFinalizado(dm, app, proj);

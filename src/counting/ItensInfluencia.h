@@ -47,11 +47,12 @@ struct NivelCalculado {
     bool operator==(const NivelCalculado&) const = default;
 };
 
-/// "Eficiência do Usuário Final": 16 boxes and the additional option (0 none, 1 to 3).
+/// "Eficiência do Usuário Final": the level, its 16 (or 17) characters and the additional panel's state.
 struct NivelEficiencia : NivelCalculado {
     bool painelAdicional = false; ///< six or more items: the three additional options are shown
     int opcao = 0;                ///< the additional option in force after the computation (0 none)
 };
+/// Level of "Eficiência do Usuário Final" from its 16 boxes (the 15th counts 4, the 16th 6) and the option chosen.
 NivelEficiencia CalcularEficienciaUsuario(const QList<bool>& caixas, int opcaoAdicional);
 /// "Processamento Complexo": the number of ticked boxes.
 NivelCalculado CalcularProcessamentoComplexo(const QList<bool>& caixas);

@@ -240,6 +240,21 @@ TEST_P(CicloVida, FinalizacaoQueFalhaNaoMudaNada)
     EXPECT_EQ(uGlobal.SituacaoAtual, "A");
 }
 
+TEST_P(CicloVida, MelhoriaSemBaseNaoFinaliza)
+{
+    criarBaseEMelhoria("A");
+    incluir(M, "A", "M", "ALI", "Nova", 1, 1);
+    ExcluirProjeto(dm(), "A", "D");
+    try {
+        finalizar("A", "M", M);
+        FAIL();
+    } catch (const ErroContagem& e) {
+        EXPECT_EQ(e.mensagem(), "Não existe projeto de desenvolvimento para a aplicação!");
+    }
+    EXPECT_EQ(contar("FUN_TD_D"), 0);
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "A");
+}
+
 INSTANCIAR_NAS_DUAS_BASES(CicloVida);
 
 } // namespace
