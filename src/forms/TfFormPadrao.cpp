@@ -1,0 +1,162 @@
+#include "TfFormPadrao.h"
+
+#include "Global.h"
+#include "PerfisJanela.h"
+#include "TopicosAjuda.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTableView>
+
+namespace {
+const QSize TamanhoPadrao(700, 500);
+}
+
+TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
+    : QWidget(pai), nome_(nomeJanela), topico_(TopicoAjudaDaJanela(nomeJanela))
+{
+    setObjectName(nomeJanela);
+    resize(TamanhoPadrao);
+    RestaurarLargurasGrades();
+}
+
+TfFormPadrao::~TfFormPadrao() = default;
+
+QMdiSubWindow* TfFormPadrao::JanelaFilha() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QWidget* TfFormPadrao::JanelaExterna()
+{
+    if (QMdiSubWindow* sub = JanelaFilha())
+        return sub;
+    return this;
+}
+
+bool TfFormPadrao::Fechar()
+{
+    if (QMdiSubWindow* sub = JanelaFilha())
+        return sub->close();
+    return close();
+}
+
+void TfFormPadrao::RestaurarLargurasGrades()
+{
+    for (QTableView* grade : findChildren<QTableView*>()) {
+        QAbstractItemModel* modelo = grade->model();
+        const int colunas = modelo ? modelo->columnCount() : 0;
+        QString linha;
+        if (colunas == 0
+            || !LerPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, nome_, grade->objectName()), linha))
+            continue;
+        const QList<int> larguras = LerLarguras(linha, colunas);
+        for (int i = 0; i < colunas; ++i)
+            grade->setColumnWidth(i, larguras.at(i));
+    }
+}
+
+int TfFormPadrao::LarguraParaSalvar(QTableView* grade, int coluna) const { return grade->columnWidth(coluna); }
+
+void TfFormPadrao::SalvarLargurasGrades()
+{
+    for (QTableView* grade : findChildren<QTableView*>()) {
+        QAbstractItemModel* modelo = grade->model();
+        const int colunas = modelo ? modelo->columnCount() : 0;
+        if (colunas == 0)
+            continue;
+        QList<int> larguras;
+        for (int i = 0; i < colunas; ++i)
+            larguras << LarguraParaSalvar(grade, i);
+        GravarPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, nome_, grade->objectName()), LinhaLarguras(larguras));
+    }
+}
+
+void TfFormPadrao::AplicarPosicaoFixa()
+{
+    if (!PosicaoFixaAtiva())
+        return;
+    if (QMdiSubWindow* sub = JanelaFilha())
+        sub->move(0, 0);
+    else if (isWindow())
+        move(192, 106);
+}
+
+void TfFormPadrao::restaurarPosicao()
+{
+    QWidget* externa = JanelaExterna();
+    const PosicaoJanela p = LerPosicaoJanela(ArquivoPosicoes(), nome_);
+    if (p.salva) {
+        QRect r = p.retangulo;
+        // A corner that lies outside every visible area moves the window to the origin.
+        const bool visivel = JanelaFilha() ? JanelaFilha()->mdiArea() == nullptr
+                                                 || JanelaFilha()->mdiArea()->viewport()->rect().contains(r.topLeft())
+                                           : QGuiApplication::screenAt(r.topLeft()) != nullptr;
+        if (!visivel)
+            r.moveTopLeft(QPoint(0, 0));
+        externa->setGeometry(r);
+        if (p.maximizada)
+            externa->setWindowState(externa->windowState() | Qt::WindowMaximized);
+    } else if (QMdiSubWindow* sub = JanelaFilha()) {
+        sub->resize(TamanhoPadrao);
+        if (QMdiArea* area = sub->mdiArea())
+            sub->move(qMax(0, (area->viewport()->width() - sub->width()) / 2),
+                      qMax(0, (area->viewport()->height() - sub->height()) / 2));
+    } else if (isWindow()) {
+        const QRect referencia = parentWidget() ? parentWidget()->window()->geometry()
+                                                : (screen() ? screen()->availableGeometry() : QRect());
+        if (referencia.isValid())
+            move(referencia.center() - rect().center());
+    }
+}
+
+void TfFormPadrao::salvarPosicao()
+{
+    QWidget* externa = JanelaExterna();
+    PosicaoJanela p;
+    p.maximizada = externa->isMaximized();
+    p.retangulo = externa->isWindow() ? externa->normalGeometry() : externa->geometry();
+    if (p.maximizada && JanelaFilha())
+        p.retangulo = QRect(externa->pos(), TamanhoPadrao);
+    if (!p.retangulo.isValid())
+        p.retangulo = externa->geometry();
+    GravarPosicaoJanela(ArquivoPosicoes(), nome_, p);
+}
+
+void TfFormPadrao::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!posicaoRestaurada_) {
+        posicaoRestaurada_ = true;
+        restaurarPosicao();
+    }
+    uGlobal.ContextoAjuda = topico_;
+    AplicarPosicaoFixa();
+}
+
+void TfFormPadrao::closeEvent(QCloseEvent* e)
+{
+    if (!PodeFechar()) {
+        e->ignore();
+        return;
+    }
+    SalvarLargurasGrades();
+    salvarPosicao();
+    uGlobal.ContextoAjuda = TopicoAjudaPrincipal;
+    e->accept();
+    emit fechada();
+}
+
+void TfFormPadrao::AoPressionarEsc() { Fechar(); }
+
+void TfFormPadrao::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        AoPressionarEsc();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

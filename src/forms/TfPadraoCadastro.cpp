@@ -1,0 +1,425 @@
+#include "TfPadraoCadastro.h"
+
+#include "Dialogos.h"
+#include "ModuloDados.h"
+#include "Utilitarios.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const char* const MarcaValidacao = "validacao";
+const char* const Obrigatorio = "required";
+
+QString textoControle(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return QString();
+}
+
+bool temDigito(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+} // namespace
+
+TfPadraoCadastro::TfPadraoCadastro(const QString& nomeJanela, QWidget* pai) : TfPadraoLista(nomeJanela, pai)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    criarAcoesCadastro();
+    criarPaginaCadastro();
+    ModoConsulta();
+}
+
+TfPadraoCadastro::~TfPadraoCadastro() = default;
+
+void TfPadraoCadastro::criarAcoesCadastro()
+{
+    const auto acao = [this](const char* nome, const QString& texto, const QString& dica, Qt::Key tecla,
+                             QStyle::StandardPixmap icone) {
+        auto* a = new QAction(style()->standardIcon(icone), texto, this);
+        a->setObjectName(QLatin1String(nome));
+        a->setToolTip(dica);
+        a->setShortcut(QKeySequence(tecla));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        return a;
+    };
+    acIncluir_ = acao("acIncluir", QStringLiteral("Incluir Registro"), QStringLiteral("Incluir Registro (F2)"), Qt::Key_F2,
+                      QStyle::SP_FileIcon);
+    acAlterar_ = acao("acAlterar", QStringLiteral("Alterar Registro"), QStringLiteral("Alterar Registro (F3)"), Qt::Key_F3,
+                      QStyle::SP_FileDialogContentsView);
+    acEliminar_ = acao("acEliminar", QStringLiteral("Eliminar Registro"), QStringLiteral("Eliminar Registro (F4)"),
+                       Qt::Key_F4, QStyle::SP_TrashIcon);
+    acSalvar_ = acao("acSalvar", QStringLiteral("Salvar Registro"), QStringLiteral("Salvar Registro (F5)"), Qt::Key_F5,
+                     QStyle::SP_DialogSaveButton);
+    acCancelar_ = acao("acCancelar", QStringLiteral("Cancelar Operação"), QStringLiteral("Cancelar Operação (F6)"),
+                       Qt::Key_F6, QStyle::SP_DialogCancelButton);
+    connect(acIncluir_, &QAction::triggered, this, [this] { Incluir(); });
+    connect(acAlterar_, &QAction::triggered, this, [this] { Alterar(); });
+    connect(acEliminar_, &QAction::triggered, this, [this] { Eliminar(); });
+    connect(acSalvar_, &QAction::triggered, this, [this] { Salvar(); });
+    connect(acCancelar_, &QAction::triggered, this, [this] { CancelarEdicao(); });
+
+    QToolBar* barra = BarraFerramentas();
+    barra->addActions({acIncluir_, acAlterar_, acEliminar_, acSalvar_, acCancelar_});
+    barra->addSeparator();
+    barra->addActions({acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAtualizar_});
+    barra->addSeparator();
+    barra->addActions({acAscendente_, acDescendente_, acRelatorio_, acExcel_});
+    barra->addSeparator();
+    barra->addAction(acSair_);
+
+    barraMenu_ = new QMenuBar(this);
+    barraMenu_->setObjectName(QStringLiteral("mnuPrincipal"));
+    menuCadastro_ = barraMenu_->addMenu(QStringLiteral("&Cadastro"));
+    menuCadastro_->setObjectName(QStringLiteral("mnuCadastro"));
+    menuCadastro_->addActions({acIncluir_, acAlterar_, acEliminar_, acSalvar_, acCancelar_});
+    menuCadastro_->addSeparator();
+    QAction* sair = menuCadastro_->addAction(QStringLiteral("&Sair"));
+    sair->setObjectName(QStringLiteral("mnuSair"));
+    sair->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    sair->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(sair, &QAction::triggered, this, [this] { Fechar(); });
+    if (auto* principal = qobject_cast<QVBoxLayout*>(layout()))
+        principal->setMenuBar(barraMenu_);
+}
+
+void TfPadraoCadastro::criarPaginaCadastro()
+{
+    paginaCadastro_ = new QWidget(Paginas());
+    paginaCadastro_->setObjectName(QStringLiteral("tabCadastro"));
+    paginaCadastro_->setPalette(PaginaLista()->palette());
+    paginaCadastro_->setAutoFillBackground(PaginaLista()->autoFillBackground());
+    areaCadastro_ = new QWidget(paginaCadastro_);
+    areaCadastro_->setObjectName(QStringLiteral("pnlCadastro"));
+    lblSituacao_ = new QLabel(paginaCadastro_);
+    lblSituacao_->setObjectName(QStringLiteral("lblSituacao"));
+    lblSituacao_->setFrameShape(QFrame::StyledPanel);
+    lblSituacao_->setFrameShadow(QFrame::Sunken);
+    auto* l = new QVBoxLayout(paginaCadastro_);
+    l->setContentsMargins(4, 4, 4, 0);
+    l->addWidget(areaCadastro_, 1);
+    l->addWidget(lblSituacao_);
+    Paginas()->addTab(paginaCadastro_, QStringLiteral("Cadastro"));
+    connect(Grade(), &QTableView::doubleClicked, this, [this] { Paginas()->setCurrentWidget(paginaCadastro_); });
+    connect(Grade()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!EmEdicao())
+            carregarCampos();
+    });
+    connect(Conjunto(), &QAbstractItemModel::modelReset, this, [this] { carregarCampos(); });
+}
+
+// ---- bound controls ----------------------------------------------------
+
+void TfPadraoCadastro::VincularCampo(QWidget* controle, const QString& coluna, bool obrigatorio, bool somenteLeitura)
+{
+    if (!controle)
+        return;
+    if (obrigatorio)
+        controle->setProperty(MarcaValidacao, QString::fromLatin1(Obrigatorio));
+    controle->setProperty("coluna", coluna.toUpper());
+    campos_ << CampoVinculado{controle, coluna.toUpper(), somenteLeitura};
+    if (auto* e = qobject_cast<QLineEdit*>(controle)) {
+        if (const Tabela* t = TabelaCatalogo(Conjunto()->atualizacao().tabela))
+            if (const Coluna* c = t->coluna(coluna)) {
+                if (c->tipo == TipoColuna::Texto && c->largura > 0)
+                    e->setMaxLength(c->largura);
+                if (c->tipo == TipoColuna::Data)
+                    e->setInputMask(QStringLiteral("99/99/9999;_"));
+            }
+        e->setReadOnly(somenteLeitura || !EmEdicao());
+    } else if (controle) {
+        controle->setEnabled(!somenteLeitura && EmEdicao());
+    }
+}
+
+QWidget* TfPadraoCadastro::Controle(const QString& coluna) const
+{
+    for (const CampoVinculado& c : campos_)
+        if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return c.controle;
+    return nullptr;
+}
+
+int TfPadraoCadastro::indiceColuna(const QString& coluna) const { return Conjunto()->indiceColuna(coluna); }
+
+QVariant TfPadraoCadastro::ValorCampo(const QString& coluna) const
+{
+    const QWidget* w = Controle(coluna);
+    const int i = indiceColuna(coluna);
+    if (!w || i < 0)
+        return {};
+    const QString texto = textoControle(w);
+    const ColunaConjunto& c = Conjunto()->coluna(i);
+    switch (c.tipo) {
+    case TipoColuna::Data: {
+        const QDate d = LerData(texto);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TipoColuna::Inteiro: {
+        bool ok = false;
+        const int v = texto.trimmed().toInt(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case TipoColuna::Numero:
+    case TipoColuna::Moeda:
+        if (texto.trimmed().isEmpty())
+            return {};
+        try {
+            return LerNumero(texto);
+        } catch (const ErroConversao&) {
+            return {};
+        }
+    case TipoColuna::Texto:
+        break;
+    }
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+void TfPadraoCadastro::DefinirValorCampo(const QString& coluna, const QVariant& valor)
+{
+    Conjunto()->definirValor(coluna, valor);
+    QWidget* w = Controle(coluna);
+    const int i = indiceColuna(coluna);
+    if (!w || i < 0)
+        return;
+    const QString texto = TextoExibicao(Conjunto()->coluna(i), valor).trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(texto);
+    else if (auto* cb = qobject_cast<QComboBox*>(w))
+        cb->setCurrentIndex(cb->findText(texto));
+}
+
+void TfPadraoCadastro::carregarCampos()
+{
+    const int linha = EmEdicao() ? Conjunto()->linhaEditada() : LinhaAtual();
+    for (const CampoVinculado& c : campos_) {
+        if (!c.controle)
+            continue;
+        const int i = indiceColuna(c.coluna);
+        const QString texto = i >= 0 && linha >= 0 ? TextoExibicao(Conjunto()->coluna(i), Conjunto()->valor(linha, i)).trimmed()
+                                                   : QString();
+        if (auto* e = qobject_cast<QLineEdit*>(c.controle.data()))
+            e->setText(texto);
+        else if (auto* cb = qobject_cast<QComboBox*>(c.controle.data()))
+            cb->setCurrentIndex(cb->findText(texto));
+    }
+}
+
+void TfPadraoCadastro::coletarCampos()
+{
+    if (!EmEdicao())
+        return;
+    for (const CampoVinculado& c : campos_)
+        if (c.controle && !c.somenteLeitura)
+            Conjunto()->definirValor(c.coluna, ValorCampo(c.coluna));
+}
+
+void TfPadraoCadastro::definirEditavel(bool editavel)
+{
+    for (const CampoVinculado& c : campos_) {
+        if (!c.controle)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(c.controle.data()))
+            e->setReadOnly(c.somenteLeitura || !editavel);
+        else
+            c.controle->setEnabled(!c.somenteLeitura && editavel);
+    }
+}
+
+bool TfPadraoCadastro::CamposObrigatoriosVazios(QWidget* container)
+{
+    if (QWidget* foco = QApplication::focusWidget())
+        foco->clearFocus();
+    coletarCampos();
+    for (const CampoVinculado& c : campos_) {
+        QWidget* w = c.controle;
+        if (!w || !container || (w != container && !container->isAncestorOf(w)))
+            continue;
+        if (w->property(MarcaValidacao).toString() != QLatin1String(Obrigatorio) || !w->isEnabled())
+            continue;
+        const QString texto = textoControle(w);
+        const int i = indiceColuna(c.coluna);
+        const bool data = i >= 0 && Conjunto()->coluna(i).tipo == TipoColuna::Data;
+        if (texto.trimmed().isEmpty() || (data && !temDigito(texto))) {
+            const Tabela* t = TabelaCatalogo(Conjunto()->atualizacao().tabela);
+            const Coluna* cat = t ? t->coluna(c.coluna) : nullptr;
+            MensagemFormatada(MensagemObrigatorio, cat ? cat->rotulo : c.coluna);
+            w->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- states ------------------------------------------------------------
+
+bool TfPadraoCadastro::EmEdicao() const { return !emConsulta_; }
+
+void TfPadraoCadastro::MostrarSituacao(const QString& texto) { lblSituacao_->setText(texto); }
+
+QString TfPadraoCadastro::Situacao() const { return lblSituacao_->text(); }
+
+void TfPadraoCadastro::ModoConsulta()
+{
+    emConsulta_ = true;
+    MostrarSituacao(QString());
+    for (QAction* a : {acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAscendente_, acDescendente_, acAtualizar_,
+                       acIncluir_, acAlterar_, acEliminar_})
+        a->setEnabled(true);
+    acSalvar_->setEnabled(false);
+    acCancelar_->setEnabled(false);
+    Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), true);
+    Grade()->setEnabled(true);
+    definirEditavel(false);
+    AtualizarComandos();
+    BarraFerramentas()->setFocus();
+}
+
+void TfPadraoCadastro::ModoEdicao()
+{
+    emConsulta_ = false;
+    marcador_ = Conjunto()->idLinha(LinhaAtual());
+    for (QAction* a : {acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAscendente_, acDescendente_, acAtualizar_,
+                       acIncluir_, acAlterar_, acEliminar_})
+        a->setEnabled(false);
+    acSalvar_->setEnabled(true);
+    acCancelar_->setEnabled(true);
+    Paginas()->setCurrentWidget(paginaCadastro_);
+    Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), false);
+    definirEditavel(true);
+}
+
+void TfPadraoCadastro::AtualizarComandos()
+{
+    if (EmEdicao())
+        return;
+    TfPadraoLista::AtualizarComandos();
+}
+
+void TfPadraoCadastro::AoNavegar() { MostrarSituacao(QString()); }
+
+// ---- commands ----------------------------------------------------------
+
+void TfPadraoCadastro::Incluir()
+{
+    if (EmEdicao())
+        return;
+    Paginas()->setCurrentWidget(paginaCadastro_);
+    if (Conjunto()->vazio())
+        ExecutarConsulta();
+    MostrarSituacao(TextoInclusao);
+    ModoEdicao();
+    const int linha = Conjunto()->incluir();
+    Grade()->setCurrentIndex(Conjunto()->index(linha, qMax(0, ColunaPesquisa())));
+    carregarCampos();
+}
+
+void TfPadraoCadastro::Alterar()
+{
+    if (EmEdicao() || Conjunto()->vazio() || LinhaAtual() < 0)
+        return;
+    Paginas()->setCurrentWidget(paginaCadastro_);
+    MostrarSituacao(TextoAlteracao);
+    ModoEdicao();
+    Conjunto()->alterar(LinhaAtual());
+    carregarCampos();
+}
+
+void TfPadraoCadastro::Eliminar()
+{
+    if (EmEdicao() || Conjunto()->vazio())
+        return;
+    ExcluirRegistro();
+}
+
+bool TfPadraoCadastro::ExcluirRegistro(const std::function<void()>& antes)
+{
+    const int linha = LinhaAtual();
+    if (Conjunto()->vazio() || linha < 0 || !BaseDados())
+        return false;
+    try {
+        Conjunto()->excluir(*BaseDados(), linha, antes);
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return false;
+    }
+    DefinirLinhaAtual(qMin(linha, Conjunto()->rowCount() - 1));
+    carregarCampos();
+    AtualizarComandos();
+    return true;
+}
+
+void TfPadraoCadastro::Salvar() { SalvarRegistro(); }
+
+bool TfPadraoCadastro::SalvarRegistro(const std::function<void()>& antes)
+{
+    if (!BaseDados())
+        return false;
+    coletarCampos();
+    const int linha = EmEdicao() ? Conjunto()->linhaEditada() : LinhaAtual();
+    const qint64 id = Conjunto()->idLinha(linha);
+    try {
+        Conjunto()->salvarEdicao(*BaseDados(), antes);
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return false;
+    }
+    ModoConsulta();
+    DefinirLinhaAtual(Conjunto()->linhaDoId(id));
+    carregarCampos();
+    return true;
+}
+
+void TfPadraoCadastro::CancelarEdicao()
+{
+    Conjunto()->cancelarEdicao();
+    const int linha = Conjunto()->linhaDoId(marcador_);
+    ModoConsulta();
+    if (linha >= 0)
+        DefinirLinhaAtual(linha);
+    carregarCampos();
+}
+
+void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro) { MostrarErroBanco(erro.mensagem()); }
+
+bool TfPadraoCadastro::PodeFechar()
+{
+    if (Conjunto()->temPendencias()) {
+        if (Confirmar(PerguntaPendentes, QStringLiteral("Yes"), this)) {
+            try {
+                Conjunto()->aplicar(*BaseDados());
+            } catch (const ErroBanco& e) {
+                TraduzirErroBanco(e);
+                return false;
+            }
+        }
+    }
+    Conjunto()->cancelarEdicao();
+    return true;
+}
+
+void TfPadraoCadastro::AoPressionarEsc()
+{
+    // While a row is being edited Esc belongs to the edit controls.
+    if (EmEdicao())
+        return;
+    Fechar();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The base of the windows that list and edit the rows of one table: the
+// "Lista" page of TfPadraoLista plus a "Cadastro" page with the derived
+// window's edit controls, the browse and edit states, F2 to F6, the
+// required-field check and the messages of database errors.
+
+#include "TfPadraoLista.h"
+
+#include <QPointer>
+#include <functional>
+
+class ErroBanco;
+class QLabel;
+class QMenu;
+class QMenuBar;
+
+class TfPadraoCadastro : public TfPadraoLista {
+    Q_OBJECT
+public:
+    static inline const QString TextoInclusao = QStringLiteral("Inclusão em andamento...");
+    static inline const QString TextoAlteracao = QStringLiteral("Alteração em andamento...");
+    static inline const QString MensagemObrigatorio = QStringLiteral("O campo \"%s\" deve conter valor!");
+    static inline const QString PerguntaPendentes = QStringLiteral("Confirmar atualizações pendentes?");
+
+    explicit TfPadraoCadastro(const QString& nomeJanela, QWidget* pai = nullptr);
+    ~TfPadraoCadastro() override;
+
+    /// The page where the derived window places its edit controls.
+    QWidget* AreaCadastro() const { return areaCadastro_; }
+    QWidget* PaginaCadastro() const { return paginaCadastro_; }
+    /// The window's "Cadastro" menu (the main window may merge it into its own menu bar).
+    QMenu* MenuCadastro() const { return menuCadastro_; }
+    QMenuBar* BarraMenu() const { return barraMenu_; }
+
+    /// Binds an edit box or drop-down list to a column; `obrigatorio` marks it "required".
+    void VincularCampo(QWidget* controle, const QString& coluna, bool obrigatorio = false, bool somenteLeitura = false);
+    /// Sets a column of the row being edited and the control bound to it.
+    void DefinirValorCampo(const QString& coluna, const QVariant& valor);
+    /// The value a bound control holds now, converted to its column's type (null when empty).
+    QVariant ValorCampo(const QString& coluna) const;
+    /// The control bound to a column; nullptr when none.
+    QWidget* Controle(const QString& coluna) const;
+
+    // ---- commands ----
+    /// F2: appends a row and enters the edit state.
+    virtual void Incluir();
+    /// F3: edits the current row.
+    virtual void Alterar();
+    /// F4: deletes the current row and applies at once.
+    virtual void Eliminar();
+    /// F5: posts and applies the row being edited; the base checks nothing.
+    virtual void Salvar();
+    /// F6: drops the edit and returns to the bookmarked row.
+    virtual void CancelarEdicao();
+
+    /// Browse state: list commands on, save and cancel off, "Lista" visible.
+    virtual void ModoConsulta();
+    /// Edit state: bookmark the current row, only save and cancel on, "Lista" hidden.
+    virtual void ModoEdicao();
+    /// Required-field check of the bound controls inside a container; true (after the message) when one failed.
+    virtual bool CamposObrigatoriosVazios(QWidget* container);
+
+    bool EmEdicao() const;
+    /// Sets and shows the status text of the "Cadastro" page.
+    void MostrarSituacao(const QString& texto);
+    QString Situacao() const;
+    /// Shows the message of a database error (after a beep).
+    void TraduzirErroBanco(const ErroBanco& erro);
+
+    QAction* AcaoIncluir() const { return acIncluir_; }
+    QAction* AcaoAlterar() const { return acAlterar_; }
+    QAction* AcaoEliminar() const { return acEliminar_; }
+    QAction* AcaoSalvar() const { return acSalvar_; }
+    QAction* AcaoCancelar() const { return acCancelar_; }
+
+protected:
+    /// Posts and applies the edit, running `antes` first inside the same transaction; false on a database error.
+    bool SalvarRegistro(const std::function<void()>& antes = {});
+    /// Deletes the current row, running `antes` first inside the same transaction; false on a database error.
+    bool ExcluirRegistro(const std::function<void()>& antes = {});
+
+    bool PodeFechar() override;
+    void AoPressionarEsc() override;
+    void AoNavegar() override;
+    void AtualizarComandos() override;
+
+private:
+    struct CampoVinculado {
+        QPointer<QWidget> controle;
+        QString coluna;
+        bool somenteLeitura = false;
+    };
+
+    void criarAcoesCadastro();
+    void criarPaginaCadastro();
+    void carregarCampos();
+    void coletarCampos();
+    void definirEditavel(bool editavel);
+    int indiceColuna(const QString& coluna) const;
+
+    QAction* acIncluir_;
+    QAction* acAlterar_;
+    QAction* acEliminar_;
+    QAction* acSalvar_;
+    QAction* acCancelar_;
+    QMenuBar* barraMenu_;
+    QMenu* menuCadastro_;
+    QWidget* paginaCadastro_;
+    QWidget* areaCadastro_;
+    QLabel* lblSituacao_;
+    QList<CampoVinculado> campos_;
+    qint64 marcador_ = -1;
+    bool emConsulta_ = true;
+};

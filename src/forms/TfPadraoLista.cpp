@@ -1,0 +1,565 @@
+#include "TfPadraoLista.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
+#include "EstiloAbas.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "PerfisJanela.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfPadraoLista::TfPadraoLista(const QString& nomeJanela, QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), conjunto_(new ConjuntoCache(this))
+{
+    criarAcoes();
+    criarLayout();
+    aplicarAparencia();
+    setWindowTitle(QString());
+    ocultas_.carregar(uGlobal.PastaPerfis, NomeJanela());
+    atualizarListaOcultas();
+}
+
+TfPadraoLista::~TfPadraoLista() = default;
+
+void TfPadraoLista::criarAcoes()
+{
+    const auto acao = [this](const char* nome, const QString& dica, QStyle::StandardPixmap icone) {
+        auto* a = new QAction(style()->standardIcon(icone), dica, this);
+        a->setObjectName(QLatin1String(nome));
+        a->setToolTip(dica);
+        return a;
+    };
+    acPrimeiro_ = acao("acPrimeiro", QStringLiteral("Primeiro registro"), QStyle::SP_MediaSkipBackward);
+    acAnterior_ = acao("acAnterior", QStringLiteral("Registro anterior"), QStyle::SP_MediaSeekBackward);
+    acProximo_ = acao("acProximo", QStringLiteral("Próximo registro"), QStyle::SP_MediaSeekForward);
+    acUltimo_ = acao("acUltimo", QStringLiteral("Último registro"), QStyle::SP_MediaSkipForward);
+    acAtualizar_ = acao("acAtualizar", QStringLiteral("Atualizar dados"), QStyle::SP_BrowserReload);
+    acAscendente_ = acao("acAscendente", QStringLiteral("Ordem ascendente"), QStyle::SP_ArrowUp);
+    acDescendente_ = acao("acDescendente", QStringLiteral("Ordem descendente"), QStyle::SP_ArrowDown);
+    acRelatorio_ = acao("acRelatorio", QStringLiteral("Gerar relatório"), QStyle::SP_FileDialogDetailedView);
+    acExcel_ = acao("acExcel", QStringLiteral("Exportar para o MS Excel"), QStyle::SP_DialogSaveButton);
+    acSair_ = acao("acSair", QStringLiteral("Sair da tela"), QStyle::SP_DialogCloseButton);
+    acRelatorio_->setVisible(false);
+    acExcel_->setVisible(false);
+    connect(acPrimeiro_, &QAction::triggered, this, &TfPadraoLista::Primeiro);
+    connect(acAnterior_, &QAction::triggered, this, &TfPadraoLista::Anterior);
+    connect(acProximo_, &QAction::triggered, this, &TfPadraoLista::Proximo);
+    connect(acUltimo_, &QAction::triggered, this, &TfPadraoLista::Ultimo);
+    connect(acAtualizar_, &QAction::triggered, this, &TfPadraoLista::AtualizarDados);
+    connect(acAscendente_, &QAction::triggered, this, [this] { Ordenar(false); });
+    connect(acDescendente_, &QAction::triggered, this, [this] { Ordenar(true); });
+    connect(acSair_, &QAction::triggered, this, [this] { Fechar(); });
+}
+
+void TfPadraoLista::criarLayout()
+{
+    barra_ = new QToolBar(this);
+    barra_->setObjectName(QStringLiteral("tbrFerramentas"));
+    barra_->setIconSize(QSize(20, 20));
+
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("pgcPaginas"));
+    paginaLista_ = new QWidget(paginas_);
+    paginaLista_->setObjectName(QStringLiteral("tabLista"));
+
+    lblPesquisarPor_ = new QLabel(QStringLiteral("Pesquisar por"), paginaLista_);
+    lblColunaPesquisa_ = new QLabel(paginaLista_);
+    lblColunaPesquisa_->setObjectName(QStringLiteral("lblColunaPesquisa"));
+    lblColunaPesquisa_->setMinimumWidth(90);
+    QFont negrito = lblColunaPesquisa_->font();
+    negrito.setBold(true);
+    lblColunaPesquisa_->setFont(negrito);
+    edtPesquisa_ = new QLineEdit(paginaLista_);
+    edtPesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
+    lblColunasOcultas_ = new QLabel(QStringLiteral("Colunas ocultas"), paginaLista_);
+    lblColunasOcultas_->setObjectName(QStringLiteral("lblColunasOcultas"));
+    cbxColunasOcultas_ = new QComboBox(paginaLista_);
+    cbxColunasOcultas_->setObjectName(ColunasOcultas::NomeControle);
+    cbxColunasOcultas_->setMinimumWidth(120);
+
+    const auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
+        auto* b = new QToolButton(paginaLista_);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(texto);
+        b->setToolTip(dica);
+        b->setAutoRaise(true);
+        return b;
+    };
+    btnOcultar_ = botao("btnOcultarColuna", QStringLiteral("Ocultar"), QStringLiteral("Ocultar a coluna da pesquisa"));
+    btnExibir_ = botao("btnExibirColuna", QStringLiteral("Exibir"), QStringLiteral("Exibir a coluna selecionada na lista"));
+    btnExibirTodas_ = botao("btnExibirTodas", QStringLiteral("Exibir todas"), QStringLiteral("Exibir todas as colunas ocultas"));
+
+    grade_ = new QTableView(paginaLista_);
+    grade_->setObjectName(QStringLiteral("grdDados"));
+    grade_->setModel(conjunto_);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setAlternatingRowColors(true);
+    grade_->verticalHeader()->setDefaultSectionSize(20);
+    grade_->horizontalHeader()->setSectionsClickable(true);
+    grade_->horizontalHeader()->setHighlightSections(false);
+    grade_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    grade_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* linhaPesquisa = new QHBoxLayout;
+    linhaPesquisa->addWidget(lblPesquisarPor_);
+    linhaPesquisa->addWidget(lblColunaPesquisa_);
+    linhaPesquisa->addWidget(edtPesquisa_, 1);
+    linhaPesquisa->addSpacing(12);
+    linhaPesquisa->addWidget(lblColunasOcultas_);
+    linhaPesquisa->addWidget(cbxColunasOcultas_);
+    linhaPesquisa->addWidget(btnOcultar_);
+    linhaPesquisa->addWidget(btnExibir_);
+    linhaPesquisa->addWidget(btnExibirTodas_);
+    auto* lista = new QVBoxLayout(paginaLista_);
+    lista->setContentsMargins(4, 4, 4, 4);
+    lista->addLayout(linhaPesquisa);
+    lista->addWidget(grade_, 1);
+    paginas_->addTab(paginaLista_, QStringLiteral("Lista"));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+    principal->addWidget(barra_);
+    principal->addWidget(paginas_, 1);
+
+    connect(edtPesquisa_, &QLineEdit::returnPressed, this, &TfPadraoLista::PesquisarTexto);
+    connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (!conjunto_->vazio())
+            SelecionarColuna(c, true);
+    });
+    connect(grade_, &QTableView::clicked, this, [this](const QModelIndex& i) { SelecionarColuna(i.column(), false); });
+    connect(grade_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &TfPadraoLista::menuTitulos);
+    connect(grade_, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Pesquisar nesta coluna"), this, [this, p] {
+            const QModelIndex i = grade_->indexAt(p);
+            if (i.isValid())
+                SelecionarColuna(i.column(), false);
+            FocarPesquisa();
+        });
+        menu.exec(grade_->viewport()->mapToGlobal(p));
+    });
+    edtPesquisa_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtPesquisa_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& p) {
+        std::unique_ptr<QMenu> menu(edtPesquisa_->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Pesquisar em ordem desta coluna"), this, &TfPadraoLista::PesquisarOrdenando);
+        menu->exec(edtPesquisa_->mapToGlobal(p));
+    });
+    connect(btnOcultar_, &QToolButton::clicked, this, &TfPadraoLista::OcultarColunaPesquisa);
+    connect(btnExibir_, &QToolButton::clicked, this, &TfPadraoLista::ExibirColunaOculta);
+    connect(btnExibirTodas_, &QToolButton::clicked, this, &TfPadraoLista::ExibirTodasColunas);
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AtualizarComandos(); });
+}
+
+void TfPadraoLista::menuTitulos(const QPoint& ponto)
+{
+    const int coluna = grade_->horizontalHeader()->logicalIndexAt(ponto);
+    if (coluna < 0)
+        return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Ocultar coluna"), this, [this, coluna] {
+        SelecionarColuna(coluna, false);
+        OcultarColunaPesquisa();
+    });
+    menu.addAction(acAscendente_->text(), this, [this, coluna] {
+        SelecionarColuna(coluna, true);
+        Ordenar(false);
+    });
+    menu.addAction(acDescendente_->text(), this, [this, coluna] {
+        SelecionarColuna(coluna, true);
+        Ordenar(true);
+    });
+    menu.exec(grade_->horizontalHeader()->mapToGlobal(ponto));
+}
+
+void TfPadraoLista::aplicarAparencia()
+{
+    const EstadoGlobal& g = uGlobal;
+    if (g.CorPainel.isValid()) {
+        QPalette p = paginaLista_->palette();
+        p.setColor(QPalette::Window, g.CorPainel);
+        paginaLista_->setPalette(p);
+        paginaLista_->setAutoFillBackground(true);
+    }
+    QPalette pg = grade_->palette();
+    if (g.CorGrade.isValid())
+        pg.setColor(QPalette::Base, g.CorGrade);
+    if (g.CorGradeAlternada.isValid())
+        pg.setColor(QPalette::AlternateBase, g.CorGradeAlternada);
+    grade_->setPalette(pg);
+    auto* estilo = new EstiloPaginas(FormaAbaDaPalavra(g.EstiloAbas));
+    estilo->setParent(paginas_);
+    paginas_->tabBar()->setStyle(estilo);
+}
+
+void TfPadraoLista::DefinirConsulta(const DefinicaoConjunto& conjunto)
+{
+    conjunto_->definirAtualizacao(conjunto.atualizacao, conjunto.tabelas);
+    if (selecao_.isEmpty())
+        selecao_ = conjunto.selecao;
+}
+
+void TfPadraoLista::AtivarBase()
+{
+    filtro_.fixarInicial();
+}
+
+void TfPadraoLista::showEvent(QShowEvent* e)
+{
+    TfFormPadrao::showEvent(e);
+    if (!ativada_) {
+        ativada_ = true;
+        AtivarBase();
+        ExecutarConsulta();
+    }
+}
+
+void TfPadraoLista::closeEvent(QCloseEvent* e)
+{
+    TfFormPadrao::closeEvent(e);
+    if (e->isAccepted())
+        ocultas_.gravar(uGlobal.PastaPerfis, NomeJanela());
+}
+
+int TfPadraoLista::LarguraParaSalvar(QTableView* grade, int coluna) const
+{
+    if (grade == grade_ && grade_->isColumnHidden(coluna)) {
+        const ColunaOculta c = ocultas_.entrada(TituloColuna(coluna));
+        return c.indice >= 0 ? c.largura : LarguraPadraoColuna;
+    }
+    return TfFormPadrao::LarguraParaSalvar(grade, coluna);
+}
+
+// ---- query -------------------------------------------------------------
+
+void TfPadraoLista::ExecutarConsulta() { executarConsulta(false); }
+
+void TfPadraoLista::executarConsulta(bool repetida)
+{
+    const bool estavaVazio = !conjunto_->aberto() || conjunto_->vazio();
+    for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+        if (!grade_->isColumnHidden(i))
+            larguras_.insert(conjunto_->coluna(i).nome, grade_->columnWidth(i));
+    conjunto_->definirColunaDestacada(-1);
+    const QString sql = selecao_ + filtro_.texto() + filtro_.ordem();
+    try {
+        if (!dm_)
+            throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
+        conjunto_->abrir(*dm_, sql, filtro_.valores());
+    } catch (const ErroBanco& e) {
+        filtro_.limparOrdem();
+        if (!repetida) {
+            filtro_.restaurarInicial();
+            edtPesquisa_->clear();
+            executarConsulta(true);
+        } else {
+            MostrarErroBanco(e.mensagem());
+            AtualizarComandos();
+        }
+        return;
+    }
+
+    colunasLista_.clear();
+    for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+        colunasLista_ << qMakePair(conjunto_->coluna(i).nome, conjunto_->coluna(i).titulo);
+    if (!largurasLidas_ && conjunto_->quantidadeColunas() > 0) {
+        largurasLidas_ = true;
+        RestaurarLargurasGrades();
+    } else {
+        for (int i = 0; i < conjunto_->quantidadeColunas(); ++i) {
+            const auto w = larguras_.constFind(conjunto_->coluna(i).nome);
+            if (w != larguras_.constEnd())
+                grade_->setColumnWidth(i, *w);
+        }
+    }
+    reocultarColunas();
+    if (colunaPesquisa_ >= conjunto_->quantidadeColunas() || colunaPesquisa_ < 0 || estavaVazio) {
+        colunaPesquisa_ = primeiraColunaVisivel();
+        conjunto_->definirColunaDestacada(colunaPesquisa_);
+        mostrarTituloPesquisa();
+    }
+    filtro_.limparOrdem();
+    if (!conjunto_->vazio())
+        grade_->setCurrentIndex(conjunto_->index(0, qMax(0, colunaPesquisa_)));
+    if (paginas_->currentWidget() == paginaLista_ && isVisible())
+        grade_->setFocus();
+    AtualizarComandos();
+}
+
+bool TfPadraoLista::AplicarPesquisa()
+{
+    if (colunaPesquisa_ < 0 || colunaPesquisa_ >= conjunto_->quantidadeColunas())
+        return false;
+    const ColunaConjunto& c = conjunto_->coluna(colunaPesquisa_);
+    QString mensagem;
+    switch (filtro_.aplicar({c.nome, c.tipo, c.calculada, c.marcaPesquisa}, edtPesquisa_->text(), &mensagem)) {
+    case FiltroPesquisa::Resultado::Aplicada:
+        mostrarTituloPesquisa();
+        return true;
+    case FiltroPesquisa::Resultado::ColunaCalculada:
+        return false;
+    case FiltroPesquisa::Resultado::TextoCurto:
+        QApplication::beep();
+        MensagemAviso(mensagem, this);
+        edtPesquisa_->setFocus();
+        return false;
+    case FiltroPesquisa::Resultado::NumeroInvalido:
+        // Treated as a query that cannot run: the initial list comes back with an empty box.
+        filtro_.restaurarInicial();
+        edtPesquisa_->clear();
+        return true;
+    case FiltroPesquisa::Resultado::DataInvalida:
+        MensagemErro(mensagem, this);
+        edtPesquisa_->setFocus();
+        return false;
+    }
+    return false;
+}
+
+void TfPadraoLista::PesquisarTexto()
+{
+    if (edtPesquisa_->text().trimmed().isEmpty())
+        filtro_.restaurarInicial();
+    if (AplicarPesquisa())
+        ExecutarConsulta();
+}
+
+// ---- columns -----------------------------------------------------------
+
+QString TfPadraoLista::NomeColuna(int coluna) const
+{
+    return coluna >= 0 && coluna < colunasLista_.size() ? colunasLista_.at(coluna).first : QString();
+}
+
+QString TfPadraoLista::TituloColuna(int coluna) const
+{
+    return coluna >= 0 && coluna < colunasLista_.size() ? colunasLista_.at(coluna).second : QString();
+}
+
+QString TfPadraoLista::nomeQualificado(int coluna) const
+{
+    if (coluna < 0 || coluna >= conjunto_->quantidadeColunas())
+        return QString();
+    return DecodificarMarcaPesquisa(conjunto_->coluna(coluna).marcaPesquisa).prefixo + NomeColuna(coluna);
+}
+
+int TfPadraoLista::primeiraColunaVisivel() const
+{
+    for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+        if (!grade_->isColumnHidden(i))
+            return i;
+    return conjunto_->quantidadeColunas() > 0 ? 0 : -1;
+}
+
+void TfPadraoLista::mostrarTituloPesquisa() { lblColunaPesquisa_->setText(TituloColuna(colunaPesquisa_)); }
+
+void TfPadraoLista::SelecionarColuna(int coluna, bool destacar)
+{
+    if (coluna < 0 || coluna >= conjunto_->quantidadeColunas())
+        return;
+    if (destacar)
+        conjunto_->definirColunaDestacada(coluna);
+    colunaPesquisa_ = coluna;
+    if (paginas_->currentWidget() == paginaLista_)
+        mostrarTituloPesquisa();
+    edtPesquisa_->clear();
+    if (destacar)
+        edtPesquisa_->setFocus();
+    AtualizarComandos();
+}
+
+void TfPadraoLista::Ordenar(bool descendente)
+{
+    if (edtPesquisa_->text().trimmed().isEmpty())
+        filtro_.restaurarInicial();
+    if (conjunto_->vazio()) {
+        ExecutarConsulta();
+        if (!conjunto_->vazio()) {
+            colunaPesquisa_ = primeiraColunaVisivel();
+            filtro_.definirOrdem(nomeQualificado(colunaPesquisa_), false);
+            conjunto_->definirColunaDestacada(colunaPesquisa_);
+            mostrarTituloPesquisa();
+        }
+        return;
+    }
+    const int coluna = conjunto_->colunaDestacada() >= 0 ? conjunto_->colunaDestacada() : colunaPesquisa_;
+    filtro_.definirOrdem(nomeQualificado(coluna), descendente);
+    colunaPesquisa_ = coluna;
+    if (AplicarPesquisa())
+        ExecutarConsulta();
+    conjunto_->definirColunaDestacada(coluna);
+}
+
+void TfPadraoLista::reocultarColunas()
+{
+    for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+        grade_->setColumnHidden(i, ocultas_.contem(TituloColuna(i)));
+}
+
+void TfPadraoLista::atualizarListaOcultas()
+{
+    cbxColunasOcultas_->clear();
+    for (const QString& e : ocultas_.entradas())
+        cbxColunasOcultas_->addItem(e);
+    cbxColunasOcultas_->setCurrentIndex(cbxColunasOcultas_->count() > 0 ? 0 : -1);
+}
+
+void TfPadraoLista::OcultarColunaPesquisa()
+{
+    const int coluna = colunaPesquisa_;
+    if (coluna < 0 || coluna >= conjunto_->quantidadeColunas() || grade_->isColumnHidden(coluna))
+        return;
+    const ColunaOculta entrada{TituloColuna(coluna), coluna, grade_->columnWidth(coluna)};
+    ocultas_.acrescentar(entrada);
+    atualizarListaOcultas();
+    cbxColunasOcultas_->setCurrentText(entrada.texto());
+    grade_->hideColumn(coluna);
+    if (conjunto_->colunaDestacada() == coluna)
+        conjunto_->definirColunaDestacada(-1);
+    colunaPesquisa_ = primeiraColunaVisivel();
+    mostrarTituloPesquisa();
+}
+
+void TfPadraoLista::ExibirColunaOculta()
+{
+    if (cbxColunasOcultas_->currentIndex() < 0)
+        return;
+    const ColunaOculta entrada = ColunaOculta::Ler(cbxColunasOcultas_->currentText());
+    ocultas_.remover(entrada.titulo);
+    int coluna = -1;
+    for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+        if (TituloColuna(i) == entrada.titulo)
+            coluna = i;
+    if (coluna >= 0) {
+        grade_->showColumn(coluna);
+        grade_->setColumnWidth(coluna, entrada.largura > 0 ? entrada.largura : LarguraPadraoColuna);
+        colunaPesquisa_ = coluna;
+        mostrarTituloPesquisa();
+    }
+    atualizarListaOcultas();
+}
+
+void TfPadraoLista::ExibirTodasColunas()
+{
+    for (const QString& e : ocultas_.entradas()) {
+        const ColunaOculta entrada = ColunaOculta::Ler(e);
+        for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+            if (TituloColuna(i) == entrada.titulo) {
+                grade_->showColumn(i);
+                grade_->setColumnWidth(i, entrada.largura > 0 ? entrada.largura : LarguraPadraoColuna);
+            }
+    }
+    ocultas_.limpar();
+    atualizarListaOcultas();
+    colunaPesquisa_ = conjunto_->quantidadeColunas() > 0 ? 0 : -1;
+    mostrarTituloPesquisa();
+}
+
+void TfPadraoLista::PesquisarOrdenando()
+{
+    if (edtPesquisa_->text().trimmed().isEmpty())
+        filtro_.restaurarInicial();
+    filtro_.definirOrdem(nomeQualificado(colunaPesquisa_), false);
+    if (AplicarPesquisa())
+        ExecutarConsulta();
+}
+
+void TfPadraoLista::FocarPesquisa()
+{
+    mostrarTituloPesquisa();
+    edtPesquisa_->setFocus();
+}
+
+// ---- navigation --------------------------------------------------------
+
+int TfPadraoLista::LinhaAtual() const
+{
+    const QModelIndex i = grade_->currentIndex();
+    return i.isValid() ? i.row() : (conjunto_->vazio() ? -1 : 0);
+}
+
+void TfPadraoLista::DefinirLinhaAtual(int linha) { irPara(linha); }
+
+void TfPadraoLista::irPara(int linha)
+{
+    if (conjunto_->vazio() || linha < 0 || linha >= conjunto_->rowCount())
+        return;
+    const int coluna = grade_->currentIndex().isValid() ? grade_->currentIndex().column() : qMax(0, colunaPesquisa_);
+    grade_->setCurrentIndex(conjunto_->index(linha, coluna));
+    grade_->scrollTo(grade_->currentIndex());
+    AtualizarComandos();
+}
+
+void TfPadraoLista::Primeiro()
+{
+    AoNavegar();
+    irPara(0);
+}
+
+void TfPadraoLista::Anterior()
+{
+    AoNavegar();
+    irPara(qMax(0, LinhaAtual() - 1));
+}
+
+void TfPadraoLista::Proximo()
+{
+    AoNavegar();
+    irPara(qMin(conjunto_->rowCount() - 1, LinhaAtual() + 1));
+}
+
+void TfPadraoLista::Ultimo()
+{
+    AoNavegar();
+    irPara(conjunto_->rowCount() - 1);
+}
+
+void TfPadraoLista::AtualizarDados()
+{
+    filtro_.restaurarInicial();
+    edtPesquisa_->clear();
+    ExecutarConsulta();
+    filtro_.restaurarInicial();
+    conjunto_->definirColunaDestacada(colunaPesquisa_);
+}
+
+void TfPadraoLista::AtualizarComandos()
+{
+    const bool linhas = !conjunto_->vazio();
+    const int atual = LinhaAtual();
+    acPrimeiro_->setEnabled(linhas && atual > 0);
+    acAnterior_->setEnabled(linhas);
+    acProximo_->setEnabled(linhas);
+    acUltimo_->setEnabled(linhas && atual < conjunto_->rowCount() - 1);
+    acAscendente_->setEnabled(linhas);
+    acDescendente_->setEnabled(linhas);
+}
+
+void TfPadraoLista::MostrarErroBanco(const QString& mensagem)
+{
+    QApplication::beep();
+    MensagemErro(mensagem, this);
+}
+
+void TfPadraoLista::MensagemFormatada(const QString& modelo, const QString& argumento)
+{
+    QApplication::beep();
+    MensagemAviso(QString(modelo).replace(QStringLiteral("%s"), argumento), this);
+}

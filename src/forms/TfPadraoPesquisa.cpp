@@ -1,0 +1,56 @@
+#include "TfPadraoPesquisa.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTableView>
+#include <QToolBar>
+
+TfPadraoPesquisa::TfPadraoPesquisa(const QString& nomeJanela, QWidget* pai) : TfPadraoLista(nomeJanela, pai)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    QToolBar* barra = BarraFerramentas();
+    barra->addActions({acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAtualizar_});
+    barra->addSeparator();
+    barra->addActions({acAscendente_, acDescendente_});
+    barra->addSeparator();
+    barra->addActions({acRelatorio_, acExcel_, acSair_});
+    connect(Grade(), &QTableView::doubleClicked, this, [this] { Fechar(); });
+}
+
+TfPadraoPesquisa::~TfPadraoPesquisa() = default;
+
+int TfPadraoPesquisa::Executar()
+{
+    QEventLoop laco;
+    QPointer<TfPadraoPesquisa> guarda(this);
+    auto conexao = connect(this, &TfFormPadrao::fechada, &laco, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    laco.exec(QEventLoop::DialogExec);
+    if (guarda)
+        disconnect(conexao);
+    return resultado_;
+}
+
+void TfPadraoPesquisa::AtivarBase()
+{
+    TfPadraoLista::AtivarBase();
+    if (!condicaoExtra_.isEmpty())
+        DefinirFiltro(Filtro().texto() + QLatin1Char(' ') + condicaoExtra_);
+}
+
+QVariant TfPadraoPesquisa::ValorEscolhido(const QString& coluna) const
+{
+    const int linha = LinhaAtual();
+    return linha < 0 ? QVariant() : Conjunto()->valor(linha, coluna);
+}
+
+void TfPadraoPesquisa::AoPressionarEsc()
+{
+    resultado_ = Cancelado;
+    Fechar();
+}

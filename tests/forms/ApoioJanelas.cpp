@@ -1,0 +1,73 @@
+#include "ApoioJanelas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+RespostaCaixas::RespostaCaixas()
+{
+    connect(&timer_, &QTimer::timeout, this, &RespostaCaixas::verificar);
+    timer_.start(10);
+}
+
+RespostaCaixas::~RespostaCaixas() { timer_.stop(); }
+
+void RespostaCaixas::proximas(std::initializer_list<QMessageBox::StandardButton> botoes)
+{
+    respostas_.insert(respostas_.end(), botoes);
+}
+
+void RespostaCaixas::verificar()
+{
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa || caixa == atendida_ || !caixa->isVisible())
+        return;
+    atendida_ = caixa;
+    textos << caixa->text();
+    QAbstractButton* botao = nullptr;
+    if (!respostas_.empty()) {
+        botao = caixa->button(respostas_.front());
+        respostas_.pop_front();
+    }
+    if (!botao)
+        botao = caixa->defaultButton();
+    if (!botao && !caixa->buttons().isEmpty())
+        botao = caixa->buttons().first();
+    if (botao)
+        botao->click();
+}
+
+void Ativar(QWidget* janela)
+{
+    janela->show();
+    QWidget* topo = janela->window();
+    topo->activateWindow();
+    QApplication::setActiveWindow(topo);
+    (void)QTest::qWaitForWindowActive(topo, 2000);
+    QApplication::processEvents();
+}
+
+void Teclar(QWidget* janela, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    // A message box that just closed may have left no window active; shortcuts need one.
+    if (QApplication::activeWindow() != janela->window()) {
+        janela->window()->activateWindow();
+        QApplication::setActiveWindow(janela->window());
+    }
+    QWidget* foco = QApplication::focusWidget();
+    QWidget* alvo = foco && (foco == janela || janela->isAncestorOf(foco)) ? foco : janela;
+    QTest::keyClick(alvo, Qt::Key(tecla), modificadores);
+    QApplication::processEvents();
+}
+
+void DigitarEnter(QWidget* controle, const QString& texto)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(controle))
+        e->clear();
+    controle->setFocus();
+    QTest::keyClicks(controle, texto);
+    QTest::keyClick(controle, Qt::Key_Return);
+    QApplication::processEvents();
+}

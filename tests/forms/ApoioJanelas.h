@@ -1,0 +1,33 @@
+#pragma once
+// Helpers of the window tests: answering the message boxes a window opens,
+// activating a window and pressing keys in it as a user would.
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+/// Answers every message box that becomes the active modal window and records its text.
+class RespostaCaixas : public QObject {
+public:
+    RespostaCaixas();
+    ~RespostaCaixas() override;
+    /// The buttons for the next boxes, in order; afterwards each box gets its default button.
+    void proximas(std::initializer_list<QMessageBox::StandardButton> botoes);
+    QStringList textos;
+
+private:
+    void verificar();
+    QTimer timer_;
+    std::deque<QMessageBox::StandardButton> respostas_;
+    QPointer<QMessageBox> atendida_;
+};
+
+/// Shows the window and waits until it is the active window.
+void Ativar(QWidget* janela);
+/// Presses a key in the focused control of the window (the window itself when none has the focus).
+void Teclar(QWidget* janela, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+/// Types the text in a control and presses Enter.
+void DigitarEnter(QWidget* controle, const QString& texto);

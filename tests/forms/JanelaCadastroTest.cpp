@@ -1,0 +1,439 @@
+// Drives real registration and look-up windows over a throw-away SQLite base.
+
+#include "ApoioJanelas.h"
+#include "BaseDeTeste.h"
+#include "ConjuntosCompartilhados.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+#include "TfPadraoCadastro.h"
+#include "TfPadraoPesquisa.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A registration window over one shared dataset with one edit box per column.
+class JanelaTeste : public TfPadraoCadastro {
+public:
+    JanelaTeste(const QString& conjunto, const QString& nome, const QStringList& obrigatorias)
+        : TfPadraoCadastro(nome)
+    {
+        const DefinicaoConjunto* d = ConjuntoCompartilhado(conjunto);
+        DefinirConsulta(*d);
+        DefinirFiltro(QStringLiteral(" where %1 is not null ").arg(d->atualizacao.chave.first()));
+        auto* form = new QFormLayout(AreaCadastro());
+        for (const QString& coluna : d->atualizacao.colunas) {
+            auto* e = new QLineEdit(AreaCadastro());
+            e->setObjectName(QStringLiteral("edt") + coluna);
+            form->addRow(coluna, e);
+            VincularCampo(e, coluna, obrigatorias.contains(coluna));
+        }
+    }
+    QLineEdit* campo(const QString& coluna) { return findChild<QLineEdit*>(QStringLiteral("edt") + coluna); }
+};
+
+/// A look-up window over the applications.
+class PesquisaTeste : public TfPadraoPesquisa {
+public:
+    PesquisaTeste() : TfPadraoPesquisa(QStringLiteral("fTestePesquisar"))
+    {
+        DefinirSelecao(QStringLiteral(" select CO_APLICATIVO, NO_APLICATIVO from APLICATI "));
+        DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryAplicativo")));
+        DefinirFiltro(QStringLiteral(" where CO_APLICATIVO is not null "));
+    }
+};
+
+class JanelasTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString motivo;
+        ASSERT_TRUE(base_.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
+        TfdmApf& dm = base_.dm();
+        const auto app = [&](const char* c, const char* n, const char* u, QVariant data) {
+            dm.InserirLinha(QStringLiteral("APLICATI"), {QString::fromUtf8(c), QString::fromUtf8(n), QString::fromUtf8(u),
+                                                         QVariant(), QVariant(), data});
+        };
+        app("CONTAB", "Contabilidade", "Maria", QDate(2006, 3, 5));
+        app("CONTR", "Controle", "Maria", QDate(2007, 1, 2));
+        app("FOLHA", "Folha", "Maria", QVariant());
+        app("CONFIS", "Contab fiscal", "Pedro", QDate(2006, 3, 6));
+        const auto amb = [&](int c, const char* d, double e) {
+            dm.InserirLinha(QStringLiteral("AMBIENTE"), {c, QString::fromUtf8(d), e, 1.0 / e, 0});
+        };
+        amb(1, "Java", 12.5);
+        amb(2, "Cobol", 10);
+        amb(3, "Delphi", 7.25);
+    }
+
+    JanelaTeste* aplicacoes()
+    {
+        auto* j = new JanelaTeste(QStringLiteral("qryAplicativo"), QStringLiteral("fAplicativoRegistrar"),
+                                  {QStringLiteral("CO_APLICATIVO"), QStringLiteral("NO_APLICATIVO"), QStringLiteral("NO_USUARIO")});
+        Ativar(j);
+        return j;
+    }
+
+    JanelaTeste* ambientes()
+    {
+        auto* j = new JanelaTeste(QStringLiteral("qryAmbiente"), QStringLiteral("fAmbienteRegistrar"), {QStringLiteral("CO_AMBIENTE")});
+        Ativar(j);
+        return j;
+    }
+
+    static void clicarTitulo(TfPadraoLista* j, int coluna)
+    {
+        QHeaderView* h = j->Grade()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(coluna) + 4, h->height() / 2));
+    }
+
+    static QStringList coluna(TfPadraoLista* j, const QString& nome)
+    {
+        QStringList r;
+        for (int i = 0; i < j->Conjunto()->rowCount(); ++i)
+            r << j->Conjunto()->valor(i, nome).toString();
+        return r;
+    }
+
+    QString texto(const QString& sql, const QVariantList& valores = {})
+    {
+        QString v;
+        base_.dm().ConsultarValor(sql, v, valores);
+        return v;
+    }
+
+    BaseDeTeste base_;
+    RespostaCaixas caixas_;
+};
+
+TEST_F(JanelasTeste, PesquisasEmColunasDiferentesAcumulamERepetirNaoAcrescenta)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    ASSERT_EQ(j->Conjunto()->rowCount(), 4);
+    EXPECT_EQ(j->ColunaPesquisa(), 0);
+    EXPECT_EQ(j->findChild<QLabel*>(QStringLiteral("lblColunaPesquisa"))->text(), QStringLiteral("Cód. Aplicação"));
+
+    clicarTitulo(j, 1);
+    EXPECT_EQ(j->ColunaPesquisa(), 1);
+    EXPECT_EQ(j->Conjunto()->colunaDestacada(), 1);
+    EXPECT_EQ(j->Conjunto()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(165, 187, 228));
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("cont"));
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONTAB", "CONTR", "CONFIS"}));
+
+    clicarTitulo(j, 2);
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("maria"));
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONTAB", "CONTR"}));
+    EXPECT_EQ(j->Filtro().quantidadeCondicoes(), 2);
+
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("maria"));
+    EXPECT_EQ(j->Filtro().quantidadeCondicoes(), 2);
+    EXPECT_EQ(j->Conjunto()->rowCount(), 2);
+
+    DigitarEnter(j->CaixaPesquisa(), QString());
+    EXPECT_EQ(j->Conjunto()->rowCount(), 4);
+    EXPECT_EQ(j->Filtro().quantidadeCondicoes(), 0);
+    EXPECT_TRUE(caixas_.textos.isEmpty());
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, NumeroComVirgulaNaColunaDecimal)
+{
+    QPointer<JanelaTeste> j = ambientes();
+    clicarTitulo(j, 2);
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("12,5"));
+    EXPECT_EQ(coluna(j, QStringLiteral("DESCRICAO")), QStringList{"Java"});
+    EXPECT_EQ(j->Conjunto()->data(j->Conjunto()->index(0, 2)).toString(), QStringLiteral("12,50"));
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, LetrasNaColunaInteiraTrazemALista)
+{
+    QPointer<JanelaTeste> j = ambientes();
+    clicarTitulo(j, 1);
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("l"));
+    ASSERT_EQ(j->Conjunto()->rowCount(), 2);
+    clicarTitulo(j, 0);
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("abc"));
+    EXPECT_EQ(j->Conjunto()->rowCount(), 3);
+    EXPECT_TRUE(j->CaixaPesquisa()->text().isEmpty());
+    EXPECT_EQ(j->Filtro().quantidadeCondicoes(), 0);
+    EXPECT_TRUE(caixas_.textos.isEmpty());
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, DataNaColunaDeData)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    clicarTitulo(j, 5);
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("05/03/2006"));
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), QStringList{"CONTAB"});
+    DigitarEnter(j->CaixaPesquisa(), QStringLiteral("32/03/2006"));
+    EXPECT_EQ(caixas_.textos, QStringList{"'32/03/2006' não é uma data válida."});
+    EXPECT_EQ(j->Filtro().quantidadeCondicoes(), 1) << "the filter stays as it was";
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), QStringList{"CONTAB"});
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, CodigoDuplicadoFicaEmEdicaoEF6VoltaAoMarcador)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    j->DefinirLinhaAtual(2);
+    Teclar(j, Qt::Key_F2);
+    ASSERT_TRUE(j->EmEdicao());
+    EXPECT_EQ(j->Situacao(), QStringLiteral("Inclusão em andamento..."));
+    EXPECT_FALSE(j->Paginas()->isTabVisible(j->Paginas()->indexOf(j->PaginaLista())));
+    EXPECT_FALSE(j->AcaoIncluir()->isEnabled());
+    j->campo(QStringLiteral("CO_APLICATIVO"))->setText(QStringLiteral("CONTAB"));
+    j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral("Outra"));
+    j->campo(QStringLiteral("NO_USUARIO"))->setText(QStringLiteral("Ana"));
+    j->campo(QStringLiteral("NO_USUARIO"))->setFocus();
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas_.textos, QStringList{"Registro duplicado!"});
+    EXPECT_TRUE(j->EmEdicao());
+    EXPECT_TRUE(j->AcaoSalvar()->isEnabled());
+    EXPECT_EQ(j->campo(QStringLiteral("NO_APLICATIVO"))->text(), QStringLiteral("Outra"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = 'CONTAB'")),
+              QStringLiteral("Contabilidade"));
+
+    Teclar(j, Qt::Key_F6);
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(j->Conjunto()->rowCount(), 4);
+    EXPECT_EQ(j->LinhaAtual(), 2);
+    EXPECT_EQ(j->Conjunto()->valor(j->LinhaAtual(), QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("FOLHA"));
+    EXPECT_TRUE(j->Paginas()->isTabVisible(j->Paginas()->indexOf(j->PaginaLista())));
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM APLICATI")), QStringLiteral("4"));
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, IncluirESalvarGravaALinha)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    Teclar(j, Qt::Key_F2);
+    j->campo(QStringLiteral("CO_APLICATIVO"))->setText(QStringLiteral("RH"));
+    j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral("Recursos humanos"));
+    j->campo(QStringLiteral("NO_USUARIO"))->setText(QStringLiteral("Ana"));
+    j->campo(QStringLiteral("DT_REGISTRO"))->setText(QStringLiteral("07/08/2009"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("RH")}),
+              QStringLiteral("Ana"));
+    EXPECT_EQ(LerDataColuna(texto(QStringLiteral("SELECT DT_REGISTRO FROM APLICATI WHERE CO_APLICATIVO = ?"),
+                                  {QStringLiteral("RH")})),
+              QDate(2009, 8, 7));
+    EXPECT_EQ(j->Conjunto()->valor(j->LinhaAtual(), QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("RH"));
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, CampoObrigatorioNomeiaAColuna)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    Teclar(j, Qt::Key_F2);
+    j->campo(QStringLiteral("CO_APLICATIVO"))->setText(QStringLiteral("RH"));
+    EXPECT_TRUE(j->CamposObrigatoriosVazios(j->PaginaCadastro()));
+    EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Nome Aplicação\" deve conter valor!"});
+    EXPECT_EQ(j->focusWidget(), j->campo(QStringLiteral("NO_APLICATIVO")));
+    j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral("   "));
+    j->campo(QStringLiteral("NO_USUARIO"))->setText(QStringLiteral("Ana"));
+    EXPECT_TRUE(j->CamposObrigatoriosVazios(j->PaginaCadastro())) << "blanks count as empty";
+    j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral("RH"));
+    EXPECT_FALSE(j->CamposObrigatoriosVazios(j->PaginaCadastro()));
+    EXPECT_EQ(caixas_.textos.size(), 2);
+    j->CancelarEdicao();
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, EscAoIncluirNaoFechaEscNaListaFecha)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    Teclar(j, Qt::Key_F2);
+    j->campo(QStringLiteral("CO_APLICATIVO"))->setFocus();
+    Teclar(j, Qt::Key_Escape);
+    ASSERT_FALSE(j.isNull());
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_TRUE(j->EmEdicao());
+    Teclar(j, Qt::Key_F6);
+    Teclar(j, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(j.isNull()) << "a registration window frees itself when closed";
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << "an appended row that was never saved asks nothing";
+}
+
+TEST_F(JanelasTeste, ColunaOcultaContinuaOcultaAoReabrir)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    clicarTitulo(j, 2);
+    j->findChild<QToolButton*>(QStringLiteral("btnOcultarColuna"))->click();
+    EXPECT_TRUE(j->Grade()->isColumnHidden(2));
+    EXPECT_EQ(j->ColunaPesquisa(), 0);
+    const int largura = j->Grade()->columnWidth(1);
+    j->Grade()->setColumnWidth(1, largura + 37);
+    j->Fechar();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QFile f(uGlobal.PastaPerfis + QStringLiteral("fAplicativoRegistrarComboBox.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("Nome Usuário:2:"));
+
+    QPointer<JanelaTeste> k = aplicacoes();
+    EXPECT_TRUE(k->Grade()->isColumnHidden(2));
+    EXPECT_FALSE(k->Grade()->isColumnHidden(1));
+    EXPECT_EQ(k->Grade()->columnWidth(1), largura + 37) << "grid widths come back from the profile file";
+    EXPECT_EQ(k->findChild<QComboBox*>(QStringLiteral("ComboBox"))->currentText().section(QLatin1Char(':'), 0, 0),
+              QStringLiteral("Nome Usuário"));
+    // A new query keeps it hidden as well.
+    k->AtualizarDados();
+    EXPECT_TRUE(k->Grade()->isColumnHidden(2));
+    k->findChild<QToolButton*>(QStringLiteral("btnExibirColuna"))->click();
+    EXPECT_FALSE(k->Grade()->isColumnHidden(2));
+    EXPECT_EQ(k->ColunaPesquisa(), 2);
+    EXPECT_TRUE(k->ListaColunasOcultas().entradas().isEmpty());
+    k->Fechar();
+}
+
+TEST_F(JanelasTeste, ExibirTodasDevolveCadaColuna)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    for (int c : {3, 4}) {
+        clicarTitulo(j, c);
+        j->OcultarColunaPesquisa();
+    }
+    EXPECT_EQ(j->ListaColunasOcultas().entradas().size(), 2);
+    j->ExibirTodasColunas();
+    EXPECT_FALSE(j->Grade()->isColumnHidden(3));
+    EXPECT_FALSE(j->Grade()->isColumnHidden(4));
+    EXPECT_EQ(j->ColunaPesquisa(), 0);
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, OrdemValeAteAProximaConsulta)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    clicarTitulo(j, 1);
+    j->Ordenar(true);
+    EXPECT_EQ(coluna(j, QStringLiteral("NO_APLICATIVO")),
+              (QStringList{"Folha", "Controle", "Contabilidade", "Contab fiscal"}));
+    EXPECT_EQ(j->Conjunto()->colunaDestacada(), 1);
+    j->AtualizarDados();
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONTAB", "CONTR", "FOLHA", "CONFIS"}));
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    j->Conjunto()->alterar(1);
+    j->Conjunto()->definirValor(QStringLiteral("NO_USUARIO"), QStringLiteral("Paulo"));
+    j->Conjunto()->postar();
+    caixas_.proximas({QMessageBox::Yes});
+    j->Fechar();
+    EXPECT_EQ(caixas_.textos, QStringList{"Confirmar atualizações pendentes?"});
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = 'CONTR'")), QStringLiteral("Paulo"));
+}
+
+TEST_F(JanelasTeste, AjudaPosicaoECantoNaAreaDeFilhas)
+{
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), QStringLiteral("LeftTop"), QStringLiteral("N"));
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto* j = new JanelaTeste(QStringLiteral("qryAmbiente"), QStringLiteral("fAmbienteRegistrar"), {});
+    QMdiSubWindow* sub = area.addSubWindow(j);
+    j->show();
+    QApplication::processEvents();
+    EXPECT_EQ(uGlobal.ContextoAjuda, 50);
+    EXPECT_EQ(sub->size(), QSize(700, 500));
+    sub->setGeometry(40, 30, 600, 400);
+    j->Fechar();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(uGlobal.ContextoAjuda, 10);
+    EXPECT_EQ(area.subWindowList().size(), 0);
+    EXPECT_EQ(LerIni(uGlobal.PastaAplicacao + QStringLiteral("MedirixCfg.ini"), QStringLiteral("fAmbienteRegistrarFormState"),
+                     QStringLiteral("Left")),
+              QStringLiteral("40"));
+
+    auto* k = new JanelaTeste(QStringLiteral("qryAmbiente"), QStringLiteral("fAmbienteRegistrar"), {});
+    QMdiSubWindow* sub2 = area.addSubWindow(k);
+    k->show();
+    QApplication::processEvents();
+    EXPECT_EQ(sub2->geometry(), QRect(40, 30, 600, 400));
+    k->Fechar();
+
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), QStringLiteral("LeftTop"), QStringLiteral("S"));
+    auto* m = new JanelaTeste(QStringLiteral("qryAmbiente"), QStringLiteral("fAmbienteRegistrar"), {});
+    QMdiSubWindow* sub3 = area.addSubWindow(m);
+    m->show();
+    QApplication::processEvents();
+    EXPECT_EQ(sub3->pos(), QPoint(0, 0));
+    EXPECT_EQ(uGlobal.PosicaoFixa, QStringLiteral("S"));
+    m->Fechar();
+}
+
+TEST_F(JanelasTeste, PesquisaEscCancelaESairEscolheALinhaAtual)
+{
+    {
+        PesquisaTeste p;
+        QTimer::singleShot(0, &p, [&] { Teclar(&p, Qt::Key_Escape); });
+        EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Cancelado);
+    }
+    {
+        PesquisaTeste p;
+        QTimer::singleShot(0, &p, [&] {
+            ASSERT_EQ(QApplication::activeModalWidget(), &p);
+            p.Proximo();
+            p.Proximo();
+            p.findChild<QAction*>(QStringLiteral("acSair"))->trigger();
+        });
+        EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Confirmado);
+        EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("FOLHA"));
+        EXPECT_EQ(p.Conjunto()->quantidadeColunas(), 2);
+    }
+    {
+        PesquisaTeste p;
+        QTimer::singleShot(0, &p, [&] {
+            clicarTitulo(&p, 1);
+            DigitarEnter(p.CaixaPesquisa(), QStringLiteral("fisc"));
+            const QModelIndex i = p.Conjunto()->index(0, 1);
+            QTest::mouseClick(p.Grade()->viewport(), Qt::LeftButton, {}, p.Grade()->visualRect(i).center());
+            QTest::mouseDClick(p.Grade()->viewport(), Qt::LeftButton, {}, p.Grade()->visualRect(i).center());
+        });
+        EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Confirmado);
+        EXPECT_EQ(p.Conjunto()->rowCount(), 1);
+        EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("CONFIS"));
+    }
+}
+
+TEST_F(JanelasTeste, PesquisaGuardaColunasOcultas)
+{
+    {
+        PesquisaTeste p;
+        QTimer::singleShot(0, &p, [&] {
+            clicarTitulo(&p, 1);
+            p.OcultarColunaPesquisa();
+            p.Fechar();
+        });
+        p.Executar();
+    }
+    PesquisaTeste p;
+    QTimer::singleShot(0, &p, [&] {
+        EXPECT_TRUE(p.Grade()->isColumnHidden(1));
+        Teclar(&p, Qt::Key_Escape);
+    });
+    EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Cancelado);
+}
+
+} // namespace
