@@ -68,3 +68,43 @@ bool NivelSegurancaAtivo(TfdmApf& dm)
                       n, {QStringLiteral("logon_name"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")});
     return n.toInt() > 0;
 }
+
+namespace {
+const QString Marcador = QStringLiteral("logon_name");
+}
+
+void RemoverMarcadorSeguranca(TfdmApf& dm)
+{
+    if (dm.TabelaExiste(QStringLiteral("LOGON")))
+        dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND USER_NAME = ? AND CONNECTION = ? "
+                                          "AND NO_USUARIO = ?"),
+                           {Marcador, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")});
+}
+
+void RemoverLogon(TfdmApf& dm)
+{
+    const QString computador = NomeComputador();
+    if (computador.isEmpty() || !dm.TabelaExiste(QStringLiteral("LOGON")))
+        return;
+    // A computer that happens to carry the marker's name never deletes the marker.
+    dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND COMPUTER_NAME <> ?"),
+                       {computador, Marcador});
+}
+
+void EncerrarAcessoUsuario(TfdmApf& dm)
+{
+    const QString usuario = uGlobal.UsuarioAtual;
+    if (usuario.isEmpty() || usuario == QLatin1String("0") || !dm.TabelaExiste(QStringLiteral("USUARIO")))
+        return;
+    dm.ExecutarComando(QStringLiteral("UPDATE USUARIO SET CONEXAO = ? WHERE CO_USUARIO = ?"),
+                       {QString(), usuario.toInt()});
+}
+
+QString PapelUsuarioProjeto(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& usuario)
+{
+    QString papel;
+    if (dm.TabelaExiste(QStringLiteral("GRUPO")))
+        dm.ConsultarValor(QStringLiteral("SELECT PAPEL FROM GRUPO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND CO_USUARIO = ?"),
+                          papel, {aplicacao, projeto, usuario.toInt()});
+    return papel;
+}

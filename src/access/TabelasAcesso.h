@@ -20,3 +20,11 @@ QString SenhaInicialSupervisor();
 void PrepararTabelasAcesso(TfdmApf& dm);
 /// True when the logon table holds the security marker row.
 bool NivelSegurancaAtivo(TfdmApf& dm);
+/// The role of a user in a project ("Liderança", "Análise"); empty when the user has none there.
+QString PapelUsuarioProjeto(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& usuario);
+/// Deletes the security marker row (and no other logon row).
+void RemoverMarcadorSeguranca(TfdmApf& dm);
+/// Deletes this computer's logon row, when the logon table exists and the computer has a name.
+void RemoverLogon(TfdmApf& dm);
+/// Signs the current user off: empties the connection mark of a user other than the supervisor.
+void EncerrarAcessoUsuario(TfdmApf& dm);

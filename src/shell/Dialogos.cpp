@@ -13,12 +13,25 @@
 namespace {
 QString titulo() { return QApplication::applicationName().isEmpty() ? QStringLiteral("Medirix") : QApplication::applicationName(); }
 
+ObservadorMensagens& observador()
+{
+    static ObservadorMensagens o;
+    return o;
+}
+
 void mostrar(QMessageBox::Icon icone, const QString& mensagem, QWidget* pai)
 {
+    const TipoMensagem tipo = icone == QMessageBox::Critical ? TipoMensagem::Erro
+        : icone == QMessageBox::Warning                     ? TipoMensagem::Aviso
+                                                            : TipoMensagem::Informacao;
+    if (observador() && observador()(tipo, mensagem))
+        return;
     QMessageBox caixa(icone, titulo(), mensagem, QMessageBox::Ok, pai);
     caixa.exec();
 }
 } // namespace
+
+void DefinirObservadorMensagens(ObservadorMensagens o) { observador() = std::move(o); }
 
 QMessageBox* CriarConfirmacao(const QString& mensagem, const QString& padrao, QWidget* pai)
 {

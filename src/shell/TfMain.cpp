@@ -1,14 +1,103 @@
 #include "TfMain.h"
 
+#include "Dialogos.h"
+#include "ErrosBanco.h"
 #include "Global.h"
+#include "Inicio.h"
+#include "JanelaAbertura.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "TabelasAcesso.h"
+#include "Utilitarios.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolBox>
 #include <QUrl>
+
+namespace {
+using C = Comando;
+
+const QString NaoDisponivel = QStringLiteral("A opção \"%1\" ainda não está disponível nesta versão.");
+
+// A small square icon with the initials of a caption, coloured by the menu it belongs to.
+QIcon iconeDe(const QString& legenda, const QColor& cor)
+{
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(cor);
+    g.setPen(cor.darker(140));
+    g.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    QString iniciais;
+    for (const QString& palavra : legenda.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (palavra.at(0).isUpper() && iniciais.size() < 2)
+            iniciais += palavra.at(0);
+    g.setPen(Qt::white);
+    QFont f = g.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(p.rect(), Qt::AlignCenter, iniciais);
+    return QIcon(p);
+}
+
+QColor corDoMenu(const QString& menu)
+{
+    static const QHash<QString, QColor> cores{
+        {QStringLiteral("&Arquivos"), QColor(46, 89, 122)}, {QStringLiteral("A&nálise"), QColor(56, 118, 80)},
+        {QStringLiteral("&Projetos"), QColor(150, 90, 30)}};
+    return cores.value(menu, QColor(90, 90, 90));
+}
+
+bool fechaFilhasAntes(C c)
+{
+    switch (c) {
+    case C::IndexarTabelas: case C::BackupAvancado: case C::BackupSimplificado: case C::RepararTabelas:
+    case C::VerificarBase: case C::Preferencias: case C::ArquivoConfiguracao:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString legendaDe(C c)
+{
+    for (const DefinicaoComando& d : ComandosMenu())
+        if (d.comando == c)
+            return QString(d.legenda).remove(QLatin1Char('&'));
+    return QString();
+}
+
+QString& valorDaBarra(C c)
+{
+    EstadoGlobal& g = uGlobal;
+    switch (c) {
+    case C::VerBarraPrincipal: return g.VerBarraPrincipal;
+    case C::VerBarraAuxiliar: return g.VerBarraAuxiliar;
+    case C::VerBarraLateral: return g.VerBarraLateral;
+    default: return g.VerBarraMensagens;
+    }
+}
+} // namespace
 
 TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 {
@@ -16,6 +105,11 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiFilhas"));
     setCentralWidget(mdi_);
+    criarAcoes();
+    criarMenus();
+    criarBarraPrincipal();
+    criarBarraAuxiliar();
+    criarBarraLateral();
     criarBarraStatus();
     // F1 anywhere opens the help at the topic of the window in use.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { abrirAjuda(); });
@@ -24,10 +118,118 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     AtualizarJanelaPrincipal();
 }
 
+TfMain::~TfMain()
+{
+    // The child windows go first, while the tab strip and the window table they report to still exist.
+    delete mdi_;
+}
+
 QString TfMain::TituloAtual()
 {
     const EstadoGlobal& g = uGlobal;
     return QStringLiteral("%1 - [%2/%3/%4]").arg(g.NomeProduto, g.AplicacaoAtual, g.ProjetoAtual, g.CategoriaAtual);
+}
+
+QString TfMain::ChaveJanela(Comando c, char variante)
+{
+    QString chave = QString::number(int(c));
+    if (variante)
+        chave += QLatin1Char(variante);
+    return chave;
+}
+
+// ---- Construction -----------------------------------------------------------
+
+void TfMain::criarAcoes()
+{
+    for (const DefinicaoComando& d : ComandosMenu()) {
+        auto* a = new QAction(d.legenda, this);
+        a->setObjectName(QStringLiteral("mnu%1").arg(int(d.comando)));
+        if (!d.atalho.isEmpty())
+            a->setShortcut(QKeySequence(d.atalho));
+        a->setIcon(iconeDe(QString(d.legenda).remove(QLatin1Char('&')), corDoMenu(d.menu)));
+        a->setIconVisibleInMenu(false);
+        const C c = d.comando;
+        if (c == C::VerBarraPrincipal || c == C::VerBarraAuxiliar || c == C::VerBarraLateral || c == C::VerBarraMensagens) {
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, c](bool marcado) { alternarBarra(c, marcado); });
+        } else {
+            connect(a, &QAction::triggered, this, [this, c] { Executar(c); });
+        }
+        acoes_.insert(c, a);
+    }
+    for (const BotaoFerramenta& b : BotoesFerramentas())
+        acoes_.value(b.comando)->setToolTip(b.dica);
+}
+
+void TfMain::criarMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const QString& m : MenusPrincipais())
+        menus.insert(m, menuBar()->addMenu(m));
+    for (const DefinicaoComando& d : ComandosMenu()) {
+        QMenu* menu = menus.value(d.menu);
+        if (d.separadorAntes)
+            menu->addSeparator();
+        menu->addAction(acoes_.value(d.comando));
+    }
+}
+
+void TfMain::criarBarraPrincipal()
+{
+    barraPrincipal_ = addToolBar(QStringLiteral("Barra Principal"));
+    barraPrincipal_->setObjectName(QStringLiteral("tbPrincipal"));
+    barraPrincipal_->setMovable(false);
+    for (const BotaoFerramenta& b : BotoesFerramentas()) {
+        if (b.separadorAntes)
+            barraPrincipal_->addSeparator();
+        barraPrincipal_->addAction(acoes_.value(b.comando));
+    }
+}
+
+void TfMain::criarBarraAuxiliar()
+{
+    addToolBarBreak();
+    barraAuxiliar_ = addToolBar(QStringLiteral("Barra Auxiliar"));
+    barraAuxiliar_->setObjectName(QStringLiteral("tbAuxiliar"));
+    barraAuxiliar_->setMovable(false);
+    abas_ = new QTabBar(barraAuxiliar_);
+    abas_->setObjectName(QStringLiteral("tabJanelas"));
+    abas_->setExpanding(false);
+    abas_->setDocumentMode(true);
+    barraAuxiliar_->addWidget(abas_);
+    connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
+        if (auto* sub = abas_->tabData(i).value<QMdiSubWindow*>())
+            mdi_->setActiveSubWindow(sub);
+    });
+}
+
+void TfMain::criarBarraLateral()
+{
+    barraLateral_ = new QDockWidget(QStringLiteral("Barra Lateral"), this);
+    barraLateral_->setObjectName(QStringLiteral("dkLateral"));
+    barraLateral_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    barraLateral_->setMaximumWidth(210);
+    auto* grupos = new QToolBox(barraLateral_);
+    grupos->setObjectName(QStringLiteral("tbxGrupos"));
+    for (const GrupoLateral& g : GruposLaterais()) {
+        auto* lista = new QListWidget(grupos);
+        lista->setIconSize(QSize(24, 24));
+        QList<QListWidgetItem*> itens;
+        for (const ItemLateral& i : g.itens) {
+            auto* item = new QListWidgetItem(acoes_.value(i.comando)->icon(), i.legenda, lista);
+            item->setData(Qt::UserRole, int(i.comando));
+            itens << item;
+        }
+        connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (item->flags() & Qt::ItemIsEnabled)
+                Executar(Comando(item->data(Qt::UserRole).toInt()));
+        });
+        itensLaterais_ << itens;
+        grupos->addItem(lista, g.titulo);
+    }
+    barraLateral_->setWidget(grupos);
+    addDockWidget(Qt::LeftDockWidgetArea, barraLateral_);
 }
 
 void TfMain::criarBarraStatus()
@@ -43,16 +245,71 @@ void TfMain::criarBarraStatus()
     statusBar()->addWidget(painelUsuario_);
 }
 
+// ---- Refresh ---------------------------------------------------------------
+
 void TfMain::AtualizarJanelaPrincipal()
 {
     CarregarConfiguracao();
-    const EstadoGlobal& g = uGlobal;
+    if (dmApf && dmApf->conectado()) {
+        try {
+            LocalizarProjeto(*dmApf, uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+        } catch (const ErroBanco&) {
+            // the title keeps the stored codes; the screens report the database error when used
+        }
+    }
     setWindowTitle(TituloAtual());
+    aplicarAparencia();
+    aplicarRegras();
+}
+
+void TfMain::aplicarAparencia()
+{
+    const EstadoGlobal& g = uGlobal;
     mdi_->setBackground(g.CorFundoPrincipal);
-    statusBar()->setVisible(g.VerBarraMensagens == QLatin1String("1"));
+    const struct {
+        C comando;
+        QWidget* barra;
+    } barras[] = {{C::VerBarraPrincipal, barraPrincipal_}, {C::VerBarraAuxiliar, barraAuxiliar_},
+                  {C::VerBarraLateral, barraLateral_}, {C::VerBarraMensagens, statusBar()}};
+    for (const auto& b : barras) {
+        const bool visivel = valorDaBarra(b.comando) == QLatin1String("1");
+        b.barra->setVisible(visivel);
+        acoes_.value(b.comando)->setChecked(visivel);
+    }
     painelVersao_->setText(QStringLiteral(" Versão ") + g.VersaoArquivo);
     painelProduto_->setText(QStringLiteral(" ") + g.NomeProduto + QStringLiteral(" --- ") + g.TextoDireitos);
     painelUsuario_->setText(QStringLiteral(" Usuário: ") + (g.NomeUsuarioAtual.isEmpty() ? QStringLiteral(" ") : g.NomeUsuarioAtual));
+}
+
+void TfMain::aplicarRegras()
+{
+    ContextoComandos x;
+    x.usuario = uGlobal.UsuarioAtual;
+    x.nivelAcesso = uGlobal.NivelAcessoAtual;
+    x.estadoSeguranca = uGlobal.EstadoSeguranca;
+    x.papel = uGlobal.PapelAtual;
+    x.categoria = uGlobal.CategoriaAtual;
+    if (dmApf && dmApf->conectado()) {
+        try {
+            x.marcador = NivelSegurancaAtivo(*dmApf);
+        } catch (const ErroBanco&) {
+            x.marcador = false;
+        }
+    }
+    const EstadoComandos e = AvaliarComandos(x);
+    uGlobal.EstadoSeguranca = e.estadoSeguranca;
+    for (auto it = acoes_.cbegin(); it != acoes_.cend(); ++it)
+        it.value()->setEnabled(e.habilitado(it.key()));
+    for (const auto& grupo : itensLaterais_)
+        for (QListWidgetItem* item : grupo) {
+            const bool habilitado = e.habilitado(Comando(item->data(Qt::UserRole).toInt()));
+            item->setFlags(habilitado ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+        }
+}
+
+bool TfMain::itemLateralHabilitado(int grupo, int item) const
+{
+    return itensLaterais_.value(grupo).value(item) && (itensLaterais_.at(grupo).at(item)->flags() & Qt::ItemIsEnabled);
 }
 
 void TfMain::showEvent(QShowEvent* e)
@@ -64,6 +321,316 @@ void TfMain::showEvent(QShowEvent* e)
     }
 }
 
+// ---- Commands --------------------------------------------------------------
+
+void TfMain::Executar(Comando c)
+{
+    // A shortcut may fire while its entry is disabled by the rules; the guards below decide.
+    switch (c) {
+    case C::Sair: close(); return;
+    case C::Selecionar: selecionarProjeto(); return;
+    case C::Suspender: case C::Reativar: case C::Finalizar: comandoCicloVida(c); return;
+    case C::VerBarraPrincipal: case C::VerBarraAuxiliar: case C::VerBarraLateral: case C::VerBarraMensagens:
+        acoes_.value(c)->toggle();
+        alternarBarra(c, acoes_.value(c)->isChecked());
+        return;
+    case C::FiltroPdf: case C::FiltroHtml: case C::FiltroXls: case C::FiltroDoc: case C::FiltroTxt: case C::FiltroTodos:
+        abrirDocumentos(c); return;
+    case C::DesativarSeguranca: desativarSeguranca(); return;
+    case C::Sobre: mostrarSobre(); return;
+    case C::ManualHlp: abrirManual(QStringLiteral("Medirix.hlp"), true); return;
+    case C::ManualRtf: abrirManual(QStringLiteral("Medirix.rtf"), false); return;
+    case C::ManualHtml: abrirManual(QStringLiteral("Medirix.html"), false); return;
+    case C::SiteAutor: abrirSiteAutor(); return;
+    case C::ConfiguracoesRegionais: case C::DataHora: case C::PropriedadesVideo: iniciarPainelSistema(c); return;
+    case C::ArranjoCascata: case C::ArranjoHorizontal: case C::ArranjoVertical: arranjar(c); return;
+    default: abrirJanelaDoComando(c); return;
+    }
+}
+
+bool TfMain::guardaProjeto(Comando c)
+{
+    const ExigenciaProjeto exigencia = ExigeProjeto(c);
+    if (exigencia == ExigenciaProjeto::Nenhuma || !uGlobal.AplicacaoAtual.isEmpty())
+        return true;
+    MensagemInformacao(MensagemSemProjeto(c), this);
+    selecionarProjeto();
+    return exigencia == ExigenciaProjeto::SegueSemProjeto || !uGlobal.AplicacaoAtual.isEmpty();
+}
+
+void TfMain::abrirJanelaDoComando(Comando c)
+{
+    if (fechaFilhasAntes(c))
+        FecharJanelasFilhas();
+    if (!guardaProjeto(c))
+        return;
+    const QString recusa = RecusaSomenteDesenvolvimento(c, uGlobal.CategoriaAtual);
+    if (!recusa.isEmpty()) {
+        MensagemInformacao(recusa, this);
+        return;
+    }
+    char variante = '\0';
+    if (RoteadoPorCategoria(c)) {
+        variante = VarianteCategoria(uGlobal.CategoriaAtual);
+        if (!variante)
+            return; // no window for a project without a known category
+    }
+    const QString chave = ChaveJanela(c, variante);
+    if (!fabricas_.contains(chave)) {
+        naoDisponivel(legendaDe(c));
+        return;
+    }
+    AbrirJanelaFilha(chave, fabricas_.value(chave));
+}
+
+void TfMain::selecionarProjeto()
+{
+    FecharJanelasFilhas();
+    if (!seletorProjeto_) {
+        naoDisponivel(QStringLiteral("Selecionar"));
+        return;
+    }
+    const std::optional<ProjetoEscolhido> escolha = seletorProjeto_();
+    if (!escolha)
+        return;
+    EstadoGlobal& g = uGlobal;
+    g.AplicacaoAtual = escolha->aplicacao;
+    g.ProjetoAtual = escolha->projeto;
+    g.CategoriaAtual = escolha->categoria;
+    g.SituacaoAtual = escolha->situacao;
+    bool marcador = false;
+    if (dmApf && dmApf->conectado()) {
+        try {
+            if (!g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0")
+                && PapelUsuarioProjeto(*dmApf, g.AplicacaoAtual, g.ProjetoAtual, g.UsuarioAtual).isEmpty()) {
+                MensagemInformacao(QStringLiteral("Projeto não designado ao usuário!"), this);
+                g.AplicacaoAtual.clear();
+                g.ProjetoAtual.clear();
+                g.CategoriaAtual.clear();
+                g.SituacaoAtual.clear();
+            }
+            marcador = NivelSegurancaAtivo(*dmApf);
+        } catch (const ErroBanco& e) {
+            MensagemErro(e.mensagem(), this);
+        }
+    }
+    GravarConfiguracao();
+    if (!marcador)
+        g.EstadoSeguranca = QStringLiteral("Liberar opções");
+    AtualizarJanelaPrincipal();
+}
+
+void TfMain::comandoCicloVida(Comando c)
+{
+    if (c != C::Finalizar)
+        FecharJanelasFilhas();
+    if (!guardaProjeto(c))
+        return;
+    const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
+    if (!recusa.isEmpty()) {
+        MensagemInformacao(recusa, this);
+        return;
+    }
+    if (c == C::Finalizar)
+        FecharJanelasFilhas();
+    if (!janelaCicloVida_) {
+        naoDisponivel(legendaDe(c));
+        return;
+    }
+    janelaCicloVida_(c);
+    if (c == C::Finalizar)
+        AtualizarJanelaPrincipal();
+}
+
+void TfMain::alternarBarra(Comando c, bool visivel)
+{
+    valorDaBarra(c) = visivel ? QStringLiteral("1") : QStringLiteral("0");
+    GravarConfiguracao();
+    aplicarAparencia();
+    if (c == C::VerBarraAuxiliar && barraPrincipal_->isVisible()) {
+        // The main tool bar goes back above the tab strip.
+        removeToolBar(barraPrincipal_);
+        insertToolBar(barraAuxiliar_, barraPrincipal_);
+        barraPrincipal_->show();
+    }
+}
+
+void TfMain::abrirDocumentos(Comando c)
+{
+    static const QHash<C, QString> filtros{
+        {C::FiltroPdf, QStringLiteral("Arquivos PDF (*.pdf *.PDF)")},
+        {C::FiltroHtml, QStringLiteral("Arquivos HTML (*.html *.HTML)")},
+        {C::FiltroXls, QStringLiteral("Arquivos XLS (*.xls *.XLS *.xlsx *.XLSX)")},
+        {C::FiltroDoc, QStringLiteral("Arquivos Word (*.doc *.rtf)")},
+        {C::FiltroTxt, QStringLiteral("Arquivos TXT (*.txt *.TXT)")},
+        {C::FiltroTodos, QStringLiteral("Todos (*)")}};
+    const QString arquivo = QFileDialog::getOpenFileName(this, legendaDe(c), uGlobal.PastaDocumentos, filtros.value(c));
+    if (arquivo.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
+        MensagemErro(QStringLiteral("Não foi possível abrir o arquivo!"), this);
+}
+
+void TfMain::abrirManual(const QString& nome, bool silencioso)
+{
+    const QString arquivo = uGlobal.PastaAjuda + nome;
+    if (!QFileInfo::exists(arquivo)) {
+        if (!silencioso)
+            MensagemInformacao(QStringLiteral("Arquivo não encontrado!"), this);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)) && !silencioso)
+        MensagemErro(QStringLiteral("Erro ao abrir o arquivo!"), this);
+}
+
+void TfMain::abrirSiteAutor()
+{
+    CarregarConfiguracao();
+    if (uGlobal.SiteInicial.trimmed().isEmpty()) {
+        MensagemInformacao(QStringLiteral("Endereço não encontrado! Verifique a opção Ferramentas | Preferências"), this);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(uGlobal.SiteInicial));
+}
+
+void TfMain::mostrarSobre()
+{
+    PrepararAbertura(uGlobal.PastaAplicacao);
+    JanelaAbertura sobre(true, this);
+    sobre.setWindowFlag(Qt::Dialog);
+    sobre.show();
+    while (sobre.isVisible())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TfMain::desativarSeguranca()
+{
+    if (!Confirmar(QStringLiteral("Desativar nível de segurança?"), QStringLiteral("Yes"), this))
+        return;
+    if (!dmApf || !dmApf->TabelaExiste(QStringLiteral("LOGON")))
+        return;
+    FecharJanelasFilhas();
+    try {
+        RemoverMarcadorSeguranca(*dmApf);
+    } catch (const ErroBanco& e) {
+        MensagemErro(e.mensagem(), this);
+        return;
+    }
+    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    uGlobal.NomeUsuarioAtual.clear();
+    AtualizarJanelaPrincipal();
+}
+
+void TfMain::iniciarPainelSistema(Comando c)
+{
+    // The desktop's own settings tool, when one is installed.
+    static const QHash<C, QString> paineis{{C::ConfiguracoesRegionais, QStringLiteral("region")},
+                                           {C::DataHora, QStringLiteral("datetime")},
+                                           {C::PropriedadesVideo, QStringLiteral("display")}};
+    for (const char* programa : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
+        const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(programa));
+        if (!caminho.isEmpty()) {
+            const QStringList args = QString::fromLatin1(programa) == QLatin1String("gnome-control-center")
+                ? QStringList{paineis.value(c)}
+                : QStringList{};
+            QProcess::startDetached(caminho, args);
+            return;
+        }
+    }
+    MensagemInformacao(QStringLiteral("Nenhuma ferramenta de configuração do sistema foi encontrada."), this);
+}
+
+void TfMain::arranjar(Comando c)
+{
+    if (c == C::ArranjoCascata) {
+        mdi_->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> visiveis;
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+        if (s->isVisible() && !s->isMinimized())
+            visiveis << s;
+    if (visiveis.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = int(visiveis.size());
+    for (int i = 0; i < n; ++i) {
+        visiveis[i]->showNormal();
+        if (c == C::ArranjoHorizontal) // stacked one above another, each as wide as the area
+            visiveis[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+        else // side by side, each as tall as the area
+            visiveis[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    }
+}
+
+void TfMain::naoDisponivel(const QString& nome)
+{
+    MensagemInformacao(NaoDisponivel.arg(nome), this);
+}
+
+// ---- Child windows ---------------------------------------------------------
+
+void TfMain::DefinirFabrica(const QString& chave, FabricaJanela fabrica) { fabricas_.insert(chave, std::move(fabrica)); }
+
+QWidget* TfMain::AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica)
+{
+    setUpdatesEnabled(false);
+    QMdiSubWindow* sub = janelas_.value(chave);
+    if (!sub) {
+        QWidget* janela = fabrica();
+        if (!janela) {
+            setUpdatesEnabled(true);
+            return nullptr;
+        }
+        sub = mdi_->addSubWindow(janela);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        janelas_.insert(chave, sub);
+        connect(sub, &QObject::destroyed, this, [this, chave] { janelas_.remove(chave); });
+        registrarAba(sub);
+    }
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+    setUpdatesEnabled(true);
+    return sub->widget();
+}
+
+void TfMain::registrarAba(QMdiSubWindow* sub)
+{
+    const int i = abas_->addTab(sub->widget()->windowTitle());
+    abas_->setTabData(i, QVariant::fromValue(sub));
+    abas_->setCurrentIndex(i);
+    auto indiceDe = [this, sub] {
+        for (int k = 0; k < abas_->count(); ++k)
+            if (abas_->tabData(k).value<QMdiSubWindow*>() == sub)
+                return k;
+        return -1;
+    };
+    connect(sub->widget(), &QWidget::windowTitleChanged, this, [this, indiceDe](const QString& t) {
+        if (const int k = indiceDe(); k >= 0)
+            abas_->setTabText(k, t);
+    });
+    connect(sub, &QObject::destroyed, this, [this, indiceDe] {
+        if (const int k = indiceDe(); k >= 0)
+            abas_->removeTab(k);
+    });
+    connect(mdi_, &QMdiArea::subWindowActivated, abas_, [this, sub, indiceDe](QMdiSubWindow* ativa) {
+        if (ativa == sub)
+            if (const int k = indiceDe(); k >= 0)
+                abas_->setCurrentIndex(k);
+    });
+}
+
+void TfMain::FecharJanelasFilhas()
+{
+    mdi_->closeAllSubWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isWindow() && !w->windowFlags().testFlag(Qt::Popup)
+            && qobject_cast<QMainWindow*>(w) == nullptr)
+            w->close();
+}
+
 void TfMain::abrirAjuda()
 {
     const QString arquivo = uGlobal.PastaAjuda + QStringLiteral("Medirix.html");
@@ -71,4 +638,23 @@ void TfMain::abrirAjuda()
     url.setFragment(QString::number(uGlobal.ContextoAjuda));
     if (QFileInfo::exists(arquivo))
         QDesktopServices::openUrl(url);
+}
+
+// ---- Close -------------------------------------------------------------------
+
+void TfMain::closeEvent(QCloseEvent* e)
+{
+    LimparEstadoAntigo(QStringLiteral("Medirix"), QStringLiteral("Tarvok"));
+    if (dmApf && dmApf->conectado()) {
+        try {
+            EncerrarAcessoUsuario(*dmApf);
+            RemoverLogon(*dmApf);
+        } catch (const ErroBanco&) {
+            // closing goes on: the next start rewrites what it needs
+        }
+    }
+    const QString letra = uGlobal.LetraMapeada;
+    if (!letra.isEmpty() && letra != QLatin1String("0") && !DesmapearUnidade(letra))
+        MensagemErro(QStringLiteral("Erro ao desfazer mapeamento de rede!"), this);
+    e->accept();
 }

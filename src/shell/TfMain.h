@@ -1,32 +1,111 @@
 #pragma once
-// The main window: the frame that holds every screen as a child window.
+// The main window: the frame that holds every screen as a child window,
+// builds its menus, tool bar and side bar from the command table, guards the
+// commands that need a project and applies the enabling rules.
 
+#include "Comandos.h"
+#include "RegrasComandos.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
+#include <optional>
 
+class QAction;
 class QLabel;
+class QListWidgetItem;
 class QMdiArea;
+class QMdiSubWindow;
+class QTabBar;
+class QToolBar;
+class QDockWidget;
+
+/// The project chosen in the project look-up window.
+struct ProjetoEscolhido {
+    QString aplicacao, projeto, categoria, situacao;
+};
 
 class TfMain : public QMainWindow {
     Q_OBJECT
 public:
+    /// Creates a child window; the main window owns it from then on.
+    using FabricaJanela = std::function<QWidget*()>;
+    /// Shows the project look-up modally; empty when cancelled.
+    using SeletorProjeto = std::function<std::optional<ProjetoEscolhido>()>;
+    /// Opens the project life cycle window for Suspender, Reativar or Finalizar.
+    using JanelaCicloVida = std::function<void(Comando)>;
+
     explicit TfMain(QWidget* pai = nullptr);
+    ~TfMain() override;
 
     /// The title for the current context: product - [application/project/category].
     static QString TituloAtual();
-    /// Reloads the settings and applies title, colours, bars and status panes.
+    /// Key under which a command's window is registered (routed commands add "D" or "M").
+    static QString ChaveJanela(Comando c, char variante = '\0');
+
+    /// Registers the window a command opens (see ChaveJanela); commands without one say so in a message.
+    void DefinirFabrica(const QString& chave, FabricaJanela fabrica);
+    void DefinirSeletorProjeto(SeletorProjeto seletor) { seletorProjeto_ = std::move(seletor); }
+    void DefinirJanelaCicloVida(JanelaCicloVida janela) { janelaCicloVida_ = std::move(janela); }
+
+    /// Runs a command as its menu entry would.
+    void Executar(Comando c);
+    /// Reloads the settings, re-reads the current project and applies title, bars, panes and enabling rules.
     void AtualizarJanelaPrincipal();
+    /// Shows a child window under a key, creating it on first use; it gets one tab in the tab strip.
+    QWidget* AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica);
+    /// Closes every child window and every other ordinary window; the main window stays.
+    void FecharJanelasFilhas();
+
+    QAction* acao(Comando c) const { return acoes_.value(c); }
     QMdiArea* areaFilhas() const { return mdi_; }
+    QTabBar* abas() const { return abas_; }
+    /// Enabled state of a side-bar item (group title, position).
+    bool itemLateralHabilitado(int grupo, int item) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void criarAcoes();
+    void criarMenus();
+    void criarBarraPrincipal();
+    void criarBarraAuxiliar();
+    void criarBarraLateral();
     void criarBarraStatus();
+    void aplicarAparencia();
+    void aplicarRegras();
+
+    bool guardaProjeto(Comando c);
+    void selecionarProjeto();
+    void comandoCicloVida(Comando c);
+    void abrirJanelaDoComando(Comando c);
+    void alternarBarra(Comando c, bool visivel);
+    void abrirDocumentos(Comando c);
+    void abrirManual(const QString& arquivo, bool silencioso);
+    void abrirSiteAutor();
+    void mostrarSobre();
+    void desativarSeguranca();
+    void iniciarPainelSistema(Comando c);
+    void arranjar(Comando c);
+    void naoDisponivel(const QString& nome);
+    void registrarAba(QMdiSubWindow* sub);
     void abrirAjuda();
 
     QMdiArea* mdi_;
+    QToolBar* barraPrincipal_;
+    QToolBar* barraAuxiliar_;
+    QTabBar* abas_;
+    QDockWidget* barraLateral_;
     QLabel* painelVersao_;
     QLabel* painelProduto_;
     QLabel* painelUsuario_;
+    QHash<Comando, QAction*> acoes_;
+    QList<QList<QListWidgetItem*>> itensLaterais_;
+    QHash<QString, FabricaJanela> fabricas_;
+    QHash<QString, QMdiSubWindow*> janelas_;
+    SeletorProjeto seletorProjeto_;
+    JanelaCicloVida janelaCicloVida_;
     bool primeiraExibicao_ = true;
 };

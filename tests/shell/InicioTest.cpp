@@ -121,11 +121,12 @@ TEST_P(PreparacaoDaBase, MarcadorDeSegurancaMudaOEstado)
 
 INSTANCIAR_NAS_DUAS_BASES(PreparacaoDaBase);
 
-TEST(JanelaPrincipal, TituloEPaineis)
+TEST(TituloDaJanela, ContextoEPaineis)
 {
     BaseDeTeste base;
     QString motivo;
     ASSERT_TRUE(base.abrir(TipoBase::SQLite, motivo));
+    base.dm().InserirLinha("PROJETO", {"APP", "P1", "T", "MELHORIA", QDate::currentDate(), QVariant(), "A"});
     GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Aplicativo", "APP");
     GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto", "P1");
     GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Categoria", "MELHORIA");
@@ -138,19 +139,25 @@ TEST(JanelaPrincipal, TituloEPaineis)
     EXPECT_EQ(sobre.findChild<QLabel*>("lblVersao")->text(), TextoVersao());
 }
 
-TEST(Programa, PrimeiraExecucaoCriaPastasConfiguracaoEBase)
+// Runs a copy of the workstation from a throw-away program folder, as an installation would.
+void rodarPrograma(const QTemporaryDir& dir, const char* variavel, QProcess& p)
 {
-    QTemporaryDir dir;
     const QString programa = dir.filePath("Medirix");
     ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), programa));
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("MEDIRIX_ENCERRAR_APOS_MS", "300");
+    env.insert(variavel, "300");
     p.setProcessEnvironment(env);
     p.start(programa, {});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(Programa, PrimeiraExecucaoCriaPastasConfiguracaoEBase)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    rodarPrograma(dir, "MEDIRIX_ENCERRAR_APOS_MS", p);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
     for (const char* pasta : {"Database", "Backup", "Help", "Perfis", "Reports", "Temp", "Work"})
@@ -171,16 +178,9 @@ TEST(Programa, PrimeiraExecucaoCriaPastasConfiguracaoEBase)
 TEST(Programa, PastaDaBaseAusenteEncerraSemCriarNada)
 {
     QTemporaryDir dir;
-    const QString programa = dir.filePath("Medirix");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), programa));
     GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "ServerName", dir.filePath("naoexiste"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("MEDIRIX_MENSAGENS_AUTOMATICAS", "1");
-    p.setProcessEnvironment(env);
-    p.start(programa, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    rodarPrograma(dir, "MEDIRIX_MENSAGENS_AUTOMATICAS", p);
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("não encontrada!"));
     EXPECT_FALSE(QDir(dir.filePath("naoexiste")).exists());

@@ -1,0 +1,134 @@
+#include "Comandos.h"
+
+#include <QStringList>
+
+namespace {
+using C = Comando;
+} // namespace
+
+const QStringList& MenusPrincipais()
+{
+    static const QStringList m{"&Arquivos", "A&nálise", "&Projetos", "&Relatórios", "Documentos",
+                               "&Ferramentas", "&Visualizar", "Aj&uda", "Janelas"};
+    return m;
+}
+
+const QList<DefinicaoComando>& ComandosMenu()
+{
+    static const QList<DefinicaoComando> c{
+        {C::RegistrarAplicacao, "&Arquivos", "Registrar Aplicação", ""},
+        {C::RegistrarProjeto, "&Arquivos", "Registrar Projeto", ""},
+        {C::RegistrarFase, "&Arquivos", "Registrar Fase", ""},
+        {C::RegistrarAmbiente, "&Arquivos", "Registrar Ambiente", "", true},
+        {C::RegistrarRecurso, "&Arquivos", "Registrar Recurso", ""},
+        {C::RegistrarEquipe, "&Arquivos", "Registrar Equipe", ""},
+        {C::RegistrarParametros, "&Arquivos", "Registrar Parâmetros", ""},
+        {C::RegistrarUsuario, "&Arquivos", "Registrar Usuário", ""},
+        {C::RegistrarGrupo, "&Arquivos", "Registrar Grupo", ""},
+        {C::Sair, "&Arquivos", "Sai&r", "", true},
+        {C::FuncoesDados, "A&nálise", "Funções Tipo Dados", ""},
+        {C::FuncoesTransacao, "A&nálise", "Funções Tipo Transação", ""},
+        {C::ItensInfluencia, "A&nálise", "Itens de Influência", ""},
+        {C::ItensNaoMensuraveis, "A&nálise", "Itens não-mensuráveis", ""},
+        {C::EstruturarProcessos, "A&nálise", "Estruturar Processos", ""},
+        {C::ContagemIndicativa, "A&nálise", "Contagem Indicativa", "Ctrl+I", true},
+        {C::ContagemEstimada, "A&nálise", "Contagem Estimada", "Ctrl+E"},
+        {C::ContagemDetalhada, "A&nálise", "Contagem Detalhada", "Ctrl+D"},
+        {C::EstimarCusto, "A&nálise", "Estimar Custo de Projetos", "Ctrl+P", true},
+        {C::DetalharFases, "A&nálise", "Detalhar Fases", ""},
+        {C::DetalharCustos, "A&nálise", "Detalhar Custos", ""},
+        {C::Selecionar, "&Projetos", "Selecionar", ""},
+        {C::Suspender, "&Projetos", "Suspender", ""},
+        {C::Reativar, "&Projetos", "Reativar", ""},
+        {C::Finalizar, "&Projetos", "Finalizar", ""},
+        {C::RelatorioDados, "&Relatórios", "Funções Tipo Dados", ""},
+        {C::RelatorioTransacao, "&Relatórios", "Funções Tipo Transação", ""},
+        {C::RelatorioProcessos, "&Relatórios", "Processos", ""},
+        {C::CentralDocumentos, "Documentos", "Central", ""},
+        {C::FiltroPdf, "Documentos", "PDFs", "", true},
+        {C::FiltroHtml, "Documentos", "HTMLs", ""},
+        {C::FiltroXls, "Documentos", "XLSs", ""},
+        {C::FiltroDoc, "Documentos", "DOCs", ""},
+        {C::FiltroTxt, "Documentos", "TXTs", ""},
+        {C::FiltroTodos, "Documentos", "Todos", ""},
+        {C::AtivarSeguranca, "&Ferramentas", "Ativar Nível de Segurança", ""},
+        {C::DesativarSeguranca, "&Ferramentas", "Desativar Nível de Segurança", ""},
+        {C::NovoAcesso, "&Ferramentas", "Novo Acesso", ""},
+        {C::IndexarTabelas, "&Ferramentas", "Indexar Tabelas", "", true},
+        {C::BackupAvancado, "&Ferramentas", "Backup / Restore (Avançada)", ""},
+        {C::BackupSimplificado, "&Ferramentas", "Backup / Restore (Simplificada)", ""},
+        {C::RepararTabelas, "&Ferramentas", "Reparar Tabelas", ""},
+        {C::VerificarBase, "&Ferramentas", "Verificar Base de Dados", ""},
+        {C::ExportarProjeto, "&Ferramentas", "Exportar Projeto (Quorvex)", ""},
+        {C::ConfiguracoesRegionais, "&Ferramentas", "Configurações Regionais", "", true},
+        {C::DataHora, "&Ferramentas", "Data e Hora", ""},
+        {C::PropriedadesVideo, "&Ferramentas", "Propriedades de Vídeo", ""},
+        {C::Preferencias, "&Ferramentas", "Preferências", "", true},
+        {C::ArquivoConfiguracao, "&Ferramentas", "Arquivo de Configuração", ""},
+        {C::ConfigurarFerramentas, "&Ferramentas", "Configurar...", "", true},
+        {C::VerBarraPrincipal, "&Visualizar", "Barra Principal", ""},
+        {C::VerBarraAuxiliar, "&Visualizar", "Barra Auxiliar", ""},
+        {C::VerBarraLateral, "&Visualizar", "Barra Lateral", ""},
+        {C::VerBarraMensagens, "&Visualizar", "Barra de Mensagens", ""},
+        {C::UsuariosAtividade, "&Visualizar", "Usuários em Atividade", "", true},
+        {C::Sobre, "Aj&uda", "Sobre", ""},
+        {C::ManualHlp, "Aj&uda", "Manual (HLP)", ""},
+        {C::ManualRtf, "Aj&uda", "Manual (RTF)", ""},
+        {C::ManualHtml, "Aj&uda", "Manual (HTML)", ""},
+        {C::InformacoesGerais, "Aj&uda", "Informações Gerais", ""},
+        {C::TermoLicenciamento, "Aj&uda", "Termo de Licenciamento", ""},
+        {C::SolucionandoProblemas, "Aj&uda", "Solucionando Problemas", ""},
+        {C::InstalacaoRede, "Aj&uda", "Instalação em Rede", ""},
+        {C::SiteAutor, "Aj&uda", "Site do autor", "", true},
+        {C::AtualizarVersao, "Aj&uda", "Atualizar Versão", ""},
+        {C::HistoricoVersoes, "Aj&uda", "Histórico de Versões", "", true},
+        {C::ArranjoCascata, "Janelas", "Arranjo em Cascata", ""},
+        {C::ArranjoHorizontal, "Janelas", "Arranjo Horizontal", ""},
+        {C::ArranjoVertical, "Janelas", "Arranjo Vertical", ""},
+    };
+    return c;
+}
+
+const QList<BotaoFerramenta>& BotoesFerramentas()
+{
+    static const QList<BotaoFerramenta> b{
+        {C::RegistrarAplicacao, "Registrar Aplicação"},   {C::RegistrarProjeto, "Registrar Projeto"},
+        {C::RegistrarFase, "Registrar Fase"},             {C::RegistrarAmbiente, "Registrar Ambiente"},
+        {C::RegistrarRecurso, "Registrar Recurso"},       {C::RegistrarEquipe, "Registrar Equipe"},
+        {C::RegistrarParametros, "Registrar Parâmetros"}, {C::RegistrarUsuario, "Registrar Usuário"},
+        {C::RegistrarGrupo, "Registrar Grupo"},
+        {C::FuncoesDados, "Funções do Tipo Dados", true}, {C::FuncoesTransacao, "Funções do Tipo Transação"},
+        {C::ItensInfluencia, "Itens de Influência"},      {C::ItensNaoMensuraveis, "Itens não-mensuráveis"},
+        {C::EstruturarProcessos, "Estruturar Processos"}, {C::ContagemIndicativa, "Contagem Indicativa"},
+        {C::ContagemEstimada, "Contagem Estimada"},       {C::ContagemDetalhada, "Contagem Detalhada"},
+        {C::EstimarCusto, "Estimar Custos de Projetos"},  {C::DetalharFases, "Detalhar Fases"},
+        {C::DetalharCustos, "Detalhar Custos"},
+        {C::Selecionar, "Selecionar Projeto", true},      {C::Suspender, "Suspender Projeto"},
+        {C::Reativar, "Reativar Projeto"},                {C::Finalizar, "Finalizar Projeto"},
+        {C::Sair, "Sair do Aplicativo", true},
+    };
+    return b;
+}
+
+const QList<GrupoLateral>& GruposLaterais()
+{
+    static const QList<GrupoLateral> g{
+        {"Arquivos",
+         {{C::RegistrarAplicacao, "Registrar Aplicação"}, {C::RegistrarProjeto, "Registrar Projeto"},
+          {C::RegistrarFase, "Registrar Fase"}, {C::RegistrarAmbiente, "Registrar Ambiente"},
+          {C::RegistrarRecurso, "Registrar Recurso"}, {C::RegistrarEquipe, "Registrar Equipe"},
+          {C::RegistrarParametros, "Registrar Parâmetros"}, {C::RegistrarUsuario, "Registrar Usuário"},
+          {C::RegistrarGrupo, "Registrar Grupo"}}},
+        {"Análise",
+         {{C::FuncoesDados, "Funções Dados"}, {C::FuncoesTransacao, "Funções Transação"},
+          {C::ItensInfluencia, "Itens de Influência"}, {C::ItensNaoMensuraveis, "Itens não-mensuráveis"},
+          {C::EstruturarProcessos, "Estruturar Processos"}, {C::ContagemIndicativa, "Contagem Indicativa"},
+          {C::ContagemEstimada, "Contagem Estimada "}, {C::ContagemDetalhada, "Contagem Detalhada"},
+          {C::EstimarCusto, "Estimar Custos"}, {C::DetalharFases, "Detalhar Fases"},
+          {C::DetalharCustos, "Detalhar Custos"}}},
+        {"Projetos",
+         {{C::Selecionar, "Selecionar"}, {C::Suspender, "Suspender"}, {C::Reativar, "Reativar"},
+          {C::Finalizar, "Finalizar"}}},
+    };
+    return g;
+}

@@ -1,0 +1,127 @@
+#include "RegrasComandos.h"
+
+namespace {
+using C = Comando;
+
+const QList<C> Manutencao{C::IndexarTabelas, C::BackupAvancado, C::BackupSimplificado, C::RepararTabelas,
+                          C::VerificarBase};
+
+// Commands whose availability depends on the access level, with the levels that keep them.
+struct RegraNivel {
+    QList<C> comandos;
+    QString niveis; ///< first letters allowed
+};
+const QList<RegraNivel> RegrasNivel{
+    {{C::RegistrarAplicacao, C::RegistrarProjeto, C::RegistrarRecurso, C::RegistrarEquipe, C::RegistrarParametros}, "SG"},
+    {{C::RegistrarFase}, "S"},
+    {{C::EstimarCusto, C::DetalharFases, C::DetalharCustos}, "SG"},
+    {{C::Suspender, C::Reativar, C::Finalizar}, "SG"},
+};
+
+void definir(EstadoComandos& e, C c, bool habilitado)
+{
+    if (habilitado)
+        e.desabilitados.remove(c);
+    else
+        e.desabilitados.insert(c);
+}
+} // namespace
+
+EstadoComandos AvaliarComandos(const ContextoComandos& x)
+{
+    EstadoComandos e;
+    e.estadoSeguranca = x.estadoSeguranca;
+    const bool supervisor = x.usuario == QLatin1String("0");
+
+    for (C c : Manutencao)
+        definir(e, c, supervisor);
+    for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::AtivarSeguranca, C::DesativarSeguranca, C::NovoAcesso})
+        definir(e, c, false);
+    if (x.marcador) {
+        e.estadoSeguranca.clear();
+        definir(e, C::DesativarSeguranca, supervisor);
+        for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::NovoAcesso})
+            definir(e, c, true);
+    } else if (supervisor) {
+        definir(e, C::AtivarSeguranca, true);
+    }
+
+    const bool desenvolvimento = x.categoria == QLatin1String("DESENVOLVIMENTO");
+    definir(e, C::ContagemIndicativa, desenvolvimento);
+    definir(e, C::ContagemEstimada, desenvolvimento);
+
+    if (!x.nivelAcesso.isEmpty() && e.estadoSeguranca != QLatin1String("Liberar opções")) {
+        const QChar nivel = x.nivelAcesso.at(0).toUpper();
+        for (const RegraNivel& r : RegrasNivel)
+            for (C c : r.comandos)
+                definir(e, c, r.niveis.contains(nivel));
+        const bool usuariosPermitidos = nivel == QLatin1Char('S') && x.marcador;
+        definir(e, C::RegistrarUsuario, usuariosPermitidos);
+        definir(e, C::RegistrarGrupo, usuariosPermitidos);
+        if (!supervisor && e.habilitado(C::Finalizar))
+            definir(e, C::Finalizar, x.papel.startsWith(QLatin1Char('L')));
+    }
+    return e;
+}
+
+ExigenciaProjeto ExigeProjeto(Comando c)
+{
+    switch (c) {
+    case C::RegistrarFase: case C::FuncoesDados: case C::FuncoesTransacao: case C::ItensInfluencia:
+    case C::EstruturarProcessos: case C::ContagemIndicativa: case C::ContagemEstimada: case C::ContagemDetalhada:
+    case C::RelatorioDados: case C::RelatorioTransacao: case C::RelatorioProcessos: case C::ExportarProjeto:
+    case C::Suspender: case C::Reativar: case C::Finalizar:
+        return ExigenciaProjeto::Obrigatoria;
+    case C::EstimarCusto: case C::DetalharFases: case C::DetalharCustos:
+        return ExigenciaProjeto::SegueSemProjeto;
+    default:
+        return ExigenciaProjeto::Nenhuma;
+    }
+}
+
+QString MensagemSemProjeto(Comando c)
+{
+    return c == C::FuncoesTransacao ? QStringLiteral("Você deve selecionar um projeto")
+                                    : QStringLiteral("Você deve selecionar um projeto!");
+}
+
+bool RoteadoPorCategoria(Comando c)
+{
+    switch (c) {
+    case C::FuncoesDados: case C::FuncoesTransacao: case C::EstruturarProcessos: case C::ContagemDetalhada:
+    case C::EstimarCusto: case C::RelatorioDados: case C::RelatorioTransacao:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char VarianteCategoria(const QString& categoria)
+{
+    if (categoria == QLatin1String("DESENVOLVIMENTO"))
+        return 'D';
+    if (categoria == QLatin1String("MELHORIA"))
+        return 'M';
+    return '\0';
+}
+
+QString RecusaSomenteDesenvolvimento(Comando c, const QString& categoria)
+{
+    const bool somenteDesenvolvimento = c == C::ContagemIndicativa || c == C::ContagemEstimada || c == C::ExportarProjeto;
+    if (somenteDesenvolvimento && categoria != QLatin1String("DESENVOLVIMENTO"))
+        return QStringLiteral("O projeto corrente não é de DESENVOLVIMENTO!");
+    return QString();
+}
+
+QString RecusaCicloVida(Comando c, const QString& situacao)
+{
+    if (c != C::Suspender && c != C::Reativar && c != C::Finalizar)
+        return QString();
+    if (situacao == QLatin1String("F"))
+        return QStringLiteral("O projeto já foi finalizado!");
+    if (c == C::Suspender && situacao != QLatin1String("A"))
+        return QStringLiteral("O projeto está suspenso!");
+    if (c == C::Reativar && situacao == QLatin1String("A"))
+        return QStringLiteral("O projeto está ativo!");
+    return QString();
+}

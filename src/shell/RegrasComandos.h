@@ -1,0 +1,41 @@
+#pragma once
+// The rules of the main window's commands, apart from any window: which are
+// enabled for the signed-on user and the current project, which need a
+// project, and the messages the guards show.
+
+#include "Comandos.h"
+
+#include <QSet>
+#include <QString>
+
+struct ContextoComandos {
+    QString usuario = QStringLiteral("0"); ///< UsuarioAtual
+    QString nivelAcesso;                     ///< NivelAcessoAtual
+    QString estadoSeguranca;                 ///< EstadoSeguranca before the refresh
+    QString papel;                           ///< PapelAtual
+    QString categoria;                       ///< CategoriaAtual
+    bool marcador = false;                   ///< the security marker row exists
+};
+
+struct EstadoComandos {
+    QSet<Comando> desabilitados;
+    QString estadoSeguranca; ///< EstadoSeguranca after the refresh
+    bool habilitado(Comando c) const { return !desabilitados.contains(c); }
+};
+
+/// Applies, in order, the security rules, the development-only counts and the access-level rules.
+EstadoComandos AvaliarComandos(const ContextoComandos& contexto);
+
+enum class ExigenciaProjeto { Nenhuma, Obrigatoria, SegueSemProjeto };
+/// Whether a command first asks for a current project, and whether it goes on after a cancelled selection.
+ExigenciaProjeto ExigeProjeto(Comando c);
+/// The guard's message for a command run without a current project.
+QString MensagemSemProjeto(Comando c);
+/// True for the commands that open the development or the enhancement variant by category.
+bool RoteadoPorCategoria(Comando c);
+/// 'D' for "DESENVOLVIMENTO", 'M' for "MELHORIA", '\0' for anything else.
+char VarianteCategoria(const QString& categoria);
+/// The refusal of a development-only command for the category; empty when allowed.
+QString RecusaSomenteDesenvolvimento(Comando c, const QString& categoria);
+/// The refusal of a life-cycle command for the project situation; empty when allowed.
+QString RecusaCicloVida(Comando c, const QString& situacao);

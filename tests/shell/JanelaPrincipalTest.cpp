@@ -1,0 +1,260 @@
+#include "BaseDeTeste.h"
+#include "Dialogos.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+#include "RegrasComandos.h"
+#include "TfMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+using C = Comando;
+
+// ---- Rules, without a window ---------------------------------------------------
+
+TEST(RegrasComandos, SemNivelDeSegurancaTudoLiberado)
+{
+    ContextoComandos x;
+    x.categoria = "DESENVOLVIMENTO";
+    x.estadoSeguranca = "Liberar opções";
+    const EstadoComandos e = AvaliarComandos(x);
+    for (C c : {C::RegistrarAplicacao, C::RegistrarFase, C::IndexarTabelas, C::Finalizar, C::AtivarSeguranca,
+                C::ContagemIndicativa, C::ContagemEstimada})
+        EXPECT_TRUE(e.habilitado(c)) << int(c);
+    for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso})
+        EXPECT_FALSE(e.habilitado(c)) << int(c);
+    EXPECT_EQ(e.estadoSeguranca, "Liberar opções");
+
+    x.categoria = "MELHORIA";
+    EXPECT_FALSE(AvaliarComandos(x).habilitado(C::ContagemIndicativa));
+    EXPECT_FALSE(AvaliarComandos(x).habilitado(C::ContagemEstimada));
+    EXPECT_TRUE(AvaliarComandos(x).habilitado(C::ContagemDetalhada));
+}
+
+TEST(RegrasComandos, NiveisDeAcessoComMarcador)
+{
+    struct Caso {
+        const char* nivel;
+        const char* usuario;
+        const char* papel;
+        QList<C> habilitados;
+        QList<C> desabilitados;
+    } casos[] = {
+        {"Supervisão", "0", "", {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso, C::IndexarTabelas, C::Finalizar},
+         {C::AtivarSeguranca}},
+        {"Gerência", "5", "Liderança", {C::RegistrarAplicacao, C::RegistrarProjeto, C::EstimarCusto, C::Suspender, C::Finalizar, C::NovoAcesso, C::RegistrarAmbiente},
+         {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::IndexarTabelas, C::VerificarBase, C::DesativarSeguranca, C::AtivarSeguranca}},
+        {"Gerência", "5", "Análise", {C::Suspender, C::Reativar}, {C::Finalizar}},
+        {"Técnico", "7", "Liderança", {C::RegistrarAmbiente, C::FuncoesDados, C::ContagemDetalhada, C::NovoAcesso},
+         {C::RegistrarAplicacao, C::RegistrarProjeto, C::RegistrarRecurso, C::RegistrarEquipe, C::RegistrarParametros,
+          C::RegistrarFase, C::EstimarCusto, C::DetalharFases, C::DetalharCustos, C::Suspender, C::Reativar, C::Finalizar}},
+    };
+    for (const auto& c : casos) {
+        ContextoComandos x;
+        x.marcador = true;
+        x.nivelAcesso = c.nivel;
+        x.usuario = c.usuario;
+        x.papel = c.papel;
+        x.categoria = "DESENVOLVIMENTO";
+        x.estadoSeguranca = "Sem acesso";
+        const EstadoComandos e = AvaliarComandos(x);
+        EXPECT_TRUE(e.estadoSeguranca.isEmpty());
+        for (C h : c.habilitados)
+            EXPECT_TRUE(e.habilitado(h)) << c.nivel << " " << c.papel << " command " << int(h);
+        for (C d : c.desabilitados)
+            EXPECT_FALSE(e.habilitado(d)) << c.nivel << " " << c.papel << " command " << int(d);
+    }
+}
+
+TEST(RegrasComandos, GuardasEMensagens)
+{
+    EXPECT_EQ(MensagemSemProjeto(C::FuncoesTransacao), "Você deve selecionar um projeto");
+    EXPECT_EQ(MensagemSemProjeto(C::RegistrarFase), "Você deve selecionar um projeto!");
+    EXPECT_EQ(ExigeProjeto(C::RegistrarFase), ExigenciaProjeto::Obrigatoria);
+    EXPECT_EQ(ExigeProjeto(C::DetalharFases), ExigenciaProjeto::SegueSemProjeto);
+    EXPECT_EQ(ExigeProjeto(C::RegistrarAplicacao), ExigenciaProjeto::Nenhuma);
+    EXPECT_EQ(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, "MELHORIA"), "O projeto corrente não é de DESENVOLVIMENTO!");
+    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, "DESENVOLVIMENTO").isEmpty());
+    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemDetalhada, "MELHORIA").isEmpty());
+    struct Caso {
+        C comando;
+        const char* situacao;
+        const char* recusa;
+    } casos[] = {
+        {C::Suspender, "S", "O projeto está suspenso!"}, {C::Suspender, "A", ""},
+        {C::Reativar, "A", "O projeto está ativo!"},     {C::Reativar, "S", ""},
+        {C::Finalizar, "F", "O projeto já foi finalizado!"}, {C::Suspender, "F", "O projeto já foi finalizado!"},
+        {C::Finalizar, "S", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RecusaCicloVida(c.comando, c.situacao), QString(c.recusa)) << int(c.comando) << c.situacao;
+    EXPECT_EQ(VarianteCategoria("MELHORIA"), 'M');
+    EXPECT_EQ(VarianteCategoria("melhoria"), '\0');
+}
+
+// ---- The window ------------------------------------------------------------
+
+class JanelaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString motivo;
+        ASSERT_TRUE(base_.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
+        LerVersaoPrograma();
+        DefinirObservadorMensagens([this](TipoMensagem, const QString& m) {
+            mensagens_ << m;
+            return true;
+        });
+    }
+    void TearDown() override { DefinirObservadorMensagens({}); }
+    void projetoAtual(const char* app, const char* proj, const char* cat, const char* sit)
+    {
+        dm().InserirLinha("PROJETO", {app, proj, "Título", cat, QDate::currentDate(), QVariant(), sit});
+        GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Aplicativo", app);
+        GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto", proj);
+        GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Categoria", cat);
+    }
+    TfdmApf& dm() { return base_.dm(); }
+    BaseDeTeste base_;
+    QStringList mensagens_;
+};
+
+TEST_F(JanelaPrincipal, GuardaDoProjetoComSelecaoCancelada)
+{
+    TfMain w;
+    int selecoes = 0;
+    w.DefinirSeletorProjeto([&] { ++selecoes; return std::optional<ProjetoEscolhido>(); });
+    int fases = 0, detalhes = 0;
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarFase), [&] { ++fases; return new QWidget; });
+    w.DefinirFabrica(TfMain::ChaveJanela(C::DetalharFases), [&] { ++detalhes; auto* j = new QWidget; j->setWindowTitle("Fases"); return j; });
+
+    w.Executar(C::RegistrarFase);
+    EXPECT_EQ(mensagens_, QStringList{"Você deve selecionar um projeto!"});
+    EXPECT_EQ(selecoes, 1);
+    EXPECT_EQ(fases, 0) << "a cancelled selection leaves the window closed";
+    EXPECT_TRUE(w.areaFilhas()->subWindowList().isEmpty());
+
+    w.Executar(C::DetalharFases);
+    EXPECT_EQ(selecoes, 2);
+    EXPECT_EQ(detalhes, 1) << "phase details open even after a cancelled selection";
+}
+
+TEST_F(JanelaPrincipal, UmaAbaPorJanelaAbertaDuasVezes)
+{
+    projetoAtual("APP", "P1", "MELHORIA", "A");
+    TfMain w;
+    int criadas = 0;
+    w.DefinirFabrica(TfMain::ChaveJanela(C::FuncoesTransacao, 'M'), [&] {
+        ++criadas;
+        auto* j = new QWidget;
+        j->setWindowTitle("Funções Tipo Transação - Melhoria");
+        return j;
+    });
+    w.Executar(C::FuncoesTransacao);
+    w.Executar(C::FuncoesTransacao);
+    EXPECT_EQ(criadas, 1);
+    EXPECT_EQ(w.areaFilhas()->subWindowList().size(), 1);
+    ASSERT_EQ(w.abas()->count(), 1);
+    EXPECT_EQ(w.abas()->tabText(0), "Funções Tipo Transação - Melhoria");
+    w.areaFilhas()->subWindowList().first()->widget()->setWindowTitle("Novo título");
+    EXPECT_EQ(w.abas()->tabText(0), "Novo título");
+    w.FecharJanelasFilhas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.abas()->count(), 0);
+    EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+}
+
+TEST_F(JanelaPrincipal, ProjetoDeMelhoriaNaoTemContagemIndicativa)
+{
+    projetoAtual("APP", "P1", "MELHORIA", "A");
+    TfMain w;
+    EXPECT_FALSE(w.acao(C::ContagemIndicativa)->isEnabled());
+    EXPECT_FALSE(w.itemLateralHabilitado(1, 5));
+    EXPECT_TRUE(w.itemLateralHabilitado(1, 7));
+    w.Executar(C::ContagemIndicativa);
+    EXPECT_EQ(mensagens_, QStringList{"O projeto corrente não é de DESENVOLVIMENTO!"});
+    EXPECT_EQ(w.windowTitle(), "Medirix - [APP/P1/MELHORIA]");
+}
+
+TEST_F(JanelaPrincipal, BarraLateralDesmarcadaFicaOcultaNoProximoInicio)
+{
+    {
+        TfMain w;
+        w.show();
+        auto* lateral = w.findChild<QWidget*>("dkLateral");
+        ASSERT_TRUE(lateral->isVisible());
+        w.acao(C::VerBarraLateral)->trigger();
+        EXPECT_FALSE(lateral->isVisible());
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "GroupBar"), "0");
+    }
+    TfMain outra;
+    outra.show();
+    EXPECT_FALSE(outra.findChild<QWidget*>("dkLateral")->isVisible());
+    EXPECT_FALSE(outra.acao(C::VerBarraLateral)->isChecked());
+    EXPECT_TRUE(outra.acao(C::VerBarraPrincipal)->isChecked());
+}
+
+TEST_F(JanelaPrincipal, SelecaoGravaProjetoCorrente)
+{
+    dm().InserirLinha("PROJETO", {"APP2", "P9", "Título", "DESENVOLVIMENTO", QDate::currentDate(), QVariant(), "A"});
+    TfMain w;
+    w.DefinirSeletorProjeto([] { return std::optional<ProjetoEscolhido>({"APP2", "P9", "DESENVOLVIMENTO", "A"}); });
+    w.Executar(C::Selecionar);
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Aplicativo"), "APP2");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto"), "P9");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Categoria"), "DESENVOLVIMENTO");
+    EXPECT_EQ(w.windowTitle(), "Medirix - [APP2/P9/DESENVOLVIMENTO]");
+    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    TfMain reiniciada;
+    EXPECT_EQ(reiniciada.windowTitle(), "Medirix - [APP2/P9/DESENVOLVIMENTO]");
+}
+
+TEST_F(JanelaPrincipal, ComandosDoCicloDeVida)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "S");
+    TfMain w;
+    QList<C> abertas;
+    w.DefinirJanelaCicloVida([&](C c) { abertas << c; });
+    w.Executar(C::Suspender);
+    EXPECT_EQ(mensagens_, QStringList{"O projeto está suspenso!"});
+    w.Executar(C::Reativar);
+    EXPECT_EQ(abertas, QList<C>{C::Reativar});
+    dm().ExecutarComando("UPDATE PROJETO SET SITUACAO = ? WHERE CO_PROJETO = ?", {"A", "P1"});
+    w.AtualizarJanelaPrincipal();
+    mensagens_.clear();
+    w.Executar(C::Reativar);
+    EXPECT_EQ(mensagens_, QStringList{"O projeto está ativo!"});
+}
+
+TEST_F(JanelaPrincipal, ProjetoApagadoSomeDoTitulo)
+{
+    GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Aplicativo", "APP");
+    GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto", "SUMIU");
+    TfMain w;
+    EXPECT_EQ(w.windowTitle(), "Medirix - [APP//]");
+}
+
+TEST_F(JanelaPrincipal, ComandoSemJanelaAvisa)
+{
+    TfMain w;
+    w.Executar(C::RegistrarAmbiente);
+    ASSERT_EQ(mensagens_.size(), 1);
+    EXPECT_TRUE(mensagens_.first().contains("Registrar Ambiente"));
+    mensagens_.clear();
+    GravarIni(uGlobal.ArquivoIni, "Sites", "Home", "");
+    w.Executar(C::SiteAutor);
+    EXPECT_EQ(mensagens_, QStringList{"Endereço não encontrado! Verifique a opção Ferramentas | Preferências"});
+    mensagens_.clear();
+    w.Executar(C::ManualRtf);
+    EXPECT_EQ(mensagens_, QStringList{"Arquivo não encontrado!"});
+}
+
+} // namespace
