@@ -158,6 +158,18 @@ QWidget* TfPadraoCadastro::Controle(const QString& coluna) const
     return nullptr;
 }
 
+void TfPadraoCadastro::ForcarMaiusculas(QLineEdit* caixa)
+{
+    QObject::connect(caixa, &QLineEdit::textEdited, caixa, [caixa](const QString& texto) {
+        const QString maiusculas = texto.toUpper();
+        if (maiusculas == texto)
+            return;
+        const int cursor = caixa->cursorPosition();
+        caixa->setText(maiusculas);
+        caixa->setCursorPosition(cursor);
+    });
+}
+
 int TfPadraoCadastro::indiceColuna(const QString& coluna) const { return Conjunto()->indiceColuna(coluna); }
 
 QVariant TfPadraoCadastro::ValorCampo(const QString& coluna) const

@@ -12,6 +12,7 @@
 class ErroBanco;
 class QLabel;
 class QMenu;
+class QLineEdit;
 class QMenuBar;
 
 class TfPadraoCadastro : public TfPadraoLista {
@@ -40,6 +41,8 @@ public:
     QVariant ValorCampo(const QString& coluna) const;
     /// The control bound to a column; nullptr when none.
     QWidget* Controle(const QString& coluna) const;
+    /// Makes an edit box turn what is typed into upper case.
+    static void ForcarMaiusculas(QLineEdit* caixa);
 
     // ---- commands ----
     /// F2: appends a row and enters the edit state.
