@@ -2,6 +2,7 @@
 // each command lives in the file of its subject (ComandosArquivo.cpp, ...).
 
 #include "Comandos.h"
+#include "ComandosContagem.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,9 @@ const Comando Comandos[] = {
      ComandoBackup},
     {"list", "list ARQUIVO", ComandoList},
     {"restore", "restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]", ComandoRestore},
+    {"rate", "rate TIPO PRIMEIRO ITENS", ComandoRate},
+    {"count", "count APLICACAO PROJETO [--json]", ComandoCount},
+    {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},
 };
 
 void MostrarUso(QTextStream& destino)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTextStream>
 
 namespace {
@@ -172,6 +173,27 @@ TEST_P(LinhaComando, ErrosVaoParaOCanalDeErrosComCodigo)
         EXPECT_FALSE(r.saida.contains("Exportação concluída!"));
     }
     EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+TEST_P(LinhaComando, ProgramaMedirixCli)
+{
+    montar();
+    auto rodar = [](const QStringList& argumentos, QProcess& p) {
+        p.start(QStringLiteral(MEDIRIX_CLI), argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000));
+    };
+    QProcess p;
+    rodar(comPasta({"count", "APP", "D", "--json"}), p);
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_EQ(o["ajustados"].toDouble(), 7.49);
+    EXPECT_EQ(o["tamanho"].toString(), "Muito Pequeno");
+
+    QProcess erro;
+    rodar({"--home", base_.pasta(), "count", "APP", "X"}, erro);
+    EXPECT_EQ(erro.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(erro.readAllStandardError()).contains("Projeto não registrado: APP/X"));
+    EXPECT_TRUE(erro.readAllStandardOutput().isEmpty());
 }
 
 INSTANCIAR_NAS_DUAS_BASES(LinhaComando);
