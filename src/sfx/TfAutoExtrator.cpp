@@ -285,10 +285,11 @@ void TfAutoExtrator::extrair()
         pasta += QLatin1Char('/');
     btnExtrair->setEnabled(false);
     m_fluxo.seek(m_deslocamento);
-    m_componente.RestoreFromStream(pasta, &m_fluxo);
+    const bool ok = m_componente.RestoreFromStream(pasta, &m_fluxo);
     terminarEspera();
     btnExtrair->setEnabled(true);
-    lblResultado->setText(QStringLiteral("Extração concluída!"));
+    // A run that stopped on an error (already shown by the engine) is not reported as done.
+    lblResultado->setText(ok ? QStringLiteral("Extração concluída!") : QStringLiteral("Extração interrompida."));
     if (m_fecharAoTerminar)
         close();
 }

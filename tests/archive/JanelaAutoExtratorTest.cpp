@@ -216,4 +216,20 @@ TEST_F(JanelaAutoExtrator, ArquivoAnexadoDanificadoMostraErroDeLeitura)
     EXPECT_EQ(vistas, QStringList({"Erro ao ler o arquivo FileEntry"}));
 }
 
+TEST_F(JanelaAutoExtrator, ErroNaExtracaoNaoEhRelatadoComoConcluido)
+{
+    // The last file's first chunk claims more bytes than a chunk may hold.
+    QByteArray bytes = LerTudo(pacote);
+    const int assinatura = bytes.lastIndexOf(QByteArray("QX1\0", 4));
+    ASSERT_GT(assinatura, 3004);
+    bytes.replace(assinatura + 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    GravarTudo(Caminho("ruim.run"), bytes);
+    auto j = Abrir(Caminho("ruim.run"));
+    ASSERT_FALSE(Linhas(*j).isEmpty());
+    PastaIndicada(*j, Caminho("destino"));
+    Clicar(*j, "btnExtrair");
+    EXPECT_FALSE(vistas.isEmpty());
+    EXPECT_EQ(Filho<QLabel>(*j, "lblResultado")->text(), "Extração interrompida.");
+}
+
 } // namespace
