@@ -1,6 +1,7 @@
 #include "BaseDeTeste.h"
 #include "ConjuntoCache.h"
 #include "ConjuntosCompartilhados.h"
+#include "FiltroPesquisa.h"
 #include "ModuloDados.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,35 @@ TEST_P(ConjuntoCacheTeste, ExclusaoQueFalhaMantemALinha)
     EXPECT_EQ(conjunto.linhaDoId(id), 0);
     EXPECT_EQ(conjunto.rowCount(), 2);
     EXPECT_FALSE(conjunto.temPendencias());
+    EXPECT_EQ(contar(), 2);
+}
+
+TEST_P(ConjuntoCacheTeste, FiltroDaPesquisaComValoresVinculados)
+{
+    dm().InserirLinha(QStringLiteral("AMBIENTE"), {7, QStringLiteral("Java"), 12.5, 0.08, 0});
+    dm().InserirLinha(QStringLiteral("AMBIENTE"), {8, QStringLiteral("Cobol"), 10.0, 0.1, 0});
+    struct Caso {
+        const char* conjunto;
+        ColunaPesquisa coluna;
+        const char* digitado;
+        int linhas;
+    } casos[] = {
+        {"qryAplicativo", {QStringLiteral("NO_APLICATIVO"), TipoColuna::Texto}, "abil", 1},
+        {"qryAplicativo", {QStringLiteral("NO_APLICATIVO"), TipoColuna::Texto}, "o'; drop table APLICATI; --", 0},
+        {"qryAplicativo", {QStringLiteral("DT_REGISTRO"), TipoColuna::Data}, "05/03/2006", 1},
+        {"qryAmbiente", {QStringLiteral("ESFORCO"), TipoColuna::Numero}, "12,5", 1},
+        {"qryAmbiente", {QStringLiteral("CO_AMBIENTE"), TipoColuna::Inteiro}, "8", 1},
+    };
+    for (const Caso& c : casos) {
+        const DefinicaoConjunto* d = ConjuntoCompartilhado(QLatin1String(c.conjunto));
+        FiltroPesquisa f;
+        f.definirFiltro(QStringLiteral(" where %1 is not null ").arg(d->atualizacao.chave.first()));
+        ASSERT_EQ(f.aplicar(c.coluna, QString::fromUtf8(c.digitado)), FiltroPesquisa::Resultado::Aplicada) << c.digitado;
+        ConjuntoCache lista;
+        lista.definirAtualizacao(d->atualizacao, d->tabelas);
+        lista.abrir(dm(), d->selecao + f.texto(), f.valores());
+        EXPECT_EQ(lista.rowCount(), c.linhas) << c.digitado;
+    }
     EXPECT_EQ(contar(), 2);
 }
 

@@ -3,12 +3,14 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "ConjuntosCompartilhados.h"
+#include "EstiloAbas.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "TfPadraoCadastro.h"
 #include "TfPadraoPesquisa.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -381,6 +384,30 @@ TEST_F(JanelasTeste, AjudaPosicaoECantoNaAreaDeFilhas)
     EXPECT_EQ(sub3->pos(), QPoint(0, 0));
     EXPECT_EQ(uGlobal.PosicaoFixa, QStringLiteral("S"));
     m->Fechar();
+}
+
+TEST_F(JanelasTeste, AbasECoresDaLista)
+{
+    uGlobal.EstiloAbas = QStringLiteral("RoundCorners");
+    QPointer<JanelaTeste> j = aplicacoes();
+    auto* estilo = dynamic_cast<EstiloPaginas*>(j->Paginas()->tabBar()->style());
+    ASSERT_NE(estilo, nullptr);
+    EXPECT_EQ(estilo->forma(), FormaAba::CantosRedondos);
+    EXPECT_EQ(j->Grade()->palette().color(QPalette::Base), uGlobal.CorGrade);
+    EXPECT_EQ(j->Grade()->palette().color(QPalette::AlternateBase), QColor(250, 245, 200));
+    EXPECT_TRUE(j->Grade()->alternatingRowColors());
+    EXPECT_EQ(j->PaginaLista()->palette().color(QPalette::Window), uGlobal.CorPainel);
+    EXPECT_EQ(j->Paginas()->tabText(0), QStringLiteral("Lista"));
+    EXPECT_EQ(j->Paginas()->tabText(1), QStringLiteral("Cadastro"));
+    EXPECT_EQ(j->AcaoSalvar()->toolTip(), QStringLiteral("Salvar Registro (F5)"));
+    EXPECT_EQ(j->AcaoSalvar()->shortcut(), QKeySequence(Qt::Key_F5));
+    j->Fechar();
+    uGlobal.EstiloAbas.clear();
+    QPointer<JanelaTeste> k = aplicacoes();
+    auto* padrao = dynamic_cast<EstiloPaginas*>(k->Paginas()->tabBar()->style());
+    ASSERT_NE(padrao, nullptr);
+    EXPECT_EQ(padrao->forma(), FormaAba::CantosCortados);
+    k->Fechar();
 }
 
 TEST_F(JanelasTeste, PesquisaEscCancelaESairEscolheALinhaAtual)
