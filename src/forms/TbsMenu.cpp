@@ -133,7 +133,14 @@ TbsMenu::TbsMenu(QWidget* dono) : QObject(dono), dono_(dono), estilo_(new Estilo
     setActive(true);
 }
 
-TbsMenu::~TbsMenu() { setActive(false); }
+TbsMenu::~TbsMenu()
+{
+    // The owner may be half destroyed here (this is one of its children): touch only the menus
+    // this painter styled that still exist, never the owner's child list.
+    for (const QPointer<QWidget>& w : estilizados_)
+        if (w)
+            w->setStyle(nullptr);
+}
 
 void TbsMenu::setActive(bool ativo)
 {
@@ -154,8 +161,12 @@ void TbsMenu::aplicar(bool ativo)
         alvos << barra;
     for (QMenu* menu : dono_->findChildren<QMenu*>())
         alvos << menu;
-    for (QWidget* w : alvos)
+    estilizados_.clear();
+    for (QWidget* w : alvos) {
         w->setStyle(ativo ? estilo_ : nullptr);
+        if (ativo)
+            estilizados_ << w;
+    }
     // Hiding and showing the visible top-level items makes the menu bar redraw at once.
     for (QMenuBar* barra : dono_->findChildren<QMenuBar*>())
         for (QAction* a : barra->actions())

@@ -65,6 +65,7 @@ private:
     void aplicar(bool ativo);
 
     QPointer<QWidget> dono_;
+    QList<QPointer<QWidget>> estilizados_; ///< menus drawn by this painter
     EstiloMenuPlano* estilo_;
     bool ativo_ = false;
 };

@@ -1,6 +1,8 @@
 #include "TbsMenu.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -130,6 +132,29 @@ TEST(TbsMenu, MenuPintadoUsaAsCoresDoPintor)
     const QRect r = menu->actionGeometry(menu->actions().first());
     EXPECT_EQ(QColor(img.pixel(r.left() + 3, r.center().y())), QColor(4, 5, 6));
     EXPECT_EQ(QColor(img.pixel(r.right() - 3, r.center().y())), QColor(1, 2, 3));
+}
+
+TEST(TbsMenu, DonoDestruidoComMenusCriadosAntes)
+{
+    // The owner deletes its menus before the painter (creation order); the painter must not walk them.
+    auto* dono = new QWidget;
+    auto* barra = new QMenuBar(dono);
+    QMenu* menu = barra->addMenu(QStringLiteral("&Arquivos"));
+    auto* pintor = new TbsMenu(dono);
+    EXPECT_TRUE(pintor->Active());
+    EXPECT_NE(menu->style(), QApplication::style());
+    delete dono; // would crash if the painter walked the owner's children while they are being deleted
+    SUCCEED();
+}
+
+TEST(TbsMenu, DesligadoDevolveOEstiloPadrao)
+{
+    QWidget dono;
+    auto* barra = new QMenuBar(&dono);
+    QMenu* menu = barra->addMenu(QStringLiteral("&Arquivos"));
+    auto* pintor = new TbsMenu(&dono);
+    delete pintor;
+    EXPECT_EQ(menu->style(), QApplication::style());
 }
 
 } // namespace
