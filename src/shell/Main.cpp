@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
+#include "RegistroJanelas.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 #include "TfMain.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     }
 
     TfMain principal;
+    RegistrarJanelas(principal);
     principal.showMaximized();
     abertura.close();
 

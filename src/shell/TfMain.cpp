@@ -8,6 +8,8 @@
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TabelasAcesso.h"
+#include "TbsMenu.h"
+#include "TfFormPadrao.h"
 #include "Utilitarios.h"
 
 #include <QAction>
@@ -111,6 +113,13 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     criarBarraAuxiliar();
     criarBarraLateral();
     criarBarraStatus();
+    auto* menuPlano = new TbsMenu(this);
+    menuPlano->setActive(true);
+    // The help topic follows the child window in use.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        const auto* janela = sub ? qobject_cast<TfFormPadrao*>(sub->widget()) : nullptr;
+        uGlobal.ContextoAjuda = janela ? janela->TopicoAjuda() : 10;
+    });
     // F1 anywhere opens the help at the topic of the window in use.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { abrirAjuda(); });
     f1->setContext(Qt::ApplicationShortcut);

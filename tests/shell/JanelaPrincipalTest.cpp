@@ -4,6 +4,8 @@
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "RegrasComandos.h"
+#include "RegistroJanelas.h"
+#include "TfAplicativoRegistrar.h"
 #include "TfMain.h"
 
 #include <QAction>
@@ -255,6 +257,22 @@ TEST_F(JanelaPrincipal, ComandoSemJanelaAvisa)
     mensagens_.clear();
     w.Executar(C::ManualRtf);
     EXPECT_EQ(mensagens_, QStringList{"Arquivo não encontrado!"});
+}
+
+TEST_F(JanelaPrincipal, RegistroDeAplicacaoAbreUmaVezComAba)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(C::RegistrarAplicacao);
+    w.Executar(C::RegistrarAplicacao);
+    ASSERT_EQ(w.areaFilhas()->subWindowList().size(), 1);
+    auto* janela = qobject_cast<TfAplicativoRegistrar*>(w.areaFilhas()->subWindowList().first()->widget());
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(w.abas()->count(), 1);
+    EXPECT_EQ(w.abas()->tabText(0), janela->windowTitle());
+    EXPECT_NE(uGlobal.ContextoAjuda, 10) << "the registration window brings its own help topic";
+    EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
 }
 
 } // namespace
