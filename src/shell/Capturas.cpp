@@ -1,0 +1,115 @@
+// medirix-capturas PASTA_SAIDA PASTA_PROGRAMA: starts the workstation as Main.cpp does on a throw-away program
+// folder, fills a few sample rows, opens windows and saves pictures of the screen as PNG files. Run it on a
+// real display (scripts/screenshot starts a virtual one).
+
+#include "Global.h"
+#include "Inicio.h"
+#include "JanelaAbertura.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "RegistroJanelas.h"
+#include "TfMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTabWidget>
+#include <cstdio>
+
+namespace {
+
+void esperar(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool capturar(const QString& arquivo)
+{
+    esperar(400);
+    const QPixmap tela = QGuiApplication::primaryScreen()->grabWindow(0);
+    const bool ok = tela.save(arquivo, "PNG");
+    std::printf("%s %s\n", ok ? "gravada" : "FALHOU", qPrintable(arquivo));
+    return ok;
+}
+
+void amostras(TfdmApf& dm)
+{
+    const struct {
+        const char *codigo, *nome, *usuario, *telefones, *email;
+    } aplicacoes[] = {
+        {"FIN", "Sistema Financeiro", "Marina Albuquerque", "(61) 3333-1200", "marina@exemplo.com.br"},
+        {"RH", "Recursos Humanos", "João Peçanha", "(61) 3333-1300", "joao@exemplo.com.br"},
+        {"EST", "Controle de Estoque", "Luíza Conceição", "(61) 3333-1400", "luiza@exemplo.com.br"},
+        {"PAT", "Patrimônio", "André Simões", "(61) 3333-1500", "andre@exemplo.com.br"},
+    };
+    for (const auto& a : aplicacoes) {
+        Aplicacao ap{a.codigo, QString::fromUtf8(a.nome), QString::fromUtf8(a.usuario), a.telefones, a.email, {}};
+        SalvarAplicacao(dm, ap, true);
+    }
+    Projeto p{"FIN", "DES01", QStringLiteral("Contagem inicial do financeiro"), QStringLiteral("DESENVOLVIMENTO"),
+              QDate::currentDate(), {}, QStringLiteral("A")};
+    SalvarProjeto(dm, p, true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tarvok"));
+    QApplication::setApplicationName(QStringLiteral("Medirix"));
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "uso: medirix-capturas PASTA_SAIDA PASTA_PROGRAMA\n");
+        return 2;
+    }
+    const QString saida = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(saida);
+
+    PrepararAbertura(args.at(2));
+    JanelaAbertura abertura;
+    abertura.show();
+    bool ok = capturar(saida + QStringLiteral("01-abertura.png"));
+
+    TfdmApf dm;
+    dmApf = &dm;
+    try {
+        dm.Conectar();
+        FixarFormatosRegionais();
+        CarregarConfiguracao();
+        VerificarMudancaVersao();
+        PrepararBaseNaAbertura(dm);
+        amostras(dm);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
+    TfMain principal;
+    RegistrarJanelas(principal);
+    principal.showMaximized();
+    // A virtual display has no window manager to maximise the window.
+    principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    abertura.close();
+    ok = capturar(saida + QStringLiteral("02-principal.png")) && ok;
+
+    principal.Executar(Comando::RegistrarAplicacao);
+    ok = capturar(saida + QStringLiteral("03-registrar-aplicacao-lista.png")) && ok;
+    if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+        if (auto* paginas = sub->widget()->findChild<QTabWidget*>())
+            paginas->setCurrentIndex(1);
+    ok = capturar(saida + QStringLiteral("04-registrar-aplicacao-cadastro.png")) && ok;
+
+    principal.Executar(Comando::RegistrarProjeto);
+    ok = capturar(saida + QStringLiteral("05-registrar-projeto.png")) && ok;
+
+    principal.areaFilhas()->closeAllSubWindows();
+    principal.close();
+    return ok ? 0 : 1;
+}
