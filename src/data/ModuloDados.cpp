@@ -4,9 +4,12 @@
 #include "Utilitarios.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 TfdmApf* dmApf = nullptr;
 
@@ -15,6 +18,37 @@ const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA a
 const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
 
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
+
+// upper() and lower() that know accented letters: SQLite's own change only A to Z, so a search for
+// "ação" would never find "AÇÃO".
+void mudarCaixa(sqlite3_context* contexto, int, sqlite3_value** valores, bool maiusculas)
+{
+    if (sqlite3_value_type(valores[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(valores[0]));
+    const QString s = QString::fromUtf8(texto, sqlite3_value_bytes(valores[0]));
+    const QByteArray r = (maiusculas ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+void registrarFuncoesUnicode(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* base = *static_cast<sqlite3* const*>(v.data());
+    if (!base)
+        return;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(base, "upper", 1, flags, nullptr,
+                               [](sqlite3_context* c, int n, sqlite3_value** v) { mudarCaixa(c, n, v, true); },
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(base, "lower", 1, flags, nullptr,
+                               [](sqlite3_context* c, int n, sqlite3_value** v) { mudarCaixa(c, n, v, false); },
+                               nullptr, nullptr, nullptr);
+}
 } // namespace
 
 // ---- TfPadraoDataModule ----------------------------------------------------
@@ -135,6 +169,8 @@ void TfdmApf::Conectar()
         throw ErroConexao(MensagemConexao);
     if (tipo_ == TipoBase::PostgreSQL)
         QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+    else
+        registrarFuncoesUnicode(db);
 }
 
 void TfdmApf::Desconectar()

@@ -76,6 +76,21 @@ TEST_P(ModuloDados, ComparacaoExataETextoAcentuado)
     EXPECT_FALSE(LerDataColuna(q->value(1)).isValid());
 }
 
+TEST_P(ModuloDados, MaiusculasDeLetrasAcentuadas)
+{
+    dm().InserirLinha("APLICATI", {"A1", "Gestão de Ações", QVariant(), QVariant(), QVariant(), QVariant()});
+    QString n;
+    dm().ConsultarValor("SELECT COUNT(*) FROM APLICATI WHERE upper(NO_APLICATIVO) LIKE ?", n, {"%AÇÕES%"});
+    EXPECT_EQ(n, "1");
+    dm().ConsultarValor("SELECT upper(NO_APLICATIVO) FROM APLICATI", n);
+    EXPECT_EQ(n, "GESTÃO DE AÇÕES");
+    dm().ConsultarValor("SELECT lower(NO_APLICATIVO) FROM APLICATI", n);
+    EXPECT_EQ(n, "gestão de ações");
+    n = "x";
+    dm().ConsultarValor("SELECT upper(NO_USUARIO) FROM APLICATI", n);
+    EXPECT_TRUE(n.isEmpty()) << "null stays null";
+}
+
 TEST_P(ModuloDados, ErrosTraduzidos)
 {
     dm().InserirLinha("APLICATI", {"A1", "Nome", QVariant(), QVariant(), QVariant(), QVariant()});

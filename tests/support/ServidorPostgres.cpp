@@ -125,7 +125,7 @@ bool ServidorPostgres::iniciar(QString& motivo)
     const QString dados = pasta_ + QStringLiteral("/data");
     if (!rodar(QStringLiteral("initdb"), {QStringLiteral("-D"), dados, QStringLiteral("-U"), QStringLiteral("postgres"),
                                           QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
-                                          QStringLiteral("UTF8"), QStringLiteral("--locale=C")}))
+                                          QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")}))
         return false;
     for (int tentativa = 0; tentativa < 5; ++tentativa) {
         porta_ = portaLivre();
