@@ -175,6 +175,8 @@ void TfdmApf::Conectar()
 
 void TfdmApf::Desconectar()
 {
+    consultasFalhas_.clear();
+    profundidade_ = 0;
     if (QSqlDatabase::contains(NomeBase)) {
         QSqlDatabase db = QSqlDatabase::database(NomeBase, false);
         if (db.isOpen())
@@ -189,9 +191,8 @@ bool TfdmApf::conectado() const
 
 QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
 
-namespace {
 // Statements without values run directly: PostgreSQL cannot prepare definitions (CREATE, ALTER).
-void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
+void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
 {
     bool ok;
     if (parametros.isEmpty()) {
@@ -202,10 +203,15 @@ void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
             q.bindValue(i, parametros.at(i));
         ok = ok && q.exec();
     }
-    if (!ok)
-        throw TraduzirErro(q.lastError());
+    if (ok)
+        return;
+    ErroBanco erro = TraduzirErro(q.lastError());
+    // Inside a failed PostgreSQL transaction a prepared statement cannot be freed until the rollback;
+    // the query is kept until then.
+    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0)
+        consultasFalhas_.push_back(std::move(q));
+    throw erro;
 }
-} // namespace
 
 QSqlQuery TfdmApf::prepararExecutar(const QString& sql, const QVariantList& parametros)
 {
@@ -325,6 +331,7 @@ void TfdmApf::ConfirmarTransacao()
         if (!db.commit()) {
             const QSqlError erro = db.lastError();
             db.rollback();
+            consultasFalhas_.clear();
             profundidade_ = 0;
             throw TraduzirErro(erro);
         }
@@ -341,11 +348,13 @@ void TfdmApf::DesfazerTransacao()
     --profundidade_;
     if (profundidade_ == 0) {
         dbApf().rollback();
+        consultasFalhas_.clear();
         return;
     }
     QSqlQuery q(dbApf());
     q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(profundidade_));
     q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_));
+    consultasFalhas_.clear();
 }
 
 // ---- Transacao -------------------------------------------------------------

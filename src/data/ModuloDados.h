@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 /// The connection could not be described or opened; `what()` is the message that ends the program.
 class ErroConexao : public std::runtime_error {
@@ -90,9 +91,11 @@ public:
 
 private:
     QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
+    void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros);
 
     TipoBase tipo_ = TipoBase::SQLite;
     int profundidade_ = 0;
+    std::vector<QSqlQuery> consultasFalhas_; ///< failed statements freed after the rollback
 };
 
 /// The one data module of the run (null until the start-up creates it).
