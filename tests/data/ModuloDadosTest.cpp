@@ -139,6 +139,26 @@ TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)
     EXPECT_EQ(n, "1");
 }
 
+QStringList avisosCapturados;
+
+TEST_P(ModuloDados, ComandoQueFalhaNaTransacaoNaoDeixaAvisos)
+{
+    dm().InserirLinha("FASE", {1, "Planejamento"});
+    avisosCapturados.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        avisosCapturados << m;
+    });
+    {
+        Transacao t(dm());
+        EXPECT_THROW(dm().InserirLinha("FASE", {1, "Repetida"}), ErroBanco);
+    }
+    QString n;
+    dm().ConsultarValor("SELECT COUNT(*) FROM FASE WHERE NU_FASE = ?", n, {1});
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(n, "1");
+    EXPECT_TRUE(avisosCapturados.isEmpty()) << avisosCapturados.join("|").toStdString();
+}
+
 INSTANCIAR_NAS_DUAS_BASES(ModuloDados);
 
 TEST(Conexao, ParametrosDoAliasPorDriver)
