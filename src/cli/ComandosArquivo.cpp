@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -101,6 +102,19 @@ bool Abrir(const QString& caminho, ArquivoAberto& aberto, ContextoComando& conte
     return true;
 }
 
+// Opens an archive or a self-extracting program for reading; null (with the message given) when it cannot.
+std::unique_ptr<TbsBackupRestauracao> AbrirLeitura(const QString& caminho, ArquivoAberto& aberto,
+                                                   ContextoComando& contexto)
+{
+    if (!Abrir(caminho, aberto, contexto))
+        return nullptr;
+    auto componente = std::make_unique<TbsBackupRestauracao>(aberto.autoExtrator ? VarianteLeitor::Extrator
+                                                                                 : VarianteLeitor::Estacao);
+    ApontarArquivo(*componente, caminho);
+    LigarMensagens(*componente, contexto);
+    return componente;
+}
+
 } // namespace
 
 int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
@@ -161,11 +175,10 @@ int ComandoList(const QStringList& argumentos, ContextoComando& contexto)
     if (a.posicionais.size() != 1)
         return Uso(contexto, QStringLiteral("Indique um arquivo de backup."));
     ArquivoAberto aberto;
-    if (!Abrir(a.posicionais.first(), aberto, contexto))
+    const auto leitor = AbrirLeitura(a.posicionais.first(), aberto, contexto);
+    if (!leitor)
         return Falhou;
-    TbsBackupRestauracao componente(aberto.autoExtrator ? VarianteLeitor::Extrator : VarianteLeitor::Estacao);
-    ApontarArquivo(componente, a.posicionais.first());
-    LigarMensagens(componente, contexto);
+    TbsBackupRestauracao& componente = *leitor;
     QStringList lista;
     const qint64 total = aberto.autoExtrator ? componente.ListEntries(lista, &aberto.arquivo) : componente.ListEntries(lista);
     if (componente.ErrorCode() != 0)
@@ -210,11 +223,10 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto)
                                                 : QStringLiteral("Indique a pasta de destino com --to."));
 
     ArquivoAberto aberto;
-    if (!Abrir(a.posicionais.first(), aberto, contexto))
+    const auto leitor = AbrirLeitura(a.posicionais.first(), aberto, contexto);
+    if (!leitor)
         return Falhou;
-    TbsBackupRestauracao componente(aberto.autoExtrator ? VarianteLeitor::Extrator : VarianteLeitor::Estacao);
-    ApontarArquivo(componente, a.posicionais.first());
-    LigarMensagens(componente, contexto);
+    TbsBackupRestauracao& componente = *leitor;
     componente.SetRestoreOption(regras[regra - 1]);
     componente.SetRestorePath(modo);
     componente.OnExpectDisk = [&](TbsBackupRestauracao* c, int disco, const QString&, TZOperation, bool& acao) {
