@@ -146,7 +146,7 @@ QList<Tabela> montar()
                 {"ID_PARAMETRO", "CO_APLICATIVO", "CO_PROJETO"}, {}};
     t << Tabela{"USUARIO", "Usuario.db",
                 {inteiro("CO_USUARIO", "Código"), texto("NO_USUARIO", 50, "Nome"), texto("SENHA", 64, "Senha"),
-                 texto("CHAVE", 64, "CHAVE"), texto("ACESSO", 11, "Nível de Acesso"), texto("STATUS", 1, "Situação"),
+                 texto("CHAVE", 64, ""), texto("ACESSO", 11, "Nível de Acesso"), texto("STATUS", 1, "Situação"),
                  texto("CONEXAO", 19, "Conexão")},
                 {"CO_USUARIO"},
                 {{"IDX_NO_USUARIO", {"NO_USUARIO"}}}};

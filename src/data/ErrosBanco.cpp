@@ -77,7 +77,7 @@ ErroBanco TraduzirErro(const QSqlError& erro)
     int largura = 0;
     if (const Coluna* c = colunaDaRestricao(texto, largura))
         return ErroBanco(ErroLarguraCampo, nativo,
-                         QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c->rotulo).arg(largura),
+                         QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c->rotulo.isEmpty() ? c->nome : c->rotulo).arg(largura),
                          texto);
     const QString codigo = nativo.isEmpty() ? QStringLiteral("desconhecido") : nativo;
     return ErroBanco(ErroOutro, codigo, MensagemErroBanco(ErroOutro, codigo), texto);

@@ -37,17 +37,32 @@ bool VerificarMudancaVersao()
     return mudou;
 }
 
-bool PrepararBaseNaAbertura(TfdmApf& dm)
+ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void()>& aoReestruturar)
 {
-    PrepararTabelasAcesso(dm);
-    CriarTabelasInstalacao(dm);
-    const bool reestruturada = VerificarEstrutura(dm);
-    MigrarComplexidades(dm);
+    ResultadoPreparacao r;
+    try {
+        PrepararTabelasAcesso(dm);
+        CriarTabelasInstalacao(dm);
+        r.reestruturada = VerificarEstrutura(dm);
+        if (r.reestruturada && aoReestruturar)
+            aoReestruturar();
+        MigrarComplexidades(dm);
+    } catch (const ErroBanco& e) {
+        r.erro = e.mensagem();
+    }
+    // Every run begins as the supervisor, whatever happened above.
     uGlobal.UsuarioAtual = QStringLiteral("0");
     uGlobal.NomeUsuarioAtual.clear();
     uGlobal.NivelAcessoAtual.clear();
     uGlobal.StatusUsuarioAtual.clear();
-    if (!NivelSegurancaAtivo(dm))
+    bool marcador = false;
+    try {
+        marcador = NivelSegurancaAtivo(dm);
+    } catch (const ErroBanco& e) {
+        if (r.erro.isEmpty())
+            r.erro = e.mensagem();
+    }
+    if (!marcador)
         uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
-    return reestruturada;
+    return r;
 }

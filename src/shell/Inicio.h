@@ -4,6 +4,7 @@
 // of the database. The windows call them in order and show what they report.
 
 #include <QString>
+#include <functional>
 
 class TfdmApf;
 
@@ -13,5 +14,12 @@ void PrepararAbertura(const QString& pastaPrograma);
 QString TextoVersao();
 /// When the product version changed since the last run, deletes every "f*.txt" profile; then records this version.
 bool VerificarMudancaVersao();
-/// Access tables, missing tables, structure upgrades and complexity words; true when an upgrade changed a table.
-bool PrepararBaseNaAbertura(TfdmApf& dm);
+struct ResultadoPreparacao {
+    bool reestruturada = false; ///< an upgrade changed a table
+    QString erro;               ///< a database error met on the way (the remaining steps still ran)
+};
+
+/// Access tables, missing tables, structure upgrades and complexity words, then the user values of a new run.
+/// `aoReestruturar` runs right after the upgrades when they changed a table (the restructure notice).
+/// A missing database folder raises ErroPastaBase; database errors are returned, not raised.
+ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void()>& aoReestruturar = {});

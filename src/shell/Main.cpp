@@ -53,13 +53,16 @@ int main(int argc, char** argv)
     CarregarConfiguracao();
     VerificarMudancaVersao();
     try {
-        if (PrepararBaseNaAbertura(dm))
+        const ResultadoPreparacao r = PrepararBaseNaAbertura(dm, [&abertura] {
+            abertura.hide();
             MensagemAviso(AvisoReestruturacao);
+        });
+        if (!r.erro.isEmpty()) {
+            abertura.hide();
+            MensagemErro(r.erro);
+        }
     } catch (const ErroPastaBase& e) {
         return encerrar(e.what(), abertura);
-    } catch (const ErroBanco& e) {
-        abertura.hide();
-        MensagemErro(e.mensagem());
     }
 
     TfMain principal;

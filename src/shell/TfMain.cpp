@@ -321,9 +321,22 @@ bool TfMain::itemLateralHabilitado(int grupo, int item) const
     return itensLaterais_.value(grupo).value(item) && (itensLaterais_.at(grupo).at(item)->flags() & Qt::ItemIsEnabled);
 }
 
+void TfMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    ajustarAbas();
+}
+
+void TfMain::ajustarAbas()
+{
+    // The tab strip is as wide as its bar, less a small margin.
+    abas_->setFixedWidth(qMax(0, barraAuxiliar_->width() - 6));
+}
+
 void TfMain::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
+    ajustarAbas();
     if (primeiraExibicao_) {
         primeiraExibicao_ = false;
         AtualizarJanelaPrincipal();
@@ -456,12 +469,6 @@ void TfMain::alternarBarra(Comando c, bool visivel)
     valorDaBarra(c) = visivel ? QStringLiteral("1") : QStringLiteral("0");
     GravarConfiguracao();
     aplicarAparencia();
-    if (c == C::VerBarraAuxiliar && barraPrincipal_->isVisible()) {
-        // The main tool bar goes back above the tab strip.
-        removeToolBar(barraPrincipal_);
-        insertToolBar(barraAuxiliar_, barraPrincipal_);
-        barraPrincipal_->show();
-    }
 }
 
 void TfMain::abrirDocumentos(Comando c)
@@ -654,16 +661,20 @@ void TfMain::abrirAjuda()
 void TfMain::closeEvent(QCloseEvent* e)
 {
     LimparEstadoAntigo(QStringLiteral("Medirix"), QStringLiteral("Tarvok"));
-    if (dmApf && dmApf->conectado()) {
-        try {
+    const bool conectado = dmApf && dmApf->conectado();
+    try {
+        if (conectado)
             EncerrarAcessoUsuario(*dmApf);
-            RemoverLogon(*dmApf);
-        } catch (const ErroBanco&) {
-            // closing goes on: the next start rewrites what it needs
-        }
+    } catch (const ErroBanco&) {
+        // closing goes on: the next start rewrites what it needs
     }
     const QString letra = uGlobal.LetraMapeada;
     if (!letra.isEmpty() && letra != QLatin1String("0") && !DesmapearUnidade(letra))
         MensagemErro(QStringLiteral("Erro ao desfazer mapeamento de rede!"), this);
+    try {
+        if (conectado)
+            RemoverLogon(*dmApf);
+    } catch (const ErroBanco&) {
+    }
     e->accept();
 }

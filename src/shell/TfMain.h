@@ -66,6 +66,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void criarAcoes();
@@ -92,6 +93,7 @@ private:
     void naoDisponivel(const QString& nome);
     void registrarAba(QMdiSubWindow* sub);
     void abrirAjuda();
+    void ajustarAbas();
 
     QMdiArea* mdi_;
     QToolBar* barraPrincipal_;

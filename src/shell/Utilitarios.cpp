@@ -262,9 +262,9 @@ bool MapearUnidade(const QString& letra, const QString&)
     return letraValida(letra);
 }
 
-bool DesmapearUnidade(const QString& letra)
+bool DesmapearUnidade(const QString&)
 {
-    return letraValida(letra);
+    return true; // nothing was mapped, so nothing can fail
 }
 
 int NumeroContasEmail() { return 0; }

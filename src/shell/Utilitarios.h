@@ -77,6 +77,7 @@ QString NomeUsuarioSistema();
 QString PastaTemporariaSistema();
 /// Drive mapping has no meaning here: validates the letter and does nothing else.
 bool MapearUnidade(const QString& letra, const QString& caminho);
+/// Nothing is ever mapped: always succeeds.
 bool DesmapearUnidade(const QString& letra);
 
 // ---- Mail client account store (absent on this platform) --------------------

@@ -83,7 +83,9 @@ TEST_P(PreparacaoDaBase, CriaTabelasEReescreveOSupervisor)
 {
     dm().ExecutarComando("DROP TABLE USUARIO");
     dm().ExecutarComando("DROP TABLE FASE");
-    EXPECT_FALSE(PrepararBaseNaAbertura(dm()));
+    const ResultadoPreparacao r = PrepararBaseNaAbertura(dm());
+    EXPECT_FALSE(r.reestruturada);
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
     for (const Tabela& t : Catalogo())
         EXPECT_TRUE(dm().TabelaExiste(t.nome)) << t.nome.toStdString();
     auto q = dm().AbrirConsulta("SELECT NO_USUARIO, SENHA, CHAVE, ACESSO, STATUS FROM USUARIO WHERE CO_USUARIO = ?", {0});
@@ -117,6 +119,38 @@ TEST_P(PreparacaoDaBase, MarcadorDeSegurancaMudaOEstado)
     uGlobal.EstadoSeguranca.clear();
     PrepararBaseNaAbertura(dm());
     EXPECT_TRUE(uGlobal.EstadoSeguranca.isEmpty());
+}
+
+TEST_P(PreparacaoDaBase, AvisoLogoAposAReestruturacao)
+{
+    dm().ExecutarComando("DROP TABLE AMBIENTE");
+    dm().ExecutarComando("CREATE TABLE AMBIENTE (CO_AMBIENTE INTEGER, DESCRICAO VARCHAR(30), ESFORCO DOUBLE PRECISION, "
+                         "PRODUTIVIDADE DOUBLE PRECISION)");
+    dm().InserirLinha("FUN_TD_D", {1, "A", "P", "ALI", "a", 1, 1, "Simples", 7.0});
+    QString complexidadeNoAviso;
+    const ResultadoPreparacao r = PrepararBaseNaAbertura(dm(), [&] {
+        dm().ConsultarValor("SELECT COMPLEXIDADE FROM FUN_TD_D", complexidadeNoAviso);
+    });
+    EXPECT_TRUE(r.reestruturada);
+    EXPECT_EQ(complexidadeNoAviso, "Simples") << "the notice comes before the complexity words are renamed";
+    QString depois;
+    dm().ConsultarValor("SELECT COMPLEXIDADE FROM FUN_TD_D", depois);
+    EXPECT_EQ(depois, "Baixa");
+}
+
+TEST_P(PreparacaoDaBase, ErroNoCaminhoNaoImpedeOsPassosFinais)
+{
+    // A four-column Ambiente that already has SLOC: appending SLOC fails.
+    dm().ExecutarComando("DROP TABLE AMBIENTE");
+    dm().ExecutarComando("CREATE TABLE AMBIENTE (CO_AMBIENTE INTEGER, DESCRICAO VARCHAR(30), ESFORCO DOUBLE PRECISION, "
+                         "SLOC INTEGER)");
+    uGlobal.EstadoSeguranca.clear();
+    const ResultadoPreparacao r = PrepararBaseNaAbertura(dm());
+    EXPECT_FALSE(r.erro.isEmpty());
+    EXPECT_EQ(uGlobal.UsuarioAtual, "0");
+    EXPECT_TRUE(uGlobal.NomeUsuarioAtual.isEmpty());
+    EXPECT_TRUE(uGlobal.NivelAcessoAtual.isEmpty());
+    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
 }
 
 INSTANCIAR_NAS_DUAS_BASES(PreparacaoDaBase);

@@ -204,6 +204,22 @@ TEST_F(JanelaPrincipal, BarraLateralDesmarcadaFicaOcultaNoProximoInicio)
     EXPECT_TRUE(outra.acao(C::VerBarraPrincipal)->isChecked());
 }
 
+TEST_F(JanelaPrincipal, BarraAuxiliarAlternadaDeixaABarraPrincipalNoAlto)
+{
+    TfMain w;
+    w.resize(1000, 700);
+    w.show();
+    auto* principal = w.findChild<QToolBar*>("tbPrincipal");
+    auto* auxiliar = w.findChild<QToolBar*>("tbAuxiliar");
+    w.acao(C::VerBarraAuxiliar)->trigger();
+    EXPECT_FALSE(auxiliar->isVisible());
+    w.acao(C::VerBarraAuxiliar)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(auxiliar->isVisible());
+    EXPECT_LT(principal->geometry().bottom(), auxiliar->geometry().top());
+    EXPECT_EQ(w.abas()->width(), auxiliar->width() - 6);
+}
+
 TEST_F(JanelaPrincipal, SelecaoGravaProjetoCorrente)
 {
     dm().InserirLinha("PROJETO", {"APP2", "P9", "Título", "DESENVOLVIMENTO", QDate::currentDate(), QVariant(), "A"});
