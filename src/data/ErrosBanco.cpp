@@ -79,6 +79,9 @@ ErroBanco TraduzirErro(const QSqlError& erro)
         return ErroBanco(ErroLarguraCampo, nativo,
                          QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c->rotulo.isEmpty() ? c->nome : c->rotulo).arg(largura),
                          texto);
-    const QString codigo = nativo.isEmpty() ? QStringLiteral("desconhecido") : nativo;
-    return ErroBanco(ErroOutro, codigo, MensagemErroBanco(ErroOutro, codigo), texto);
+    // An error the engine gave no code for is told in its own words.
+    if (nativo.isEmpty())
+        return ErroBanco(ErroOutro, nativo, texto.trimmed().isEmpty() ? QStringLiteral("Erro de banco de dados.") : texto.trimmed(),
+                         texto);
+    return ErroBanco(ErroOutro, nativo, MensagemErroBanco(ErroOutro, nativo), texto);
 }

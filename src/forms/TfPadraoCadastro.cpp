@@ -301,6 +301,7 @@ void TfPadraoCadastro::ModoConsulta()
     Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), true);
     Grade()->setEnabled(true);
     definirEditavel(false);
+    definirSaida(true);
     AtualizarComandos();
     BarraFerramentas()->setFocus();
 }
@@ -314,6 +315,7 @@ void TfPadraoCadastro::ModoEdicao()
         a->setEnabled(false);
     acSalvar_->setEnabled(true);
     acCancelar_->setEnabled(true);
+    definirSaida(false);
     Paginas()->setCurrentWidget(paginaCadastro_);
     Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), false);
     definirEditavel(true);
@@ -412,8 +414,25 @@ void TfPadraoCadastro::CancelarEdicao()
 
 void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro) { MostrarErroBanco(erro.mensagem()); }
 
+void TfPadraoCadastro::definirSaida(bool habilitada)
+{
+    acSair_->setEnabled(habilitada);
+    if (auto* sair = menuCadastro_->findChild<QAction*>(QStringLiteral("mnuSair")))
+        sair->setEnabled(habilitada);
+}
+
 bool TfPadraoCadastro::PodeFechar()
 {
+    // A row being typed is never dropped silently: the window asks, as for pending changes.
+    if (EmEdicao()) {
+        if (!Confirmar(PerguntaPendentes, QStringLiteral("Yes"), this)) {
+            CancelarEdicao();
+        } else {
+            Salvar();
+            if (EmEdicao())
+                return false;
+        }
+    }
     if (Conjunto()->temPendencias()) {
         if (Confirmar(PerguntaPendentes, QStringLiteral("Yes"), this)) {
             try {

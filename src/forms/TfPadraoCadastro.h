@@ -88,6 +88,7 @@ protected:
     void AtualizarComandos() override;
 
 private:
+    void definirSaida(bool habilitada);
     struct CampoVinculado {
         QPointer<QWidget> controle;
         QString coluna;

@@ -222,6 +222,28 @@ TEST_F(JanelasTeste, CodigoDuplicadoFicaEmEdicaoEF6VoltaAoMarcador)
     j->Fechar();
 }
 
+TEST_F(JanelasTeste, LinhaEmDigitacaoNaoSePerdeAoFechar)
+{
+    for (const auto resposta : {QMessageBox::Yes, QMessageBox::No}) {
+        QPointer<JanelaTeste> j = aplicacoes();
+        Teclar(j, Qt::Key_F2);
+        EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("acSair"))->isEnabled());
+        EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("mnuSair"))->isEnabled());
+        const QString codigo = resposta == QMessageBox::Yes ? QStringLiteral("SIM") : QStringLiteral("NAO");
+        j->campo(QStringLiteral("CO_APLICATIVO"))->setText(codigo);
+        j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral("Digitada"));
+        j->campo(QStringLiteral("NO_USUARIO"))->setText(QStringLiteral("Ana"));
+        caixas_.textos.clear();
+        caixas_.proximas({resposta});
+        j->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(caixas_.textos, QStringList{"Confirmar atualizações pendentes?"});
+        EXPECT_TRUE(j.isNull());
+        EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM APLICATI WHERE CO_APLICATIVO = ?"), {codigo}),
+                  resposta == QMessageBox::Yes ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 TEST_F(JanelasTeste, IncluirESalvarGravaALinha)
 {
     QPointer<JanelaTeste> j = aplicacoes();
