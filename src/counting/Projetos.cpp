@@ -221,7 +221,7 @@ const QStringList& TabelasDadosAplicacao()
     return t;
 }
 
-void EliminarDadosAplicacao(TfdmApf& dm, const QString& aplicativo)
+void EliminarDadosAplicacao(TfdmApf& dm, const QString& aplicativo, bool limparContexto)
 {
     {
         Transacao t(dm);
@@ -229,10 +229,11 @@ void EliminarDadosAplicacao(TfdmApf& dm, const QString& aplicativo)
             eliminarLinhas(dm, tabela, QStringLiteral("CO_APLICATIVO = ?"), {aplicativo});
         t.confirmar();
     }
-    LimparContextoProjeto();
+    if (limparContexto)
+        LimparContextoProjeto();
 }
 
-void EliminarDadosProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+void EliminarDadosProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool limparContexto)
 {
     {
         Transacao t(dm);
@@ -248,24 +249,27 @@ void EliminarDadosProjeto(TfdmApf& dm, const QString& aplicativo, const QString&
         eliminarLinhas(dm, QStringLiteral("ESTR_TT_M"), doProjeto, {aplicativo, projeto});
         t.confirmar();
     }
-    LimparContextoProjeto();
+    if (limparContexto)
+        LimparContextoProjeto();
 }
 
 void ExcluirAplicacao(TfdmApf& dm, const QString& aplicativo)
 {
     Transacao t(dm);
-    EliminarDadosAplicacao(dm, aplicativo);
+    EliminarDadosAplicacao(dm, aplicativo, false);
     eliminarLinhas(dm, QStringLiteral("APLICATI"), QStringLiteral("CO_APLICATIVO = ?"), {aplicativo});
     t.confirmar();
+    LimparContextoProjeto();
 }
 
 void ExcluirProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
 {
     Transacao t(dm);
-    EliminarDadosProjeto(dm, aplicativo, projeto);
+    EliminarDadosProjeto(dm, aplicativo, projeto, false);
     eliminarLinhas(dm, QStringLiteral("PROJETO"), QStringLiteral("CO_APLICATIVO = ? AND CO_PROJETO = ?"),
                    {aplicativo, projeto});
     t.confirmar();
+    LimparContextoProjeto();
 }
 
 void LimparContextoProjeto()

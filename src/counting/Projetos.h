@@ -49,9 +49,11 @@ void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao);
 /// Tables emptied by `EliminarDadosAplicacao`, in order.
 const QStringList& TabelasDadosAplicacao();
 /// Deletes every counting row of the application (projects included) and clears the current project.
-void EliminarDadosAplicacao(TfdmApf& dm, const QString& aplicativo);
-/// Deletes every counting row of one project (not its `PROJETO` row) and clears the current project.
-void EliminarDadosProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto);
+/// Inside a larger transaction pass `limparContexto` false and clear the context once it is committed.
+void EliminarDadosAplicacao(TfdmApf& dm, const QString& aplicativo, bool limparContexto = true);
+/// Deletes every counting row of one project (not its `PROJETO` row) and clears the current project
+/// (see `limparContexto` above).
+void EliminarDadosProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool limparContexto = true);
 /// The cascade and the application row itself, in one transaction.
 void ExcluirAplicacao(TfdmApf& dm, const QString& aplicativo);
 /// The cascade and the project row itself, in one transaction.

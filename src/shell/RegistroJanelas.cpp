@@ -9,18 +9,22 @@
 void RegistrarJanelas(TfMain& principal)
 {
     TfMain* w = &principal;
-    // Deleting the current application or project empties the context; the main window shows it at once.
     auto atualizar = [w] { w->AtualizarJanelaPrincipal(); };
+    // A delete empties the context; the main window shows it at once, with the caption the delete gives.
+    auto contextoLimpo = [w](const QString& titulo) {
+        w->AtualizarJanelaPrincipal();
+        w->setWindowTitle(titulo);
+    };
 
-    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarAplicacao), [w, atualizar] {
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarAplicacao), [w, contextoLimpo] {
         auto* janela = new TfAplicativoRegistrar;
-        QObject::connect(janela, &TfAplicativoRegistrar::contextoProjetoLimpo, w, atualizar);
+        QObject::connect(janela, &TfAplicativoRegistrar::contextoProjetoLimpo, w, contextoLimpo);
         return janela;
     });
-    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarProjeto), [w, atualizar] {
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarProjeto), [w, atualizar, contextoLimpo] {
         auto* janela = new TfProjetoRegistrar;
         QObject::connect(janela, &TfProjetoRegistrar::projetoGravado, w, atualizar);
-        QObject::connect(janela, &TfProjetoRegistrar::contextoProjetoLimpo, w, atualizar);
+        QObject::connect(janela, &TfProjetoRegistrar::contextoProjetoLimpo, w, contextoLimpo);
         return janela;
     });
     principal.DefinirSeletorProjeto([w]() -> std::optional<ProjetoEscolhido> {

@@ -82,8 +82,10 @@ void TfAplicativoRegistrar::Eliminar()
         return;
     // The cascade and the row go in one transaction: a failed delete keeps the counting data.
     TfdmApf& dm = *BaseDados();
-    if (ExcluirRegistro([&] { EliminarDadosAplicacao(dm, codigo); }))
+    if (ExcluirRegistro([&] { EliminarDadosAplicacao(dm, codigo, false); })) {
+        LimparContextoProjeto(); // only once the delete is committed
         emit contextoProjetoLimpo(TituloContextoProjeto());
+    }
 }
 
 void TfAplicativoRegistrar::CancelarEdicao()

@@ -244,8 +244,10 @@ void TfProjetoRegistrar::Eliminar()
     if (!Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
         return;
     TfdmApf& dm = *BaseDados();
-    if (ExcluirRegistro([&] { EliminarDadosProjeto(dm, aplicativo, projeto); }))
+    if (ExcluirRegistro([&] { EliminarDadosProjeto(dm, aplicativo, projeto, false); })) {
+        LimparContextoProjeto(); // only once the delete is committed
         emit contextoProjetoLimpo(TituloContextoProjeto());
+    }
 }
 
 void TfProjetoRegistrar::CancelarEdicao()
