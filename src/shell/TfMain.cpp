@@ -10,6 +10,7 @@
 #include "TabelasAcesso.h"
 #include "TbsMenu.h"
 #include "TfFormPadrao.h"
+#include "TfPadraoCadastro.h"
 #include "Utilitarios.h"
 
 #include <QAction>
@@ -116,9 +117,10 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     auto* menuPlano = new TbsMenu(this);
     menuPlano->setActive(true);
     // The help topic follows the child window in use.
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         const auto* janela = sub ? qobject_cast<TfFormPadrao*>(sub->widget()) : nullptr;
         uGlobal.ContextoAjuda = janela ? janela->TopicoAjuda() : 10;
+        fundirMenuCadastro(sub ? qobject_cast<TfPadraoCadastro*>(sub->widget()) : nullptr);
     });
     // F1 anywhere opens the help at the topic of the window in use.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { abrirAjuda(); });
@@ -636,6 +638,20 @@ void TfMain::registrarAba(QMdiSubWindow* sub)
             if (const int k = indiceDe(); k >= 0)
                 abas_->setCurrentIndex(k);
     });
+}
+
+void TfMain::fundirMenuCadastro(TfPadraoCadastro* janela)
+{
+    // The active registration window's "Cadastro" menu joins the main menu bar, before "Janelas".
+    if (menuFundido_)
+        menuBar()->removeAction(menuFundido_);
+    menuFundido_ = nullptr;
+    if (!janela || !janela->MenuCadastro())
+        return;
+    janela->BarraMenu()->hide();
+    menuFundido_ = janela->MenuCadastro()->menuAction();
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertAction(menus.isEmpty() ? nullptr : menus.last(), menuFundido_);
 }
 
 void TfMain::FecharJanelasFilhas()

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -94,6 +95,7 @@ private:
     void registrarAba(QMdiSubWindow* sub);
     void abrirAjuda();
     void ajustarAbas();
+    void fundirMenuCadastro(class TfPadraoCadastro* janela);
 
     QMdiArea* mdi_;
     QToolBar* barraPrincipal_;
@@ -109,5 +111,6 @@ private:
     QHash<QString, QMdiSubWindow*> janelas_;
     SeletorProjeto seletorProjeto_;
     JanelaCicloVida janelaCicloVida_;
+    QPointer<QAction> menuFundido_; ///< the active registration window's "Cadastro" menu
     bool primeiraExibicao_ = true;
 };

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QToolBar>
@@ -288,6 +289,17 @@ TEST_F(JanelaPrincipal, RegistroDeAplicacaoAbreUmaVezComAba)
     ASSERT_EQ(w.abas()->count(), 1);
     EXPECT_EQ(w.abas()->tabText(0), janela->windowTitle());
     EXPECT_NE(uGlobal.ContextoAjuda, 10) << "the registration window brings its own help topic";
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus.mid(menus.size() - 2), (QStringList{"&Cadastro", "Janelas"})) << menus.join("|").toStdString();
+    EXPECT_FALSE(janela->BarraMenu()->isVisible());
+    w.areaFilhas()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menus.clear();
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_FALSE(menus.contains("&Cadastro"));
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
 }
 
