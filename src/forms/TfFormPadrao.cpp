@@ -22,7 +22,6 @@ TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
 {
     setObjectName(nomeJanela);
     resize(TamanhoPadrao);
-    RestaurarLargurasGrades();
 }
 
 TfFormPadrao::~TfFormPadrao() = default;
@@ -130,6 +129,8 @@ void TfFormPadrao::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!posicaoRestaurada_) {
         posicaoRestaurada_ = true;
+        // The derived window has built its grids by now; the constructor was too early for them.
+        RestaurarLargurasGrades();
         restaurarPosicao();
     }
     uGlobal.ContextoAjuda = topico_;

@@ -3,9 +3,13 @@
 #include "Global.h"
 #include "Ini.h"
 #include "PerfisJanela.h"
+#include "TfFormPadrao.h"
 #include "TopicosAjuda.h"
 
 #include <QFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -158,6 +162,34 @@ TEST(EstiloAbas, CantosDoContorno)
     EXPECT_FALSE(ContornoAba(r, FormaAba::Inclinada).contains(cantoDireito));
     for (FormaAba f : {FormaAba::Inclinada, FormaAba::CantosCortados, FormaAba::CantosRedondos, FormaAba::CantosRetos})
         EXPECT_TRUE(ContornoAba(r, f).contains(meioTopo));
+}
+
+// A child window that builds its grid after the base constructor, as every derived window does.
+class JanelaComGrade : public TfFormPadrao {
+public:
+    JanelaComGrade() : TfFormPadrao(QStringLiteral("fContagemDetalhadaD"))
+    {
+        grade = new QTableView(this);
+        grade->setObjectName(QStringLiteral("grdTotais"));
+        grade->setModel(new QStandardItemModel(2, 3, grade));
+        (new QVBoxLayout(this))->addWidget(grade);
+    }
+    QTableView* grade;
+};
+
+TEST(PerfilGrade, LargurasVoltamNaJanelaQueNaoEhLista)
+{
+    QTemporaryDir dir;
+    uGlobal.PastaPerfis = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(GravarPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, QStringLiteral("fContagemDetalhadaD"),
+                                                     QStringLiteral("grdTotais")),
+                                  LinhaLarguras({81, 132, 57})));
+    JanelaComGrade j;
+    j.show();
+    EXPECT_EQ(j.grade->columnWidth(0), 81);
+    EXPECT_EQ(j.grade->columnWidth(1), 132);
+    EXPECT_EQ(j.grade->columnWidth(2), 57);
+    j.close();
 }
 
 } // namespace
