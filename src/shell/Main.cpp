@@ -34,10 +34,12 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tarvok"));
     QApplication::setApplicationName(QStringLiteral("Medirix"));
 
-    PrepararAbertura(QCoreApplication::applicationDirPath());
+    // The splash is painted before anything else runs; its version texts need nothing else.
+    LerVersaoPrograma();
     JanelaAbertura abertura;
     abertura.show();
     QApplication::processEvents();
+    PrepararAbertura(QCoreApplication::applicationDirPath());
 
     TfdmApf dm;
     dmApf = &dm;
