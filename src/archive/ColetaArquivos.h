@@ -22,7 +22,7 @@ public:
 
     /// Adds a path as it stands (no search), unless it is already listed.
     void AdicionarCaminho(const QString& caminho);
-    /// Collects every regular file (hidden ones included) matching the specification; subfolders
+    /// Collects every regular file (hidden ones included) matching the pattern (a path or a wildcard); subfolders
     /// first and in name order when it ends in " /s". Folder links are not followed.
     void Coletar(const QString& especificacao);
     /// The full paths collected, in collection order.
