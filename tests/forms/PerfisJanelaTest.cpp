@@ -180,6 +180,7 @@ public:
 TEST(PerfilGrade, LargurasVoltamNaJanelaQueNaoEhLista)
 {
     QTemporaryDir dir;
+    uGlobal.PastaAplicacao = dir.path() + QLatin1Char('/');
     uGlobal.PastaPerfis = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(GravarPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, QStringLiteral("fContagemDetalhadaD"),
                                                      QStringLiteral("grdTotais")),
