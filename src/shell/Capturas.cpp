@@ -80,11 +80,10 @@ int main(int argc, char** argv)
     TfdmApf dm;
     dmApf = &dm;
     try {
-        dm.Conectar();
-        FixarFormatosRegionais();
-        CarregarConfiguracao();
-        VerificarMudancaVersao();
-        PrepararBaseNaAbertura(dm);
+        AbrirBase(dm);
+        const ResultadoPreparacao r = PrepararEstacao(dm);
+        if (!r.erro.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(r.erro));
         amostras(dm);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -27,14 +27,31 @@ QString TextoVersao()
 
 bool VerificarMudancaVersao()
 {
-    const QString arquivo = uGlobal.ArquivoIni;
-    const QString anterior = LerIni(arquivo, QStringLiteral("CurrentVersion"), QStringLiteral("ProductVersion"), QStringLiteral("?"));
-    const bool mudou = anterior != uGlobal.VersaoProduto;
+    DocumentoIni ini(uGlobal.ArquivoIni);
+    ini.carregar();
+    const QString secao = QStringLiteral("CurrentVersion");
+    const bool mudou = ini.ler(secao, QStringLiteral("ProductVersion"), QStringLiteral("?")) != uGlobal.VersaoProduto;
     if (mudou)
         ApagarArquivos(uGlobal.PastaPerfis, QStringLiteral("f*.txt"));
-    GravarIni(arquivo, QStringLiteral("CurrentVersion"), QStringLiteral("AppVersion"), uGlobal.VersaoArquivo);
-    GravarIni(arquivo, QStringLiteral("CurrentVersion"), QStringLiteral("ProductVersion"), uGlobal.VersaoProduto);
+    ini.gravar(secao, QStringLiteral("AppVersion"), uGlobal.VersaoArquivo);
+    ini.gravar(secao, QStringLiteral("ProductVersion"), uGlobal.VersaoProduto);
+    ini.salvar();
     return mudou;
+}
+
+void AbrirBase(TfdmApf& dm)
+{
+    VerificarPastaBase();
+    dm.Conectar();
+}
+
+ResultadoPreparacao PrepararEstacao(TfdmApf& dm, const std::function<void()>& aoReestruturar)
+{
+    FixarFormatosRegionais();
+    uGlobal.ContextoAjuda = 10;
+    CarregarConfiguracao();
+    VerificarMudancaVersao();
+    return PrepararBaseNaAbertura(dm, aoReestruturar);
 }
 
 ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void()>& aoReestruturar)

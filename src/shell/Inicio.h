@@ -19,6 +19,11 @@ struct ResultadoPreparacao {
     QString erro;               ///< a database error met on the way (the remaining steps still ran)
 };
 
+/// The database folder check and the connection; raises ErroPastaBase or ErroConexao, whose text ends the program.
+void AbrirBase(TfdmApf& dm);
+/// The work of the main window's creation before it shows: regional formats, help topic, settings, the profile
+/// version check and the database preparation below.
+ResultadoPreparacao PrepararEstacao(TfdmApf& dm, const std::function<void()>& aoReestruturar = {});
 /// Access tables, missing tables, structure upgrades and complexity words, then the user values of a new run.
 /// `aoReestruturar` runs right after the upgrades when they changed a table (the restructure notice).
 /// A missing database folder raises ErroPastaBase; database errors are returned, not raised.

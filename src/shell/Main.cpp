@@ -7,7 +7,6 @@
 #include "JanelaAbertura.h"
 #include "RegistroJanelas.h"
 #include "ModuloDados.h"
-#include "TabelasAcesso.h"
 #include "TfMain.h"
 
 #include <QApplication>
@@ -44,18 +43,8 @@ int main(int argc, char** argv)
     TfdmApf dm;
     dmApf = &dm;
     try {
-        VerificarPastaBase();
-        dm.Conectar();
-    } catch (const std::exception& e) {
-        return encerrar(e.what(), abertura);
-    }
-
-    FixarFormatosRegionais();
-    uGlobal.ContextoAjuda = 10;
-    CarregarConfiguracao();
-    VerificarMudancaVersao();
-    try {
-        const ResultadoPreparacao r = PrepararBaseNaAbertura(dm, [&abertura] {
+        AbrirBase(dm);
+        const ResultadoPreparacao r = PrepararEstacao(dm, [&abertura] {
             abertura.hide();
             MensagemAviso(AvisoReestruturacao);
         });
@@ -63,7 +52,7 @@ int main(int argc, char** argv)
             abertura.hide();
             MensagemErro(r.erro);
         }
-    } catch (const ErroPastaBase& e) {
+    } catch (const std::exception& e) {
         return encerrar(e.what(), abertura);
     }
 
