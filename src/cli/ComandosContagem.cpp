@@ -12,6 +12,8 @@
 #include "Utilitarios.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -84,6 +86,27 @@ bool lerProjetoExistente(TfdmApf& dm, const QString& app, const QString& proj, P
         return true;
     erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
     return false;
+}
+
+// Refuses (ErroConexao) a program folder without a database before anything is created in it: connecting would
+// leave the workstation's folders and an empty database behind. The settings file, when there is one, says where
+// the database is ("ServerName") and whether it lives on a server ("AliasType" "INTRBASE"), which is left to the
+// connection.
+void exigirBaseExistente(const QString& pasta)
+{
+    if (!QFileInfo(pasta).isDir())
+        throw ErroConexao(QStringLiteral("Pasta não encontrada: %1").arg(pasta).toStdString());
+    EstadoGlobal& g = uGlobal;
+    g.PastaAplicacao = ComBarra(QDir::cleanPath(QDir(pasta).absolutePath()));
+    g.ArquivoIni = g.PastaAplicacao + QStringLiteral("Medirix.ini");
+    g.PastaBaseDados = g.PastaAplicacao + QStringLiteral("Database/");
+    CarregarConfiguracao();
+    if (g.TipoAlias.trimmed().toUpper() == QLatin1String("INTRBASE"))
+        return;
+    const QString arquivo = QDir(SemBarra(g.PastaBaseDados)).filePath(TfdmApf::ArquivoBase);
+    if (!QFileInfo(arquivo).isFile())
+        throw ErroConexao(QStringLiteral("Base de dados não encontrada: %1").arg(QDir::toNativeSeparators(arquivo))
+                              .toStdString());
 }
 
 QString linha(const QString& rotulo, const QString& valor) { return rotulo.leftJustified(LarguraRotulo) + valor; }
@@ -200,8 +223,10 @@ bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta)
 
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
 {
+    const QString pasta = pastaInicial.isEmpty() ? QCoreApplication::applicationDirPath() : pastaInicial;
     LerVersaoPrograma();
-    PrepararPastas(pastaInicial.isEmpty() ? QCoreApplication::applicationDirPath() : pastaInicial);
+    exigirBaseExistente(pasta);
+    PrepararPastas(pasta);
     CarregarConfiguracao();
     auto dm = std::make_unique<TfdmApf>();
     dmApf = dm.get();

@@ -17,7 +17,8 @@ class TfdmApf;
 /// Removes "--home DIR" (or "--home=DIR") from the arguments and returns DIR; false when its value is missing.
 bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
 /// Prepares the folders of the program folder (the running program's when blank), loads the settings and connects
-/// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message.
+/// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message. A folder that does not
+/// exist or holds no database is refused first (ErroConexao), leaving it exactly as it was.
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial);
 
 /// rate TIPO PRIMEIRO ITENS: prints the complexity word and the points, e.g. "Média 10".

@@ -122,7 +122,11 @@ void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, con
     // Without a baseline the inclusions would land under an empty project code.
     if (!LocalizarProjetoDesenvolvimento(dm, app))
         throw ErroContagem(QStringLiteral("Não existe projeto de desenvolvimento para a aplicação!"));
-    AplicarMelhoria(dm, app, proj, uGlobal.ProjetoBaseAtual);
+    // A step that fails ends the finalization: the caller's transaction undoes every step and the project stays open.
+    const QStringList falhas = AplicarMelhoria(dm, app, proj, uGlobal.ProjetoBaseAtual);
+    if (!falhas.isEmpty())
+        throw ErroContagem(QStringLiteral("A melhoria não pôde ser aplicada ao projeto de desenvolvimento.\n")
+                           + falhas.join(QLatin1Char('\n')));
     registrar(r, QStringLiteral("Atualizando Projeto de Melhoria..."));
     MarcarProjetoFinalizado(dm, app, proj);
 }
@@ -241,11 +245,10 @@ QString RecusaOperacaoCiclo(OperacaoCiclo operacao, const QString& situacao)
 }
 
 void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& aplicativo, const QString& projeto,
-                           const QString& categoria, const RegistroProgresso& registro)
+                           const QString& /*categoria: the stored row decides*/, const RegistroProgresso& registro)
 {
-    Projeto p;
-    if (!LerProjeto(dm, aplicativo, projeto, p))
-        throw ErroContagem(QStringLiteral("Projeto não registrado!"));
+    const Projeto p = ProjetoGravado(dm, aplicativo, projeto);
+    const QString& categoria = p.categoria;
     const QString recusa = RecusaOperacaoCiclo(operacao, p.situacao);
     if (!recusa.isEmpty())
         throw ErroContagem(recusa);

@@ -42,7 +42,9 @@ enum class OperacaoCiclo { Suspender, Reativar, Finalizar };
 /// Why the operation cannot be offered for a project in that situation; empty when it can.
 QString RecusaOperacaoCiclo(OperacaoCiclo operacao, const QString& situacao);
 /// Runs "Confirmar" of the life-cycle window for a project: the chosen procedure with its progress lines, the new
-/// `SituacaoAtual` and the settings file. Refuses (ErroContagem) what the stored situation does not allow; a
-/// finalization runs in one transaction, so a failure leaves the project and the baseline as they were.
+/// `SituacaoAtual` and the settings file. The stored project row decides: its situation what is allowed (refusals
+/// raise ErroContagem), its category which finalization runs (`categoria`, the caller's view, is not trusted). A
+/// finalization runs in one transaction: any failure, a failed step of `AplicarMelhoria` included (ErroContagem
+/// with the step's message), leaves the project open and the baseline as they were.
 void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& aplicativo, const QString& projeto,
                            const QString& categoria, const RegistroProgresso& registro = {});

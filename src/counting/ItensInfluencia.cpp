@@ -106,9 +106,16 @@ void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& pr
 }
 
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                           const ItensInfluencia& itens, const QString& categoria)
+                           const ItensInfluencia& itens, const QString& /*categoria*/)
 {
-    ExigirProjetoEditavel(SituacaoProjeto(dm, aplicativo, projeto));
+    const Projeto gravado = ProjetoGravado(dm, aplicativo, projeto);
+    ExigirProjetoEditavel(gravado.situacao);
+    for (int i = 0; i < NumeroCaracteristicas; ++i)
+        if (itens.niveis[i] < NivelMinimo || itens.niveis[i] > NivelMaximo)
+            throw ErroContagem(QStringLiteral("O nível de \"%1\" deve estar entre %2 e %3!")
+                                   .arg(RotulosCaracteristicas().at(i))
+                                   .arg(NivelMinimo)
+                                   .arg(NivelMaximo));
     Transacao t(dm);
     ItensInfluencia atual;
     if (LerItensInfluencia(dm, aplicativo, projeto, atual)) {
@@ -123,7 +130,7 @@ void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString
     } else {
         dm.InserirLinha(QStringLiteral("ITEM_INF"), QVariantList{aplicativo, projeto} + valoresLinha(itens));
     }
-    GravarFatorAjuste(dm, aplicativo, projeto, itens.total(), categoria);
+    GravarFatorAjuste(dm, aplicativo, projeto, itens.total(), gravado.categoria);
     t.confirmar();
 }
 

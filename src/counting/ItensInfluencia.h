@@ -11,6 +11,8 @@
 class TfdmApf;
 
 inline constexpr int NumeroCaracteristicas = 14;
+/// The scale of every characteristic level.
+inline constexpr int NivelMinimo = 0, NivelMaximo = 5;
 
 /// One project's ITEM_INF row.
 struct ItensInfluencia {
@@ -35,8 +37,9 @@ void GarantirItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QStri
 /// Writes 0.65 + 0.01 × total (two decimals) as the factor of a development or enhancement project.
 void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& projeto, int totalInfluencia,
                        const QString& categoria);
-/// Saves the row (update or insert) and then the factor, in one transaction. Refuses a finalized or suspended
-/// project with ErroContagem.
+/// Saves the row (update or insert) and then the factor, in one transaction, for the category of the stored
+/// project row (`categoria` is the caller's view). Refuses with ErroContagem, writing nothing, a project that is
+/// not registered, finalized or suspended, and a level outside 0 to 5.
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
                            const ItensInfluencia& itens, const QString& categoria);
 

@@ -50,6 +50,9 @@ void validarProjeto(const Projeto& p)
 
 void incluirProjeto(TfdmApf& dm, Projeto& p)
 {
+    p.criacao = QDate::currentDate();
+    p.finalizacao = QDate();
+    p.situacao = Codigos::Ativo;
     if (!aplicacaoExiste(dm, p.aplicativo))
         throw ErroContagem(QStringLiteral("Aplicação não registrada!"));
     Projeto existente;
@@ -60,18 +63,18 @@ void incluirProjeto(TfdmApf& dm, Projeto& p)
     inserirProjeto(dm, p);
 }
 
-void alterarProjeto(TfdmApf& dm, const Projeto& p)
+// Only the title is the caller's: situation and dates belong to the life cycle, which may have moved them since
+// the caller read the row.
+void alterarProjeto(TfdmApf& dm, Projeto& p)
 {
-    Projeto existente;
-    if (!LerProjeto(dm, p.aplicativo, p.projeto, existente))
-        throw ErroContagem(QStringLiteral("Projeto não registrado!"));
+    Projeto existente = ProjetoGravado(dm, p.aplicativo, p.projeto);
     // The totals and characteristics rows of a project belong to its category: changing it would orphan them.
     if (existente.categoria != p.categoria)
         throw ErroContagem(QStringLiteral("A categoria de um projeto registrado não pode ser alterada!"));
-    dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET TITULO = ?, DT_CRIACAO = ?, SITUACAO = ? "
-                                      "WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
-                       {p.titulo, p.criacao.isValid() ? QVariant(p.criacao) : QVariant(), nuloSeVazio(p.situacao),
-                        p.aplicativo, p.projeto});
+    dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET TITULO = ? WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
+                       {p.titulo, p.aplicativo, p.projeto});
+    existente.titulo = p.titulo;
+    p = existente;
 }
 
 void eliminarLinhas(TfdmApf& dm, const QString& tabela, const QString& condicao, const QVariantList& valores)
@@ -109,6 +112,14 @@ QString SituacaoProjeto(TfdmApf& dm, const QString& aplicativo, const QString& p
 {
     Projeto p;
     return LerProjeto(dm, aplicativo, projeto, p) ? p.situacao : QString();
+}
+
+Projeto ProjetoGravado(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
+{
+    Projeto p;
+    if (!LerProjeto(dm, aplicativo, projeto, p))
+        throw ErroContagem(QStringLiteral("Projeto não registrado!"));
+    return p;
 }
 
 bool LocalizarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
@@ -188,21 +199,19 @@ void SalvarAplicacao(TfdmApf& dm, Aplicacao& a, bool inclusao)
 
 void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao)
 {
-    p.aplicativo = codigoDigitado(p.aplicativo);
-    p.projeto = codigoDigitado(p.projeto);
-    if (p.situacao.trimmed().isEmpty()) {
-        p.criacao = QDate::currentDate();
-        p.situacao = Codigos::Ativo;
-    }
-    validarProjeto(p);
+    Projeto gravado = p;
+    gravado.aplicativo = codigoDigitado(gravado.aplicativo);
+    gravado.projeto = codigoDigitado(gravado.projeto);
+    validarProjeto(gravado);
     {
         Transacao t(dm);
         if (inclusao)
-            incluirProjeto(dm, p);
+            incluirProjeto(dm, gravado);
         else
-            alterarProjeto(dm, p);
+            alterarProjeto(dm, gravado);
         t.confirmar();
     }
+    p = gravado;
     EstadoGlobal& g = uGlobal;
     g.AplicacaoAtual = p.aplicativo;
     g.ProjetoAtual = p.projeto;

@@ -26,6 +26,8 @@ bool LerAplicacao(TfdmApf& dm, const QString& aplicativo, Aplicacao& saida);
 bool LerProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, Projeto& saida);
 /// The stored situation of a project ("A", "S", "F"); empty when the project does not exist.
 QString SituacaoProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto);
+/// The project row as stored, which decides category and situation; raises ErroContagem when it is not registered.
+Projeto ProjetoGravado(TfdmApf& dm, const QString& aplicativo, const QString& projeto);
 
 /// Sets `ProjetoAtual` and `SituacaoAtual` from the project row, or clears both when there is none.
 bool LocalizarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto);
@@ -42,8 +44,10 @@ void CriarLinhasProjeto(TfdmApf& dm, const QString& aplicativo, const QString& p
 
 /// Validates and stores an application (registration date today); raises ErroContagem or ErroBanco.
 void SalvarAplicacao(TfdmApf& dm, Aplicacao& aplicacao, bool inclusao);
-/// Validates and stores a project as its registration window saves it, all in one transaction, then makes it
-/// the current project and writes the settings file; raises ErroContagem or ErroBanco, leaving the data as it was.
+/// The one save of a project (the registration window's): validates and stores it in one transaction, then makes
+/// it the current project and writes the settings file. A new project starts "A" with today's creation date and
+/// gets its rows; a registered one changes only its title, never its category, situation or dates. `projeto`
+/// comes back as stored. Raises ErroContagem or ErroBanco, leaving the data as it was.
 void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao);
 
 /// Tables emptied by `EliminarDadosAplicacao`, in order.

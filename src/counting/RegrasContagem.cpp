@@ -202,6 +202,8 @@ double FatorPeso(const PontosMelhoria& p)
 
 QString ClasseTamanho(double contagem)
 {
+    // The class of the figure the screens show ("%8.2n"): 100.00000000000001 reads "100,00", so "Muito Pequeno".
+    contagem = FormatarNumeroSQL(contagem, 2).toDouble();
     if (contagem == 0)
         return QStringLiteral("Sem definição");
     if (contagem <= 100)

@@ -107,7 +107,8 @@ double AjustadosMelhoria(const PontosMelhoria& p);
 /// Total over weighted points (changes count half, exclusions a quarter), two decimals; 1 without points.
 double FatorPeso(const PontosMelhoria& p);
 
-/// Size class word of a count ("Sem definição" for exactly 0; each boundary belongs to the lower class).
+/// Size class word of a count as displayed with two decimals ("Sem definição" for 0,00; each boundary belongs to
+/// the lower class).
 QString ClasseTamanho(double contagem);
 
 /// Points per function of the indicative count (0 for the types it does not count).

@@ -49,6 +49,40 @@ void reescreverConversao(Funcao& f)
     f.melhoria = Codigos::Conversao;
 }
 
+// The identifier of a new function: the highest of the application plus one. A function added by an enhancement
+// reaches the baseline under its identifier at finalization, so it also looks past the baseline's identifiers,
+// which an enhancement finalized (and perhaps deleted since) may have added.
+int proximoIdentificador(TfdmApf& dm, const TabelasFuncao& t, const QString& aplicativo, bool melhoria)
+{
+    if (!melhoria)
+        return dm.ProximoCodigo(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CO_APLICATIVO = ?")
+                                    .arg(t.colunaId, t.desenvolvimento),
+                                {aplicativo});
+    return dm.ProximoCodigo(QStringLiteral("SELECT MAX(IDS.ID) FROM (SELECT %1 AS ID FROM %2 WHERE CO_APLICATIVO = ? "
+                                           "UNION ALL SELECT %1 FROM %3 WHERE CO_APLICATIVO = ?) IDS")
+                                .arg(t.colunaId, t.desenvolvimento, t.melhoria),
+                            {aplicativo, aplicativo});
+}
+
+// A change in an enhancement, checked against the stored row, which says whether the function is a baseline copy.
+// A baseline function keeps its type (finalization changes the baseline row but never its type) and can only be
+// changed, excluded or left unchanged; a function added by the enhancement stays an inclusion.
+void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f)
+{
+    Funcao gravada;
+    if (!LerFuncao(dm, f.natureza, Codigos::Melhoria, f.aplicativo, f.projeto, f.id, gravada))
+        throw ErroContagem(QStringLiteral("Função não registrada!"));
+    f.projetoD = gravada.projetoD;
+    if (f.projetoD.isEmpty()) {
+        f.melhoria = Codigos::Inclusao;
+        return;
+    }
+    if (f.tipo != gravada.tipo)
+        throw ErroContagem(QStringLiteral("O tipo de uma função da base não pode ser alterado!"));
+    if (f.melhoria == Codigos::Inclusao || f.melhoria == Codigos::Conversao)
+        f.melhoria = Codigos::Alteracao;
+}
+
 void inserir(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria)
 {
     QVariantList v{f.id, f.aplicativo, f.projeto};
@@ -148,20 +182,26 @@ bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, c
     return true;
 }
 
-void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao)
+void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao)
 {
-    ExigirProjetoEditavel(SituacaoProjeto(dm, funcao.aplicativo, funcao.projeto));
+    const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
+    ExigirProjetoEditavel(projeto.situacao);
     Funcao f = funcao;
     validar(f);
-    const bool melhoria = ehMelhoria(categoria);
-    if (melhoria)
-        reescreverConversao(f);
+    const bool melhoria = ehMelhoria(projeto.categoria);
     const TabelasFuncao& t = TabelasDaNatureza(f.natureza);
     Transacao transacao(dm);
+    if (melhoria && inclusao) {
+        // A function added by this enhancement: no baseline origin, kind "INCLUSÃO" (or "CONVERSÃO" below).
+        f.projetoD.clear();
+        f.melhoria = Codigos::Inclusao;
+    } else if (melhoria) {
+        conferirAlteracaoMelhoria(dm, f);
+    }
+    if (melhoria)
+        reescreverConversao(f);
     if (inclusao)
-        f.id = dm.ProximoCodigo(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CO_APLICATIVO = ?")
-                                    .arg(t.colunaId, t.tabela(categoria)),
-                                {f.aplicativo});
+        f.id = proximoIdentificador(dm, t, f.aplicativo, melhoria);
     const Avaliacao a = AvaliarFuncao(f.natureza, f.tipo, f.contagem, f.itensDados);
     f.complexidade = a.complexidade;
     f.pontos = a.valorPontos();
@@ -173,12 +213,17 @@ void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool in
     funcao = f;
 }
 
-ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao)
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao)
 {
-    ExigirProjetoEditavel(SituacaoProjeto(dm, funcao.aplicativo, funcao.projeto));
+    const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
+    ExigirProjetoEditavel(projeto.situacao);
+    const QString& categoria = projeto.categoria;
     const bool melhoria = ehMelhoria(categoria);
-    if (melhoria && !funcao.projetoD.isEmpty()) {
-        Funcao marcada = funcao;
+    // A baseline copy (as stored) is kept, marked "EXCLUSÃO", with its stored values.
+    Funcao gravada;
+    if (melhoria && LerFuncao(dm, funcao.natureza, categoria, funcao.aplicativo, funcao.projeto, funcao.id, gravada)
+        && !gravada.projetoD.isEmpty()) {
+        Funcao marcada = gravada;
         marcada.melhoria = Codigos::Exclusao;
         SalvarFuncao(dm, categoria, marcada, false);
         funcao = marcada;

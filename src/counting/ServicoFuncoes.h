@@ -52,11 +52,15 @@ bool PrepararAlteracao(Funcao& funcao, const QString& categoria);
 bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
                const QString& projeto, int id, Funcao& saida);
 /// Saves a function as its window does: checks, conversion rewrite, new identifier, rating, insert or update,
-/// in one transaction. Raises ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
+/// in one transaction. The stored project row decides category and situation (`categoria` is the caller's view);
+/// in an enhancement the stored function decides whether it is a baseline copy, whose type cannot change. A new
+/// enhancement function is numbered after every identifier of the application, baseline included. Raises
+/// ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
 void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao);
 
 enum class ResultadoExclusao { Eliminada, MarcadaExclusao };
 /// Deletes a function with its links; a baseline copy of an enhancement is kept and marked "EXCLUSÃO" instead.
+/// The stored project row decides category and situation, as in `SalvarFuncao`.
 ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao);
 /// Copies the baseline's description, counts and complexity into an enhancement function and empties its kind;
 /// false (function untouched) when the baseline row is missing or cannot be read.

@@ -4,6 +4,8 @@
 #include "ModuloDados.h"
 #include "Projetos.h"
 
+#include <QSqlQuery>
+
 void CenarioContagem::criarAplicacao(const QString& app)
 {
     Aplicacao a{app, QStringLiteral("Aplicação ") + app, QStringLiteral("Gestor"), QString(), QString(), QDate()};
@@ -48,9 +50,9 @@ void CenarioContagem::criarBaseEMelhoria(const QString& app)
 
 QString CenarioContagem::valor(const QString& sql, const QVariantList& parametros)
 {
-    QString v;
-    dm().ConsultarValor(sql, v, parametros);
-    return v;
+    // The value as the driver gives it ("0.65", ISO dates), not the regional text of ConsultarValor.
+    auto q = dm().AbrirConsulta(sql, parametros);
+    return q->next() && !q->value(0).isNull() ? q->value(0).toString() : QString();
 }
 
 int CenarioContagem::contar(const QString& tabela, const QString& condicao, const QVariantList& parametros)

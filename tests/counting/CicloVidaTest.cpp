@@ -9,6 +9,9 @@
 #include "Projetos.h"
 #include "TotaisProjeto.h"
 
+#include <functional>
+#include <tuple>
+
 namespace {
 
 class CicloVida : public CenarioContagem {};
@@ -185,6 +188,130 @@ TEST_P(CicloVida, PassoQueFalhaFicaComoEstavaEOProximoRoda)
     LerPontosDesenvolvimento(dm(), "A", "D", pd);
     EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.79);
     EXPECT_EQ(valor("SELECT COMUNICACAO_DADOS FROM ITEM_INF WHERE CO_PROJETO = 'D'"), "1");
+}
+
+TEST_P(CicloVida, PassoQueFalhaEncerraAFinalizacaoSemMudarNada)
+{
+    criarBaseEMelhoria("A");
+    const Funcao nova = incluir(M, "A", "M", "ALI", "Nova", 1, 1);
+    Funcao banco;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 2, banco));
+    ExcluirFuncao(dm(), M, banco);
+    ItensInfluencia itens;
+    itens.niveis.fill(1);
+    GravarItensInfluencia(dm(), "A", "M", itens, M);
+    // Someone took the new function's identifier in the baseline: step 3 (data inclusions) fails on its key.
+    dm().InserirLinha("FUN_TD_D", {nova.id, "A", "D", "AIE", "Intrusa", 1, 1, "Baixa", 5.0});
+    uGlobal.SituacaoAtual = "A";
+    QStringList linhas;
+    try {
+        ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "M", M, [&linhas](const QString& l) { linhas << l; });
+        FAIL() << "finalized although a step failed";
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().contains("Passo 3: Registro duplicado!")) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(linhas, QStringList{"Atualizando Projeto de Desenvolvimento..."});
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "A");
+    EXPECT_EQ(uGlobal.SituacaoAtual, "A");
+    // The steps that had succeeded were undone with it.
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = 2"), "Banco");
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = ?", {nova.id}), "Intrusa");
+    EXPECT_EQ(valor("SELECT COMUNICACAO_DADOS FROM ITEM_INF WHERE CO_PROJETO = 'D'"), "0");
+    PontosDesenvolvimento pd;
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.65);
+
+    // Mended, the same project is finalized with every step.
+    dm().ExecutarComando("DELETE FROM FUN_TD_D WHERE DESCRICAO = 'Intrusa'");
+    finalizar("A", "M", M);
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "F");
+    EXPECT_EQ(contar("FUN_TD_D", "ID_FTD = 2"), 0);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = ?", {nova.id}), "Nova");
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.79);
+}
+
+TEST_P(CicloVida, InclusaoDeMelhoriaNuncaReusaIdentificadorDaBase)
+{
+    criarBaseEMelhoria("A"); // baseline data 1 and 2, transactional 1 and 2
+    criarProjeto("A", "M2", M);
+    const Funcao pedido = incluir(M, "A", "M", "ALI", "Pedido", 1, 10);
+    const Funcao consulta = incluir(M, "A", "M", "CE", "Consulta", 1, 1);
+    finalizar("A", "M", M);
+    // Deleting the finalized enhancement empties its rows; its inclusions stay in the baseline.
+    ExcluirProjeto(dm(), "A", "M");
+    const Funcao fatura = incluir(M, "A", "M2", "ALI", "Fatura", 1, 10);
+    const Funcao envio = incluir(M, "A", "M2", "EE", "Envio", 1, 1);
+    EXPECT_EQ(fatura.id, pedido.id + 1);
+    EXPECT_EQ(envio.id, consulta.id + 1);
+
+    finalizar("A", "M2", M);
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "M2"), "F");
+    const std::tuple<const char*, const char*, int, const char*> esperados[] = {
+        {"FUN_TD_D", "ID_FTD", pedido.id, "Pedido"},   {"FUN_TD_D", "ID_FTD", fatura.id, "Fatura"},
+        {"FUN_TT_D", "ID_FTT", consulta.id, "Consulta"}, {"FUN_TT_D", "ID_FTT", envio.id, "Envio"}};
+    for (const auto& [tabela, coluna, id, descricao] : esperados)
+        EXPECT_EQ(valor(QString("SELECT DESCRICAO FROM %1 WHERE CO_APLICATIVO = 'A' AND %2 = ?").arg(tabela, coluna), {id}),
+                  descricao);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 4);
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 4);
+}
+
+// The caller's copy says development and active; the stored rows say enhancement, or finalized.
+TEST_P(CicloVida, LinhaGravadaDecideCategoriaESituacao)
+{
+    criarBaseEMelhoria("A"); // "D" finalized, "M" an active enhancement
+    uGlobal.SituacaoAtual = "A";
+    uGlobal.CategoriaAtual = D;
+    Funcao nova = NovaFuncao(NaturezaFuncao::Dados, D, "A", "M", "ALI");
+    nova.descricao = "Pedido";
+    nova.contagem = 1;
+    nova.itensDados = 10;
+    SalvarFuncao(dm(), D, nova, true);
+    EXPECT_EQ(nova.melhoria, "INCLUSÃO");
+    EXPECT_EQ(contar("FUN_TD_M", "CO_PROJETO = 'M' AND ID_FTD = ? AND MELHORIA = ?", {nova.id, "INCLUSÃO"}), 1);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_PROJETO = 'M'"), 0);
+    ItensInfluencia itens;
+    itens.niveis.fill(2);
+    GravarItensInfluencia(dm(), "A", "M", itens, D);
+    PontosMelhoria pm;
+    LerPontosMelhoria(dm(), "A", "M", pm);
+    EXPECT_DOUBLE_EQ(pm.fatorDepois, 0.93);
+
+    QStringList linhas;
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "M", D, [&linhas](const QString& l) { linhas << l; });
+    EXPECT_EQ(linhas, (QStringList{"Atualizando Projeto de Desenvolvimento...", "Atualizando Projeto de Melhoria...",
+                                   "Projeto finalizado!"}));
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_PROJETO = 'D' AND ID_FTD = ?", {nova.id}), "Pedido");
+    PontosDesenvolvimento pd;
+    LerPontosDesenvolvimento(dm(), "A", "D", pd);
+    EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.93);
+
+    // Both projects are finalized now; the caller still believes "A".
+    Funcao base;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, D, "A", "D", 1, base));
+    Funcao outra = NovaFuncao(NaturezaFuncao::Dados, D, "A", "D", "ALI");
+    outra.descricao = "Recusada";
+    const std::function<void()> tentativas[] = {
+        [&] { ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Suspender, "A", "D", D); },
+        [&] { ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Reativar, "A", "M", D); },
+        [&] { ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "D", D); },
+        [&] { SalvarFuncao(dm(), D, outra, true); },
+        [&] { SalvarFuncao(dm(), D, base, false); },
+        [&] { ExcluirFuncao(dm(), D, base); },
+        [&] { GravarItensInfluencia(dm(), "A", "M", itens, D); },
+    };
+    for (const auto& tentativa : tentativas) {
+        uGlobal.SituacaoAtual = "A";
+        try {
+            tentativa();
+            ADD_FAILURE() << "accepted on a finalized project";
+        } catch (const ErroContagem& e) {
+            EXPECT_EQ(e.mensagem(), "O projeto já foi finalizado!");
+        }
+    }
+    EXPECT_EQ(SituacaoProjeto(dm(), "A", "D") + SituacaoProjeto(dm(), "A", "M"), "FF");
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 3);
 }
 
 TEST_P(CicloVida, DuasMelhoriasDaMesmaBase)

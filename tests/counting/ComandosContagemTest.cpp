@@ -5,6 +5,8 @@
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,12 +200,65 @@ TEST_P(LinhaComando, ProgramaMedirixCli)
 
 INSTANCIAR_NAS_DUAS_BASES(LinhaComando);
 
+// Every file and folder below a folder, hidden ones included.
+QStringList conteudo(const QString& pasta)
+{
+    QStringList r;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    r.sort();
+    return r;
+}
+
 TEST(LinhaComandoSemBase, PastaSemTabelas)
 {
     QTemporaryDir pasta;
+    QDir(pasta.path()).mkpath("Database");
+    QFile vazio(pasta.path() + "/Database/Medirix.db"); // an empty file is an empty SQLite database
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
     const Execucao r = executar(ComandoCount, {"APP", "D", "--home", pasta.path()});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(r.erros.contains("A base de dados não contém as tabelas do Medirix.")) << r.erros.toStdString();
+}
+
+TEST(LinhaComandoSemBase, PastaSemBaseFicaComoEstava)
+{
+    QTemporaryDir raiz;
+    const QString vazia = raiz.path() + "/vazia";
+    const QString soPasta = raiz.path() + "/so_pasta";
+    const QString inexistente = raiz.path() + "/nao_existe";
+    QDir().mkpath(vazia);
+    QDir().mkpath(soPasta + "/Database"); // the database folder without the database
+    const QString arquivo = raiz.path() + "/saida.txt";
+    struct Caso {
+        Comando comando;
+        QStringList argumentos;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {ComandoCount, {"APP", "D", "--home", vazia}, "Base de dados não encontrada"},
+        {ComandoCount, {"APP", "D", "--home", soPasta}, "Base de dados não encontrada"},
+        {ComandoExport, {"APP", "D", arquivo, "--home", vazia}, "Base de dados não encontrada"},
+        {ComandoCount, {"APP", "D", "--home", inexistente}, "Pasta não encontrada"},
+        {ComandoExport, {"APP", "D", arquivo, "--home", inexistente}, "Pasta não encontrada"},
+    };
+    const QStringList antes = conteudo(raiz.path());
+    for (const Caso& c : casos) {
+        const Execucao r = executar(c.comando, c.argumentos);
+        EXPECT_EQ(r.codigo, 1) << c.argumentos.join(' ').toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+        EXPECT_EQ(conteudo(raiz.path()), antes) << c.argumentos.join(' ').toStdString();
+    }
+
+    QProcess p;
+    p.start(QStringLiteral(MEDIRIX_CLI), {"--home", vazia, "count", "APP", "D"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Base de dados não encontrada"));
+    EXPECT_EQ(conteudo(raiz.path()), antes);
 }
 
 } // namespace

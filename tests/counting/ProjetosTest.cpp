@@ -136,6 +136,38 @@ TEST_P(Projetos, AlteracaoNaoAplicaRegrasNemCriaLinhas)
     EXPECT_EQ(valor("SELECT CATEGORIA FROM PROJETO WHERE CO_PROJETO = 'D'"), D);
 }
 
+TEST_P(Projetos, SalvarNuncaMudaSituacaoNemDatasDoProjetoGravado)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "D", D);
+    dm().ExecutarComando("UPDATE PROJETO SET DT_CRIACAO = ? WHERE CO_PROJETO = 'D'", {QDate(2006, 3, 5)});
+    Projeto copia;
+    ASSERT_TRUE(LerProjeto(dm(), "A", "D", copia)); // read while still active
+    finalizar("A", "D", D);
+    copia.titulo = "Título novo";
+    copia.criacao = QDate(2020, 1, 1);
+    SalvarProjeto(dm(), copia, false);
+    Projeto lido;
+    ASSERT_TRUE(LerProjeto(dm(), "A", "D", lido));
+    EXPECT_EQ(lido.titulo, "Título novo");
+    EXPECT_EQ(lido.situacao, "F");
+    EXPECT_EQ(lido.criacao, QDate(2006, 3, 5));
+    EXPECT_EQ(lido.finalizacao, QDate::currentDate());
+    // The copy and the context come back as stored.
+    EXPECT_EQ(copia.situacao, "F");
+    EXPECT_EQ(copia.criacao, QDate(2006, 3, 5));
+    EXPECT_EQ(uGlobal.SituacaoAtual, "F");
+
+    // A new project starts active today, whatever the copy says.
+    Projeto novo{"A", "M", "Melhoria", M, QDate(2001, 1, 1), QDate(2001, 2, 2), "F"};
+    SalvarProjeto(dm(), novo, true);
+    ASSERT_TRUE(LerProjeto(dm(), "A", "M", lido));
+    EXPECT_EQ(lido.situacao, "A");
+    EXPECT_EQ(lido.criacao, QDate::currentDate());
+    EXPECT_FALSE(lido.finalizacao.isValid());
+    EXPECT_EQ(novo.situacao, "A");
+}
+
 TEST_P(Projetos, AplicacaoGravaDataDeRegistro)
 {
     Aplicacao a{"x1", "Nome", "Gestor", "", "g@x.br", QDate(2000, 1, 1)};

@@ -2,6 +2,7 @@
 
 #include "ItensInfluencia.h"
 #include "RegrasContagem.h"
+#include "Utilitarios.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,33 @@ TEST(ClasseTamanho, LimitesPertencemAClasseInferior)
         {-5, "Muito Pequeno"},     {135, "Pequeno"},       {7.49, "Muito Pequeno"}};
     for (const auto& [contagem, classe] : casos)
         EXPECT_EQ(ClasseTamanho(contagem), QString::fromUtf8(classe)) << contagem;
+}
+
+TEST(ClasseTamanho, ClassificaAContagemComoEExibida)
+{
+    struct Caso {
+        double contagem;
+        const char* exibida; ///< "%8.2n", trimmed
+        const char* classe;
+    };
+    const Caso casos[] = {
+        {120 * 0.79 + 8 * 0.65, "100,00", "Muito Pequeno"}, // 100.00000000000001
+        {100.004, "100,00", "Muito Pequeno"},
+        {100.006, "100,01", "Pequeno"},
+        {500.0049, "500,00", "Pequeno"},
+        {500.0051, "500,01", "Médio"},
+        {2000.004, "2.000,00", "Médio"},
+        {5000.001, "5.000,00", "Grande"},
+        {20000.004, "20.000,00", "Muito Grande"},
+        {20000.006, "20.000,01", "Gigante"},
+        {0.004, "0,00", "Sem definição"},
+        {0.006, "0,01", "Muito Pequeno"},
+        {99.996, "100,00", "Muito Pequeno"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(FormatarExibicao("%8.2n", c.contagem).trimmed(), QString::fromUtf8(c.exibida)) << c.contagem;
+        EXPECT_EQ(ClasseTamanho(c.contagem), QString::fromUtf8(c.classe)) << c.exibida;
+    }
 }
 
 TEST(ContagensPrevias, PesosPorTipo)

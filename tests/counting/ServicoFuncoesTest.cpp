@@ -123,6 +123,56 @@ TEST_P(ServicoFuncoes, AlteracaoEExclusaoNaMelhoria)
     EXPECT_EQ(contar("ESTR_TT_M", "CO_APLICATIVO = 'A' AND CO_PROJETO = 'M'"), 0);
 }
 
+TEST_P(ServicoFuncoes, FuncaoDaBaseMantemOTipoNaMelhoria)
+{
+    criarBaseEMelhoria("A"); // baseline ALI 1, AIE 2, EE 1, SE 2
+    const Funcao novaDados = incluir(M, "A", "M", "ALI", "Nova", 1, 10);
+    const Funcao novaTransacao = incluir(M, "A", "M", "EE", "Nova", 1, 1);
+    struct Caso {
+        NaturezaFuncao natureza;
+        int id;
+        const char* tipo;
+        bool recusado;
+        const char* complexidade; ///< stored after an accepted change
+        double pontos;
+    };
+    const Caso casos[] = {
+        {NaturezaFuncao::Dados, 1, "AIE", true, "", 0},
+        {NaturezaFuncao::Dados, 1, "AEC", true, "", 0}, // would become an "AIE" conversion
+        {NaturezaFuncao::Transacao, 1, "SE", true, "", 0},
+        {NaturezaFuncao::Dados, 2, "AIE", false, "Média", 7}, // its own type: a plain change
+        {NaturezaFuncao::Dados, novaDados.id, "AIE", false, "Baixa", 5}, // added by the enhancement: re-rated
+        {NaturezaFuncao::Transacao, novaTransacao.id, "CE", false, "Baixa", 3},
+    };
+    for (const Caso& c : casos) {
+        Funcao f;
+        ASSERT_TRUE(LerFuncao(dm(), c.natureza, M, "A", "M", c.id, f));
+        const Funcao antes = f;
+        PrepararAlteracao(f, M);
+        f.tipo = c.tipo;
+        const QString tabela = TabelasDaNatureza(c.natureza).melhoria;
+        const QString chave = TabelasDaNatureza(c.natureza).colunaId + " = ? AND CO_PROJETO = 'M'";
+        if (c.recusado) {
+            try {
+                SalvarFuncao(dm(), M, f, false);
+                ADD_FAILURE() << c.tipo;
+            } catch (const ErroContagem& e) {
+                EXPECT_EQ(e.mensagem(), "O tipo de uma função da base não pode ser alterado!");
+            }
+            EXPECT_EQ(contar(tabela, chave + " AND FUNCAO = ? AND MELHORIA IS NULL AND PONTOS_FUNCAO = ?",
+                             {c.id, antes.tipo, antes.pontos}),
+                      1)
+                << c.tipo;
+            continue;
+        }
+        SalvarFuncao(dm(), M, f, false);
+        EXPECT_EQ(contar(tabela, chave + " AND FUNCAO = ? AND COMPLEXIDADE = ? AND PONTOS_FUNCAO = ?",
+                         {c.id, c.tipo, c.complexidade, c.pontos}),
+                  1)
+            << c.tipo;
+    }
+}
+
 TEST_P(ServicoFuncoes, ExclusaoNoDesenvolvimentoLevaOsVinculosDaAplicacao)
 {
     criarAplicacao("A");

@@ -7,6 +7,9 @@
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "TotaisProjeto.h"
+#include "Utilitarios.h"
+
+#include <tuple>
 
 namespace {
 
@@ -141,6 +144,58 @@ TEST_P(Totais, MelhoriaPorTipoEFatorDePeso)
     EXPECT_DOUBLE_EQ(c.naoAjustados, 28);
     EXPECT_EQ(c.tamanho, "Muito Pequeno");
     EXPECT_EQ(c.itens.total(), 70);
+}
+
+TEST_P(Totais, TamanhoDaContagemComoExibida)
+{
+    criarBaseEMelhoria("A"); // baseline EE "Incluir" 3 and SE "Relatório" 5, factor 0.65
+    for (int id : {1, 2}) {
+        Funcao f;
+        ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "A", "M", id, f));
+        ExcluirFuncao(dm(), M, f); // 8 points excluded, at the factor before
+    }
+    for (int i = 0; i < 8; ++i)
+        incluir(M, "A", "M", "ALI", QString("Novo %1").arg(i), 2, 60); // 8 × 15 = 120 points included
+    ItensInfluencia itens;
+    itens.niveis.fill(1);
+    GravarItensInfluencia(dm(), "A", "M", itens, M); // factor after 0.79
+    ContagemDetalhada c;
+    CalcularContagemDetalhada(dm(), "A", "M", M, c);
+    EXPECT_EQ(FormatarExibicao("%8.2n", c.ajustados).trimmed(), "100,00");
+    EXPECT_EQ(c.tamanho, "Muito Pequeno");
+}
+
+TEST_P(Totais, NivelForaDaEscalaNaoGravaNada)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "D", D);
+    ItensInfluencia itens;
+    itens.niveis.fill(3);
+    GravarItensInfluencia(dm(), "A", "D", itens, D);
+    const std::tuple<int, int, const char*> recusados[] = {
+        {0, -1, "O nível de \"Comunicação de Dados\" deve estar entre 0 e 5!"},
+        {2, 6, "O nível de \"Performance\" deve estar entre 0 e 5!"},
+        {13, 100, "O nível de \"Modificação Facilitada\" deve estar entre 0 e 5!"}};
+    for (const auto& [indice, nivel, mensagem] : recusados) {
+        ItensInfluencia errado;
+        errado.niveis.fill(4);
+        errado.niveis[indice] = nivel;
+        try {
+            GravarItensInfluencia(dm(), "A", "D", errado, D);
+            ADD_FAILURE() << nivel;
+        } catch (const ErroContagem& e) {
+            EXPECT_EQ(e.mensagem(), QString::fromUtf8(mensagem));
+        }
+    }
+    ItensInfluencia lidos;
+    ASSERT_TRUE(LerItensInfluencia(dm(), "A", "D", lidos));
+    EXPECT_EQ(lidos.niveis, itens.niveis);
+    EXPECT_DOUBLE_EQ(valor("SELECT FATOR_AJUSTE FROM PONTOS_D").toDouble(), 1.07);
+
+    // The ends of the scale are levels like any other.
+    itens.niveis = {0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5};
+    GravarItensInfluencia(dm(), "A", "D", itens, D);
+    EXPECT_DOUBLE_EQ(valor("SELECT FATOR_AJUSTE FROM PONTOS_D").toDouble(), 1.0);
 }
 
 TEST_P(Totais, ContagensIndicativaEEstimada)

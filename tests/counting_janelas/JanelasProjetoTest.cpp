@@ -2,6 +2,7 @@
 
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
+#include "CicloVida.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
@@ -317,6 +318,38 @@ TEST_F(JanelasProjeto, AlterarProjetoPulaAsRegrasENaoCriaLinhas)
     j->Fechar();
 }
 
+TEST_F(JanelasProjeto, SalvarComOListadoAntesDaFinalizacaoNaoReabreOProjeto)
+{
+    projeto("CONTAB", "D1", "DESENVOLVIMENTO", "A");
+    QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>(); // lists D1 as active
+    ExecutarOperacaoCiclo(base_.dm(), OperacaoCiclo::Finalizar, "CONTAB", "D1", "DESENVOLVIMENTO");
+    Teclar(j, Qt::Key_F3);
+    ASSERT_TRUE(j->EmEdicao());
+    caixa(j, "edtTitulo")->setText(QStringLiteral("Novo título"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(contar(QStringLiteral("PROJETO"), QStringLiteral("TITULO = ? AND SITUACAO = 'F' AND DT_CRIACAO = ? AND "
+                                                               "DT_FINALIZACAO = ?"),
+                     {QStringLiteral("Novo título"), QDate(2006, 1, 1), QDate::currentDate()}),
+              1);
+    // The window shows the row as stored, and nothing is left to apply.
+    EXPECT_EQ(caixa(j, "edtSituacao")->text(), QStringLiteral("F"));
+    EXPECT_EQ(caixa(j, "edtTitulo")->text(), QStringLiteral("Novo título"));
+    EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("F"));
+    EXPECT_FALSE(j->Conjunto()->temPendencias());
+
+    // A new project comes back from the same save, active since today, as the current row.
+    incluirProjeto(j, QStringLiteral("FOLHA"), QStringLiteral("F1"), QStringLiteral("DESENVOLVIMENTO"));
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caixa(j, "edtProjeto")->text(), QStringLiteral("F1"));
+    EXPECT_EQ(caixa(j, "edtSituacao")->text(), QStringLiteral("A"));
+    EXPECT_EQ(caixa(j, "edtCriacao")->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(j->Conjunto()->rowCount(), 2);
+    EXPECT_FALSE(j->Conjunto()->temPendencias());
+    j->Fechar();
+}
+
 TEST_F(JanelasProjeto, EliminarMelhoriaMantemAEstruturaDaBase)
 {
     projeto("CONTAB", "D1", "DESENVOLVIMENTO", "F", QDate(2007, 1, 1));
@@ -359,6 +392,27 @@ TEST_F(JanelasProjeto, F7EscolheAAplicacaoEscNaoMudaOCampo)
     QTimer::singleShot(0, [] { Teclar(QApplication::activeModalWidget(), Qt::Key_Escape); });
     QTest::keyClick(app, Qt::Key_F7);
     EXPECT_EQ(app->text(), QStringLiteral("FOLHA"));
+    Teclar(j, Qt::Key_F6);
+    j->Fechar();
+}
+
+TEST_F(JanelasProjeto, F7ComCodigoIncompletoNaoAvisaSobreALookUp)
+{
+    QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>();
+    Teclar(j, Qt::Key_F2);
+    QLineEdit* app = caixa(j, "edtAplicacao");
+    app->setFocus();
+    QTest::keyClicks(app, QStringLiteral("con"));
+    QTimer::singleShot(0, [] { Teclar(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QTest::keyClick(app, Qt::Key_F7);
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join("|").toStdString();
+    EXPECT_EQ(app->text(), QStringLiteral("CON"));
+    // Leaving the field for another field of the window runs the check.
+    Ativar(j);
+    app->setFocus();
+    caixa(j, "edtProjeto")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(caixas_.textos, QStringList{"Aplicação não registrada!"});
     Teclar(j, Qt::Key_F6);
     j->Fechar();
 }

@@ -2,12 +2,14 @@
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
+#include "ErroContagem.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "TfAplicativoPesquisar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -72,15 +74,14 @@ void TfProjetoRegistrar::criarCampos()
     btnAplicacao_->setEnabled(false);
 
     edtAplicacao_->installEventFilter(this);
+    edtProjeto_->installEventFilter(this);
     connect(btnAplicacao_, &QToolButton::clicked, this, &TfProjetoRegistrar::PesquisarAplicacao);
-    connect(edtAplicacao_, &QLineEdit::editingFinished, this, [this] {
-        if (incluindo() && edtAplicacao_->hasFocus() == false)
-            VerificarAplicacao();
-    });
-    connect(edtProjeto_, &QLineEdit::editingFinished, this, [this] {
-        if (incluindo() && edtProjeto_->hasFocus() == false)
-            VerificarProjeto();
-    });
+}
+
+bool TfProjetoRegistrar::focoEmOutroCampo(const QWidget* campo) const
+{
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && foco != campo && isAncestorOf(foco);
 }
 
 bool TfProjetoRegistrar::incluindo() const
@@ -94,6 +95,13 @@ bool TfProjetoRegistrar::eventFilter(QObject* alvo, QEvent* evento)
         && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
         PesquisarAplicacao();
         return true;
+    }
+    // The leave checks run when the focus goes to another field of this window, not to a look-up or elsewhere.
+    if (evento->type() == QEvent::FocusOut && incluindo()) {
+        if (alvo == edtAplicacao_ && focoEmOutroCampo(edtAplicacao_))
+            VerificarAplicacao();
+        else if (alvo == edtProjeto_ && focoEmOutroCampo(edtProjeto_))
+            VerificarProjeto();
     }
     return TfPadraoCadastro::eventFilter(alvo, evento);
 }
@@ -188,51 +196,56 @@ void TfProjetoRegistrar::Salvar()
     if (inclusao && (!VerificarAplicacao() || !VerificarProjeto()))
         return;
     verificando_ = true; // the focus leaves the fields below: no second message
-    const QString aplicativo = edtAplicacao_->text().trimmed();
-    const QString projeto = edtProjeto_->text().trimmed();
-    const QString categoria = cbxCategoria_->currentText();
+    Projeto projeto{edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(), edtTitulo_->text(),
+                    cbxCategoria_->currentText(), QDate(), QDate(), QString()};
     try {
-        LocalizarProjetoDesenvolvimento(dm, aplicativo);
+        LocalizarProjetoDesenvolvimento(dm, projeto.aplicativo);
     } catch (const ErroBanco& e) {
         verificando_ = false;
         TraduzirErroBanco(e);
         return;
     }
     if (inclusao) {
-        const QString recusa = RecusaCategoria(categoria, uGlobal.ProjetoBaseAtual, uGlobal.SituacaoBaseAtual);
+        const QString recusa = RecusaCategoria(projeto.categoria, uGlobal.ProjetoBaseAtual, uGlobal.SituacaoBaseAtual);
         if (!recusa.isEmpty()) {
             verificando_ = false;
             MensagemAviso(recusa, this);
             return;
         }
     }
-    if (ValorCampo(QStringLiteral("SITUACAO")).toString().trimmed().isEmpty()) {
-        DefinirValorCampo(QStringLiteral("DT_CRIACAO"), QDate::currentDate());
-        DefinirValorCampo(QStringLiteral("SITUACAO"), Codigos::Ativo);
-    }
     const bool vazios = CamposObrigatoriosVazios(PaginaCadastro());
     verificando_ = false;
     if (vazios)
         return;
-    const QString projetoBase = uGlobal.ProjetoBaseAtual;
-    const auto criarLinhas = [&] {
-        if (inclusao)
-            CriarLinhasProjeto(dm, aplicativo, projeto, categoria, projetoBase);
-    };
-    // The project's rows and the project itself are written in one transaction.
-    if (!SalvarRegistro(criarLinhas))
+    // The project is written by the one project save, not by the row set's update statements: those would write
+    // back situation and dates from the row as the list read it, undoing a life-cycle change made since.
+    try {
+        SalvarProjeto(dm, projeto, inclusao);
+    } catch (const ErroContagem& e) {
+        MensagemAviso(e.mensagem(), this);
         return;
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    mostrarGravado(projeto);
+    emit projetoGravado();
+}
+
+void TfProjetoRegistrar::mostrarGravado(const Projeto& projeto)
+{
+    Conjunto()->cancelarEdicao();
+    ModoConsulta();
     edtAplicacao_->setEnabled(false);
     btnAplicacao_->setEnabled(false);
     edtProjeto_->setEnabled(false);
-    EstadoGlobal& g = uGlobal;
-    g.AplicacaoAtual = aplicativo;
-    g.ProjetoAtual = projeto;
-    g.CategoriaAtual = categoria;
-    g.SituacaoAtual = ValorCampo(QStringLiteral("SITUACAO")).toString();
-    GravarConfiguracao();
-    g.EstadoSeguranca = QStringLiteral("Sem acesso");
-    emit projetoGravado();
+    ExecutarConsulta();
+    for (int linha = 0; linha < Conjunto()->rowCount(); ++linha)
+        if (Conjunto()->valor(linha, QStringLiteral("CO_APLICATIVO")).toString() == projeto.aplicativo
+            && Conjunto()->valor(linha, QStringLiteral("CO_PROJETO")).toString() == projeto.projeto) {
+            DefinirLinhaAtual(linha);
+            break;
+        }
 }
 
 void TfProjetoRegistrar::Eliminar()

@@ -4,6 +4,7 @@
 
 #include "TfPadraoCadastro.h"
 
+struct Projeto;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -40,6 +41,10 @@ protected:
 private:
     void criarCampos();
     bool incluindo() const;
+    /// The focus went from `campo` to another control of this window.
+    bool focoEmOutroCampo(const QWidget* campo) const;
+    /// Leaves the edit and lists the rows again, on the saved project, as the database now holds them.
+    void mostrarGravado(const Projeto& projeto);
 
     QLineEdit* edtAplicacao_;
     QToolButton* btnAplicacao_;
