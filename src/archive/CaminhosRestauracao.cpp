@@ -1,5 +1,6 @@
 #include "CaminhosRestauracao.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -19,6 +20,12 @@ bool SaiDaPasta(const QString& relativo)
 {
     const QStringList partes = relativo.split(QLatin1Char('/'));
     return partes.contains(QStringLiteral(".."));
+}
+
+bool NomeiaArquivo(const QString& caminho)
+{
+    const QString arquivo = caminho.mid(caminho.lastIndexOf(QLatin1Char('/')) + 1);
+    return !arquivo.isEmpty() && arquivo != QLatin1String(".");
 }
 } // namespace
 
@@ -57,15 +64,18 @@ QString CaminhoDestino(TZRestorePath modo, const QString& pastaDestino, const QS
     if (nomeArmazenado.trimmed().isEmpty() || nomeArmazenado.contains(QChar(0)))
         return QString();
     const QString nome = ComBarrasNormais(nomeArmazenado);
-    if (modo == rpOriginal || pastaDestino.isEmpty())
+    if (modo == rpOriginal || pastaDestino.isEmpty()) {
+        // The stored path as it stands: a relative one would be resolved against the current folder.
+        if (!QDir::isAbsolutePath(nome) || SaiDaPasta(nome) || !NomeiaArquivo(nome))
+            return QString();
         return nome;
+    }
     QString relativo;
     if (modo == rpRelative)
         relativo = ComBarrasNormais(SemRaiz(nomeArmazenado));
     else
         relativo = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString arquivo = relativo.mid(relativo.lastIndexOf(QLatin1Char('/')) + 1);
-    if (arquivo.isEmpty() || arquivo == QLatin1String(".") || SaiDaPasta(relativo))
+    if (!NomeiaArquivo(relativo) || SaiDaPasta(relativo))
         return QString();
     return pastaDestino + relativo;
 }

@@ -11,7 +11,8 @@
 bool DecidirRestauracao(TZRestoreOption regra, bool destinoExiste, quint32 dataDestino, quint32 dataArmazenada);
 
 /// The target path of a stored name under the restore path mode; `pastaDestino` is empty or ends with '/'.
-/// Empty when the name is unusable: blank, holding a NUL, or, inside a chosen folder, naming ".." or no file.
+/// Empty when the name is unusable: blank, holding a NUL, naming no file, or holding a ".." component
+/// where it would leave its folder; the stored path itself (rpOriginal, or no folder) must also be absolute.
 QString CaminhoDestino(TZRestorePath modo, const QString& pastaDestino, const QString& nomeArmazenado);
 
 /// The stored name without its root: a drive ("c:\"), the "\\" of a network name or leading '/'.

@@ -17,8 +17,10 @@ constexpr int TamanhoPedaco = 16384;
 constexpr qint64 MargemVolume = 16484;
 /// Longest stored name (in bytes) a reader accepts; longer lengths mean a damaged archive.
 constexpr qint32 TamanhoMaximoNome = 32768;
-/// Largest entry-list text a reader keeps in memory.
-constexpr qint64 TamanhoMaximoLista = 256LL * 1024 * 1024;
+/// Longest entry-list line a reader accepts: a stored name, a TAB, the date-time, "=", the size and CR LF.
+constexpr qint32 TamanhoMaximoLinhaLista = TamanhoMaximoNome + 64;
+/// Fewest bytes a stored file takes: name length, a one-byte name, date, signature and end marker.
+constexpr qint32 TamanhoMinimoEntrada = 17;
 /// Highest disk number a "NEXT:DISK" entry can hold (three digits).
 constexpr int UltimoDisco = 999;
 

@@ -178,14 +178,15 @@ bool TbsBackup::coletar(const QStringList& especificacoes, const QString& nomeCo
     });
     if (anexar) {
         QFile anterior(nomeCompleto);
-        QByteArray texto;
-        if (!anterior.open(QIODevice::ReadOnly) || !lerTextoLista(anterior, texto)) {
+        const auto adicionar = [&coletor](const LinhaLista& l) { coletor.AdicionarCaminho(l.caminho); };
+        if (!anterior.open(QIODevice::ReadOnly) || !lerLista(anterior, adicionar)) {
             // Rewriting an archive that cannot be read would lose what it holds.
             definirErro(msgLerArquivo, nomeCompleto);
             return false;
         }
-        for (const LinhaLista& l : linhasDaLista(texto))
-            coletor.AdicionarCaminho(l.caminho);
+        // The old header's figures are not this backup's.
+        m_tamanhoTotal = 0;
+        m_numeroArquivos = 0;
     }
     for (const QString& especificacao : especificacoes)
         coletor.Coletar(especificacao);

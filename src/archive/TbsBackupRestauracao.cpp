@@ -212,9 +212,8 @@ bool TbsBackupRestauracao::copiarBloco(QIODevice& origem, const ConsumidorPedaco
     }
 }
 
-bool TbsBackupRestauracao::lerTextoLista(QIODevice& origem, QByteArray& texto)
+bool TbsBackupRestauracao::lerLista(QIODevice& origem, const ReceptorLinha& receber)
 {
-    texto.clear();
     if (!lerCabecalho(origem)) {
         falhaLeitura();
         return false;
@@ -232,34 +231,62 @@ bool TbsBackupRestauracao::lerTextoLista(QIODevice& origem, QByteArray& texto)
         falhaLeitura();
         return false;
     }
-    return copiarBloco(origem, [&](const char* dados, int tamanho) {
-        if (texto.size() + tamanho > TamanhoMaximoLista) {
+    // A list names at most the files the header counts (vanished ones have no line), and each file it
+    // names has an entry of at least 17 bytes after it, so the rest of the source bounds the lines too.
+    // A spanned archive keeps later entries on later volumes; its first still allows bytes / 17 lines,
+    // some 84,000 on a diskette.
+    qint64 maximo = m_numeroArquivos;
+    if (!origem.isSequential())
+        maximo = qMin(maximo, (origem.size() - origem.pos()) / TamanhoMinimoEntrada);
+    QByteArray parcial; // the line that the next chunk continues
+    qint64 linhas = 0;
+    const auto entregar = [&](const QByteArray& bruta) {
+        LinhaLista linha;
+        if (!linhaDaLista(bruta, linha))
+            return true;
+        if (++linhas > maximo) {
             falhaLeitura();
             return false;
         }
-        texto.append(dados, tamanho);
+        if (receber)
+            receber(linha);
+        return true;
+    };
+    const bool lido = copiarBloco(origem, [&](const char* dados, int tamanho) {
+        const char* const fim = dados + tamanho;
+        while (dados < fim) {
+            const auto* quebra = static_cast<const char*>(std::memchr(dados, '\n', size_t(fim - dados)));
+            const char* const ate = quebra ? quebra : fim;
+            if (parcial.size() + (ate - dados) > TamanhoMaximoLinhaLista) {
+                falhaLeitura();
+                return false;
+            }
+            parcial.append(dados, ate - dados);
+            if (!quebra)
+                break;
+            if (!entregar(parcial))
+                return false;
+            parcial.truncate(0);
+            dados = quebra + 1;
+        }
         return true;
     });
+    return lido && (parcial.isEmpty() || entregar(parcial));
 }
 
-std::vector<TbsBackupRestauracao::LinhaLista> TbsBackupRestauracao::linhasDaLista(const QByteArray& texto)
+bool TbsBackupRestauracao::linhaDaLista(const QByteArray& bruta, LinhaLista& l)
 {
-    std::vector<LinhaLista> linhas;
-    for (const QByteArray& bruta : texto.split('\n')) {
-        const QString linha = QString::fromUtf8(bruta.endsWith('\r') ? bruta.chopped(1) : bruta);
-        // The path may hold a TAB or "="; the date-time and the size never do.
-        const int tab = linha.lastIndexOf(QLatin1Char('\t'));
-        if (tab < 0)
-            continue;
-        const int igual = linha.indexOf(QLatin1Char('='), tab);
-        LinhaLista l;
-        l.caminho = linha.left(tab);
-        const QString dataHora = igual < 0 ? linha.mid(tab + 1) : linha.mid(tab + 1, igual - tab - 1);
-        l.dataHora = quint32(dataHora.trimmed().toLongLong());
-        l.tamanho = igual < 0 ? 0 : linha.mid(igual + 1).trimmed().toLongLong();
-        linhas.push_back(l);
-    }
-    return linhas;
+    if (!bruta.contains('\t'))
+        return false;
+    const QString linha = QString::fromUtf8(bruta.endsWith('\r') ? bruta.chopped(1) : bruta);
+    // The path may hold a TAB or "="; the date-time and the size never do.
+    const int tab = linha.lastIndexOf(QLatin1Char('\t'));
+    const int igual = linha.indexOf(QLatin1Char('='), tab);
+    l.caminho = linha.left(tab);
+    const QString dataHora = igual < 0 ? linha.mid(tab + 1) : linha.mid(tab + 1, igual - tab - 1);
+    l.dataHora = quint32(dataHora.trimmed().toLongLong());
+    l.tamanho = igual < 0 ? 0 : linha.mid(igual + 1).trimmed().toLongLong();
+    return true;
 }
 
 // ---- Listing -------------------------------------------------------------------
@@ -296,21 +323,20 @@ qint64 TbsBackupRestauracao::listar(QStringList& saida, QIODevice* fluxo)
         }
         fluxo = &arquivo;
     }
-    QByteArray texto;
-    const bool lido = lerTextoLista(*fluxo, texto);
-    m_codigoLeitura = msgLerArquivo;
-    if (!lido) {
-        exibirErro();
-        return 0;
-    }
     qint64 total = 0;
-    for (const LinhaLista& l : linhasDaLista(texto)) {
+    const bool lido = lerLista(*fluxo, [&](const LinhaLista& l) {
         total += l.tamanho;
         const QString data = TextoDataDos(l.dataHora), hora = TextoHoraDos(l.dataHora);
         saida << l.caminho + QStringLiteral(", ") + data + QStringLiteral(", ") + hora + QStringLiteral(", ") +
                      QString::number(l.tamanho);
         if (OnGetFileEntry)
             OnGetFileEntry(this, l.caminho, data, hora, l.tamanho, total);
+    });
+    m_codigoLeitura = msgLerArquivo;
+    if (!lido) {
+        saida.clear();
+        exibirErro();
+        return 0;
     }
     return total;
 }

@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class GravacaoSegura;
 class QIODevice;
@@ -95,6 +94,8 @@ public:
     /// As RestoreFiles, reading from the caller's open stream at its current position; false without a stream.
     bool RestoreFromStream(const QString& pastaDestino, QIODevice* fluxo);
     /// Fills the list with "path, date, time, size" per stored file of the archive file; the sum of the sizes.
+    /// Lines are read and reported (OnGetFileEntry) one by one; when the list turns out damaged, the output
+    /// is emptied, 0 is returned and ErrorCode is set, and the entries already reported are to be dropped.
     qint64 ListEntries(QStringList& saida);
     /// As ListEntries, reading from the caller's stream at its current position.
     qint64 ListEntries(QStringList& saida, QIODevice* fluxo);
@@ -141,10 +142,15 @@ protected:
     void falhaLeitura();
     bool lerCabecalho(QIODevice& origem);
     bool copiarBloco(QIODevice& origem, const ConsumidorPedaco& consumidor);
-    /// Reads the header and, when the first entry is the entry list, its text.
-    bool lerTextoLista(QIODevice& origem, QByteArray& texto);
+    using ReceptorLinha = std::function<void(const LinhaLista& linha)>;
+    /// Reads the header and, when the first entry is the entry list, hands its lines over as its chunks
+    /// arrive, holding no more than one chunk and one unfinished line. More lines than the header's file
+    /// count or than the rest of the archive has room entries for, or a line longer than a stored name
+    /// allows, is a damaged list: a read error, false.
+    bool lerLista(QIODevice& origem, const ReceptorLinha& receber);
     bool ehListaEntradas(const QString& nome) const;
-    static std::vector<LinhaLista> linhasDaLista(const QByteArray& texto);
+    /// One line of the entry list (without its LF); false for a line that names no file (no TAB).
+    static bool linhaDaLista(const QByteArray& bruta, LinhaLista& linha);
 
     TZOperation m_operacao = opNone;
     bool m_continuar = true;

@@ -151,6 +151,28 @@ EscritorBruto& EscritorBruto::Arquivo(const QByteArray& nome, qint32 data, const
     return Fim();
 }
 
+QByteArray ArquivoComListaLonga(qint32 quantidade, int pedacos, const QByteArray& linha, const QByteArray& depois)
+{
+    QByteArray texto;
+    while (texto.size() < 16384)
+        texto += linha;
+    texto.truncate(16384);
+    // Every chunk holds the same bytes: compress once, repeat the stream.
+    const QByteArray pedaco = EscritorBruto().PedacoComprimido(texto).Bytes();
+    EscritorBruto escritor;
+    escritor.Cabecalho("lista.qxk", 0, quantidade).Nome("FILE:ENTRY").Inteiro(0).Assinatura();
+    QByteArray bytes = escritor.Bytes();
+    bytes.reserve(bytes.size() + qsizetype(pedacos) * pedaco.size() + 64);
+    for (int i = 0; i < pedacos; ++i)
+        bytes += pedaco;
+    return bytes + EscritorBruto().Fim().Arquivo(depois, 0, "conteudo").Fim().Bytes();
+}
+
+QByteArray ComPrograma(const QByteArray& programa, const QByteArray& arquivo)
+{
+    return programa + arquivo + EscritorBruto().Inteiro(qint32(programa.size())).Bytes();
+}
+
 QByteArray LerTudo(const QString& caminho)
 {
     QFile f(caminho);

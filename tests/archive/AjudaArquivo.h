@@ -54,6 +54,13 @@ private:
     QByteArray m_bytes;
 };
 
+/// An archive whose header counts `quantidade` files and whose entry list is `pedacos` compressed chunks,
+/// each 16,384 bytes of `linha` repeated; the file `depois` ("conteudo") follows the list.
+QByteArray ArquivoComListaLonga(qint32 quantidade, int pedacos, const QByteArray& linha,
+                                const QByteArray& depois = "/x/depois.txt");
+/// A self-extracting program: the program's bytes, the archive and the program's length in 4 bytes.
+QByteArray ComPrograma(const QByteArray& programa, const QByteArray& arquivo);
+
 QByteArray LerTudo(const QString& caminho);
 void GravarTudo(const QString& caminho, const QByteArray& bytes);
 /// Deterministic bytes that do not compress.

@@ -196,7 +196,7 @@ TEST_F(Danos, ListagemDeArquivoDanificado)
 TEST_F(Danos, LinhasEstranhasDaListaNaoDerrubam)
 {
     const QByteArray texto = "sem tab\r\n/a\tb\tc=1\r\n/x=y\t123=abc\r\n\r\n/d\t=\r\n/e\t99999999999=5";
-    GravarTudo(Arquivo(), EscritorBruto().Cabecalho("a", 1, 1).Nome("FILE:ENTRY").Inteiro(0).Assinatura()
+    GravarTudo(Arquivo(), EscritorBruto().Cabecalho("a", 1, 4).Nome("FILE:ENTRY").Inteiro(0).Assinatura()
                               .PedacoBruto(texto).Fim().Fim().Bytes());
     QStringList lista;
     EXPECT_EQ(componente.ListEntries(lista), 1 + 0 + 0 + 5);
@@ -204,6 +204,84 @@ TEST_F(Danos, LinhasEstranhasDaListaNaoDerrubam)
     EXPECT_TRUE(lista[0].startsWith("/a\tb, ")) << lista[0].toStdString();
     EXPECT_EQ(lista[1], "/x=y, , , 0"); // 123 is no valid DOS date-time
     EXPECT_TRUE(mensagens.isEmpty());
+}
+
+// Every reader of the entry list (listing a file, listing a stream as the self-extractor does, appending)
+// takes as damage a list longer than the header's file count, or than the rest of the archive has room
+// entries for (17 bytes each at least), or a line no stored name could make.
+TEST_F(Danos, ListaMaiorQueAContagemOuComLinhaEnormeEhDano)
+{
+    const QByteArray tres = "/x/a\t0=1\r\n/x/b\t0=2\r\nsem tab\r\n\r\n/x/c\t0=3\r\n";
+    const QByteArray longo = QByteArray(32768, 'n');
+    struct Caso {
+        const char* nome;
+        qint32 quantidade;
+        QByteArray texto;
+        int entradas; // -1: damaged
+    } casos[] = {
+        {"uma linha por arquivo", 3, tres, 3},
+        {"arquivos que sumiram não têm linha", 5, tres, 3},
+        {"nome no limite", 1, "/" + longo + "\t0=1\r\n", 1},
+        {"uma linha a mais", 2, tres, -1},
+        {"contagem zero", 0, "/x/a\t0=1\r\n", -1},
+        {"contagem negativa", -1, "/x/a\t0=1\r\n", -1},
+        {"mais linhas que entradas cabem no resto", 1000, QByteArray("/x/a\t0=1\r\n").repeated(100), -1},
+        {"linha sem fim maior que um nome", 5, longo + longo, -1},
+        {"linha enorme depois de uma boa", 5, "/x/a\t0=1\r\n/" + longo + longo + "\t0=1\r\n", -1},
+    };
+    enum Leitor { ListaDoArquivo, ListaDoFluxo, Anexar };
+    for (const Caso& c : casos) {
+        // Raw chunks of 7,000 bytes, so that lines cross chunk boundaries.
+        EscritorBruto escritor;
+        escritor.Cabecalho("a", 0, c.quantidade).Nome("FILE:ENTRY").Inteiro(0).Assinatura();
+        for (qsizetype i = 0; i < c.texto.size(); i += 7000)
+            escritor.PedacoBruto(c.texto.mid(i, 7000));
+        const QByteArray bytes = escritor.Fim().Arquivo("/x/a", 0, "a").Fim().Bytes();
+        for (Leitor leitor : {ListaDoArquivo, ListaDoFluxo, Anexar}) {
+            const std::string rotulo = std::string(c.nome) + " / leitor " + std::to_string(leitor);
+            GravarTudo(Arquivo(), bytes);
+            mensagens.clear();
+            if (leitor == Anexar) {
+                componente.SetBackupOption(boAppend);
+                const bool feito = componente.BackupFiles({Criar("novo.txt", "novo")});
+                componente.SetBackupOption(boFull);
+                if (c.entradas < 0) {
+                    EXPECT_FALSE(feito) << rotulo;
+                    EXPECT_EQ(mensagens, QStringList({"Erro ao ler o arquivo " + Arquivo()})) << rotulo;
+                    EXPECT_EQ(LerTudo(Arquivo()), bytes) << rotulo;
+                } else {
+                    EXPECT_TRUE(feito) << rotulo << mensagens.join('|').toStdString();
+                    EXPECT_EQ(componente.FileCount(), c.entradas + 1) << rotulo;
+                }
+                continue;
+            }
+            QStringList lista{"velho"};
+            qint64 total = -1;
+            int erro = 0;
+            if (leitor == ListaDoArquivo) {
+                total = componente.ListEntries(lista);
+                erro = componente.ErrorCode();
+            } else {
+                TbsBackupRestauracao extrator(VarianteLeitor::Extrator);
+                extrator.OnDisplayMessage = componente.OnDisplayMessage;
+                QBuffer buffer;
+                buffer.setData(bytes);
+                buffer.open(QIODevice::ReadOnly);
+                total = extrator.ListEntries(lista, &buffer);
+                erro = extrator.ErrorCode();
+            }
+            if (c.entradas < 0) {
+                EXPECT_EQ(total, 0) << rotulo;
+                EXPECT_TRUE(lista.isEmpty()) << rotulo;
+                EXPECT_EQ(erro, msgLerLista) << rotulo;
+                EXPECT_EQ(mensagens, QStringList({"Erro ao ler o arquivo FileEntry"})) << rotulo;
+            } else {
+                EXPECT_EQ(lista.size(), c.entradas) << rotulo;
+                EXPECT_EQ(erro, 0) << rotulo;
+                EXPECT_TRUE(mensagens.isEmpty()) << rotulo << mensagens.join('|').toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -211,6 +211,8 @@ TEST_F(Formato, AnexarIncluiOsArquivosDoArquivoAnterior)
     ASSERT_EQ(lido.entradas.size(), 3u);
     EXPECT_EQ(lido.entradas[1].nome, a);
     EXPECT_EQ(lido.entradas[2].nome, b);
+    // The total counts this backup only, not the figures of the header read for the list.
+    EXPECT_EQ(lido.total, 1 + 2 + lido.entradas[0].conteudo.size());
     EXPECT_EQ(componente.BackupOption(), boAppend);
 }
 

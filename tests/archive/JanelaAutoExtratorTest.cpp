@@ -216,6 +216,25 @@ TEST_F(JanelaAutoExtrator, ArquivoAnexadoDanificadoMostraErroDeLeitura)
     EXPECT_EQ(vistas, QStringList({"Erro ao ler o arquivo FileEntry"}));
 }
 
+TEST_F(JanelaAutoExtrator, ListaMaiorQueAContagemNaoMostraLinhas)
+{
+    // Three lines under a header that counts one file: the row read before the damage goes too.
+    const QByteArray arquivo = EscritorBruto()
+                                   .Cabecalho("a", 0, 1)
+                                   .Nome("FILE:ENTRY")
+                                   .Inteiro(0)
+                                   .Assinatura()
+                                   .PedacoComprimido("/x/a\t0=1\r\n/x/b\t0=2\r\n/x/c\t0=3\r\n")
+                                   .Fim()
+                                   .Arquivo("/x/a", 0, "a")
+                                   .Fim()
+                                   .Bytes();
+    GravarTudo(Caminho("longa.run"), ComPrograma(LerTudo(programa), arquivo));
+    auto j = Abrir(Caminho("longa.run"));
+    EXPECT_TRUE(Linhas(*j).isEmpty());
+    EXPECT_EQ(vistas, QStringList({"Erro ao ler o arquivo FileEntry"}));
+}
+
 TEST_F(JanelaAutoExtrator, ErroNaExtracaoNaoEhRelatadoComoConcluido)
 {
     // The last file's first chunk claims more bytes than a chunk may hold.

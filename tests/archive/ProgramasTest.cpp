@@ -4,9 +4,17 @@
 #include "AjudaArquivo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QtEndian>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +42,56 @@ Execucao Executar(const QString& programa, const QStringList& argumentos, const 
     return e;
 }
 
+struct ExecucaoMedida : Execucao {
+    long picoKb = -1; // peak resident memory of the child
+};
+
+// Runs a program with its address space capped at `limiteMb` (so that a runaway fails instead of
+// crowding the machine) and reads the child's own peak resident memory when it ends.
+ExecucaoMedida ExecutarMedindo(const QString& programa, const QStringList& argumentos, const QString& saidas,
+                               rlim_t limiteMb)
+{
+    // Everything the child needs is prepared before fork: it only redirects, caps and executes.
+    const QByteArray caminho = QFile::encodeName(programa);
+    std::vector<QByteArray> textos{caminho};
+    for (const QString& a : argumentos)
+        textos.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    const QByteArray arquivoSaida = QFile::encodeName(saidas + "/saida.txt");
+    const QByteArray arquivoErros = QFile::encodeName(saidas + "/erros.txt");
+    ExecucaoMedida e;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return e;
+    if (pid == 0) {
+        const rlimit limite{limiteMb << 20, limiteMb << 20};
+        const int saida = open(arquivoSaida.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int erros = open(arquivoErros.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (saida < 0 || erros < 0 || dup2(saida, 1) < 0 || dup2(erros, 2) < 0 || setrlimit(RLIMIT_AS, &limite) != 0)
+            _exit(126);
+        execv(caminho.constData(), argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    rusage uso{};
+    for (int espera = 0; wait4(pid, &estado, WNOHANG, &uso) == 0; ++espera) {
+        if (espera == 6000) { // a minute
+            kill(pid, SIGKILL);
+            wait4(pid, &estado, 0, &uso);
+            return e;
+        }
+        QThread::msleep(10);
+    }
+    e.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -2;
+    e.picoKb = uso.ru_maxrss;
+    e.saida = QString::fromUtf8(LerTudo(saidas + "/saida.txt"));
+    e.erros = QString::fromUtf8(LerTudo(saidas + "/erros.txt"));
+    return e;
+}
+
 const QString Cli = QStringLiteral(MEDIRIX_CLI);
 const QString Sfx = QStringLiteral(TARVOK_SFX);
 
@@ -45,6 +103,8 @@ protected:
         a = Criar("dados/a.txt", TextoRepetido(70000));
         b = Criar("dados/sub/b.bin", BytesAleatorios(12345));
     }
+    /// Lists and restores "longa.qxk" and "longa.run" through both programs, each under a memory bound.
+    void ListarERestaurarMedindo(qint32 quantidade);
     QString a, b;
 };
 
@@ -178,6 +238,89 @@ TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
                                                                       << e.erros.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Caminho("x.qxk")));
+}
+
+// A small archive whose entry list inflates to 48 MB of lines, under a header that counts one file or
+// any number: the readers of the list stop where the count or the archive's size ends the list, the
+// restore skips the list, and none of them holds more than a few chunks, whatever the list implies.
+TEST_F(Programas, ListaEnormeNumArquivoPequenoEhDanoSemGastarMemoria)
+{
+    for (qint32 quantidade : {1, 0x7fffffff}) {
+        const QByteArray arquivo = ArquivoComListaLonga(quantidade, 3000, "/a\t0=0\r\n");
+        ASSERT_LT(arquivo.size(), 256 * 1024);
+        GravarTudo(Caminho("longa.qxk"), arquivo);
+        GravarTudo(Caminho("longa.run"), ComPrograma(LerTudo(Sfx), arquivo));
+        QFile::setPermissions(Caminho("longa.run"), QFile::permissions(Sfx));
+        ListarERestaurarMedindo(quantidade);
+    }
+}
+
+void Programas::ListarERestaurarMedindo(qint32 quantidade)
+{
+    QDir().mkpath(Caminho("medidas"));
+    QDir(Caminho("r1")).removeRecursively();
+    QDir(Caminho("r2")).removeRecursively();
+    struct Caso {
+        QString programa;
+        QStringList argumentos;
+        int codigo;
+        const char* texto; // in the errors when the run fails, in the output otherwise
+    } casos[] = {
+        {Cli, {"list", Caminho("longa.qxk")}, 1, "Erro ao ler o arquivo FileEntry"},
+        {Cli, {"list", Caminho("longa.run")}, 1, "Erro ao ler o arquivo FileEntry"},
+        {Caminho("longa.run"), {"--list"}, 1, "Erro ao ler o arquivo FileEntry"},
+        {Cli, {"restore", Caminho("longa.qxk"), "--to", Caminho("r1")}, 0, "Total de arquivos restaurados: 1"},
+        {Caminho("longa.run"), {"--extract", "--to", Caminho("r2")}, 0, "Total de arquivos extraídos: 1"},
+    };
+    constexpr long LimiteKb = 200 * 1024;
+    for (const Caso& c : casos) {
+        const std::string rotulo = std::to_string(quantidade) + " arquivos: " +
+                                   QFileInfo(c.programa).fileName().toStdString() + " " +
+                                   c.argumentos.join(' ').toStdString();
+        const ExecucaoMedida e = ExecutarMedindo(c.programa, c.argumentos, Caminho("medidas"), 1024);
+        EXPECT_EQ(e.codigo, c.codigo) << rotulo << "\n" << e.erros.toStdString();
+        EXPECT_TRUE((c.codigo == 0 ? e.saida : e.erros).contains(QString::fromUtf8(c.texto)))
+            << rotulo << "\n" << e.saida.toStdString() << e.erros.toStdString();
+        EXPECT_GT(e.picoKb, 0) << rotulo;
+        EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
+    }
+    EXPECT_EQ(LerTudo(Caminho("r1/depois.txt")), "conteudo") << quantidade;
+    EXPECT_EQ(LerTudo(Caminho("r2/depois.txt")), "conteudo") << quantidade;
+}
+
+// A self-extractor run in its original-folders mode from a working folder: a stored "../x" would land
+// beside that folder; it is refused, and nothing but the absolute name before it is written.
+TEST_F(Programas, AutoExtratorComNomeQueSobeNaoEscreveFora)
+{
+    const QString bom = Caminho("original/bom.txt");
+    const QByteArray arquivo = EscritorBruto()
+                                   .Cabecalho("pacote", 8, 2)
+                                   .Arquivo(bom.toUtf8(), 0, "bom")
+                                   .Arquivo("../x", 0, "mal")
+                                   .Fim()
+                                   .Bytes();
+    const QString pacote = Caminho("trabalho/sub/pacote.run");
+    GravarTudo(pacote, ComPrograma(LerTudo(Sfx), arquivo));
+    QFile::setPermissions(pacote, QFile::permissions(Sfx));
+    const auto todos = [&] {
+        QStringList lista;
+        QDirIterator it(pasta.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            lista << it.next();
+        lista.sort();
+        return lista;
+    };
+    const QStringList existentes = todos();
+
+    const Execucao e = Executar(pacote, {"--extract"}, Caminho("trabalho/sub"));
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains("Caminho inválido no arquivo de backup: ../x")) << e.erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Caminho("trabalho/x")));
+    QStringList esperados = existentes;
+    esperados << bom;
+    esperados.sort();
+    EXPECT_EQ(todos().join('\n').toStdString(), esperados.join('\n').toStdString());
+    EXPECT_EQ(LerTudo(bom), "bom");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FormatoArquivo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,6 +39,12 @@ TEST(DecidirRestauracao, TabelaDeRegras)
     EXPECT_TRUE(DecidirRestauracao(roNewer, true, igual, em2050));
 }
 
+#ifdef Q_OS_WIN
+const char* const UnidadeOriginal = "c:/dados/a.db";
+#else
+const char* const UnidadeOriginal = ""; // a drive name is a relative path here
+#endif
+
 TEST(CaminhoDestino, TabelaDeCaminhos)
 {
     struct Caso {
@@ -47,7 +54,15 @@ TEST(CaminhoDestino, TabelaDeCaminhos)
         const char* esperado; // "" = refused
     } casos[] = {
         {rpOriginal, "/r/", "/dados/a.db", "/dados/a.db"},
-        {rpOriginal, "", "c:\\dados\\a.db", "c:/dados/a.db"},
+        {rpOriginal, "", "c:\\dados\\a.db", UnidadeOriginal},
+        {rpOriginal, "/r/", "dados/a.db", ""},
+        {rpOriginal, "", "../x", ""},
+        {rpOriginal, "", "..\\x", ""},
+        {rpOriginal, "", "/dados/../x", ""},
+        {rpOriginal, "", "/dados/..", ""},
+        {rpOriginal, "", "/dados/", ""},
+        {rpOriginal, "", "", ""},
+        {rpRelative, "", "dados/a.db", ""},
         {rpRelative, "/r/", "c:\\dados\\a.db", "/r/dados/a.db"},
         {rpRelative, "/r/", "C:/Dados/A.DB", "/r/Dados/A.DB"},
         {rpRelative, "/r/", "/home/u/Dados/a.db", "/r/home/u/Dados/a.db"},
@@ -204,6 +219,69 @@ TEST_F(Restauracao, NomeQueSaiDaPastaEhRecusado)
         EXPECT_EQ(mensagens, QStringList({"Caminho inválido no arquivo de backup: " + QString::fromUtf8(nome)}));
         EXPECT_FALSE(QFileInfo::exists(Caminho("alvo/fora.txt")));
         EXPECT_FALSE(QFileInfo::exists(Caminho("fora.txt")));
+    }
+}
+
+// One stored name at a time, through the engine, with the current folder inside the temporary one so
+// that a name resolved against it would show up there.
+TEST_F(Restauracao, NomesArmazenadosEmCadaModoDeCaminho)
+{
+    struct PastaAtual {
+        QString anterior = QDir::currentPath();
+        ~PastaAtual() { QDir::setCurrent(anterior); }
+    } pastaAtual;
+    ASSERT_TRUE(QDir().mkpath(Caminho("atual/sub")));
+    ASSERT_TRUE(QDir::setCurrent(Caminho("atual/sub")));
+    const QString o = Caminho("o");
+    const QString r = Caminho("r/");
+    struct Modo {
+        TZRestorePath modo;
+        QString pasta;
+    } modos[] = {{rpOriginal, QString()}, {rpOriginal, r}, {rpRelative, r}, {rpAbsolute, r}};
+    struct Caso {
+        QString nome;
+        QString esperados[4]; // per mode; empty: refused
+    } casos[] = {
+        {o + "/a.txt", {o + "/a.txt", o + "/a.txt", r + SemRaiz(o) + "/a.txt", r + "a.txt"}},
+        {"rel/a.txt", {"", "", r + "rel/a.txt", r + "a.txt"}},
+        {"../a.txt", {"", "", "", r + "a.txt"}},
+        {"..\\a.txt", {"", "", "", r + "a.txt"}},
+        {o + "/../a.txt", {"", "", "", r + "a.txt"}},
+        {o + "/sub/..", {"", "", "", ""}},
+        {" ", {"", "", "", ""}},
+    };
+    const auto escritos = [&] {
+        QStringList lista;
+        QDirIterator it(pasta.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (!f.startsWith(Caminho("arq/")))
+                lista << f;
+        }
+        return lista;
+    };
+    for (const Caso& c : casos) {
+        GravarTudo(Arquivo(),
+                   EscritorBruto().Cabecalho("a", 8, 1).Arquivo(c.nome.toUtf8(), 0, "conteudo").Fim().Bytes());
+        for (int m = 0; m < 4; ++m) {
+            const std::string rotulo = c.nome.toStdString() + " / modo " + std::to_string(m);
+            mensagens.clear();
+            componente.SetRestorePath(modos[m].modo);
+            const bool feito = componente.RestoreFiles(modos[m].pasta);
+            const QStringList gravados = escritos();
+            if (c.esperados[m].isEmpty()) {
+                EXPECT_FALSE(feito) << rotulo;
+                EXPECT_EQ(mensagens.join('|').toStdString(), "Caminho inválido no arquivo de backup: " + c.nome.toStdString())
+                    << rotulo;
+                EXPECT_TRUE(gravados.isEmpty()) << rotulo << " " << gravados.join(' ').toStdString();
+            } else {
+                EXPECT_TRUE(feito) << rotulo << " " << mensagens.join('|').toStdString();
+                EXPECT_EQ(gravados.join(' ').toStdString(), c.esperados[m].toStdString()) << rotulo;
+                EXPECT_EQ(LerTudo(c.esperados[m]), "conteudo") << rotulo;
+            }
+            for (const QString& f : gravados)
+                QFile::remove(f);
+        }
     }
 }
 
