@@ -15,6 +15,7 @@ QByteArray u8(const QString& s) { return s.toUtf8(); }
 
 struct DocumentoIni::Dados {
     CSimpleIniA ini; // case-insensitive sections and keys
+    bool ilegivel = false; ///< the last load failed on an existing file: saving would lose its keys
 };
 
 DocumentoIni::DocumentoIni(QString arquivo)
@@ -30,19 +31,23 @@ DocumentoIni::~DocumentoIni() = default;
 bool DocumentoIni::carregar()
 {
     d_->ini.Reset();
+    d_->ilegivel = false;
     QFile f(arquivo_);
     if (!f.exists())
         return true;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        d_->ilegivel = true;
         return false;
+    }
     const QByteArray dados = f.readAll();
-    return d_->ini.LoadData(dados.constData(), size_t(dados.size())) >= 0;
+    d_->ilegivel = d_->ini.LoadData(dados.constData(), size_t(dados.size())) < 0;
+    return !d_->ilegivel;
 }
 
 bool DocumentoIni::salvar() const
 {
     std::string texto;
-    if (d_->ini.Save(texto) < 0)
+    if (d_->ilegivel || d_->ini.Save(texto) < 0)
         return false;
     QSaveFile f(arquivo_);
     if (!f.open(QIODevice::WriteOnly))

@@ -17,7 +17,7 @@ public:
 
     /// Reads the file; a missing file reads as empty. False when it exists but cannot be read.
     bool carregar();
-    /// Writes the file atomically; false on failure.
+    /// Writes the file atomically; false on failure, and always after a load that failed (nothing is lost).
     bool salvar() const;
 
     QString ler(const QString& secao, const QString& chave, const QString& padrao = QString()) const;

@@ -142,14 +142,19 @@ double Arredondar(double valor, int n)
 
 QString FormatarExibicao(const QString& formato, double valor)
 {
-    static const QRegularExpression re(QStringLiteral("^%(\\d*)(?:\\.(\\d+))?([nf])$"));
+    static const QRegularExpression re(QStringLiteral("^%(\\d*)(?:\\.(\\d+))?([nfm])$"));
     const auto m = re.match(formato);
     if (!m.hasMatch())
         return FormatarNumero(valor, 2);
     const int largura = m.captured(1).isEmpty() ? 0 : m.captured(1).toInt();
     const int decimais = m.captured(2).isEmpty() ? 2 : m.captured(2).toInt();
     QString texto = FormatarNumeroSQL(valor, decimais);
-    if (m.captured(3) == QLatin1String("n")) {
+    if (m.captured(3) == QLatin1String("m")) {
+        // Currency: the symbol before the amount, negative amounts in parentheses.
+        const bool negativo = texto.startsWith(QLatin1Char('-')) && texto.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const QString valorAbsoluto = FormatarExibicao(QStringLiteral("%.%1n").arg(decimais), qAbs(valor));
+        texto = negativo ? QStringLiteral("(R$ %1)").arg(valorAbsoluto) : QStringLiteral("R$ ") + valorAbsoluto;
+    } else if (m.captured(3) == QLatin1String("n")) {
         const bool negativo = texto.startsWith(QLatin1Char('-'));
         if (negativo)
             texto.remove(0, 1);
@@ -165,6 +170,8 @@ QString FormatarExibicao(const QString& formato, double valor)
     }
     return texto.rightJustified(largura, QLatin1Char(' '));
 }
+
+QString FormatarMoeda(double valor) { return FormatarExibicao(QStringLiteral("%.2m"), valor); }
 
 QString DataHoraSQL(const QDateTime& valor)
 {
@@ -234,7 +241,18 @@ bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& l
     return !lista.isEmpty();
 }
 
-bool UnidadePronta(const QString&) { return false; }
+bool UnidadePronta(const QString& pasta)
+{
+    if (pasta.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(pasta);
+    if (!info.isDir() || !info.isReadable())
+        return false;
+    // Listing proves the medium answers; a folder whose permissions allow it but whose mount is gone does not.
+    QDir d(pasta);
+    d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return d.isReadable();
+}
 
 // ---- Operating system ------------------------------------------------------
 

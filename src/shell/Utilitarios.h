@@ -41,8 +41,10 @@ QString FormatarDecimal(const QString& texto, int n);
 QString NumeroSQL(const QString& texto, int n);
 /// Half-up rounding to n decimals; negative values lose their fraction toward zero.
 double Arredondar(double valor, int n);
-/// Display text of the shapes "%W.Dn" (thousands points) and "%W.Df", right-aligned in W characters.
+/// Display text of the shapes "%W.Dn" (thousands points), "%W.Df" and "%W.Dm" (currency), right-aligned in W characters.
 QString FormatarExibicao(const QString& formato, double valor);
+/// A money amount in the regional currency form: "R$ 1.234,50", negative "(R$ 1.234,50)".
+QString FormatarMoeda(double valor);
 /// The value as "'mm/dd/yyyy hh:mm:ss'", or "null" when it is not a valid date.
 QString DataHoraSQL(const QDateTime& valor);
 /// A "dd/MM/yyyy" text written as DataHoraSQL does, or "null".
@@ -66,8 +68,8 @@ bool EnviarLixeira(const QString& caminho);
 int ApagarArquivos(const QString& pasta, const QString& mascara);
 /// Appends the files of the folder (program folder when blank) matching the mask ("*.*" when blank).
 bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& lista, bool comCaminho);
-/// Drive letters do not exist here: always false.
-bool UnidadePronta(const QString& letra);
+/// Drive letters do not exist here: the argument is the folder itself; true when it exists and can be listed.
+bool UnidadePronta(const QString& pasta);
 
 // ---- Operating system ------------------------------------------------------
 

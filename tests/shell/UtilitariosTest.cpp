@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,9 +110,13 @@ TEST(Numeros, FormatosDeExibicao)
         {"%10.2n", 1234567.891, "1.234.567,89"}, {"%10.2n", 12.5, "     12,50"}, {"%8.0f", 1234.6, "    1235"},
         {"%10.2n", -1234.5, " -1.234,50"},       {"%5.0n", 999, "  999"},        {"%1.4n", 0.12345, "0,1235"},
         {"%12.2f", 1234.5, "     1234,50"},
+        {"%.2m", 1234.5, "R$ 1.234,50"},         {"%.2m", -1234.5, "(R$ 1.234,50)"}, {"%.2m", 0, "R$ 0,00"},
+        {"%.2m", -0.001, "R$ 0,00"},             {"%16.2m", -7, "       (R$ 7,00)"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatarExibicao(QString::fromUtf8(c.formato), c.valor), QString::fromUtf8(c.esperado)) << c.formato;
+    EXPECT_EQ(FormatarMoeda(-1234.5), "(R$ 1.234,50)");
+    EXPECT_EQ(FormatarMoeda(1234567.891), "R$ 1.234.567,89");
 }
 
 TEST(Datas, TextoSQL)
@@ -177,6 +182,24 @@ TEST(Sistema, UnidadesEContasInexistentes)
     EXPECT_FALSE(NomeComputador().isEmpty());
     EXPECT_FALSE(NomeUsuarioSistema().isEmpty());
     EXPECT_TRUE(PastaTemporariaSistema().endsWith('/'));
+}
+
+TEST(Sistema, UnidadeProntaQuandoAPastaSeLe)
+{
+    QTemporaryDir dir;
+    QFile arquivo(dir.filePath("arquivo.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    EXPECT_TRUE(UnidadePronta(dir.path()));
+    EXPECT_TRUE(UnidadePronta(dir.path() + "/"));
+    EXPECT_FALSE(UnidadePronta(dir.filePath("nao-existe")));
+    EXPECT_FALSE(UnidadePronta(dir.filePath("arquivo.txt"))) << "a file is no folder";
+    EXPECT_FALSE(UnidadePronta(""));
+    if (geteuid() != 0) { // root reads any folder
+        QDir(dir.path()).mkdir("fechada");
+        QFile::setPermissions(dir.filePath("fechada"), QFileDevice::WriteOwner);
+        EXPECT_FALSE(UnidadePronta(dir.filePath("fechada")));
+    }
 }
 
 } // namespace
