@@ -231,3 +231,11 @@ const Tabela* TabelaCatalogo(const QString& nomeOuArquivo)
         return &e2;
     return nullptr;
 }
+
+bool ColunaDeData(const QString& nomeColuna)
+{
+    for (const Tabela& t : Catalogo())
+        if (const Coluna* c = t.coluna(nomeColuna); c && c->tipo == TipoColuna::Data)
+            return true;
+    return false;
+}

@@ -47,5 +47,7 @@ struct Tabela {
 const QList<Tabela>& Catalogo();
 /// The table by SQL name or table file name, in any case; also the transient "EQUIPE2". nullptr when unknown.
 const Tabela* TabelaCatalogo(const QString& nomeOuArquivo);
+/// True when a column of that name (any case) is a date column of some catalogue table.
+bool ColunaDeData(const QString& nomeColuna);
 /// Layout of the transient copy used to rebuild the team table.
 const Tabela& TabelaEquipe2();

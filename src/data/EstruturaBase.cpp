@@ -108,12 +108,19 @@ QString AjustarTabelaEquipe(TfdmApf& dm)
         Transacao tr(dm);
         if (CriarTabelaEquipe2(dm).isEmpty())
             return t.entrada;
-        // Rows the new key refuses (the same resource under two environments) are skipped.
-        const QString copia = dm.tipoBase() == TipoBase::SQLite
-            ? QStringLiteral("INSERT OR IGNORE INTO EQUIPE2 SELECT CO_APLICATIVO, CO_PROJETO, CO_RECURSO, QT_RECURSO FROM EQUIPE")
-            : QStringLiteral("INSERT INTO EQUIPE2 SELECT CO_APLICATIVO, CO_PROJETO, CO_RECURSO, QT_RECURSO FROM EQUIPE "
-                             "ON CONFLICT DO NOTHING");
-        dm.ExecutarComando(copia);
+        // Row by row, each under its own savepoint: a row the new table refuses (the same resource under two
+        // environments, a code too wide for its column) is skipped and the copy goes on, on both stores.
+        auto linhas = dm.AbrirConsulta(QStringLiteral("SELECT CO_APLICATIVO, CO_PROJETO, CO_RECURSO, QT_RECURSO FROM EQUIPE"));
+        while (linhas->next()) {
+            const QVariantList valores{linhas->value(0), linhas->value(1), linhas->value(2), linhas->value(3)};
+            try {
+                Transacao linha(dm);
+                dm.ExecutarComando(QStringLiteral("INSERT INTO EQUIPE2 VALUES (?, ?, ?, ?)"), valores);
+                linha.confirmar();
+            } catch (const ErroBanco&) {
+            }
+        }
+        linhas.reset();
         dm.ExecutarComando(QStringLiteral("DROP TABLE EQUIPE"));
         dm.ExecutarComando(QStringLiteral("ALTER TABLE EQUIPE2 RENAME TO EQUIPE"));
         dm.ExecutarComando(QStringLiteral("DROP INDEX PK_EQUIPE2"));

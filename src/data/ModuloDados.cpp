@@ -1,5 +1,6 @@
 #include "ModuloDados.h"
 
+#include "Catalogo.h"
 #include "Global.h"
 #include "Utilitarios.h"
 
@@ -91,7 +92,7 @@ void TfPadraoDataModule::CriarAlias()
     else if (driver_ == QLatin1String("INTRBASE"))
         driverQt = QStringLiteral("QPSQL");
     else
-        return; // an unknown driver registers nothing; the open that follows fails
+        throw ErroConexao(MensagemAlias); // no engine answers to an unknown driver
 
     if (QSqlDatabase::contains(nome) && QSqlDatabase::database(nome, false).driverName() != driverQt)
         QSqlDatabase::removeDatabase(nome);
@@ -240,8 +241,7 @@ bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantL
     QSqlQuery q = prepararExecutar(sql, parametros);
     if (!q.next())
         return false;
-    const QVariant v = q.value(0);
-    valor = v.isNull() ? QString() : v.toString();
+    valor = TextoRegional(q.value(0), q.record().fieldName(0));
     return true;
 }
 
@@ -371,6 +371,31 @@ void Transacao::confirmar()
 {
     dm_.ConfirmarTransacao();
     ativa_ = false;
+}
+
+QString TextoRegional(const QVariant& valor, const QString& coluna)
+{
+    if (valor.isNull())
+        return QString();
+    switch (valor.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Fifteen significant digits without thousands points, as a number typed in a field reads back.
+        QString t = QString::number(valor.toDouble(), 'g', 15);
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+        t.replace(QLatin1String("e+"), QLatin1String("E")).replace(QLatin1Char('e'), QLatin1Char('E'));
+        return t;
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TextoData(LerDataColuna(valor));
+    default:
+        break;
+    }
+    // The embedded store hands dates over as ISO text: the catalogue says which columns are dates.
+    if (ColunaDeData(coluna))
+        return TextoData(LerDataColuna(valor));
+    return valor.toString();
 }
 
 QDate LerDataColuna(const QVariant& valor)

@@ -115,5 +115,8 @@ private:
     bool ativa_ = true;
 };
 
+/// A value read from the store as the regional text the program displays and reads back: numbers with the
+/// decimal comma ("0,65"), dates "dd/MM/yyyy", null as empty. `coluna` names the result column.
+QString TextoRegional(const QVariant& valor, const QString& coluna);
 /// Reads a date column as the store returns it (ISO text or a date).
 QDate LerDataColuna(const QVariant& valor);

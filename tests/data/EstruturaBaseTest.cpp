@@ -96,7 +96,8 @@ TEST_P(Estrutura, BaseAtualNaoMudaNemAvisa)
 TEST_P(Estrutura, EquipeComAmbienteEhRecriada)
 {
     criarAtuais({"EQUIPE"});
-    dm().ExecutarComando("CREATE TABLE EQUIPE (CO_APLICATIVO VARCHAR(10), CO_PROJETO VARCHAR(10), CO_AMBIENTE INTEGER, "
+    // The old file's project column is wider than the current one, so it can hold a code the new table refuses.
+    dm().ExecutarComando("CREATE TABLE EQUIPE (CO_APLICATIVO VARCHAR(10), CO_PROJETO VARCHAR(20), CO_AMBIENTE INTEGER, "
                          "CO_RECURSO INTEGER, QT_RECURSO INTEGER)");
     dm().ExecutarComando("CREATE UNIQUE INDEX PK_EQUIPE ON EQUIPE (CO_APLICATIVO, CO_PROJETO, CO_AMBIENTE, CO_RECURSO)");
     dm().ExecutarComando("INSERT INTO EQUIPE VALUES ('A', 'P1', 1, 10, 2)");
@@ -104,6 +105,8 @@ TEST_P(Estrutura, EquipeComAmbienteEhRecriada)
     dm().ExecutarComando("INSERT INTO EQUIPE VALUES ('A', 'P2', 2, 10, 3)");
     // Same resource under a second environment: the new key refuses it and the copy goes on.
     dm().ExecutarComando("INSERT INTO EQUIPE VALUES ('A', 'P2', 3, 10, 9)");
+    // A project code wider than the new column: refused by its check, skipped as well.
+    dm().ExecutarComando("INSERT INTO EQUIPE VALUES ('A', 'P2345678901', 1, 12, 1)");
     criarPerfil("fEquipe.txt");
 
     EXPECT_EQ(AjustarTabelaEquipe(dm()), "Tabela Equipe.db ajustada!");
@@ -167,7 +170,7 @@ TEST_P(Estrutura, PontosDDeDezColunasGanhaPontosAec)
     EXPECT_EQ(dm().ColunasTabela("PONTOS_D").last(), "PONTOS_AEC");
     QString fator;
     dm().ConsultarValor("SELECT FATOR_AJUSTE FROM PONTOS_D", fator);
-    EXPECT_DOUBLE_EQ(fator.toDouble(), 1.05);
+    EXPECT_EQ(fator, "1,05");
 }
 
 TEST_P(Estrutura, ContagemDesconhecidaNaoMudaMasMarca)
@@ -195,7 +198,7 @@ TEST_P(Estrutura, CargaHorariaInteiraViraNumero)
     dm().ExecutarComando("UPDATE RECURSO SET CARGA_HORARIA = ? WHERE CO_RECURSO = ?", {7.5, 1});
     QString carga;
     dm().ConsultarValor("SELECT CARGA_HORARIA FROM RECURSO WHERE CO_RECURSO = ?", carga, {1});
-    EXPECT_DOUBLE_EQ(carga.toDouble(), 7.5);
+    EXPECT_EQ(carga, "7,5");
     EXPECT_THROW(dm().InserirLinha("RECURSO", {1, "Dup", 1.0, 1.0}), ErroBanco) << "key kept";
     EXPECT_EQ(AjustarTabelaRecurso(dm()), "Tabela Recurso.db ajustada!");
 }

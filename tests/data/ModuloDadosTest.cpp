@@ -2,6 +2,7 @@
 #include "Catalogo.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "Utilitarios.h"
 
 #include <QDate>
 #include <QDir>
@@ -27,10 +28,10 @@ TEST_P(ModuloDados, InsercaoPosicionalENomesSemCaixa)
     dm().InserirLinha("pontos_d", {"APP", "P1", 0, 0, 0, 0, 0, 0, 0, 0.65, 0});
     QString fator;
     EXPECT_TRUE(dm().ConsultarValor("SELECT FATOR_AJUSTE FROM Pontos_D WHERE CO_APLICATIVO = ?", fator, {"APP"}));
-    EXPECT_DOUBLE_EQ(fator.toDouble(), 0.65);
+    EXPECT_EQ(fator, "0,65");
     QString aec = "x";
     dm().ConsultarValor("select pontos_aec from PONTOS_D where co_projeto = ?", aec, {"P1"});
-    EXPECT_DOUBLE_EQ(aec.toDouble(), 0.0);
+    EXPECT_EQ(aec, "0");
 }
 
 TEST_P(ModuloDados, ProximoCodigoEConsultarValor)
@@ -47,6 +48,33 @@ TEST_P(ModuloDados, ProximoCodigoEConsultarValor)
     EXPECT_EQ(valor, "inalterado");
     EXPECT_TRUE(dm().ConsultarValor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = ?", valor, {"A"}));
     EXPECT_EQ(valor, "Cliente");
+}
+
+TEST_P(ModuloDados, ConsultarValorDaOTextoRegional)
+{
+    // The program reads these texts back with its own number and date readers.
+    dm().InserirLinha("APLICATI", {"A", "Nome", "Ana", QVariant(), QVariant(), QDate(2006, 3, 5)});
+    dm().InserirLinha("PONTOS_D", {"A", "P1", 3, 0, 0, 0, 0, 0, 0, 1234.5, 7.0});
+    const struct {
+        const char* sql;
+        const char* texto;
+    } casos[] = {
+        {"SELECT FATOR_AJUSTE FROM PONTOS_D", "1234,5"},
+        {"SELECT PONTOS_AEC FROM PONTOS_D", "7"},
+        {"SELECT PONTOS_ALI FROM PONTOS_D", "3"},
+        {"SELECT DT_REGISTRO FROM APLICATI", "05/03/2006"},
+        {"SELECT TELEFONES FROM APLICATI", ""},
+        {"SELECT COUNT(*) FROM APLICATI", "1"},
+        {"SELECT NO_APLICATIVO FROM APLICATI", "Nome"},
+    };
+    for (const auto& c : casos) {
+        QString v = "x";
+        EXPECT_TRUE(dm().ConsultarValor(c.sql, v)) << c.sql;
+        EXPECT_EQ(v, c.texto) << c.sql;
+    }
+    QString fator;
+    dm().ConsultarValor("SELECT FATOR_AJUSTE FROM PONTOS_D", fator);
+    EXPECT_DOUBLE_EQ(LerNumero(fator), 1234.5) << "read back by the program's reader";
 }
 
 TEST_P(ModuloDados, ParametrosNuncaAlteramOComando)
@@ -204,12 +232,15 @@ TEST(Conexao, DriverEmMinusculasEhParadox)
 
 TEST(Conexao, FalhaDeConexaoTemMensagemDeEncerramento)
 {
+    const char* conexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
+    const char* alias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
     struct Caso {
         const char* ini;
+        const char* mensagem;
     } casos[] = {
-        {"[CurrentVersion]\nServerName=/pasta/que/nao/existe\n"},
-        {"[CurrentVersion]\nAliasType=DBASE\n"},
-        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n"},
+        {"[CurrentVersion]\nServerName=/pasta/que/nao/existe\n", conexao},
+        {"[CurrentVersion]\nAliasType=DBASE\n", alias},
+        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n", conexao},
     };
     for (const auto& c : casos) {
         BaseDeTeste base;
@@ -219,7 +250,7 @@ TEST(Conexao, FalhaDeConexaoTemMensagemDeEncerramento)
             base.abrir(TipoBase::SQLite, motivo, false);
             FAIL() << c.ini;
         } catch (const ErroConexao& e) {
-            EXPECT_STREQ(e.what(), "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!");
+            EXPECT_STREQ(e.what(), c.mensagem) << c.ini;
         }
     }
 }
