@@ -65,7 +65,7 @@ QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor)
         return coluna.formato.isEmpty() ? numeroGeral(valor.toDouble())
                                         : FormatarExibicao(formatoExibicao(coluna.formato), valor.toDouble());
     case TipoColuna::Moeda:
-        return coluna.formato.isEmpty() ? QStringLiteral("R$ ") + FormatarExibicao(QStringLiteral("%.2n"), valor.toDouble())
+        return coluna.formato.isEmpty() ? FormatarMoeda(valor.toDouble())
                                         : FormatarExibicao(formatoExibicao(coluna.formato), valor.toDouble());
     case TipoColuna::Texto:
         break;
@@ -239,6 +239,11 @@ void ConjuntoCache::postar()
 {
     if (!editando())
         return;
+    // Codes are stored without surrounding blanks, so a search by the code always finds them.
+    for (int i = 0; i < buffer_.size() && i < colunas_.size(); ++i)
+        if (colunas_.at(i).tipo == TipoColuna::Texto && colunas_.at(i).nome.startsWith(QLatin1String("CO_"))
+            && buffer_.at(i).typeId() == QMetaType::QString)
+            buffer_[i] = buffer_.at(i).toString().trimmed();
     Linha& l = linhas_[linhaEditada_];
     bool mudou = false;
     for (int i = 0; i < buffer_.size(); ++i)

@@ -112,3 +112,25 @@ void FiltroPesquisa::definirOrdem(const QString& coluna, bool descendente)
 {
     ordem_ = QStringLiteral(" order by ") + coluna + (descendente ? QStringLiteral(" desc ") : QString());
 }
+
+QString OrdemNatural(const QString& selecao, const QString& tabela)
+{
+    const Tabela* t = TabelaCatalogo(tabela);
+    if (!t || t->chave.isEmpty())
+        return QString();
+    // The word after the table name is its alias unless it is a keyword of the statement.
+    static const QStringList palavras{QStringLiteral("where"), QStringLiteral("order"), QStringLiteral("group"),
+                                      QStringLiteral("inner"), QStringLiteral("left"), QStringLiteral("right"),
+                                      QStringLiteral("join"), QStringLiteral("on"), QStringLiteral("as")};
+    const QRegularExpression exp(QStringLiteral("\\bfrom\\s+%1\\b(?:\\s+(?:as\\s+)?([A-Za-z_]\\w*))?")
+                                     .arg(QRegularExpression::escape(t->nome)),
+                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = exp.match(selecao);
+    QString prefixo;
+    if (m.hasMatch() && !m.captured(1).isEmpty() && !palavras.contains(m.captured(1), Qt::CaseInsensitive))
+        prefixo = m.captured(1) + QLatin1Char('.');
+    QStringList colunas;
+    for (const QString& c : t->chave)
+        colunas << prefixo + c;
+    return QStringLiteral(" order by ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}

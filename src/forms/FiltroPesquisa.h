@@ -27,6 +27,10 @@ struct ColunaPesquisa {
     int marca = 0;
 };
 
+/// The natural order of a list: " order by " + the key columns of `tabela`, qualified with the alias the
+/// selection gives that table (e.g. " from ESTR_TT_D a, ..." gives "a."); empty when the table has no key.
+QString OrdemNatural(const QString& selecao, const QString& tabela);
+
 class FiltroPesquisa {
 public:
     enum class Resultado {

@@ -48,13 +48,25 @@ void TfFormPadrao::RestaurarLargurasGrades()
         QAbstractItemModel* modelo = grade->model();
         const int colunas = modelo ? modelo->columnCount() : 0;
         QString linha;
-        if (colunas == 0
-            || !LerPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, nome_, grade->objectName()), linha))
+        if (colunas == 0)
             continue;
+        if (!LerPerfilGrade(ArquivoPerfilGrade(uGlobal.PastaPerfis, nome_, grade->objectName()), linha)) {
+            AjustarColunasAoConteudo(grade);
+            continue;
+        }
         const QList<int> larguras = LerLarguras(linha, colunas);
         for (int i = 0; i < colunas; ++i)
             grade->setColumnWidth(i, larguras.at(i));
     }
+}
+
+void AjustarColunasAoConteudo(QTableView* grade)
+{
+    grade->resizeColumnsToContents();
+    const QAbstractItemModel* modelo = grade->model();
+    for (int i = 0; modelo && i < modelo->columnCount(); ++i)
+        if (grade->columnWidth(i) > LarguraMaximaAjustada)
+            grade->setColumnWidth(i, LarguraMaximaAjustada);
 }
 
 int TfFormPadrao::LarguraParaSalvar(QTableView* grade, int coluna) const { return grade->columnWidth(coluna); }

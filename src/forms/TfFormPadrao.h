@@ -8,6 +8,11 @@
 class QMdiSubWindow;
 class QTableView;
 
+/// Widest a column gets when it is sized to its title and contents.
+inline constexpr int LarguraMaximaAjustada = 320;
+/// Sizes every column of the grid to its title and contents, up to LarguraMaximaAjustada.
+void AjustarColunasAoConteudo(QTableView* grade);
+
 class TfFormPadrao : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +32,7 @@ public:
     /// Closes the window (through its frame when it has one); false when the close was refused.
     bool Fechar();
 
-    /// Reads every grid's profile file and sets its column widths.
+    /// Reads every grid's profile file and sets its column widths; a grid without one is sized to its contents.
     void RestaurarLargurasGrades();
     /// Writes every grid's profile file with its column widths.
     void SalvarLargurasGrades();

@@ -85,6 +85,7 @@ void TfPadraoLista::criarLayout()
     lblColunaPesquisa_->setFont(negrito);
     edtPesquisa_ = new QLineEdit(paginaLista_);
     edtPesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
+    edtPesquisa_->setMinimumWidth(160);
     lblColunasOcultas_ = new QLabel(QStringLiteral("Colunas ocultas"), paginaLista_);
     lblColunasOcultas_->setObjectName(QStringLiteral("lblColunasOcultas"));
     cbxColunasOcultas_ = new QComboBox(paginaLista_);
@@ -212,6 +213,7 @@ void TfPadraoLista::aplicarAparencia()
 void TfPadraoLista::DefinirConsulta(const DefinicaoConjunto& conjunto)
 {
     conjunto_->definirAtualizacao(conjunto.atualizacao, conjunto.tabelas);
+    tabelaPrincipal_ = conjunto.tabelas.value(0);
     if (selecao_.isEmpty())
         selecao_ = conjunto.selecao;
 }
@@ -258,7 +260,9 @@ void TfPadraoLista::executarConsulta(bool repetida)
         if (!grade_->isColumnHidden(i))
             larguras_.insert(conjunto_->coluna(i).nome, grade_->columnWidth(i));
     conjunto_->definirColunaDestacada(-1);
-    const QString sql = selecao_ + filtro_.texto() + filtro_.ordem();
+    // Without an order chosen for this query the list comes in the order of its table's key.
+    const QString ordem = filtro_.ordem().isEmpty() ? OrdemNatural(selecao_, tabelaPrincipal_) : filtro_.ordem();
+    const QString sql = selecao_ + filtro_.texto() + ordem;
     try {
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());

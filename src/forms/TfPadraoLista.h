@@ -128,6 +128,7 @@ private:
     void menuTitulos(const QPoint& ponto);
 
     TfdmApf* dm_;
+    QString tabelaPrincipal_; ///< main table of the dataset: its key is the natural order
     ConjuntoCache* conjunto_;
     QString selecao_;
     FiltroPesquisa filtro_;

@@ -140,4 +140,25 @@ TEST(FiltroPesquisa, OrdemValeParaUmaConsulta)
     EXPECT_TRUE(f.ordem().isEmpty());
 }
 
+TEST(FiltroPesquisa, OrdemNaturalPelaChaveComOApelidoDaTabela)
+{
+    const struct {
+        const char* selecao;
+        const char* tabela;
+        const char* ordem;
+    } casos[] = {
+        {" select * from APLICATI ", "APLICATI", " order by CO_APLICATIVO "},
+        {" select CO_APLICATIVO, NO_APLICATIVO from APLICATI ", "APLICATI", " order by CO_APLICATIVO "},
+        {" select * from PROJETO where X = 1 ", "PROJETO", " order by CO_APLICATIVO, CO_PROJETO "},
+        {" select g.PAPEL, u.NO_USUARIO from GRUPO g left join USUARIO u on u.CO_USUARIO = g.CO_USUARIO ", "GRUPO",
+         " order by g.CO_APLICATIVO, g.CO_PROJETO, g.CO_USUARIO "},
+        {" select a.ID_FTT from ESTR_TT_D a, FUN_TT_D b ", "ESTR_TT_D", " order by a.ID_FTT, a.CO_APLICATIVO, a.ID_FTD "},
+        {" SELECT * FROM FASE AS f ", "FASE", " order by f.NU_FASE "},
+        {" select * from APLICATI ", "NAO_EXISTE", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(OrdemNatural(QString::fromLatin1(c.selecao), QString::fromLatin1(c.tabela)), QString::fromLatin1(c.ordem))
+            << c.selecao;
+}
+
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(JanelasTeste, PesquisasEmColunasDiferentesAcumulamERepetirNaoAcrescenta)
     EXPECT_EQ(j->Conjunto()->colunaDestacada(), 1);
     EXPECT_EQ(j->Conjunto()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(165, 187, 228));
     DigitarEnter(j->CaixaPesquisa(), QStringLiteral("cont"));
-    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONTAB", "CONTR", "CONFIS"}));
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONFIS", "CONTAB", "CONTR"}));
 
     clicarTitulo(j, 2);
     DigitarEnter(j->CaixaPesquisa(), QStringLiteral("maria"));
@@ -216,7 +216,7 @@ TEST_F(JanelasTeste, CodigoDuplicadoFicaEmEdicaoEF6VoltaAoMarcador)
     EXPECT_FALSE(j->EmEdicao());
     EXPECT_EQ(j->Conjunto()->rowCount(), 4);
     EXPECT_EQ(j->LinhaAtual(), 2);
-    EXPECT_EQ(j->Conjunto()->valor(j->LinhaAtual(), QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("FOLHA"));
+    EXPECT_EQ(j->Conjunto()->valor(j->LinhaAtual(), QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("CONTR"));
     EXPECT_TRUE(j->Paginas()->isTabVisible(j->Paginas()->indexOf(j->PaginaLista())));
     EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM APLICATI")), QStringLiteral("4"));
     j->Fechar();
@@ -354,8 +354,51 @@ TEST_F(JanelasTeste, OrdemValeAteAProximaConsulta)
               (QStringList{"Folha", "Controle", "Contabilidade", "Contab fiscal"}));
     EXPECT_EQ(j->Conjunto()->colunaDestacada(), 1);
     j->AtualizarDados();
-    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONTAB", "CONTR", "FOLHA", "CONFIS"}));
+    EXPECT_EQ(coluna(j, QStringLiteral("CO_APLICATIVO")), (QStringList{"CONFIS", "CONTAB", "CONTR", "FOLHA"}))
+        << "without an order of its own the list comes in key order";
     j->Fechar();
+}
+
+TEST_F(JanelasTeste, CodigoGravadoSemBrancosEmVolta)
+{
+    QPointer<JanelaTeste> j = aplicacoes();
+    Teclar(j, Qt::Key_F2);
+    j->campo(QStringLiteral("CO_APLICATIVO"))->setText(QStringLiteral(" ESP "));
+    j->campo(QStringLiteral("NO_APLICATIVO"))->setText(QStringLiteral(" Especial "));
+    j->campo(QStringLiteral("NO_USUARIO"))->setText(QStringLiteral("Ana"));
+    Teclar(j, Qt::Key_F5);
+    ASSERT_FALSE(j->EmEdicao()) << caixas_.textos.join("|").toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("ESP")}), "1");
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("ESP")}),
+              " Especial ")
+        << "only codes are trimmed";
+    j->Fechar();
+}
+
+TEST_F(JanelasTeste, ListaLegivelSemPerfilEComPerfil)
+{
+    base_.dm().InserirLinha(QStringLiteral("APLICATI"),
+                            {QStringLiteral("LONGO"), QStringLiteral("Sistema integrado de gestão de recursos"),
+                             QStringLiteral("Maria"), QVariant(), QVariant(), QDate(2008, 1, 1)});
+    QPointer<JanelaTeste> j = aplicacoes();
+    j->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_GE(j->CaixaPesquisa()->width(), 150);
+    const int nome = j->Conjunto()->indiceColuna(QStringLiteral("NO_APLICATIVO"));
+    const QFontMetrics fm(j->Grade()->font());
+    const int largura = j->Grade()->columnWidth(nome);
+    EXPECT_GE(largura, fm.horizontalAdvance(QStringLiteral("Sistema integrado de gestão de recursos")));
+    EXPECT_LE(largura, LarguraMaximaAjustada);
+    const int data = j->Conjunto()->indiceColuna(QStringLiteral("DT_REGISTRO"));
+    EXPECT_GE(j->Grade()->columnWidth(data), fm.horizontalAdvance(j->Conjunto()->headerData(data, Qt::Horizontal).toString()))
+        << "a column is never narrower than its title";
+    j->Grade()->setColumnWidth(nome, 77);
+    j->Fechar();
+
+    QPointer<JanelaTeste> outra = aplicacoes();
+    EXPECT_EQ(outra->Grade()->columnWidth(outra->Conjunto()->indiceColuna(QStringLiteral("NO_APLICATIVO"))), 77)
+        << "the profile's widths win over the contents";
+    outra->Fechar();
 }
 
 TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)
@@ -367,7 +410,7 @@ TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)
     caixas_.proximas({QMessageBox::Yes});
     j->Fechar();
     EXPECT_EQ(caixas_.textos, QStringList{"Confirmar atualizações pendentes?"});
-    EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = 'CONTR'")), QStringLiteral("Paulo"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = 'CONTAB'")), QStringLiteral("Paulo"));
 }
 
 TEST_F(JanelasTeste, AjudaPosicaoECantoNaAreaDeFilhas)
@@ -448,7 +491,7 @@ TEST_F(JanelasTeste, PesquisaEscCancelaESairEscolheALinhaAtual)
             p.findChild<QAction*>(QStringLiteral("acSair"))->trigger();
         });
         EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Confirmado);
-        EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("FOLHA"));
+        EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("CONTR"));
         EXPECT_EQ(p.Conjunto()->quantidadeColunas(), 2);
     }
     {
@@ -484,5 +527,29 @@ TEST_F(JanelasTeste, PesquisaGuardaColunasOcultas)
     });
     EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Cancelado);
 }
+
+// ---- both stores ------------------------------------------------------
+
+class ListaNasDuasBases : public TesteBase {};
+
+TEST_P(ListaNasDuasBases, ListaNaOrdemDaChave)
+{
+    for (const char* c : {"M", "B", "Z", "A"})
+        dm().InserirLinha(QStringLiteral("APLICATI"), {QString::fromLatin1(c), QStringLiteral("Nome"), QStringLiteral("Ana"),
+                                                       QVariant(), QVariant(), QVariant()});
+    // An update moves the row to the end of the heap on PostgreSQL.
+    dm().ExecutarComando(QStringLiteral("UPDATE APLICATI SET NO_USUARIO = ? WHERE CO_APLICATIVO = ?"),
+                         {QStringLiteral("Bia"), QStringLiteral("B")});
+    QPointer<JanelaTeste> j = new JanelaTeste(QStringLiteral("qryAplicativo"), QStringLiteral("fAplicativoRegistrar"), {});
+    j->DefinirBaseDados(&dm());
+    Ativar(j);
+    QStringList codigos;
+    for (int i = 0; i < j->Conjunto()->rowCount(); ++i)
+        codigos << j->Conjunto()->valor(i, QStringLiteral("CO_APLICATIVO")).toString();
+    EXPECT_EQ(codigos, (QStringList{"A", "B", "M", "Z"}));
+    j->Fechar();
+}
+
+INSTANCIAR_NAS_DUAS_BASES(ListaNasDuasBases);
 
 } // namespace
