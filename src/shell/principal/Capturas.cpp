@@ -3,6 +3,7 @@
 // real display (scripts/screenshot starts a virtual one).
 
 #include "Global.h"
+#include "Icones.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "ModuloDados.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarvok"));
     QApplication::setApplicationName(QStringLiteral("Medirix"));
+    PrepararIcones();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "uso: medirix-capturas PASTA_SAIDA PASTA_PROGRAMA\n");

@@ -40,6 +40,7 @@ const QStringList& MenusPrincipais();
 struct BotaoFerramenta {
     Comando comando;
     QString dica;
+    QString icone;      ///< freedesktop icon name; no two buttons share one
     bool separadorAntes = false;
 };
 /// The main tool bar in order.

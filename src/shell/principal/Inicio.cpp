@@ -28,11 +28,14 @@ QString TextoVersao()
 bool VerificarMudancaVersao()
 {
     DocumentoIni ini(uGlobal.ArquivoIni);
-    ini.carregar();
+    // A settings file that cannot be read is never written back: it would lose every key it holds.
+    const bool lido = ini.carregar();
     const QString secao = QStringLiteral("CurrentVersion");
     const bool mudou = ini.ler(secao, QStringLiteral("ProductVersion"), QStringLiteral("?")) != uGlobal.VersaoProduto;
     if (mudou)
         ApagarArquivos(uGlobal.PastaPerfis, QStringLiteral("f*.txt"));
+    if (!lido)
+        return mudou;
     ini.gravar(secao, QStringLiteral("AppVersion"), uGlobal.VersaoArquivo);
     ini.gravar(secao, QStringLiteral("ProductVersion"), uGlobal.VersaoProduto);
     ini.salvar();
@@ -72,14 +75,9 @@ ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void
     uGlobal.NomeUsuarioAtual.clear();
     uGlobal.NivelAcessoAtual.clear();
     uGlobal.StatusUsuarioAtual.clear();
-    bool marcador = false;
-    try {
-        marcador = NivelSegurancaAtivo(dm);
-    } catch (const ErroBanco& e) {
-        if (r.erro.isEmpty())
-            r.erro = e.mensagem();
-    }
-    if (!marcador)
+    // Fails closed: when the marker cannot be read the restrictions are never lifted and the error ends the start.
+    uGlobal.EstadoSeguranca.clear();
+    if (!NivelSegurancaAtivo(dm))
         uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
     return r;
 }

@@ -26,5 +26,6 @@ void AbrirBase(TfdmApf& dm);
 ResultadoPreparacao PrepararEstacao(TfdmApf& dm, const std::function<void()>& aoReestruturar = {});
 /// Access tables, missing tables, structure upgrades and complexity words, then the user values of a new run.
 /// `aoReestruturar` runs right after the upgrades when they changed a table (the restructure notice).
-/// A missing database folder raises ErroPastaBase; database errors are returned, not raised.
+/// A missing database folder raises ErroPastaBase; database errors are returned, not raised, except a failed
+/// security check, which raises ErroBanco (the start ends, never opening the commands the security level closes).
 ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void()>& aoReestruturar = {});

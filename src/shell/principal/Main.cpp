@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "EstruturaBase.h"
 #include "Global.h"
+#include "Icones.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "RegistroJanelas.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarvok"));
     QApplication::setApplicationName(QStringLiteral("Medirix"));
+    PrepararIcones();
 
     // The splash is painted before anything else runs; its version texts need nothing else.
     LerVersaoPrograma();

@@ -35,41 +35,12 @@
 #include <QToolBox>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 using C = Comando;
 
 const QString NaoDisponivel = QStringLiteral("A opção \"%1\" ainda não está disponível nesta versão.");
-
-// A small square icon with the initials of a caption, coloured by the menu it belongs to.
-QIcon iconeDe(const QString& legenda, const QColor& cor)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(cor);
-    g.setPen(cor.darker(140));
-    g.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QString iniciais;
-    for (const QString& palavra : legenda.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (palavra.at(0).isUpper() && iniciais.size() < 2)
-            iniciais += palavra.at(0);
-    g.setPen(Qt::white);
-    QFont f = g.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    g.setFont(f);
-    g.drawText(p.rect(), Qt::AlignCenter, iniciais);
-    return QIcon(p);
-}
-
-QColor corDoMenu(const QString& menu)
-{
-    static const QHash<QString, QColor> cores{
-        {QStringLiteral("&Arquivos"), QColor(46, 89, 122)}, {QStringLiteral("A&nálise"), QColor(56, 118, 80)},
-        {QStringLiteral("&Projetos"), QColor(150, 90, 30)}};
-    return cores.value(menu, QColor(90, 90, 90));
-}
 
 bool fechaFilhasAntes(C c)
 {
@@ -158,7 +129,6 @@ void TfMain::criarAcoes()
         a->setObjectName(QStringLiteral("mnu%1").arg(int(d.comando)));
         if (!d.atalho.isEmpty())
             a->setShortcut(QKeySequence(d.atalho));
-        a->setIcon(iconeDe(QString(d.legenda).remove(QLatin1Char('&')), corDoMenu(d.menu)));
         a->setIconVisibleInMenu(false);
         const C c = d.comando;
         if (c == C::VerBarraPrincipal || c == C::VerBarraAuxiliar || c == C::VerBarraLateral || c == C::VerBarraMensagens) {
@@ -169,8 +139,10 @@ void TfMain::criarAcoes()
         }
         acoes_.insert(c, a);
     }
-    for (const BotaoFerramenta& b : BotoesFerramentas())
+    for (const BotaoFerramenta& b : BotoesFerramentas()) {
         acoes_.value(b.comando)->setToolTip(b.dica);
+        acoes_.value(b.comando)->setIcon(QIcon::fromTheme(b.icone));
+    }
 }
 
 void TfMain::criarMenus()
@@ -208,6 +180,11 @@ void TfMain::criarBarraAuxiliar()
     abas_->setObjectName(QStringLiteral("tabJanelas"));
     abas_->setExpanding(false);
     abas_->setDocumentMode(true);
+    abas_->setUsesScrollButtons(true);
+    abas_->setElideMode(Qt::ElideRight);
+    // The strip takes the width its bar has and never asks for more, so the window can always shrink.
+    abas_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    abas_->setMinimumWidth(0);
     barraAuxiliar_->addWidget(abas_);
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
         if (auto* sub = abas_->tabData(i).value<QMdiSubWindow*>())
@@ -304,7 +281,7 @@ void TfMain::aplicarRegras()
         try {
             x.marcador = NivelSegurancaAtivo(*dmApf);
         } catch (const ErroBanco&) {
-            x.marcador = false;
+            x.marcador = true; // an unreadable marker never lifts the restrictions
         }
     }
     const EstadoComandos e = AvaliarComandos(x);
@@ -323,22 +300,9 @@ bool TfMain::itemLateralHabilitado(int grupo, int item) const
     return itensLaterais_.value(grupo).value(item) && (itensLaterais_.at(grupo).at(item)->flags() & Qt::ItemIsEnabled);
 }
 
-void TfMain::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    ajustarAbas();
-}
-
-void TfMain::ajustarAbas()
-{
-    // The tab strip is as wide as its bar, less a small margin.
-    abas_->setFixedWidth(qMax(0, barraAuxiliar_->width() - 6));
-}
-
 void TfMain::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    ajustarAbas();
     if (primeiraExibicao_) {
         primeiraExibicao_ = false;
         AtualizarJanelaPrincipal();
@@ -417,25 +381,33 @@ void TfMain::selecionarProjeto()
     const std::optional<ProjetoEscolhido> escolha = seletorProjeto_();
     if (!escolha)
         return;
+    // The role and the marker are read before anything changes: a database error refuses the selection.
     EstadoGlobal& g = uGlobal;
+    const bool comPapel = !g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0");
+    QString papel;
+    bool marcador = false;
+    if (dmApf && dmApf->conectado()) {
+        try {
+            if (comPapel)
+                papel = PapelUsuarioProjeto(*dmApf, escolha->aplicacao, escolha->projeto, g.UsuarioAtual);
+            marcador = NivelSegurancaAtivo(*dmApf);
+        } catch (const ErroBanco& e) {
+            MensagemErro(e.mensagem(), this);
+            return;
+        }
+    }
     g.AplicacaoAtual = escolha->aplicacao;
     g.ProjetoAtual = escolha->projeto;
     g.CategoriaAtual = escolha->categoria;
     g.SituacaoAtual = escolha->situacao;
-    bool marcador = false;
-    if (dmApf && dmApf->conectado()) {
-        try {
-            if (!g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0")
-                && PapelUsuarioProjeto(*dmApf, g.AplicacaoAtual, g.ProjetoAtual, g.UsuarioAtual).isEmpty()) {
-                MensagemInformacao(QStringLiteral("Projeto não designado ao usuário!"), this);
-                g.AplicacaoAtual.clear();
-                g.ProjetoAtual.clear();
-                g.CategoriaAtual.clear();
-                g.SituacaoAtual.clear();
-            }
-            marcador = NivelSegurancaAtivo(*dmApf);
-        } catch (const ErroBanco& e) {
-            MensagemErro(e.mensagem(), this);
+    if (comPapel) {
+        g.PapelAtual = papel;
+        if (papel.isEmpty()) {
+            MensagemInformacao(QStringLiteral("Projeto não designado ao usuário!"), this);
+            g.AplicacaoAtual.clear();
+            g.ProjetoAtual.clear();
+            g.CategoriaAtual.clear();
+            g.SituacaoAtual.clear();
         }
     }
     GravarConfiguracao();
@@ -676,6 +648,13 @@ void TfMain::abrirAjuda()
 
 void TfMain::closeEvent(QCloseEvent* e)
 {
+    // Every child window closes through its own path (pending rows, profiles); one that refuses keeps us open.
+    FecharJanelasFilhas();
+    const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
+    if (std::any_of(abertas.cbegin(), abertas.cend(), [](QMdiSubWindow* s) { return s->isVisible(); })) {
+        e->ignore();
+        return;
+    }
     LimparEstadoAntigo(QStringLiteral("Medirix"), QStringLiteral("Tarvok"));
     const bool conectado = dmApf && dmApf->conectado();
     try {

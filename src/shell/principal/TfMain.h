@@ -67,7 +67,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void criarAcoes();
@@ -94,7 +93,6 @@ private:
     void naoDisponivel(const QString& nome);
     void registrarAba(QMdiSubWindow* sub);
     void abrirAjuda();
-    void ajustarAbas();
     void fundirMenuCadastro(class TfPadraoCadastro* janela);
 
     QMdiArea* mdi_;

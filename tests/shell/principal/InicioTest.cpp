@@ -2,6 +2,7 @@
 #include "Catalogo.h"
 #include "Global.h"
 #include "Ini.h"
+#include "PerfisJanela.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "ModuloDados.h"
@@ -9,6 +10,7 @@
 #include "TabelasAcesso.h"
 #include "TfMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,66 @@ TEST(Abertura, PastaDaBaseAusenteEncerraComMensagem)
                                          .arg(QString(valor).isEmpty() ? QString() : QString(valor) + "/");
             EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
         }
+    }
+}
+
+// Run by the test below in a child process as an unprivileged user, who cannot read the two settings files.
+TEST(Abertura, DISABLED_GravacoesSobreConfiguracoesIlegiveis)
+{
+    const QString pasta = qEnvironmentVariable("MEDIRIX_TESTE_PASTA");
+    ASSERT_FALSE(pasta.isEmpty());
+    uGlobal = EstadoGlobal{};
+    PrepararAbertura(pasta);
+    VerificarMudancaVersao();
+    EXPECT_FALSE(GravarIni(uGlobal.ArquivoIni, "Preferences", "LeftTop", "S"));
+    PosicaoJanela p;
+    p.salva = true;
+    p.retangulo = QRect(1, 2, 300, 200);
+    EXPECT_FALSE(GravarPosicaoJanela(ArquivoPosicoes(), "fTeste", p));
+}
+
+TEST(Abertura, ConfiguracoesIlegiveisNaoSaoRegravadas)
+{
+    QTemporaryDir dir;
+    const QByteArray ini = "[CurrentVersion]\nAliasType=INTRBASE\nServerName=producao\nProductVersion=0.1\n";
+    const QByteArray cfg = "[fClienteFormState]\nSaved=1\nLeft=5\n";
+    const auto escrever = [&](const char* nome, const QByteArray& conteudo) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        // Writable but not readable: a save after the failed load would replace every key.
+        f.setPermissions(QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    };
+    escrever("Medirix.ini", ini);
+    escrever("MedirixCfg.ini", cfg);
+    // The child runs a copy of this program from the shared folder, so any user can start it.
+    const QString copia = dir.filePath("teste");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copia));
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QFile::setPermissions(dir.path(), todos);
+    QFile::setPermissions(copia, todos);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MEDIRIX_TESTE_PASTA", dir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QStringList argumentos{"--gtest_also_run_disabled_tests", "--gtest_filter=Abertura.DISABLED_GravacoesSobreConfiguracoesIlegiveis"};
+    if (geteuid() == 0)
+        p.start("runuser", QStringList{"-u", "nobody", "--", copia} + argumentos);
+    else
+        p.start(copia, argumentos);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+
+    for (const auto& [nome, conteudo] : {std::pair{"Medirix.ini", ini}, std::pair{"MedirixCfg.ini", cfg}}) {
+        QFile::setPermissions(dir.filePath(nome), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        EXPECT_EQ(f.readAll(), conteudo) << nome << " lost its keys";
     }
 }
 
@@ -153,6 +217,16 @@ TEST_P(PreparacaoDaBase, ErroNoCaminhoNaoImpedeOsPassosFinais)
     EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
 }
 
+TEST_P(PreparacaoDaBase, MarcadorIlegivelNaoLiberaAsOpcoes)
+{
+    // A logon table the marker query cannot read: the check fails, and fails closed.
+    dm().ExecutarComando("DROP TABLE LOGON");
+    dm().ExecutarComando("CREATE TABLE LOGON (COMPUTER_NAME VARCHAR(30))");
+    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    EXPECT_THROW(PrepararBaseNaAbertura(dm()), ErroBanco);
+    EXPECT_NE(uGlobal.EstadoSeguranca, "Liberar opções");
+}
+
 INSTANCIAR_NAS_DUAS_BASES(PreparacaoDaBase);
 
 TEST(TituloDaJanela, ContextoEPaineis)
@@ -174,13 +248,16 @@ TEST(TituloDaJanela, ContextoEPaineis)
 }
 
 // Runs a copy of the workstation from a throw-away program folder, as an installation would.
-void rodarPrograma(const QTemporaryDir& dir, const char* variavel, QProcess& p)
+void rodarPrograma(const QTemporaryDir& dir, std::initializer_list<const char*> variaveis, QProcess& p)
 {
     const QString programa = dir.filePath("Medirix");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), programa));
+    if (!QFile::exists(programa)) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), programa));
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert(variavel, "300");
+    for (const char* variavel : variaveis)
+        env.insert(variavel, "300");
     p.setProcessEnvironment(env);
     p.start(programa, {});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -191,7 +268,7 @@ TEST(Programa, PrimeiraExecucaoCriaPastasConfiguracaoEBase)
 {
     QTemporaryDir dir;
     QProcess p;
-    rodarPrograma(dir, "MEDIRIX_ENCERRAR_APOS_MS", p);
+    rodarPrograma(dir, {"MEDIRIX_ENCERRAR_APOS_MS"}, p);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
     for (const char* pasta : {"Database", "Backup", "Help", "Perfis", "Reports", "Temp", "Work"})
@@ -214,10 +291,34 @@ TEST(Programa, PastaDaBaseAusenteEncerraSemCriarNada)
     QTemporaryDir dir;
     GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "ServerName", dir.filePath("naoexiste"));
     QProcess p;
-    rodarPrograma(dir, "MEDIRIX_MENSAGENS_AUTOMATICAS", p);
+    rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS"}, p);
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("não encontrada!"));
     EXPECT_FALSE(QDir(dir.filePath("naoexiste")).exists());
+}
+
+TEST(Programa, MarcadorIlegivelEncerraOPrograma)
+{
+    QTemporaryDir dir;
+    QProcess primeira;
+    rodarPrograma(dir, {"MEDIRIX_ENCERRAR_APOS_MS"}, primeira);
+    ASSERT_EQ(primeira.exitCode(), 0) << primeira.readAllStandardError().toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "estragar");
+        db.setDatabaseName(dir.filePath("Database/Medirix.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("DROP TABLE LOGON"));
+        ASSERT_TRUE(q.exec("CREATE TABLE LOGON (COMPUTER_NAME VARCHAR(30))"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("estragar");
+    // The timed close would end a run that opened its main window with status 0.
+    QProcess p;
+    rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Ocorreu o erro"));
 }
 
 } // namespace

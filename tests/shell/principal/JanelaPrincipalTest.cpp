@@ -1,8 +1,11 @@
+#include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
 #include "Global.h"
+#include "Icones.h"
 #include "Ini.h"
 #include "ModuloDados.h"
+#include "PerfisJanela.h"
 #include "RegrasComandos.h"
 #include "RegistroJanelas.h"
 #include "TfAplicativoRegistrar.h"
@@ -11,7 +14,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QSet>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -218,7 +226,136 @@ TEST_F(JanelaPrincipal, BarraAuxiliarAlternadaDeixaABarraPrincipalNoAlto)
     QCoreApplication::processEvents();
     ASSERT_TRUE(auxiliar->isVisible());
     EXPECT_LT(principal->geometry().bottom(), auxiliar->geometry().top());
-    EXPECT_EQ(w.abas()->width(), auxiliar->width() - 6);
+    EXPECT_LE(w.abas()->width(), auxiliar->width());
+}
+
+TEST_F(JanelaPrincipal, CabeNaTelaEEncolheComAbasAbertas)
+{
+    TfMain w;
+    w.resize(1366, 768);
+    w.show();
+    for (int i = 0; i < 8; ++i)
+        w.AbrirJanelaFilha(QStringLiteral("k%1").arg(i), [i] {
+            auto* j = new QWidget;
+            j->setWindowTitle(QStringLiteral("Uma janela com um título bem comprido %1").arg(i));
+            return j;
+        });
+    QCoreApplication::processEvents();
+    for (int largura : {1366, 1266, 1166, 1066, 900}) {
+        w.resize(largura, 768);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.width(), largura) << "the window could not shrink to " << largura;
+        EXPECT_LE(w.minimumSizeHint().width(), largura);
+        auto* usuario = w.findChild<QLabel*>("pnlUsuario");
+        const QRect r(usuario->mapTo(&w, QPoint(0, 0)), usuario->size());
+        EXPECT_TRUE(usuario->isVisible());
+        EXPECT_LE(r.right(), w.width()) << "the user pane is off the window at " << largura;
+        EXPECT_LE(w.abas()->width(), w.findChild<QToolBar*>("tbAuxiliar")->width());
+    }
+}
+
+TEST_F(JanelaPrincipal, FecharOProgramaSalvaALinhaDigitadaEOsPerfis)
+{
+    RespostaCaixas caixas;
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(C::RegistrarAplicacao);
+    auto* j = qobject_cast<TfAplicativoRegistrar*>(w.areaFilhas()->subWindowList().value(0)->widget());
+    ASSERT_NE(j, nullptr);
+    Teclar(j, Qt::Key_F2);
+    j->findChild<QLineEdit*>("edtCodigo")->setText("NOVA");
+    j->findChild<QLineEdit*>("edtNome")->setText("Nova aplicação");
+    j->findChild<QLineEdit*>("edtUsuario")->setText("Ana");
+    caixas.proximas({QMessageBox::Yes});
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(caixas.textos, QStringList{"Confirmar atualizações pendentes?"});
+    QString n;
+    dm().ConsultarValor("SELECT COUNT(*) FROM APLICATI WHERE CO_APLICATIVO = ?", n, {"NOVA"});
+    EXPECT_EQ(n, "1") << "the typed row is saved, not dropped";
+    EXPECT_TRUE(QFile::exists(ArquivoPerfilGrade(uGlobal.PastaPerfis, "fAplicativoRegistrar", "grdDados")))
+        << "the grid widths of the open window are saved";
+    EXPECT_EQ(LerIni(ArquivoPosicoes(), "fAplicativoRegistrarFormState", "Saved"), "1")
+        << "the position of the open window is saved";
+}
+
+TEST_F(JanelaPrincipal, JanelaQueNaoSalvaMantemOProgramaAberto)
+{
+    dm().InserirLinha("APLICATI", {"DUP", "Existente", "Ana", QVariant(), QVariant(), QVariant()});
+    RespostaCaixas caixas;
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(C::RegistrarAplicacao);
+    QPointer<TfAplicativoRegistrar> j = qobject_cast<TfAplicativoRegistrar*>(w.areaFilhas()->subWindowList().value(0)->widget());
+    ASSERT_TRUE(j);
+    Teclar(j, Qt::Key_F2);
+    j->findChild<QLineEdit*>("edtCodigo")->setText("DUP");
+    j->findChild<QLineEdit*>("edtNome")->setText("Duplicada");
+    j->findChild<QLineEdit*>("edtUsuario")->setText("Ana");
+    caixas.proximas({QMessageBox::Yes});
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(j);
+    EXPECT_TRUE(j->EmEdicao()) << "the typed row is still there to be mended";
+    EXPECT_EQ(mensagens_, QStringList{"Registro duplicado!"});
+    j->findChild<QLineEdit*>("edtCodigo")->setText("DUP2");
+    caixas.proximas({QMessageBox::Yes});
+    EXPECT_TRUE(w.close());
+    QString n;
+    dm().ConsultarValor("SELECT COUNT(*) FROM APLICATI WHERE CO_APLICATIVO = ?", n, {"DUP2"});
+    EXPECT_EQ(n, "1");
+}
+
+TEST_F(JanelaPrincipal, SelecaoGuardaOPapelEErroDaBaseARecusa)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    dm().InserirLinha("PROJETO", {"APP2", "P9", "Título", "MELHORIA", QDate::currentDate(), QVariant(), "A"});
+    dm().InserirLinha("GRUPO", {"APP2", "P9", 7, "Liderança"});
+    uGlobal.UsuarioAtual = "7";
+    TfMain w;
+    w.DefinirSeletorProjeto([] { return std::optional<ProjetoEscolhido>({"APP2", "P9", "MELHORIA", "A"}); });
+    w.Executar(C::Selecionar);
+    EXPECT_EQ(uGlobal.ProjetoAtual, "P9");
+    EXPECT_EQ(uGlobal.PapelAtual, "Liderança");
+
+    // The role cannot be read: the selection is refused and nothing changes.
+    dm().ExecutarComando("DROP TABLE GRUPO");
+    dm().ExecutarComando("CREATE TABLE GRUPO (CO_APLICATIVO VARCHAR(10))");
+    w.DefinirSeletorProjeto([] { return std::optional<ProjetoEscolhido>({"APP", "P1", "DESENVOLVIMENTO", "A"}); });
+    mensagens_.clear();
+    w.Executar(C::Selecionar);
+    ASSERT_EQ(mensagens_.size(), 1);
+    EXPECT_TRUE(mensagens_.first().startsWith("Ocorreu o erro")) << mensagens_.first().toStdString();
+    EXPECT_EQ(uGlobal.ProjetoAtual, "P9");
+    EXPECT_EQ(uGlobal.PapelAtual, "Liderança");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto"), "P9");
+    uGlobal.UsuarioAtual = "0";
+}
+
+TEST_F(JanelaPrincipal, BotoesComFigurasDistintasDoTemaEIconeEmCadaJanela)
+{
+    PrepararIcones();
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    QSet<QString> nomes;
+    QSet<QByteArray> figuras;
+    for (const BotaoFerramenta& b : BotoesFerramentas()) {
+        const QIcon icone = w.acao(b.comando)->icon();
+        const QImage figura = icone.pixmap(24, 24).toImage();
+        EXPECT_FALSE(figura.isNull()) << b.dica.toStdString() << " has no picture in the theme";
+        nomes.insert(icone.name());
+        figuras.insert(QByteArray(reinterpret_cast<const char*>(figura.constBits()), int(figura.sizeInBytes())));
+    }
+    EXPECT_EQ(nomes.size(), BotoesFerramentas().size());
+    EXPECT_EQ(figuras.size(), BotoesFerramentas().size()) << "two buttons share a picture";
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_EQ(w.windowIcon().name(), IconePrograma);
+    w.Executar(C::RegistrarAplicacao);
+    QMdiSubWindow* sub = w.areaFilhas()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowIcon().name(), IconePrograma);
 }
 
 TEST_F(JanelaPrincipal, SelecaoGravaProjetoCorrente)
