@@ -117,19 +117,22 @@ void TfPadraoLista::criarLayout()
     grade_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     grade_->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    // Search on one line, hidden columns on the next: at the default size both keep their full width.
     auto* linhaPesquisa = new QHBoxLayout;
     linhaPesquisa->addWidget(lblPesquisarPor_);
     linhaPesquisa->addWidget(lblColunaPesquisa_);
     linhaPesquisa->addWidget(edtPesquisa_, 1);
-    linhaPesquisa->addSpacing(12);
-    linhaPesquisa->addWidget(lblColunasOcultas_);
-    linhaPesquisa->addWidget(cbxColunasOcultas_);
-    linhaPesquisa->addWidget(btnOcultar_);
-    linhaPesquisa->addWidget(btnExibir_);
-    linhaPesquisa->addWidget(btnExibirTodas_);
+    auto* linhaOcultas = new QHBoxLayout;
+    linhaOcultas->addWidget(lblColunasOcultas_);
+    linhaOcultas->addWidget(cbxColunasOcultas_);
+    linhaOcultas->addWidget(btnOcultar_);
+    linhaOcultas->addWidget(btnExibir_);
+    linhaOcultas->addWidget(btnExibirTodas_);
+    linhaOcultas->addStretch(1);
     auto* lista = new QVBoxLayout(paginaLista_);
     lista->setContentsMargins(4, 4, 4, 4);
     lista->addLayout(linhaPesquisa);
+    lista->addLayout(linhaOcultas);
     lista->addWidget(grade_, 1);
     paginas_->addTab(paginaLista_, QStringLiteral("Lista"));
 

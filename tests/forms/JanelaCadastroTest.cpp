@@ -381,9 +381,16 @@ TEST_F(JanelasTeste, ListaLegivelSemPerfilEComPerfil)
                             {QStringLiteral("LONGO"), QStringLiteral("Sistema integrado de gestão de recursos"),
                              QStringLiteral("Maria"), QVariant(), QVariant(), QDate(2008, 1, 1)});
     QPointer<JanelaTeste> j = aplicacoes();
-    j->resize(900, 500);
+    ASSERT_EQ(j->size(), QSize(700, 500)) << "the default size";
     QApplication::processEvents();
     EXPECT_GE(j->CaixaPesquisa()->width(), 150);
+    // Nothing on the search lines is squeezed under what it needs to be read.
+    for (const char* nome : {"lblColunaPesquisa", "lblColunasOcultas", "ComboBox", "btnOcultarColuna",
+                             "btnExibirColuna", "btnExibirTodas"}) {
+        auto* w = j->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << nome;
+    }
     const int nome = j->Conjunto()->indiceColuna(QStringLiteral("NO_APLICATIVO"));
     const QFontMetrics fm(j->Grade()->font());
     const int largura = j->Grade()->columnWidth(nome);

@@ -3,7 +3,6 @@
 // real display (scripts/screenshot starts a virtual one).
 
 #include "Global.h"
-#include "Icones.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "ModuloDados.h"
@@ -63,9 +62,7 @@ void amostras(TfdmApf& dm)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tarvok"));
-    QApplication::setApplicationName(QStringLiteral("Medirix"));
-    PrepararIcones();
+    IdentificarAplicacao();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "uso: medirix-capturas PASTA_SAIDA PASTA_PROGRAMA\n");

@@ -2,12 +2,21 @@
 
 #include "EstruturaBase.h"
 #include "Global.h"
+#include "Icones.h"
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 #include "Utilitarios.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+void IdentificarAplicacao()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarvok"));
+    QCoreApplication::setApplicationName(QStringLiteral("Medirix"));
+    PrepararIcones();
+}
 
 void PrepararAbertura(const QString& pastaPrograma)
 {

@@ -8,6 +8,8 @@
 
 class TfdmApf;
 
+/// Names the program for the per-user settings store and sets its icon theme; needs the application object.
+void IdentificarAplicacao();
 /// Version texts, folders, settings and removal of the installation placeholders ("dummy.txt").
 void PrepararAbertura(const QString& pastaPrograma);
 /// The line of version texts shown by the splash and about windows.

@@ -3,7 +3,6 @@
 #include "Dialogos.h"
 #include "EstruturaBase.h"
 #include "Global.h"
-#include "Icones.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "RegistroJanelas.h"
@@ -31,9 +30,7 @@ int encerrar(const char* mensagem, JanelaAbertura& abertura)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tarvok"));
-    QApplication::setApplicationName(QStringLiteral("Medirix"));
-    PrepararIcones();
+    IdentificarAplicacao();
 
     // The splash is painted before anything else runs; its version texts need nothing else.
     LerVersaoPrograma();

@@ -182,9 +182,8 @@ void TfMain::criarBarraAuxiliar()
     abas_->setDocumentMode(true);
     abas_->setUsesScrollButtons(true);
     abas_->setElideMode(Qt::ElideRight);
-    // The strip takes the width its bar has and never asks for more, so the window can always shrink.
-    abas_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    abas_->setMinimumWidth(0);
+    // The strip takes the width its bar has; with scroll buttons its minimum is small, so the window can shrink.
+    abas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     barraAuxiliar_->addWidget(abas_);
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
         if (auto* sub = abas_->tabData(i).value<QMdiSubWindow*>())

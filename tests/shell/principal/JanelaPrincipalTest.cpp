@@ -251,6 +251,8 @@ TEST_F(JanelaPrincipal, CabeNaTelaEEncolheComAbasAbertas)
         EXPECT_TRUE(usuario->isVisible());
         EXPECT_LE(r.right(), w.width()) << "the user pane is off the window at " << largura;
         EXPECT_LE(w.abas()->width(), w.findChild<QToolBar*>("tbAuxiliar")->width());
+        EXPECT_TRUE(w.abas()->isVisible());
+        EXPECT_GE(w.abas()->width(), largura / 2) << "the tab strip fills its bar";
     }
 }
 
