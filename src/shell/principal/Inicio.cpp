@@ -3,6 +3,7 @@
 #include "EstruturaBase.h"
 #include "Global.h"
 #include "Icones.h"
+#include "Traducoes.h"
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
@@ -15,6 +16,7 @@ void IdentificarAplicacao()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvok"));
     QCoreApplication::setApplicationName(QStringLiteral("Medirix"));
+    InstalarTraducoes();
     PrepararIcones();
 }
 

@@ -8,7 +8,8 @@
 
 class TfdmApf;
 
-/// Names the program for the per-user settings store and sets its icon theme; needs the application object.
+/// Names the program for the per-user settings store, loads the toolkit's Portuguese texts and sets the icon
+/// theme; needs the application object.
 void IdentificarAplicacao();
 /// Version texts, folders, settings and removal of the installation placeholders ("dummy.txt").
 void PrepararAbertura(const QString& pastaPrograma);
