@@ -4,6 +4,7 @@
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,20 @@ void TfPadraoCadastro::VincularCampo(QWidget* controle, const QString& coluna, b
         e->setReadOnly(somenteLeitura || !EmEdicao());
     } else if (controle) {
         controle->setEnabled(!somenteLeitura && EmEdicao());
+    }
+}
+
+void TfPadraoCadastro::showEvent(QShowEvent* e)
+{
+    TfPadraoLista::showEvent(e);
+    // A field that neither a label nor the window names is named for a screen reader by its column's title.
+    for (const CampoVinculado& c : campos_) {
+        if (!c.controle)
+            continue;
+        QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(c.controle);
+        const int indice = Conjunto()->indiceColuna(c.coluna);
+        if (acessivel && acessivel->text(QAccessible::Name).trimmed().isEmpty() && indice >= 0)
+            c.controle->setAccessibleName(Conjunto()->coluna(indice).titulo);
     }
 }
 

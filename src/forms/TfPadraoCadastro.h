@@ -86,6 +86,7 @@ protected:
     void AoPressionarEsc() override;
     void AoNavegar() override;
     void AtualizarComandos() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void definirSaida(bool habilitada);

@@ -89,6 +89,7 @@ void TfPadraoLista::criarLayout()
     lblColunasOcultas_ = new QLabel(QStringLiteral("Colunas ocultas"), paginaLista_);
     lblColunasOcultas_->setObjectName(QStringLiteral("lblColunasOcultas"));
     cbxColunasOcultas_ = new QComboBox(paginaLista_);
+    lblColunasOcultas_->setBuddy(cbxColunasOcultas_);
     cbxColunasOcultas_->setObjectName(ColunasOcultas::NomeControle);
     cbxColunasOcultas_->setMinimumWidth(120);
 
@@ -106,6 +107,11 @@ void TfPadraoLista::criarLayout()
 
     grade_ = new QTableView(paginaLista_);
     grade_->setObjectName(QStringLiteral("grdDados"));
+    // Named for a screen reader after what it lists: the window's caption, until the window says better.
+    grade_->setAccessibleName(QStringLiteral("Lista"));
+    connect(this, &QWidget::windowTitleChanged, grade_, [this](const QString& titulo) {
+        grade_->setAccessibleName(QStringLiteral("Lista - ") + titulo);
+    });
     grade_->setModel(conjunto_);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -375,7 +381,11 @@ int TfPadraoLista::primeiraColunaVisivel() const
     return conjunto_->quantidadeColunas() > 0 ? 0 : -1;
 }
 
-void TfPadraoLista::mostrarTituloPesquisa() { lblColunaPesquisa_->setText(TituloColuna(colunaPesquisa_)); }
+void TfPadraoLista::mostrarTituloPesquisa()
+{
+    lblColunaPesquisa_->setText(TituloColuna(colunaPesquisa_));
+    edtPesquisa_->setAccessibleName(QStringLiteral("Pesquisar por ") + TituloColuna(colunaPesquisa_));
+}
 
 void TfPadraoLista::SelecionarColuna(int coluna, bool destacar)
 {

@@ -5,7 +5,10 @@
 #include "TfAutoExtrator.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +21,11 @@ int main(int argc, char** argv)
         return ExecutarLinhaComando(argumentos, QCoreApplication::applicationFilePath(), saida, erros);
     }
     QApplication app(argc, argv);
+    // The toolkit's own texts (folder picker, standard buttons) in Brazilian Portuguese.
+    QTranslator traducao;
+    if (traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducao);
     TfAutoExtrator janela(QCoreApplication::applicationFilePath());
     janela.show();
     return app.exec();

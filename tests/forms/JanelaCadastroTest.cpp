@@ -10,6 +10,7 @@
 #include "TfPadraoCadastro.h"
 #include "TfPadraoPesquisa.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -406,6 +407,26 @@ TEST_F(JanelasTeste, ListaLegivelSemPerfilEComPerfil)
     EXPECT_EQ(outra->Grade()->columnWidth(outra->Conjunto()->indiceColuna(QStringLiteral("NO_APLICATIVO"))), 77)
         << "the profile's widths win over the contents";
     outra->Fechar();
+}
+
+TEST_F(JanelasTeste, CampoSemRotuloTemONomeDaColuna)
+{
+    // A field laid out without a label: the base names it after its column for a screen reader.
+    auto* j = new TfPadraoCadastro(QStringLiteral("fSemRotulo"));
+    j->DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryAplicativo")));
+    auto* solto = new QLineEdit(j->AreaCadastro());
+    auto* rotulado = new QLineEdit(j->AreaCadastro());
+    auto* form = new QFormLayout(j->AreaCadastro());
+    form->addRow(solto);
+    form->addRow(QStringLiteral("Nome da Aplicação"), rotulado);
+    j->VincularCampo(solto, QStringLiteral("TELEFONES"), false);
+    j->VincularCampo(rotulado, QStringLiteral("NO_APLICATIVO"), false);
+    QPointer<TfPadraoCadastro> janela = j;
+    Ativar(j);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(solto)->text(QAccessible::Name), QStringLiteral("Telefones"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rotulado)->text(QAccessible::Name), QStringLiteral("Nome da Aplicação"))
+        << "a label's caption is kept";
+    janela->Fechar();
 }
 
 TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)

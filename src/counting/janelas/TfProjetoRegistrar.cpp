@@ -55,6 +55,8 @@ void TfProjetoRegistrar::criarCampos()
     linhaAplicacao->addWidget(btnAplicacao_);
     auto* form = new QFormLayout(AreaCadastro());
     form->addRow(QStringLiteral("Código da Aplicação"), linhaAplicacao);
+    // The label names the row of field and button; the field gets the caption itself.
+    edtAplicacao_->setAccessibleName(QStringLiteral("Código da Aplicação"));
     form->addRow(QStringLiteral("Código do Projeto"), edtProjeto_);
     form->addRow(QStringLiteral("Título"), edtTitulo_);
     form->addRow(QStringLiteral("Categoria"), cbxCategoria_);

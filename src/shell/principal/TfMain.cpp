@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -85,6 +86,11 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     criarBarraAuxiliar();
     criarBarraLateral();
     criarBarraStatus();
+    // The toolkit's overflow buttons of the menu bar and the tool bars have no text of their own.
+    for (auto* b : findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        b->setAccessibleName(QStringLiteral("Mais menus"));
+    for (auto* b : findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        b->setAccessibleName(QStringLiteral("Mais botões"));
     auto* menuPlano = new TbsMenu(this);
     menuPlano->setActive(true);
     // The help topic follows the child window in use.
@@ -177,6 +183,7 @@ void TfMain::criarBarraAuxiliar()
     barraAuxiliar_->setObjectName(QStringLiteral("tbAuxiliar"));
     barraAuxiliar_->setMovable(false);
     abas_ = new QTabBar(barraAuxiliar_);
+    abas_->setAccessibleName(QStringLiteral("Janelas abertas"));
     abas_->setObjectName(QStringLiteral("tabJanelas"));
     abas_->setExpanding(false);
     abas_->setDocumentMode(true);
@@ -201,6 +208,7 @@ void TfMain::criarBarraLateral()
     grupos->setObjectName(QStringLiteral("tbxGrupos"));
     for (const GrupoLateral& g : GruposLaterais()) {
         auto* lista = new QListWidget(grupos);
+        lista->setAccessibleName(g.titulo);
         lista->setIconSize(QSize(24, 24));
         QList<QListWidgetItem*> itens;
         for (const ItemLateral& i : g.itens) {

@@ -3,15 +3,28 @@
 #include "Dialogos.h"
 #include "Global.h"
 #include "Icones.h"
+#include "Traducoes.h"
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "PerfisJanela.h"
 #include "RegrasComandos.h"
 #include "RegistroJanelas.h"
 #include "TfAplicativoRegistrar.h"
+#include "TfPadraoCadastro.h"
 #include "TfMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <memory>
+#include <QDir>
+#include <QTabWidget>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QMenu>
+#include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QComboBox>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -440,6 +453,91 @@ TEST_F(JanelaPrincipal, RegistroDeAplicacaoAbreUmaVezComAba)
         menus << a->text();
     EXPECT_FALSE(menus.contains("&Cadastro"));
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+}
+
+// ---- Portuguese texts and accessible names ------------------------------------
+
+// The toolkit's texts a person meets, with the accelerator marks and shortcuts removed.
+QStringList textosVisiveis(QWidget* raiz)
+{
+    QStringList textos;
+    for (auto* l : raiz->findChildren<QLabel*>())
+        textos << l->text();
+    for (auto* b : raiz->findChildren<QAbstractButton*>())
+        textos << b->text();
+    for (QString& t : textos)
+        t = t.remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0).trimmed();
+    return textos;
+}
+
+TEST(Traducoes, DialogosDoToolkitEmPortugues)
+{
+    ASSERT_TRUE(InstalarTraducoes()) << "the toolkit's Portuguese translations are not installed";
+    const QStringList ingles{"Look in:", "File name:", "Files of type:", "Cancel", "Open", "Copy", "Paste",
+                             "Select All", "Undo", "Redo", "Cut", "Delete", "Yes", "No"};
+    QFileDialog arquivos(nullptr, "Documentos", QDir::tempPath(), "PDF (*.pdf)");
+    arquivos.setOption(QFileDialog::DontUseNativeDialog);
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    QLineEdit caixa;
+    caixa.setText("texto");
+    std::unique_ptr<QMenu> menu(caixa.createStandardContextMenu());
+    QStringList textos = textosVisiveis(&arquivos) + textosVisiveis(&botoes);
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            textos << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0).trimmed();
+    for (const QString& t : textos)
+        EXPECT_FALSE(ingles.contains(t)) << t.toStdString() << " is still in English";
+    EXPECT_TRUE(textos.contains("Cancelar")) << textos.join("|").toStdString();
+    EXPECT_TRUE(textos.contains("Copiar")) << textos.join("|").toStdString();
+}
+
+// Every enabled control a person can operate, below `raiz`, whose accessible name is empty.
+QStringList controlesSemNome(QWidget* raiz)
+{
+    QStringList sem;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        const bool interativo = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QTabBar*>(w);
+        if (!interativo || !w->isEnabled() || !w->isVisibleTo(raiz))
+            continue;
+        // A tab strip without tabs offers nothing to operate (with tabs, it is read by its current tab).
+        if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->count() == 0)
+            continue;
+        // A combo's own edit box and the views inside other controls are named through their owner.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+            continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
+            sem << QStringLiteral("%1 \"%2\" em %3").arg(w->metaObject()->className(), w->objectName(),
+                                                        w->parentWidget() ? w->parentWidget()->objectName() : QString());
+    }
+    return sem;
+}
+
+TEST_F(JanelaPrincipal, TodoControleTemNomeAcessivel)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    EXPECT_TRUE(controlesSemNome(&w).isEmpty()) << controlesSemNome(&w).join("\n").toStdString();
+    for (C c : {C::RegistrarAplicacao, C::RegistrarProjeto}) {
+        w.Executar(c);
+        QWidget* janela = w.areaFilhas()->activeSubWindow()->widget();
+        for (int pagina : {0, 1}) {
+            janela->findChild<QTabWidget*>()->setCurrentIndex(pagina);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(controlesSemNome(janela).isEmpty())
+                << janela->windowTitle().toStdString() << ":\n" << controlesSemNome(janela).join("\n").toStdString();
+        }
+        if (auto* cadastro = qobject_cast<TfPadraoCadastro*>(janela)) {
+            Teclar(cadastro, Qt::Key_F2);
+            EXPECT_TRUE(controlesSemNome(janela).isEmpty())
+                << "editing " << janela->windowTitle().toStdString() << ":\n" << controlesSemNome(janela).join("\n").toStdString();
+            Teclar(cadastro, Qt::Key_F6);
+        }
+    }
+    w.FecharJanelasFilhas();
 }
 
 } // namespace
