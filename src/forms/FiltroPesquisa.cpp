@@ -23,9 +23,9 @@ MarcaPesquisa DecodificarMarcaPesquisa(int marca)
     return m;
 }
 
-void FiltroPesquisa::definirFiltro(const QString& texto)
+void FiltroPesquisa::definirFiltro(const QString& texto, const QVariantList& valores)
 {
-    atual_ = {texto, {}};
+    atual_ = {texto, valores, {}};
 }
 
 void FiltroPesquisa::fixarInicial() { inicial_ = atual_; }
@@ -102,7 +102,7 @@ QString FiltroPesquisa::texto() const
 
 QVariantList FiltroPesquisa::valores() const
 {
-    QVariantList v;
+    QVariantList v = atual_.valoresBase;
     for (const Condicao& c : atual_.condicoes)
         v << c.valor;
     return v;

@@ -41,8 +41,9 @@ public:
         DataInvalida,    ///< the text does not read as "dd/MM/yyyy": `mensagem` says so
     };
 
-    /// Replaces the filter with the window's own text (conditions dropped), e.g. " where X is not null ".
-    void definirFiltro(const QString& texto);
+    /// Replaces the filter with the window's own text (conditions dropped), e.g. " where X is not null "; its
+    /// "?" markers take `valores`, bound ahead of the search values.
+    void definirFiltro(const QString& texto, const QVariantList& valores = {});
     /// The filter becomes the initial filter (first activation of the window).
     void fixarInicial();
     /// The filter returns to the initial filter.
@@ -71,6 +72,7 @@ private:
     };
     struct Estado {
         QString base;
+        QVariantList valoresBase;
         QList<Condicao> condicoes;
     };
     Estado atual_, inicial_;

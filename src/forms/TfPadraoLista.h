@@ -35,8 +35,9 @@ public:
     void DefinirConsulta(const DefinicaoConjunto& conjunto);
     /// Select and from part of the query.
     void DefinirSelecao(const QString& selecao) { selecao_ = selecao; }
-    /// The where part (program text only, no typed values); the search conditions grow on top of it.
-    void DefinirFiltro(const QString& filtro) { filtro_.definirFiltro(filtro); }
+    /// The where part; values (codes of the current project, ...) reach it only as bound `valores` for its "?"
+    /// markers. The search conditions grow on top of it.
+    void DefinirFiltro(const QString& filtro, const QVariantList& valores = {}) { filtro_.definirFiltro(filtro, valores); }
 
     /// Base activation: the filter becomes the initial filter. Runs once, at the first show.
     virtual void AtivarBase();

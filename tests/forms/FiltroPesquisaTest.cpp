@@ -140,6 +140,18 @@ TEST(FiltroPesquisa, OrdemValeParaUmaConsulta)
     EXPECT_TRUE(f.ordem().isEmpty());
 }
 
+TEST(FiltroPesquisa, ValoresDoFiltroDaJanelaAntesDosDaPesquisa)
+{
+    FiltroPesquisa f;
+    f.definirFiltro(QStringLiteral(" where CO_APLICATIVO = ? and CO_PROJETO = ? "), {QStringLiteral("A_P"), QStringLiteral("P1")});
+    f.fixarInicial();
+    f.aplicar(Nome, QStringLiteral("x"));
+    EXPECT_EQ(f.texto(), QStringLiteral(" where CO_APLICATIVO = ? and CO_PROJETO = ?  and upper(NO_APLICATIVO) like ?"));
+    EXPECT_EQ(f.valores(), (QVariantList{QStringLiteral("A_P"), QStringLiteral("P1"), QStringLiteral("%X%")}));
+    f.restaurarInicial();
+    EXPECT_EQ(f.valores(), (QVariantList{QStringLiteral("A_P"), QStringLiteral("P1")}));
+}
+
 TEST(FiltroPesquisa, OrdemNaturalPelaChaveComOApelidoDaTabela)
 {
     const struct {

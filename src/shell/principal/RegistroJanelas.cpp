@@ -2,7 +2,9 @@
 
 #include "Projetos.h"
 #include "TfAplicativoRegistrar.h"
+#include "TfFuncaoRegistrar.h"
 #include "TfMain.h"
+#include "TfProjetoFinalizar.h"
 #include "TfProjetoPesquisar.h"
 #include "TfProjetoRegistrar.h"
 
@@ -26,6 +28,21 @@ void RegistrarJanelas(TfMain& principal)
         QObject::connect(janela, &TfProjetoRegistrar::projetoGravado, w, atualizar);
         QObject::connect(janela, &TfProjetoRegistrar::contextoProjetoLimpo, w, contextoLimpo);
         return janela;
+    });
+    // The function windows by the project's category: 'D' development, 'M' enhancement.
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesDados, 'D'), [] { return new TfFuncaoTipoDadosDRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesDados, 'M'), [] { return new TfFuncaoTipoDadosMRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesTransacao, 'D'),
+                             [] { return new TfFuncaoTipoTransacaoDRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesTransacao, 'M'),
+                             [] { return new TfFuncaoTipoTransacaoMRegistrar; });
+    principal.DefinirJanelaCicloVida([w](Comando c) {
+        const OperacaoCiclo operacao = c == Comando::Suspender  ? OperacaoCiclo::Suspender
+                                       : c == Comando::Reativar ? OperacaoCiclo::Reativar
+                                                                : OperacaoCiclo::Finalizar;
+        TfProjetoFinalizar janela(operacao, w);
+        janela.exec();
+        w->AtualizarJanelaPrincipal();
     });
     principal.DefinirSeletorProjeto([w]() -> std::optional<ProjetoEscolhido> {
         Projeto p;

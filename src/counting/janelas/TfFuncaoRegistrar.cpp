@@ -1,0 +1,423 @@
+#include "TfFuncaoRegistrar.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
+#include "ErroContagem.h"
+#include "FiltroProjetoAtual.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ColAplicativo = QStringLiteral("CO_APLICATIVO");
+const QString ColProjeto = QStringLiteral("CO_PROJETO");
+const QString ColProjetoD = QStringLiteral("CO_PROJETO_D");
+const QString ColFuncao = QStringLiteral("FUNCAO");
+const QString ColDescricao = QStringLiteral("DESCRICAO");
+const QString ColItens = QStringLiteral("ITENS_DADOS");
+const QString ColComplexidade = QStringLiteral("COMPLEXIDADE");
+const QString ColPontos = QStringLiteral("PONTOS_FUNCAO");
+const QString ColMelhoria = QStringLiteral("MELHORIA");
+
+/// One edit control of the "Cadastro" page.
+struct CampoFuncao {
+    const char* objeto;
+    QString coluna;
+    QString legenda;
+    bool obrigatorio = false;
+    bool somenteLeitura = false;
+    bool inteiro = false;
+};
+
+// The captions shown beside the type list.
+QStringList legendasTipos(NaturezaFuncao natureza)
+{
+    if (natureza == NaturezaFuncao::Dados)
+        return {QStringLiteral("ALI (Arquivo Lógico Interno)"), QStringLiteral("AIE (Arquivo de Interface Externa)"),
+                QStringLiteral("AEC (Arquivo de Interface Externa - Conversão)")};
+    return {QStringLiteral("<<-- EE (Entrada Externa)  EEC (Conversão)"), QStringLiteral("       SE (Saída Externa)"),
+            QStringLiteral("       CE (Consulta Externa)")};
+}
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+} // namespace
+
+// ---- variants ----------------------------------------------------------
+
+QString VarianteFuncao::nomeJanela() const
+{
+    return QStringLiteral("fFuncaoTipo%1%2Registrar")
+        .arg(natureza == NaturezaFuncao::Dados ? QStringLiteral("Dados") : QStringLiteral("Transacao"),
+             melhoria ? QStringLiteral("M") : QStringLiteral("D"));
+}
+
+QString VarianteFuncao::titulo() const
+{
+    return natureza == NaturezaFuncao::Dados ? QStringLiteral("Funções Tipo Dados")
+                                             : QStringLiteral("Funções Tipo Transação");
+}
+
+QString VarianteFuncao::conjunto() const
+{
+    return QStringLiteral("qryFun%1%2")
+        .arg(natureza == NaturezaFuncao::Dados ? QStringLiteral("TD") : QStringLiteral("TT"),
+             melhoria ? QStringLiteral("m") : QStringLiteral("d"));
+}
+
+const QString& VarianteFuncao::tabela() const { return TabelasDaNatureza(natureza).tabela(categoria()); }
+
+// ---- window ------------------------------------------------------------
+
+TfFuncaoRegistrar::TfFuncaoRegistrar(const VarianteFuncao& variante, QWidget* pai)
+    : TfPadraoCadastro(variante.nomeJanela(), pai), variante_(variante), tabelas_(TabelasDaNatureza(variante.natureza))
+{
+    DefinirConsulta(*ConjuntoCompartilhado(variante_.conjunto()));
+    criarCampos();
+    criarOpcoesLista();
+    setWindowTitle(variante_.titulo());
+}
+
+void TfFuncaoRegistrar::criarCampos()
+{
+    const bool dados = variante_.natureza == NaturezaFuncao::Dados;
+    QList<CampoFuncao> campos{
+        {"edtIdentificador", tabelas_.colunaId, QStringLiteral("Identificador"), false, true},
+        {"edtAplicacao", ColAplicativo, QStringLiteral("Código da Aplicação"), false, true},
+        {"edtProjeto", ColProjeto, QStringLiteral("Código do Projeto"), false, true},
+    };
+    if (variante_.melhoria)
+        campos << CampoFuncao{"edtProjetoD", ColProjetoD, QStringLiteral("Projeto de Desenvimento"), false, true};
+    campos << CampoFuncao{"cbxFuncao", ColFuncao, QStringLiteral("Função"), true}
+           << CampoFuncao{"edtDescricao", ColDescricao, QStringLiteral("Descrição"), true}
+           << CampoFuncao{"edtContagem", tabelas_.colunaContagem,
+                          dados ? QStringLiteral("Tipos de Registro") : QStringLiteral("Arquivos Referenciados"), true,
+                          false, true}
+           << CampoFuncao{"edtItens", ColItens, QStringLiteral("Tipos de Dados"), true, false, true}
+           << CampoFuncao{"edtComplexidade", ColComplexidade, QStringLiteral("Complexidade"), false, true}
+           << CampoFuncao{"edtPontos", ColPontos, QStringLiteral("Pontos de Função"), false, true};
+    if (variante_.melhoria)
+        campos << CampoFuncao{"edtMelhoria", ColMelhoria, QStringLiteral("Melhoria"), false, true};
+
+    auto* form = new QFormLayout;
+    for (const CampoFuncao& c : campos) {
+        if (c.coluna == ColFuncao) {
+            cbxFuncao_ = new QComboBox(AreaCadastro());
+            cbxFuncao_->setObjectName(QLatin1String(c.objeto));
+            cbxFuncao_->addItems(TiposFuncao(variante_.natureza));
+            cbxFuncao_->setCurrentIndex(-1);
+            auto* legendas = new QVBoxLayout;
+            legendas->setSpacing(0);
+            for (const QString& l : legendasTipos(variante_.natureza)) {
+                auto* rotulo = new QLabel(l, AreaCadastro());
+                rotulo->setTextFormat(Qt::PlainText);
+                legendas->addWidget(rotulo);
+            }
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(cbxFuncao_, 0, Qt::AlignTop);
+            linha->addLayout(legendas, 1);
+            form->addRow(c.legenda, linha);
+            VincularCampo(cbxFuncao_, c.coluna, c.obrigatorio);
+            continue;
+        }
+        auto* e = new QLineEdit(AreaCadastro());
+        e->setObjectName(QLatin1String(c.objeto));
+        if (c.inteiro)
+            e->setValidator(new QIntValidator(-999999, 999999, e));
+        form->addRow(c.legenda, e);
+        VincularCampo(e, c.coluna, c.obrigatorio, c.somenteLeitura);
+        if (c.coluna == tabelas_.colunaId)
+            edtIdentificador_ = e;
+        else if (c.coluna == ColDescricao)
+            edtDescricao_ = e;
+    }
+
+    chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
+    chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
+    auto* opcoes = new QHBoxLayout;
+    opcoes->addWidget(chkPermanecer_);
+    opcoes->addStretch(1);
+    if (variante_.melhoria) {
+        btnDadosOriginais_ = new QPushButton(QStringLiteral("Dados Originais"), AreaCadastro());
+        btnDadosOriginais_->setObjectName(QStringLiteral("btnDadosOriginais"));
+        btnDadosOriginais_->setEnabled(false);
+        connect(btnDadosOriginais_, &QPushButton::clicked, this, &TfFuncaoRegistrar::RestaurarDadosOriginais);
+        opcoes->addWidget(btnDadosOriginais_);
+    }
+    auto* l = new QVBoxLayout(AreaCadastro());
+    l->addLayout(form);
+    l->addLayout(opcoes);
+    l->addStretch(1);
+}
+
+void TfFuncaoRegistrar::criarOpcoesLista()
+{
+    if (!variante_.melhoria)
+        return;
+    chkSomenteMelhorias_ = new QCheckBox(QStringLiteral("Exibir somente as melhorias"), PaginaLista());
+    chkSomenteMelhorias_->setObjectName(QStringLiteral("chkSomenteMelhorias"));
+    PaginaLista()->layout()->addWidget(chkSomenteMelhorias_);
+    chkSomenteMelhorias_->setChecked(
+        LerIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), chaveSomenteMelhorias(), QStringLiteral("0"))
+        == QLatin1String("1"));
+    connect(chkSomenteMelhorias_, &QCheckBox::clicked, this, &TfFuncaoRegistrar::aoMarcarSomenteMelhorias);
+}
+
+QString TfFuncaoRegistrar::chaveSomenteMelhorias() const { return QStringLiteral("Ativos") + NomeJanela(); }
+
+void TfFuncaoRegistrar::aoMarcarSomenteMelhorias(bool marcado)
+{
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), chaveSomenteMelhorias(),
+              marcado ? QStringLiteral("1") : QStringLiteral("0"));
+    RecarregarLista();
+}
+
+// ---- list --------------------------------------------------------------
+
+void TfFuncaoRegistrar::AtivarBase()
+{
+    const bool somenteMelhorias = chkSomenteMelhorias_ && chkSomenteMelhorias_->isChecked();
+    RestringirAoProjeto(Filtro(), CondicaoLista + (somenteMelhorias ? CondicaoMelhorias : QString()),
+                        uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+    TfPadraoCadastro::AtivarBase();
+}
+
+void TfFuncaoRegistrar::RecarregarLista()
+{
+    if (EmEdicao())
+        return;
+    const int linha = LinhaAtual();
+    const QVariant id = linha >= 0 ? Conjunto()->valor(linha, tabelas_.colunaId) : QVariant();
+    AtivarBase();
+    CaixaPesquisa()->clear();
+    ExecutarConsulta();
+    if (!id.isNull())
+        selecionarFuncao(id.toInt());
+}
+
+void TfFuncaoRegistrar::showEvent(QShowEvent* e)
+{
+    TfPadraoCadastro::showEvent(e);
+    // Inside the main window the list is rebuilt each time the window becomes the active child.
+    if (!ativacaoConectada_ && JanelaFilha()) {
+        ativacaoConectada_ = true;
+        connect(JanelaFilha(), &QMdiSubWindow::aboutToActivate, this, &TfFuncaoRegistrar::RecarregarLista);
+    }
+}
+
+void TfFuncaoRegistrar::selecionarFuncao(int id)
+{
+    for (int linha = 0; linha < Conjunto()->rowCount(); ++linha)
+        if (Conjunto()->valor(linha, tabelas_.colunaId).toInt() == id) {
+            DefinirLinhaAtual(linha);
+            return;
+        }
+}
+
+// ---- the function on screen --------------------------------------------
+
+Funcao TfFuncaoRegistrar::funcaoDaLinha(int linha) const
+{
+    const auto valor = [&](const QString& coluna) { return Conjunto()->valor(linha, coluna); };
+    Funcao f;
+    f.natureza = variante_.natureza;
+    f.id = valor(tabelas_.colunaId).toInt();
+    f.aplicativo = texto(valor(ColAplicativo));
+    f.projeto = texto(valor(ColProjeto));
+    f.tipo = texto(valor(ColFuncao));
+    f.descricao = texto(valor(ColDescricao));
+    f.contagem = valor(tabelas_.colunaContagem).toInt();
+    f.itensDados = valor(ColItens).toInt();
+    f.complexidade = texto(valor(ColComplexidade));
+    f.pontos = valor(ColPontos).toDouble();
+    if (variante_.melhoria) {
+        f.projetoD = texto(valor(ColProjetoD));
+        f.melhoria = texto(valor(ColMelhoria));
+    }
+    return f;
+}
+
+Funcao TfFuncaoRegistrar::funcaoEditada() const
+{
+    Funcao f = funcaoDaLinha(Conjunto()->linhaEditada());
+    f.tipo = cbxFuncao_->currentText();
+    f.descricao = edtDescricao_->text();
+    f.contagem = ValorCampo(tabelas_.colunaContagem).toInt();
+    f.itensDados = ValorCampo(ColItens).toInt();
+    return f;
+}
+
+void TfFuncaoRegistrar::mostrarFuncao(const Funcao& f)
+{
+    DefinirValorCampo(ColAplicativo, f.aplicativo);
+    DefinirValorCampo(ColProjeto, f.projeto);
+    DefinirValorCampo(ColFuncao, f.tipo);
+    DefinirValorCampo(tabelas_.colunaContagem, f.contagem);
+    DefinirValorCampo(ColItens, f.itensDados);
+    if (variante_.melhoria)
+        DefinirValorCampo(ColMelhoria, f.melhoria.isEmpty() ? QVariant() : QVariant(f.melhoria));
+}
+
+// ---- commands ----------------------------------------------------------
+
+bool TfFuncaoRegistrar::projetoEditavel()
+{
+    const QString recusa = MensagemSituacao(uGlobal.SituacaoAtual);
+    if (recusa.isEmpty())
+        return true;
+    MensagemAviso(recusa, this);
+    return false;
+}
+
+void TfFuncaoRegistrar::Incluir()
+{
+    if (EmEdicao() || !projetoEditavel())
+        return;
+    iniciarInclusao(QString());
+}
+
+void TfFuncaoRegistrar::iniciarInclusao(const QString& tipo)
+{
+    TfPadraoCadastro::Incluir();
+    if (!EmEdicao())
+        return;
+    mostrarFuncao(
+        NovaFuncao(variante_.natureza, variante_.categoria(), uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual, tipo));
+    if (btnDadosOriginais_)
+        btnDadosOriginais_->setEnabled(false);
+    cbxFuncao_->setEnabled(true);
+    cbxFuncao_->setFocus();
+}
+
+void TfFuncaoRegistrar::Alterar()
+{
+    if (EmEdicao() || !projetoEditavel() || edtIdentificador_->text().trimmed().isEmpty())
+        return;
+    TfPadraoCadastro::Alterar();
+    if (!EmEdicao())
+        return;
+    Funcao f = funcaoDaLinha(Conjunto()->linhaEditada());
+    f.aplicativo = uGlobal.AplicacaoAtual;
+    f.projeto = uGlobal.ProjetoAtual;
+    const bool tipoLivre = PrepararAlteracao(f, variante_.categoria());
+    mostrarFuncao(f);
+    cbxFuncao_->setEnabled(tipoLivre);
+    if (btnDadosOriginais_)
+        btnDadosOriginais_->setEnabled(true);
+    if (tipoLivre)
+        cbxFuncao_->setFocus();
+    else
+        edtDescricao_->setFocus();
+}
+
+void TfFuncaoRegistrar::Eliminar()
+{
+    if (EmEdicao() || !BaseDados() || !projetoEditavel())
+        return;
+    const int linha = LinhaAtual();
+    if (linha < 0 || edtIdentificador_->text().trimmed().isEmpty())
+        return;
+    Funcao f = funcaoDaLinha(linha);
+    // A baseline function of an enhancement is only marked "EXCLUSÃO": nothing is removed, nothing is asked.
+    const bool copiaDaBase = variante_.melhoria && !f.projetoD.isEmpty();
+    if (!copiaDaBase && !Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
+        return;
+    ResultadoExclusao resultado;
+    try {
+        resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f);
+    } catch (const ErroContagem& e) {
+        MensagemAviso(e.mensagem(), this);
+        return;
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    ExecutarConsulta();
+    if (resultado == ResultadoExclusao::MarcadaExclusao)
+        selecionarFuncao(f.id);
+    else
+        DefinirLinhaAtual(qMin(linha, Conjunto()->rowCount() - 1));
+}
+
+void TfFuncaoRegistrar::Salvar()
+{
+    if (!EmEdicao() || !BaseDados())
+        return;
+    if (CamposObrigatoriosVazios(PaginaCadastro()))
+        return;
+    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    Funcao f = funcaoEditada();
+    // The function is written by the service (rating, identifier, enhancement kind) in one transaction.
+    try {
+        SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao);
+    } catch (const ErroContagem& e) {
+        MensagemAviso(e.mensagem(), this);
+        return;
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    Conjunto()->cancelarEdicao();
+    ModoConsulta();
+    ExecutarConsulta();
+    selecionarFuncao(f.id);
+    if (inclusao && chkPermanecer_->isChecked())
+        iniciarInclusao(f.tipo);
+    if (btnDadosOriginais_)
+        btnDadosOriginais_->setEnabled(false);
+}
+
+void TfFuncaoRegistrar::CancelarEdicao()
+{
+    TfPadraoCadastro::CancelarEdicao();
+    if (btnDadosOriginais_)
+        btnDadosOriginais_->setEnabled(false);
+}
+
+void TfFuncaoRegistrar::RestaurarDadosOriginais()
+{
+    if (!EmEdicao() || !BaseDados())
+        return;
+    Funcao f = funcaoEditada();
+    if (!DadosOriginais(*BaseDados(), f))
+        return;
+    DefinirValorCampo(ColDescricao, f.descricao);
+    DefinirValorCampo(tabelas_.colunaContagem, f.contagem);
+    DefinirValorCampo(ColItens, f.itensDados);
+    DefinirValorCampo(ColComplexidade, f.complexidade);
+    DefinirValorCampo(ColMelhoria, QVariant());
+}
+
+// ---- the four variants --------------------------------------------------
+
+TfFuncaoTipoDadosDRegistrar::TfFuncaoTipoDadosDRegistrar(QWidget* pai)
+    : TfFuncaoRegistrar({NaturezaFuncao::Dados, false}, pai)
+{
+}
+
+TfFuncaoTipoDadosMRegistrar::TfFuncaoTipoDadosMRegistrar(QWidget* pai)
+    : TfFuncaoRegistrar({NaturezaFuncao::Dados, true}, pai)
+{
+}
+
+TfFuncaoTipoTransacaoDRegistrar::TfFuncaoTipoTransacaoDRegistrar(QWidget* pai)
+    : TfFuncaoRegistrar({NaturezaFuncao::Transacao, false}, pai)
+{
+}
+
+TfFuncaoTipoTransacaoMRegistrar::TfFuncaoTipoTransacaoMRegistrar(QWidget* pai)
+    : TfFuncaoRegistrar({NaturezaFuncao::Transacao, true}, pai)
+{
+}

@@ -1,0 +1,36 @@
+#pragma once
+// "Medirix" life-cycle window: suspends, reactivates or finalizes the current project, one operation per
+// opening, with the progress of each step written into its log.
+
+#include "CicloVida.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TfdmApf;
+
+class TfProjetoFinalizar : public QDialog {
+    Q_OBJECT
+public:
+    /// The window for the current project with only `operacao` offered and selected.
+    explicit TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai = nullptr);
+    /// The connection the operation uses (the data module of the run by default).
+    void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
+
+    /// "Confirmar": asks "Confirma a operação?", runs the operation, logs each step and serves no second one.
+    void Confirmar();
+
+    QPlainTextEdit* Progresso() const { return mmoProgresso_; }
+    QPushButton* BotaoConfirmar() const { return btnConfirmar_; }
+
+private:
+    void registrar(const QString& linha);
+
+    OperacaoCiclo operacao_;
+    TfdmApf* dm_;
+    QPlainTextEdit* mmoProgresso_;
+    QPushButton* btnConfirmar_;
+};

@@ -1,0 +1,141 @@
+// Drives the life-cycle window over a throw-away SQLite base: one operation per opening, the confirmation, the
+// progress log, and a finalization that fails leaving the project open.
+
+#include "ApoioJanelas.h"
+#include "BaseDeTeste.h"
+#include "CicloVida.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "RegrasContagem.h"
+#include "ServicoFuncoes.h"
+#include "TfProjetoFinalizar.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class JanelaFinalizar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString motivo;
+        ASSERT_TRUE(base_.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
+        Aplicacao a{QStringLiteral("APP"), QStringLiteral("Aplicação"), QStringLiteral("Maria"), QString(), QString(), QDate()};
+        SalvarAplicacao(dm(), a, true);
+    }
+    void TearDown() override
+    {
+        uGlobal.AplicacaoAtual.clear();
+        uGlobal.ProjetoAtual.clear();
+        uGlobal.CategoriaAtual.clear();
+        uGlobal.SituacaoAtual.clear();
+    }
+    TfdmApf& dm() { return base_.dm(); }
+
+    void projeto(const char* codigo, const QString& categoria)
+    {
+        Projeto p{QStringLiteral("APP"), QString::fromLatin1(codigo), QStringLiteral("Projeto"), categoria, QDate(), QDate(),
+                  QString()};
+        SalvarProjeto(dm(), p, true); // also makes it the current project
+    }
+    Funcao funcao(const QString& categoria, const char* projeto, const QString& tipo, const char* descricao)
+    {
+        NaturezaFuncao natureza = NaturezaFuncao::Dados;
+        NaturezaDoTipo(tipo, natureza);
+        Funcao f = NovaFuncao(natureza, categoria, QStringLiteral("APP"), QString::fromLatin1(projeto), tipo);
+        f.descricao = QString::fromUtf8(descricao);
+        f.contagem = 1;
+        f.itensDados = 10;
+        SalvarFuncao(dm(), categoria, f, true);
+        return f;
+    }
+    QString situacao(const char* projeto) { return SituacaoProjeto(dm(), QStringLiteral("APP"), QString::fromLatin1(projeto)); }
+
+    static QStringList linhas(TfProjetoFinalizar& j) { return j.Progresso()->toPlainText().split(QLatin1Char('\n')); }
+
+    BaseDeTeste base_;
+    RespostaCaixas caixas_;
+};
+
+TEST_F(JanelaFinalizar, SoAOperacaoPedidaEAConfirmacao)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    TfProjetoFinalizar j(OperacaoCiclo::Suspender);
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("Medirix"));
+    EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("lblProjeto"))->text(), QStringLiteral("D1"));
+    EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("lblCategoria"))->text(), Codigos::Desenvolvimento);
+    for (const char* nome : {"rbSuspender", "rbReativar", "rbFinalizar"}) {
+        auto* b = j.findChild<QRadioButton*>(QLatin1String(nome));
+        const bool pedida = QLatin1String(nome) == QLatin1String("rbSuspender");
+        EXPECT_EQ(b->isEnabled(), pedida) << nome;
+        EXPECT_EQ(b->isChecked(), pedida) << nome;
+    }
+    caixas_.proximas({QMessageBox::No});
+    j.Confirmar();
+    EXPECT_EQ(caixas_.textos, QStringList{"Confirma a operação?"});
+    EXPECT_EQ(situacao("D1"), QStringLiteral("A")) << "No changes nothing";
+    EXPECT_TRUE(j.BotaoConfirmar()->isEnabled());
+
+    caixas_.proximas({QMessageBox::Yes});
+    j.Confirmar();
+    EXPECT_EQ(situacao("D1"), QStringLiteral("S"));
+    EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("S"));
+    EXPECT_EQ(linhas(j), (QStringList{"Suspendendo Projeto...", "Projeto suspenso!"}));
+    EXPECT_FALSE(j.BotaoConfirmar()->isEnabled()) << "the window serves one operation";
+}
+
+TEST_F(JanelaFinalizar, FinalizarDesenvolvimentoRegistraCadaPasso)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::AEC, "Carga inicial");
+    TfProjetoFinalizar j(OperacaoCiclo::Finalizar);
+    caixas_.proximas({QMessageBox::Yes});
+    j.Confirmar();
+    EXPECT_EQ(linhas(j), (QStringList{"Atualizando Pontos de Desenvolvimento...", "Eliminando Pontos de Conversão...",
+                                      "Finalizando projeto...", "Projeto finalizado!"}));
+    EXPECT_EQ(situacao("D1"), QStringLiteral("F"));
+    QString conversoes;
+    dm().ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM FUN_TD_D WHERE FUNCAO = ?"), conversoes, {Codigos::AEC});
+    EXPECT_EQ(conversoes, QStringLiteral("0"));
+}
+
+TEST_F(JanelaFinalizar, MelhoriaQueFalhaFicaAbertaEPodeSerFinalizadaDepois)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, QStringLiteral("APP"), QStringLiteral("D1"), Codigos::Desenvolvimento);
+    projeto("M1", Codigos::Melhoria);
+    const Funcao incluida = funcao(Codigos::Melhoria, "M1", Codigos::ALI, "Pedidos");
+    // A baseline row that takes the identifier the inclusion will need: its step fails.
+    dm().InserirLinha(QStringLiteral("FUN_TD_D"), {incluida.id, "APP", "D1", "AIE", "Intrusa", 1, 1, "Baixa", 5.0});
+
+    {
+        TfProjetoFinalizar j(OperacaoCiclo::Finalizar);
+        caixas_.proximas({QMessageBox::Yes});
+        j.Confirmar();
+        ASSERT_EQ(caixas_.textos.size(), 2);
+        EXPECT_TRUE(caixas_.textos.at(1).startsWith(QStringLiteral("A melhoria não pôde ser aplicada")))
+            << caixas_.textos.at(1).toStdString();
+        EXPECT_FALSE(linhas(j).contains(QStringLiteral("Projeto finalizado!")));
+        EXPECT_EQ(situacao("M1"), QStringLiteral("A")) << "the project stays open";
+        EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("A"));
+    }
+    dm().ExecutarComando(QStringLiteral("DELETE FROM FUN_TD_D WHERE DESCRICAO = ?"), {QStringLiteral("Intrusa")});
+    TfProjetoFinalizar outra(OperacaoCiclo::Finalizar);
+    caixas_.proximas({QMessageBox::Yes});
+    outra.Confirmar();
+    EXPECT_EQ(linhas(outra).last(), QStringLiteral("Projeto finalizado!"));
+    EXPECT_EQ(situacao("M1"), QStringLiteral("F"));
+    QString descricao;
+    dm().ConsultarValor(QStringLiteral("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = ?"), descricao, {incluida.id});
+    EXPECT_EQ(descricao, QStringLiteral("Pedidos")) << "the baseline gets the inclusion";
+}
+
+} // namespace
