@@ -49,12 +49,22 @@ void PrepararTabelasAcesso(TfdmApf& dm)
     if (!dm.TabelaExiste(QStringLiteral("GRUPO")))
         CreateDbGrupo(dm);
 
-    const DigestoSenha d = GerarDigesto(SenhaInicialSupervisor());
     const QString conexao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     Transacao t(dm);
-    dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
-    dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
-                                                QStringLiteral("Supervisão"), QStringLiteral("A"), conexao});
+    // A database shared by several workstations keeps the supervisor password of the first one that prepared it:
+    // the row is rewritten (name, level, status) but its password is set only while it has none.
+    QString senhaGravada;
+    dm.ConsultarValor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?"), senhaGravada, {0});
+    if (senhaGravada.trimmed().isEmpty()) {
+        const DigestoSenha d = GerarDigesto(SenhaInicialSupervisor());
+        dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
+        dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
+                                                    QStringLiteral("Supervisão"), QStringLiteral("A"), conexao});
+    } else {
+        dm.ExecutarComando(QStringLiteral("UPDATE USUARIO SET NO_USUARIO = ?, ACESSO = ?, STATUS = ?, CONEXAO = ? "
+                                          "WHERE CO_USUARIO = ?"),
+                           {QStringLiteral("Supervisor"), QStringLiteral("Supervisão"), QStringLiteral("A"), conexao, 0});
+    }
     t.confirmar();
 }
 

@@ -16,7 +16,8 @@ public:
 void VerificarPastaBase();
 /// The supervisor's initial password: an installation setting, drawn once when the installation has none.
 QString SenhaInicialSupervisor();
-/// Checks the database folder, creates the logon, user and group tables and rewrites the supervisor account.
+/// Checks the database folder, creates the logon, user and group tables and rewrites the supervisor account; a
+/// supervisor row that already has a password keeps it (another workstation of a shared database set it).
 void PrepararTabelasAcesso(TfdmApf& dm);
 /// True when the logon table holds the security marker row.
 bool NivelSegurancaAtivo(TfdmApf& dm);

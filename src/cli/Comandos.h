@@ -24,3 +24,9 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto);
 int ComandoList(const QStringList& argumentos, ContextoComando& contexto);
 /// restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]
 int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Installation check (ComandosVerificacao.cpp) -------------------------------
+
+/// check: the configured store, server version, encoding and locale, tables present and missing; 0 only when the
+/// workstation would start on it.
+int ComandoCheck(const QStringList& argumentos, ContextoComando& contexto);

@@ -3,6 +3,7 @@
 
 #include "Comandos.h"
 #include "ComandosContagem.h"
+#include "FiltroMensagensQt.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -23,6 +24,7 @@ const Comando Comandos[] = {
     {"rate", "rate TIPO PRIMEIRO ITENS", ComandoRate},
     {"count", "count APLICACAO PROJETO [--json]", ComandoCount},
     {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},
+    {"check", "check", ComandoCheck},
 };
 
 void MostrarUso(QTextStream& destino)
@@ -61,6 +63,7 @@ bool LerOpcoesGlobais(QStringList& argumentos, ContextoComando& contexto)
 
 int main(int argc, char** argv)
 {
+    InstalarFiltroMensagensQt();
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout), erros(stderr);
     ContextoComando contexto{QString(), saida, erros};

@@ -53,6 +53,15 @@ ErroBanco::ErroBanco(int codigo, QString codigoNativo, QString mensagem, QString
 {
 }
 
+QString ErroBanco::mensagemComCausa() const
+{
+    const QString m = mensagem();
+    const QString d = detalhe_.trimmed();
+    if (d.isEmpty() || m.contains(d))
+        return m;
+    return m + QStringLiteral("\r\n") + d;
+}
+
 QString MensagemErroBanco(int codigo, const QString& codigoNativo)
 {
     switch (codigo) {

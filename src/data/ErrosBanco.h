@@ -11,6 +11,7 @@ enum : int {
     ErroIntegridadeReferencial = 9734,
     ErroLarguraCampo = -2, ///< a text longer than its column allows
     ErroOutro = -1,
+    ErroRegistroAlterado = -3, ///< the row changed or vanished since it was read
 };
 
 /// A failed statement, already classified. `what()` holds the message for the user.
@@ -23,6 +24,9 @@ public:
     QString mensagem() const { return QString::fromUtf8(what()); }
     /// The store's own text, for diagnostics.
     const QString& detalhe() const { return detalhe_; }
+    /// The message followed by the store's own text when it adds anything (e.g. "Ocorreu o erro 42501" and the
+    /// server's "permission denied for schema public").
+    QString mensagemComCausa() const;
 
 private:
     int codigo_;

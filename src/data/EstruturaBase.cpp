@@ -79,6 +79,15 @@ QStringList CriarTabelasInstalacao(TfdmApf& dm)
     return criadas;
 }
 
+QStringList TabelasAusentes(TfdmApf& dm)
+{
+    QStringList ausentes;
+    for (const Tabela& t : Catalogo())
+        if (!dm.TabelaExiste(t.nome))
+            ausentes << t.arquivo;
+    return ausentes;
+}
+
 QString CriarTabelaFase(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE")); }
 QString CriarTabelaFasePrj(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE_PRJ")); }
 QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO")); }

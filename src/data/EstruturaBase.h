@@ -37,6 +37,8 @@ bool AdicionarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
 /// Gives an existing column the catalogue type, keeping the rows.
 bool AlterarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
 
+/// The files of the catalogue tables the database lacks ("Fase.db", ...), in catalogue order.
+QStringList TabelasAusentes(TfdmApf& dm);
 /// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
 bool VerificarEstrutura(TfdmApf& dm);
 /// Renames "Simples"/"Complexa" to "Baixa"/"Alta" in the four function tables.

@@ -5,6 +5,7 @@
 #include "Utilitarios.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -19,6 +20,14 @@ const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA a
 const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
 
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
+
+QString causaDe(const QSqlError& erro)
+{
+    QString texto = erro.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.text().trimmed();
+    return CausaSemSenha(texto);
+}
 
 // upper() and lower() that know accented letters: SQLite's own change only A to Z, so a search for
 // "ação" would never find "AÇÃO".
@@ -51,6 +60,25 @@ void registrarFuncoesUnicode(const QSqlDatabase& db)
                                nullptr, nullptr, nullptr);
 }
 } // namespace
+
+ErroConexao::ErroConexao(const QString& mensagem, const QString& causa)
+    : std::runtime_error((causa.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\n\r\nCausa: ") + causa).toStdString()),
+      causa_(causa)
+{
+}
+
+QString CausaSemSenha(const QString& texto)
+{
+    QString r = texto;
+    const QString senha = qEnvironmentVariable("PGPASSWORD");
+    if (!senha.isEmpty())
+        r.replace(senha, QStringLiteral("***"));
+    // A connection string echoed by the driver never shows its password.
+    static const QRegularExpression chave(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    r.replace(chave, QStringLiteral("\\1***"));
+    return r;
+}
 
 // ---- TfPadraoDataModule ----------------------------------------------------
 
@@ -160,18 +188,52 @@ void TfdmApf::Conectar()
     if (driver() == QLatin1String("PARADOX") && !g.LetraMapeada.isEmpty() && g.LetraMapeada != QLatin1String("0"))
         MapearUnidade(g.LetraMapeada, semSeparador(g.PastaBaseDados));
 
+    avisoConexao_.clear();
     if (!QSqlDatabase::contains(NomeBase))
         throw ErroConexao(MensagemConexao);
     QSqlDatabase db = QSqlDatabase::database(NomeBase, false);
     tipo_ = db.driverName() == QLatin1String("QPSQL") ? TipoBase::PostgreSQL : TipoBase::SQLite;
     if (tipo_ == TipoBase::SQLite && !QDir(semSeparador(g.PastaBaseDados)).exists())
-        throw ErroConexao(MensagemConexao);
+        throw ErroConexao(QString::fromUtf8(MensagemConexao),
+                          QStringLiteral("pasta %1 não encontrada").arg(semSeparador(g.PastaBaseDados)));
     if (!db.open())
-        throw ErroConexao(MensagemConexao);
-    if (tipo_ == TipoBase::PostgreSQL)
+        throw ErroConexao(QString::fromUtf8(MensagemConexao), causaDe(db.lastError()));
+    if (tipo_ == TipoBase::PostgreSQL) {
         QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
-    else
+        verificarCodificacao(db);
+    } else {
         registrarFuncoesUnicode(db);
+    }
+}
+
+// Searches compare upper-cased texts: a database that is not UTF-8 loses accented letters, and a character
+// classification without them (LC_CTYPE "C") leaves "ação" and "AÇÃO" different.
+void TfdmApf::verificarCodificacao(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_encoding_to_char(encoding), datctype, current_database() FROM pg_database "
+                               "WHERE datname = current_database()"))
+        || !q.next())
+        return;
+    const QString codificacao = q.value(0).toString();
+    const QString ctype = q.value(1).toString();
+    const QString base = q.value(2).toString();
+    q.finish();
+    if (codificacao.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+        db.close();
+        throw ErroConexao(
+            QString::fromUtf8(MensagemConexao),
+            QStringLiteral("a base de dados \"%1\" usa a codificação %2; o Medirix exige UTF-8. Crie a base com "
+                           "ENCODING 'UTF8' e uma localidade UTF-8 (por exemplo: CREATE DATABASE ... ENCODING 'UTF8' "
+                           "LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' TEMPLATE template0) e restaure nela os dados.")
+                .arg(base, codificacao));
+    }
+    if (q.exec(QStringLiteral("SELECT upper('ação') = 'AÇÃO' AND lower('ÉÍ') = 'éí'")) && q.next() && !q.value(0).toBool())
+        avisoConexao_ = QStringLiteral("A localidade da base de dados \"%1\" (LC_CTYPE=%2) não converte letras acentuadas "
+                                       "entre maiúsculas e minúsculas: pesquisas como \"ação\" não encontrarão "
+                                       "\"AÇÃO\". Recrie a base com uma localidade UTF-8 (por exemplo C.UTF-8 ou "
+                                       "pt_BR.UTF-8).")
+                            .arg(base, ctype);
 }
 
 void TfdmApf::Desconectar()
@@ -234,6 +296,12 @@ bool TfdmApf::ExecutarComando(const QString& sql, const QVariantList& parametros
 {
     prepararExecutar(sql, parametros);
     return true;
+}
+
+int TfdmApf::ExecutarAlteracao(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery q = prepararExecutar(sql, parametros);
+    return q.numRowsAffected();
 }
 
 bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros)

@@ -18,7 +18,17 @@
 class ErroConexao : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// The fixed message followed by the driver's cause (never holding a password).
+    ErroConexao(const QString& mensagem, const QString& causa);
+    /// The driver's own text; empty when the failure had none.
+    const QString& causa() const { return causa_; }
+
+private:
+    QString causa_;
 };
+
+/// The driver's text of a failure, without any password that libpq was given.
+QString CausaSemSenha(const QString& texto);
 
 /// Describes the database to the driver from six text settings.
 class TfPadraoDataModule : public QObject {
@@ -61,11 +71,16 @@ public:
     bool conectado() const;
     QSqlDatabase dbApf() const;
     TipoBase tipoBase() const { return tipo_; }
+    /// A warning of the last connection that does not stop the start (e.g. a locale that cannot fold accented
+    /// letters); empty when there is none.
+    const QString& avisoConexao() const { return avisoConexao_; }
 
     /// Runs a query whose first column is a maximum; returns it plus one (1 for no rows or null).
     int ProximoCodigo(const QString& sql, const QVariantList& parametros = {});
     /// Executes one statement; returns true or throws ErroBanco.
     bool ExecutarComando(const QString& sql, const QVariantList& parametros = {});
+    /// Executes one modifying statement and returns how many rows it affected; throws ErroBanco.
+    int ExecutarAlteracao(const QString& sql, const QVariantList& parametros = {});
     /// Stores the first column of the first row in `valor`; leaves it untouched when there is no row.
     bool ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros = {});
     /// Opens a query for the caller, who owns it.
@@ -92,8 +107,10 @@ public:
 private:
     QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
     void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros);
+    void verificarCodificacao(QSqlDatabase& db);
 
     TipoBase tipo_ = TipoBase::SQLite;
+    QString avisoConexao_;
     int profundidade_ = 0;
     std::vector<QSqlQuery> consultasFalhas_; ///< failed statements freed after the rollback
 };

@@ -3,11 +3,19 @@
 #include "Catalogo.h"
 
 namespace {
-QString condicaoChave(const QStringList& chave)
+QString condicaoChave(const QStringList& chave, const ConferenciaOriginais& conferencia)
 {
     QStringList partes;
     for (const QString& c : chave)
         partes << c + QStringLiteral(" = ?");
+    for (const QString& c : conferencia.colunas) {
+        if (conferencia.textos.contains(c))
+            partes << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(c);
+        else if (conferencia.base == TipoBase::PostgreSQL)
+            partes << c + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        else
+            partes << c + QStringLiteral(" IS ?");
+    }
     return partes.join(QStringLiteral(" AND "));
 }
 } // namespace
@@ -29,15 +37,16 @@ QString AtualizacaoTabela::comandoInserir() const
         .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
-QString AtualizacaoTabela::comandoModificar() const
+QString AtualizacaoTabela::comandoModificar(const ConferenciaOriginais& conferencia) const
 {
     QStringList atribuicoes;
     for (const QString& c : colunasAlteradas)
         atribuicoes << c + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, atribuicoes.join(QStringLiteral(", ")), condicaoChave(chave));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(tabela, atribuicoes.join(QStringLiteral(", ")), condicaoChave(chave, conferencia));
 }
 
-QString AtualizacaoTabela::comandoExcluir() const
+QString AtualizacaoTabela::comandoExcluir(const ConferenciaOriginais& conferencia) const
 {
-    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicaoChave(chave));
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicaoChave(chave, conferencia));
 }

@@ -3,8 +3,18 @@
 // table, with "?" markers for every value. Keys and columns come from the
 // table catalogue; values are always bound by the caller.
 
+#include "Dialeto.h"
+
 #include <QString>
 #include <QStringList>
+
+/// Old values that the modify and delete compare besides the key, so that a row changed or deleted by someone
+/// else since it was read is not written over: every column null-safely, texts with an empty text equal to null.
+struct ConferenciaOriginais {
+    TipoBase base = TipoBase::SQLite;
+    QStringList colunas; ///< compared after the key columns, in this order
+    QStringList textos;  ///< those of `colunas` that hold text
+};
 
 struct AtualizacaoTabela {
     QString tabela;              ///< table written, e.g. "APLICATI"
@@ -19,8 +29,8 @@ struct AtualizacaoTabela {
 
     /// "INSERT INTO T (c1, c2) VALUES (?, ?)".
     QString comandoInserir() const;
-    /// "UPDATE T SET c1 = ?, c2 = ? WHERE k1 = ? AND k2 = ?".
-    QString comandoModificar() const;
-    /// "DELETE FROM T WHERE k1 = ? AND k2 = ?".
-    QString comandoExcluir() const;
+    /// "UPDATE T SET c1 = ?, c2 = ? WHERE k1 = ? AND k2 = ?", then one condition per compared old value.
+    QString comandoModificar(const ConferenciaOriginais& conferencia = {}) const;
+    /// "DELETE FROM T WHERE k1 = ? AND k2 = ?", then one condition per compared old value.
+    QString comandoExcluir(const ConferenciaOriginais& conferencia = {}) const;
 };

@@ -280,22 +280,50 @@ QVariantList ConjuntoCache::valoresDe(const QVariantList& linha, const QStringLi
     return r;
 }
 
+ConferenciaOriginais ConjuntoCache::conferencia(TipoBase base) const
+{
+    ConferenciaOriginais c;
+    c.base = base;
+    for (const QString& nome : atualizacao_.colunas) {
+        const int i = indiceColuna(nome);
+        if (i < 0 || colunas_.at(i).calculada || atualizacao_.chave.contains(nome, Qt::CaseInsensitive))
+            continue;
+        c.colunas << nome;
+        if (colunas_.at(i).tipo == TipoColuna::Texto)
+            c.textos << nome;
+    }
+    return c;
+}
+
+// A statement that finds no row means the row changed or vanished since it was read: the apply stops and its
+// transaction rolls back.
+void ConjuntoCache::executarConferido(TfdmApf& dm, const QString& sql, const QVariantList& valores)
+{
+    if (dm.ExecutarAlteracao(sql, valores) == 0)
+        throw ErroBanco(ErroRegistroAlterado, QString(), MensagemRegistroAlterado, QString());
+}
+
 void ConjuntoCache::executarPendencias(TfdmApf& dm)
 {
     const AtualizacaoTabela& a = atualizacao_;
+    const ConferenciaOriginais c = conferencia(dm.tipoBase());
     for (const Linha& l : linhas_)
         if (l.excluida && l.estado != Estado::Inserida)
-            dm.ExecutarComando(a.comandoExcluir(), valoresDe(l.originais, a.chave));
+            executarConferido(dm, a.comandoExcluir(c), valoresDe(l.originais, a.chave) + valoresDe(l.originais, c.colunas));
     for (const Linha& l : linhas_) {
         if (l.excluida)
             continue;
         if (l.estado == Estado::Modificada)
-            dm.ExecutarComando(a.comandoModificar(),
-                               valoresDe(l.valores, a.colunasAlteradas) + valoresDe(l.originais, a.chave));
+            executarConferido(dm, a.comandoModificar(c),
+                              valoresDe(l.valores, a.colunasAlteradas) + valoresDe(l.originais, a.chave)
+                                  + valoresDe(l.originais, c.colunas));
         else if (l.estado == Estado::Inserida)
             dm.ExecutarComando(a.comandoInserir(), valoresDe(l.valores, a.colunas));
     }
 }
+
+const QString MensagemRegistroAlterado =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize os dados e tente novamente.");
 
 void ConjuntoCache::marcarAplicadas()
 {

@@ -27,6 +27,9 @@ struct ColunaConjunto {
     int marcaPesquisa = 0; ///< search settings: table prefix letter and/or minimum length
 };
 
+/// The refusal of an apply whose row another user changed or deleted since it was read.
+extern const QString MensagemRegistroAlterado;
+
 /// Display text of a value: dates "dd/MM/yyyy", numbers with the decimal comma and the column's format.
 QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor);
 
@@ -118,6 +121,8 @@ private:
 
     ColunaConjunto descreverColuna(const QString& nome, QMetaType tipoCampo) const;
     QVariantList valoresDe(const QVariantList& linha, const QStringList& nomes) const;
+    ConferenciaOriginais conferencia(TipoBase base) const;
+    void executarConferido(TfdmApf& dm, const QString& sql, const QVariantList& valores);
     void executarPendencias(TfdmApf& dm);
     void marcarAplicadas();
 

@@ -2,6 +2,7 @@
 #include "Catalogo.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "ServidorPostgres.h"
 #include "Utilitarios.h"
 
 #include <QDate>
@@ -230,28 +231,149 @@ TEST(Conexao, DriverEmMinusculasEhParadox)
     EXPECT_EQ(base.dm().tipoBase(), TipoBase::SQLite);
 }
 
-TEST(Conexao, FalhaDeConexaoTemMensagemDeEncerramento)
+TEST(Conexao, FalhaDeConexaoTemMensagemDeEncerramentoECausa)
 {
-    const char* conexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
-    const char* alias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
+    const QString conexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
+    const QString alias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
     struct Caso {
         const char* ini;
-        const char* mensagem;
+        QString mensagem;
+        const char* causa; ///< part of the driver's text after the message; null when there is none
     } casos[] = {
-        {"[CurrentVersion]\nServerName=/pasta/que/nao/existe\n", conexao},
-        {"[CurrentVersion]\nAliasType=DBASE\n", alias},
-        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n", conexao},
+        {"[CurrentVersion]\nServerName=/pasta/que/nao/existe\n", conexao, "/pasta/que/nao/existe"},
+        {"[CurrentVersion]\nAliasType=DBASE\n", alias, nullptr},
+        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n", conexao, "127.0.0.1"},
+        {"[CurrentVersion]\nAliasType=INTRBASE\nIPServer=host-que-nao-existe.invalid\nServerName=nada\n", conexao,
+         "host-que-nao-existe.invalid"},
     };
+    qputenv("PGPASSWORD", "SenhaSecreta99");
     for (const auto& c : casos) {
         BaseDeTeste base;
         base.acrescentarIni(c.ini);
         QString motivo;
         try {
             base.abrir(TipoBase::SQLite, motivo, false);
-            FAIL() << c.ini;
+            ADD_FAILURE() << c.ini;
         } catch (const ErroConexao& e) {
-            EXPECT_STREQ(e.what(), c.mensagem) << c.ini;
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.startsWith(c.mensagem)) << texto.toStdString();
+            if (c.causa) {
+                EXPECT_TRUE(texto.contains(QStringLiteral("Causa: "))) << texto.toStdString();
+                EXPECT_TRUE(e.causa().contains(QLatin1String(c.causa))) << e.causa().toStdString();
+            } else {
+                EXPECT_EQ(texto, c.mensagem);
+            }
+            EXPECT_FALSE(texto.contains("SenhaSecreta99"));
         }
+    }
+    qunsetenv("PGPASSWORD");
+}
+
+TEST(Conexao, CausaNuncaMostraASenha)
+{
+    qputenv("PGPASSWORD", "Xy9-secreta");
+    const struct {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"FATAL:  password authentication failed for user \"SYSDBA\"", "FATAL:  password authentication failed for user \"SYSDBA\""},
+        {"invalid connection option host=x password=abc123 port=5", "invalid connection option host=x password=*** port=5"},
+        {"conninfo password = 'a b' dbname=m", "conninfo password = *** dbname=m"},
+        {"eco Xy9-secreta no texto", "eco *** no texto"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CausaSemSenha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado));
+    qunsetenv("PGPASSWORD");
+}
+
+// Databases of the private server made for one case, dropped afterwards.
+class BasePostgresAvulsa {
+public:
+    explicit BasePostgresAvulsa(const QString& opcoes)
+    {
+        pg_ = ServidorPostgres::instancia();
+        if (pg_) {
+            nome_ = QStringLiteral("medirix_avulsa_%1").arg(++contador_);
+            pg_->executar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome_));
+            criada_ = pg_->executar(QStringLiteral("CREATE DATABASE %1 %2").arg(nome_, opcoes));
+        }
+    }
+    ~BasePostgresAvulsa()
+    {
+        if (criada_)
+            pg_->executar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome_));
+    }
+    bool criada() const { return criada_; }
+    QByteArray ini() const
+    {
+        return QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=%3\n")
+            .arg(pg_->host())
+            .arg(pg_->porta())
+            .arg(nome_)
+            .toUtf8();
+    }
+
+private:
+    ServidorPostgres* pg_ = nullptr;
+    QString nome_;
+    bool criada_ = false;
+    static inline int contador_ = 0;
+};
+
+TEST(Conexao, CodificacaoELocalidadeDaBaseServidora)
+{
+    QString motivo;
+    if (!ServidorPostgres::instancia(&motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    qputenv("PGUSER", "postgres");
+    struct Caso {
+        const char* opcoes;
+        bool aceita;
+        const char* trecho; ///< in the refusal or in the warning; null when there is neither
+    } casos[] = {
+        {"TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'", true, nullptr},
+        {"TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", true, "LC_CTYPE=C"},
+        {"TEMPLATE template0 ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C'", false, "SQL_ASCII"},
+        {"TEMPLATE template0 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'", false, "LATIN1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opcoes);
+        BasePostgresAvulsa avulsa(QString::fromLatin1(c.opcoes));
+        ASSERT_TRUE(avulsa.criada());
+        BaseDeTeste base;
+        base.acrescentarIni(avulsa.ini());
+        try {
+            base.abrir(TipoBase::SQLite, motivo, false);
+            EXPECT_TRUE(c.aceita);
+            if (c.trecho)
+                EXPECT_TRUE(base.dm().avisoConexao().contains(QLatin1String(c.trecho))) << base.dm().avisoConexao().toStdString();
+            else
+                EXPECT_TRUE(base.dm().avisoConexao().isEmpty()) << base.dm().avisoConexao().toStdString();
+        } catch (const ErroConexao& e) {
+            EXPECT_FALSE(c.aceita) << e.what();
+            EXPECT_TRUE(e.causa().contains(QLatin1String(c.trecho))) << e.what();
+            EXPECT_TRUE(e.causa().contains(QLatin1String("UTF-8"))) << "says what to do: " << e.what();
+        }
+    }
+}
+
+TEST(Conexao, BaseServidoraAusenteDizACausa)
+{
+    QString motivo;
+    ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+    if (!pg)
+        GTEST_SKIP() << motivo.toStdString();
+    qputenv("PGUSER", "postgres");
+    BaseDeTeste base;
+    base.acrescentarIni(QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=base_que_nao_existe\n")
+                            .arg(pg->host())
+                            .arg(pg->porta())
+                            .toUtf8());
+    try {
+        base.abrir(TipoBase::SQLite, motivo, false);
+        FAIL() << "conectou a uma base inexistente";
+    } catch (const ErroConexao& e) {
+        EXPECT_TRUE(e.causa().contains(QLatin1String("database \"base_que_nao_existe\" does not exist"))) << e.what();
     }
 }
 

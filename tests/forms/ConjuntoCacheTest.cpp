@@ -4,6 +4,8 @@
 #include "FiltroPesquisa.h"
 #include "ModuloDados.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,6 +179,118 @@ TEST_P(ConjuntoCacheTeste, FiltroDaPesquisaComValoresVinculados)
     EXPECT_EQ(contar(), 2);
 }
 
+// Another workstation writes the same table through a connection of its own between our read and our save.
+TEST_P(ConjuntoCacheTeste, LinhaMudadaPorOutroUsuarioNaoEhSobrescrita)
+{
+    enum class Nosso { Alterar, Excluir };
+    struct Caso {
+        const char* nome;
+        const char* outro; ///< statement of the other workstation (values bound below)
+        QVariantList valores;
+        Nosso nosso;
+        int linha;
+    } casos[] = {
+        {"outra coluna alterada", "UPDATE APLICATI SET NO_USUARIO = ? WHERE CO_APLICATIVO = ?", {QStringLiteral("Pedro"), QStringLiteral("CONTAB")}, Nosso::Alterar, 0},
+        {"nulo passou a ter valor", "UPDATE APLICATI SET TELEFONES = ? WHERE CO_APLICATIVO = ?", {QStringLiteral("555"), QStringLiteral("FOLHA")}, Nosso::Alterar, 1},
+        {"data apagada", "UPDATE APLICATI SET DT_REGISTRO = NULL WHERE CO_APLICATIVO = ?", {QStringLiteral("CONTAB")}, Nosso::Alterar, 0},
+        {"linha excluída", "DELETE FROM APLICATI WHERE CO_APLICATIVO = ?", {QStringLiteral("FOLHA")}, Nosso::Alterar, 1},
+        {"exclusão de linha alterada", "UPDATE APLICATI SET NO_APLICATIVO = ? WHERE CO_APLICATIVO = ?", {QStringLiteral("Contábil"), QStringLiteral("CONTAB")}, Nosso::Excluir, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dm().ExecutarComando(QStringLiteral("DELETE FROM APLICATI"));
+        dm().InserirLinha(QStringLiteral("APLICATI"), {QStringLiteral("CONTAB"), QStringLiteral("Contabilidade"),
+                                                       QStringLiteral("Maria"), QVariant(), QVariant(), QDate(2006, 3, 5)});
+        dm().InserirLinha(QStringLiteral("APLICATI"), {QStringLiteral("FOLHA"), QStringLiteral("Folha"),
+                                                       QStringLiteral("João"), QVariant(), QVariant(), QVariant()});
+        conjunto.abrir(dm(), ConjuntoCompartilhado(QStringLiteral("qryAplicativo"))->selecao
+                                 + QStringLiteral(" order by CO_APLICATIVO"));
+        {
+            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
+            ASSERT_TRUE(outra.isOpen()) << outra.lastError().text().toStdString();
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.prepare(QLatin1String(c.outro)));
+            for (const QVariant& v : c.valores)
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            q.finish();
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        const QString codigo = conjunto.valor(c.linha, QStringLiteral("CO_APLICATIVO")).toString();
+        const int antes = contar(QStringLiteral("CO_APLICATIVO = ?"), {codigo});
+        try {
+            if (c.nosso == Nosso::Alterar) {
+                conjunto.alterar(c.linha);
+                conjunto.definirValor(QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nossa mudança"));
+                conjunto.salvarEdicao(dm());
+            } else {
+                conjunto.excluir(dm(), c.linha);
+            }
+            ADD_FAILURE() << "a linha de outro usuário foi sobrescrita";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.codigo(), ErroRegistroAlterado);
+            EXPECT_EQ(e.mensagem(), MensagemRegistroAlterado);
+        }
+        EXPECT_EQ(contar(QStringLiteral("NO_APLICATIVO = ?"), {QStringLiteral("Nossa mudança")}), 0);
+        EXPECT_EQ(contar(QStringLiteral("CO_APLICATIVO = ?"), {codigo}), antes) << "nothing deleted";
+        EXPECT_EQ(conjunto.rowCount(), 2);
+        if (c.nosso == Nosso::Alterar) {
+            EXPECT_EQ(conjunto.edicao(), ConjuntoCache::Edicao::Alteracao) << "the window stays in edit";
+            EXPECT_EQ(conjunto.valorEditado(QStringLiteral("NO_APLICATIVO")).toString(), QStringLiteral("Nossa mudança"));
+            conjunto.cancelarEdicao();
+        }
+    }
+}
+
+TEST_P(ConjuntoCacheTeste, SemConcorrenciaAsGravacoesSeguidasPassam)
+{
+    // Nulls, dates and an emptied text compare equal to what was stored, save after save, and a refused row in a
+    // batch rolls the whole apply back.
+    for (int vez = 0; vez < 2; ++vez) {
+        conjunto.alterar(1);
+        conjunto.definirValor(QStringLiteral("NO_APLICATIVO"), QStringLiteral("Folha %1").arg(vez));
+        conjunto.definirValor(QStringLiteral("NO_USUARIO"), QString());
+        conjunto.definirValor(QStringLiteral("DT_REGISTRO"), QDate(2020, 1, 2 + vez));
+        ASSERT_NO_THROW(conjunto.salvarEdicao(dm())) << vez;
+        conjunto.alterar(0);
+        conjunto.definirValor(QStringLiteral("E_MAIL"), vez ? QString() : QStringLiteral("m@x.br"));
+        ASSERT_NO_THROW(conjunto.salvarEdicao(dm())) << vez;
+    }
+    EXPECT_EQ(contar(QStringLiteral("NO_APLICATIVO = ? AND NO_USUARIO IS NULL"), {QStringLiteral("Folha 1")}), 1);
+
+    conjunto.alterar(0);
+    conjunto.definirValor(QStringLiteral("NO_APLICATIVO"), QStringLiteral("Primeira"));
+    conjunto.postar();
+    conjunto.alterar(1);
+    conjunto.definirValor(QStringLiteral("NO_APLICATIVO"), QStringLiteral("Segunda"));
+    conjunto.postar();
+    dm().ExecutarComando(QStringLiteral("UPDATE APLICATI SET NO_USUARIO = ? WHERE CO_APLICATIVO = ?"),
+                         {QStringLiteral("Outro"), QStringLiteral("FOLHA")});
+    EXPECT_THROW(conjunto.aplicar(dm()), ErroBanco);
+    EXPECT_EQ(contar(QStringLiteral("NO_APLICATIVO = ?"), {QStringLiteral("Primeira")}), 0) << "the batch rolls back";
+    EXPECT_TRUE(conjunto.temPendencias());
+}
+
+TEST_P(ConjuntoCacheTeste, NumerosLidosEGravadosDeVoltaNaoParecemAlterados)
+{
+    // Values with no short decimal form must compare equal to themselves after the round trip through the driver.
+    dm().InserirLinha(QStringLiteral("AMBIENTE"), {1, QStringLiteral("Java"), 1.0 / 3.0, 0.1 + 0.2, 0});
+    dm().InserirLinha(QStringLiteral("AMBIENTE"), {2, QStringLiteral("Cobol"), 1e-17, 123456789.123456789, 0});
+    ConjuntoCache ambientes;
+    const DefinicaoConjunto* d = ConjuntoCompartilhado(QStringLiteral("qryAmbiente"));
+    ambientes.definirAtualizacao(d->atualizacao, d->tabelas);
+    ambientes.abrir(dm(), d->selecao + QStringLiteral(" order by CO_AMBIENTE"));
+    for (int linha : {0, 1}) {
+        ambientes.alterar(linha);
+        ambientes.definirValor(QStringLiteral("DESCRICAO"), QStringLiteral("Outra %1").arg(linha));
+        EXPECT_NO_THROW(ambientes.salvarEdicao(dm())) << linha;
+    }
+    QString n;
+    dm().ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM AMBIENTE WHERE DESCRICAO LIKE ?"), n, {QStringLiteral("Outra%")});
+    EXPECT_EQ(n, QStringLiteral("2"));
+}
+
 INSTANCIAR_NAS_DUAS_BASES(ConjuntoCacheTeste);
 
 TEST(ConjuntosCompartilhados, ComandosDeAtualizacaoDoCatalogo)
@@ -195,6 +309,14 @@ TEST(ConjuntosCompartilhados, ComandosDeAtualizacaoDoCatalogo)
     const DefinicaoConjunto* usuario = ConjuntoCompartilhado(QStringLiteral("qryUsuario"));
     ASSERT_NE(usuario, nullptr);
     EXPECT_FALSE(usuario->atualizacao.colunasAlteradas.contains(QStringLiteral("CO_USUARIO")));
+    // Old values compared after the key: texts with empty equal to null, other columns null-safely per store.
+    const ConferenciaOriginais sqlite{TipoBase::SQLite, {QStringLiteral("PAPEL"), QStringLiteral("N")}, {QStringLiteral("PAPEL")}};
+    EXPECT_EQ(grupo->atualizacao.comandoModificar(sqlite),
+              QStringLiteral("UPDATE GRUPO SET PAPEL = ? WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND CO_USUARIO = ? "
+                             "AND COALESCE(PAPEL, '') = COALESCE(?, '') AND N IS ?"));
+    const ConferenciaOriginais pg{TipoBase::PostgreSQL, {QStringLiteral("N")}, {}};
+    EXPECT_EQ(projeto->atualizacao.comandoExcluir(pg),
+              QStringLiteral("DELETE FROM PROJETO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND N IS NOT DISTINCT FROM ?"));
     EXPECT_EQ(ConjuntosCompartilhados().size(), 16);
     EXPECT_EQ(ConjuntoCompartilhado(QStringLiteral("qryNada")), nullptr);
 }

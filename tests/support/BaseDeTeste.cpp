@@ -29,8 +29,8 @@ bool BaseDeTeste::abrir(TipoBase tipo, QString& motivo, bool criarTabelas)
         ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
         if (!pg)
             return false;
-        basePg_ = pg->novaBase();
-        if (basePg_.isEmpty()) {
+        const QString base = baseCompartilhada_.isEmpty() ? (basePg_ = pg->novaBase()) : baseCompartilhada_;
+        if (base.isEmpty()) {
             motivo = QStringLiteral("não foi possível criar a base de teste");
             return false;
         }
@@ -38,8 +38,10 @@ bool BaseDeTeste::abrir(TipoBase tipo, QString& motivo, bool criarTabelas)
         ini = QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=%3\n")
                   .arg(pg->host())
                   .arg(pg->porta())
-                  .arg(basePg_)
+                  .arg(base)
                   .toUtf8();
+    } else if (!pastaCompartilhada_.isEmpty()) {
+        ini = QStringLiteral("[CurrentVersion]\nServerName=%1\n").arg(pastaCompartilhada_).toUtf8();
     }
     ini += iniExtra_;
     if (!ini.isEmpty()) {
@@ -56,6 +58,31 @@ bool BaseDeTeste::abrir(TipoBase tipo, QString& motivo, bool criarTabelas)
     if (criarTabelas)
         CriarTabelasInstalacao(*dm_);
     return true;
+}
+
+void BaseDeTeste::usarBaseDe(const BaseDeTeste& outra)
+{
+    baseCompartilhada_ = outra.basePg_;
+    pastaCompartilhada_ = outra.pasta() + QStringLiteral("Database");
+}
+
+QSqlDatabase BaseDeTeste::segundaConexao(const QString& nome) const
+{
+    const bool pg = !basePg_.isEmpty() || !baseCompartilhada_.isEmpty();
+    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), nome);
+    if (pg) {
+        ServidorPostgres* servidor = ServidorPostgres::instancia();
+        db.setHostName(servidor->host());
+        db.setPort(servidor->porta());
+        db.setUserName(QStringLiteral("postgres"));
+        db.setDatabaseName(basePg_.isEmpty() ? baseCompartilhada_ : basePg_);
+    } else {
+        db.setDatabaseName((pastaCompartilhada_.isEmpty() ? pasta() + QStringLiteral("Database") : pastaCompartilhada_)
+                           + QStringLiteral("/Medirix.db"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    db.open();
+    return db;
 }
 
 std::string NomeBase(const ::testing::TestParamInfo<TipoBase>& info)

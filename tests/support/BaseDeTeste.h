@@ -4,6 +4,7 @@
 
 #include "Dialeto.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,11 +24,18 @@ public:
     QString pasta() const;
     /// Extra lines for the settings file before connecting (e.g. "[Preferences]\nLeftTop=S").
     void acrescentarIni(const QByteArray& texto) { iniExtra_ += texto; }
+    /// Makes the next `abrir` use the database of `outra` (a second program folder on one database); the database
+    /// stays `outra`'s, which drops it.
+    void usarBaseDe(const BaseDeTeste& outra);
+    /// A second connection of its own (named `nome`) to the same database, as another workstation would hold.
+    QSqlDatabase segundaConexao(const QString& nome) const;
 
 private:
     QTemporaryDir dir_;
     std::unique_ptr<TfdmApf> dm_;
     QString basePg_;
+    QString baseCompartilhada_;  ///< PostgreSQL database of another folder
+    QString pastaCompartilhada_; ///< SQLite database folder of another folder
     QByteArray iniExtra_;
 };
 

@@ -68,6 +68,17 @@ ResultadoPreparacao PrepararEstacao(TfdmApf& dm, const std::function<void()>& ao
     return PrepararBaseNaAbertura(dm, aoReestruturar);
 }
 
+QString ResultadoPreparacao::mensagemFatal() const
+{
+    if (tabelasAusentes.isEmpty())
+        return QString();
+    QString m = QStringLiteral("A base de dados está incompleta: faltam as tabelas %1.")
+                    .arg(tabelasAusentes.join(QStringLiteral(", ")));
+    if (!erro.isEmpty())
+        m += QStringLiteral("\r\n") + erro;
+    return m + QStringLiteral("\r\nA aplicação será finalizada!");
+}
+
 ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void()>& aoReestruturar)
 {
     ResultadoPreparacao r;
@@ -79,8 +90,9 @@ ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void
             aoReestruturar();
         MigrarComplexidades(dm);
     } catch (const ErroBanco& e) {
-        r.erro = e.mensagem();
+        r.erro = e.mensagemComCausa();
     }
+    r.tabelasAusentes = TabelasAusentes(dm);
     // Every run begins as the supervisor, whatever happened above.
     uGlobal.UsuarioAtual = QStringLiteral("0");
     uGlobal.NomeUsuarioAtual.clear();

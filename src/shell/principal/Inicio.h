@@ -4,6 +4,7 @@
 // of the database. The windows call them in order and show what they report.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TfdmApf;
@@ -19,7 +20,10 @@ QString TextoVersao();
 bool VerificarMudancaVersao();
 struct ResultadoPreparacao {
     bool reestruturada = false; ///< an upgrade changed a table
-    QString erro;               ///< a database error met on the way (the remaining steps still ran)
+    QString erro;               ///< a database error met on the way, with the store's text (the remaining steps still ran)
+    QStringList tabelasAusentes; ///< tables still missing afterwards: the program must not open its main window
+    /// The message that ends the start when tables are missing; empty when the start may go on.
+    QString mensagemFatal() const;
 };
 
 /// The database folder check and the connection; raises ErroPastaBase or ErroConexao, whose text ends the program.

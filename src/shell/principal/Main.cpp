@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "EstruturaBase.h"
+#include "FiltroMensagensQt.h"
 #include "Global.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
@@ -15,20 +16,34 @@
 #include <cstdio>
 
 namespace {
-// Ends the start-up: the message goes to the user and to the standard error of the process.
-int encerrar(const char* mensagem, JanelaAbertura& abertura)
+enum class Gravidade { Aviso, Erro };
+
+// Every start-up message: to the standard error of the process and, unless the run is unattended (automated
+// checks have nobody to close the box), to the user.
+void informar(const QString& mensagem, Gravidade gravidade, JanelaAbertura& abertura)
 {
     abertura.hide();
-    std::fprintf(stderr, "%s\n", mensagem);
-    // Unattended runs (automated checks) have nobody to close the box.
-    if (!qEnvironmentVariableIsSet("MEDIRIX_MENSAGENS_AUTOMATICAS"))
-        MensagemErro(QString::fromUtf8(mensagem));
+    std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+    std::fflush(stderr);
+    if (qEnvironmentVariableIsSet("MEDIRIX_MENSAGENS_AUTOMATICAS"))
+        return;
+    if (gravidade == Gravidade::Erro)
+        MensagemErro(mensagem);
+    else
+        MensagemAviso(mensagem);
+}
+
+// Ends the start-up: the one path of every fatal message.
+int encerrar(const QString& mensagem, JanelaAbertura& abertura)
+{
+    informar(mensagem, Gravidade::Erro, abertura);
     return 1;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    InstalarFiltroMensagensQt();
     QApplication app(argc, argv);
     IdentificarAplicacao();
 
@@ -43,16 +58,20 @@ int main(int argc, char** argv)
     dmApf = &dm;
     try {
         AbrirBase(dm);
+        if (!dm.avisoConexao().isEmpty())
+            informar(dm.avisoConexao(), Gravidade::Aviso, abertura);
         const ResultadoPreparacao r = PrepararEstacao(dm, [&abertura] {
-            abertura.hide();
-            MensagemAviso(AvisoReestruturacao);
+            informar(AvisoReestruturacao, Gravidade::Aviso, abertura);
         });
-        if (!r.erro.isEmpty()) {
-            abertura.hide();
-            MensagemErro(r.erro);
-        }
+        // Never a main window over a database without all its tables.
+        if (!r.mensagemFatal().isEmpty())
+            return encerrar(r.mensagemFatal(), abertura);
+        if (!r.erro.isEmpty())
+            informar(r.erro, Gravidade::Erro, abertura);
+    } catch (const ErroBanco& e) {
+        return encerrar(e.mensagemComCausa() + QStringLiteral("\r\nA aplicação será finalizada!"), abertura);
     } catch (const std::exception& e) {
-        return encerrar(e.what(), abertura);
+        return encerrar(QString::fromUtf8(e.what()), abertura);
     }
 
     TfMain principal;

@@ -8,10 +8,12 @@
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "TabelasAcesso.h"
+#include "ServidorPostgres.h"
 #include "TfMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -227,6 +229,39 @@ TEST_P(PreparacaoDaBase, MarcadorIlegivelNaoLiberaAsOpcoes)
     EXPECT_NE(uGlobal.EstadoSeguranca, "Liberar opções");
 }
 
+// Two program folders (two workstations, each with its own initial password) on one database.
+TEST_P(PreparacaoDaBase, SegundaEstacaoNaoMudaASenhaDoSupervisor)
+{
+    GravarIni(uGlobal.ArquivoIni, "CurrentVersion", "SupervisorPassword", "Primeira01");
+    PrepararBaseNaAbertura(dm());
+    auto senhaConfere = [](TfdmApf& dm, const QString& senha) {
+        auto q = dm.AbrirConsulta("SELECT SENHA, CHAVE FROM USUARIO WHERE CO_USUARIO = ?", {0});
+        return q->next() && SenhaConfere(senha, q->value(0).toString(), q->value(1).toString());
+    };
+    ASSERT_TRUE(senhaConfere(dm(), "Primeira01"));
+
+    BaseDeTeste segunda;
+    segunda.usarBaseDe(base_);
+    QString motivo;
+    ASSERT_TRUE(segunda.abrir(GetParam(), motivo, false)) << motivo.toStdString();
+    GravarIni(uGlobal.ArquivoIni, "CurrentVersion", "SupervisorPassword", "Segunda02");
+    segunda.dm().ExecutarComando("UPDATE USUARIO SET NO_USUARIO = ? WHERE CO_USUARIO = ?", {"Alterado", 0});
+    const ResultadoPreparacao r = PrepararBaseNaAbertura(segunda.dm());
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_TRUE(senhaConfere(segunda.dm(), "Primeira01")) << "the second workstation rewrote the supervisor password";
+    EXPECT_FALSE(senhaConfere(segunda.dm(), "Segunda02"));
+    QString nome, total;
+    segunda.dm().ConsultarValor("SELECT NO_USUARIO FROM USUARIO WHERE CO_USUARIO = ?", nome, {0});
+    segunda.dm().ConsultarValor("SELECT COUNT(*) FROM USUARIO", total);
+    EXPECT_EQ(nome, "Supervisor") << "the rest of the row is still rewritten";
+    EXPECT_EQ(total, "1");
+
+    // A supervisor row without a password takes the password of the workstation that prepares it.
+    segunda.dm().ExecutarComando("UPDATE USUARIO SET SENHA = NULL, CHAVE = NULL WHERE CO_USUARIO = ?", {0});
+    PrepararBaseNaAbertura(segunda.dm());
+    EXPECT_TRUE(senhaConfere(segunda.dm(), "Segunda02"));
+}
+
 INSTANCIAR_NAS_DUAS_BASES(PreparacaoDaBase);
 
 TEST(TituloDaJanela, ContextoEPaineis)
@@ -248,7 +283,8 @@ TEST(TituloDaJanela, ContextoEPaineis)
 }
 
 // Runs a copy of the workstation from a throw-away program folder, as an installation would.
-void rodarPrograma(const QTemporaryDir& dir, std::initializer_list<const char*> variaveis, QProcess& p)
+void rodarPrograma(const QTemporaryDir& dir, std::initializer_list<const char*> variaveis, QProcess& p,
+                   const QList<std::pair<QString, QString>>& extras = {})
 {
     const QString programa = dir.filePath("Medirix");
     if (!QFile::exists(programa)) {
@@ -258,6 +294,8 @@ void rodarPrograma(const QTemporaryDir& dir, std::initializer_list<const char*> 
     env.insert("QT_QPA_PLATFORM", "offscreen");
     for (const char* variavel : variaveis)
         env.insert(variavel, "300");
+    for (const auto& [nome, valor] : extras)
+        env.insert(nome, valor);
     p.setProcessEnvironment(env);
     p.start(programa, {});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -319,6 +357,58 @@ TEST(Programa, MarcadorIlegivelEncerraOPrograma)
     rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p);
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Ocorreu o erro"));
+}
+
+// The client-server store as an administrator meets it: every failure ends the start through the one path the
+// unattended switches honour, with the driver's cause, and never opens the main window.
+TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
+{
+    QString motivo;
+    ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+    if (!pg)
+        GTEST_SKIP() << motivo.toStdString();
+    const QString base = pg->novaBase();
+    ASSERT_FALSE(base.isEmpty());
+    // PostgreSQL 15 and later give the public schema's CREATE to its owner only.
+    pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
+    ASSERT_TRUE(pg->executar("CREATE ROLE medirix_sem_direito LOGIN"));
+    pg->executar("REVOKE CREATE ON SCHEMA public FROM PUBLIC", base);
+    struct Caso {
+        const char* nome;
+        QString servidor, usuario;
+        int codigo;
+        QStringList trechos;
+    } casos[] = {
+        {"base inexistente", QStringLiteral("%1:%2").arg(pg->host()).arg(pg->porta()), "postgres", 1,
+         {"Não foi possível estabelecer conexão", "\"base_ausente\" does not exist"}},
+        {"porta errada", QStringLiteral("%1:1").arg(pg->host()), "postgres", 1,
+         {"Não foi possível estabelecer conexão", "127.0.0.1"}},
+        {"sem direito de criar tabelas", QStringLiteral("%1:%2").arg(pg->host()).arg(pg->porta()), "medirix_sem_direito", 1,
+         {"42501", "permission denied", "A aplicação será finalizada!"}},
+        {"base completa", QStringLiteral("%1:%2").arg(pg->host()).arg(pg->porta()), "postgres", 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "AliasType", "INTRBASE");
+        GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "IPServer", c.servidor);
+        GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "ServerName",
+                  QString(c.nome) == "base inexistente" ? QStringLiteral("base_ausente") : base);
+        QProcess p;
+        QElapsedTimer relogio;
+        relogio.start();
+        rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p,
+                      {{"PGUSER", c.usuario}, {"PGPASSWORD", "NuncaMostrada7"}});
+        const QString erros = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.codigo) << erros.toStdString();
+        for (const QString& t : c.trechos)
+            EXPECT_TRUE(erros.contains(t)) << t.toStdString() << " in " << erros.toStdString();
+        EXPECT_FALSE(erros.contains("NuncaMostrada7"));
+        EXPECT_FALSE(erros.contains("propagateSizeHints"));
+        EXPECT_LT(relogio.elapsed(), 30000) << "a failure never waits for a box";
+    }
+    pg->executar("DROP DATABASE IF EXISTS " + base);
+    pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
 }
 
 } // namespace
