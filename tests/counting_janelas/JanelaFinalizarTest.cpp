@@ -1,11 +1,10 @@
 // Drives the life-cycle window over a throw-away SQLite base: one operation per opening, the confirmation, the
 // progress log, and a finalization that fails leaving the project open.
 
-#include "ApoioJanelas.h"
-#include "BaseDeTeste.h"
 #include "CicloVida.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "ProjetoDeTeste.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "ServicoFuncoes.h"
@@ -20,47 +19,9 @@
 
 namespace {
 
-class JanelaFinalizar : public ::testing::Test {
+class JanelaFinalizar : public ProjetoDeTeste {
 protected:
-    void SetUp() override
-    {
-        QString motivo;
-        ASSERT_TRUE(base_.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
-        Aplicacao a{QStringLiteral("APP"), QStringLiteral("Aplicação"), QStringLiteral("Maria"), QString(), QString(), QDate()};
-        SalvarAplicacao(dm(), a, true);
-    }
-    void TearDown() override
-    {
-        uGlobal.AplicacaoAtual.clear();
-        uGlobal.ProjetoAtual.clear();
-        uGlobal.CategoriaAtual.clear();
-        uGlobal.SituacaoAtual.clear();
-    }
-    TfdmApf& dm() { return base_.dm(); }
-
-    void projeto(const char* codigo, const QString& categoria)
-    {
-        Projeto p{QStringLiteral("APP"), QString::fromLatin1(codigo), QStringLiteral("Projeto"), categoria, QDate(), QDate(),
-                  QString()};
-        SalvarProjeto(dm(), p, true); // also makes it the current project
-    }
-    Funcao funcao(const QString& categoria, const char* projeto, const QString& tipo, const char* descricao)
-    {
-        NaturezaFuncao natureza = NaturezaFuncao::Dados;
-        NaturezaDoTipo(tipo, natureza);
-        Funcao f = NovaFuncao(natureza, categoria, QStringLiteral("APP"), QString::fromLatin1(projeto), tipo);
-        f.descricao = QString::fromUtf8(descricao);
-        f.contagem = 1;
-        f.itensDados = 10;
-        SalvarFuncao(dm(), categoria, f, true);
-        return f;
-    }
-    QString situacao(const char* projeto) { return SituacaoProjeto(dm(), QStringLiteral("APP"), QString::fromLatin1(projeto)); }
-
     static QStringList linhas(TfProjetoFinalizar& j) { return j.Progresso()->toPlainText().split(QLatin1Char('\n')); }
-
-    BaseDeTeste base_;
-    RespostaCaixas caixas_;
 };
 
 TEST_F(JanelaFinalizar, SoAOperacaoPedidaEAConfirmacao)

@@ -1,6 +1,13 @@
 #include "RegistroJanelas.h"
 
+#include "ExportacaoProjeto.h"
+#include "Global.h"
 #include "Projetos.h"
+#include "RegrasContagem.h"
+#include "TfContagemDetalhada.h"
+#include "TfContagemPrevia.h"
+#include "TfExportarProjeto.h"
+#include "TfItensInfluenciaRegistrar.h"
 #include "TfAplicativoRegistrar.h"
 #include "TfFuncaoRegistrar.h"
 #include "TfMain.h"
@@ -36,6 +43,19 @@ void RegistrarJanelas(TfMain& principal)
                              [] { return new TfFuncaoTipoTransacaoDRegistrar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesTransacao, 'M'),
                              [] { return new TfFuncaoTipoTransacaoMRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ItensInfluencia), [] { return new TfItensInfluenciaRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemDetalhada, 'D'),
+                             [] { return new TfContagemDetalhada(Codigos::Desenvolvimento); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemDetalhada, 'M'),
+                             [] { return new TfContagemDetalhada(Codigos::Melhoria); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemIndicativa),
+                             [] { return new TfContagemPrevia(TipoContagemPrevia::Indicativa); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemEstimada),
+                             [] { return new TfContagemPrevia(TipoContagemPrevia::Estimada); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ExportarProjeto), [] {
+        const EstadoGlobal& g = uGlobal;
+        return new TfExportarProjeto(g.AplicacaoAtual, g.ProjetoAtual, ArquivoExportacaoPadrao(g.AplicacaoAtual));
+    });
     principal.DefinirJanelaCicloVida([w](Comando c) {
         const OperacaoCiclo operacao = c == Comando::Suspender  ? OperacaoCiclo::Suspender
                                        : c == Comando::Reativar ? OperacaoCiclo::Reativar

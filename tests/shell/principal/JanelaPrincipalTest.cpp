@@ -540,4 +540,30 @@ TEST_F(JanelaPrincipal, TodoControleTemNomeAcessivel)
     w.FecharJanelasFilhas();
 }
 
+TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    const struct {
+        C comando;
+        const char* janela;
+    } casos[] = {
+        {C::FuncoesDados, "fFuncaoTipoDadosDRegistrar"}, {C::FuncoesTransacao, "fFuncaoTipoTransacaoDRegistrar"},
+        {C::ItensInfluencia, "fItensInfluenciaRegistrar"},  {C::ContagemDetalhada, "fContagemDetalhadaD"},
+        {C::ContagemIndicativa, "fContagemIndicativa"},     {C::ContagemEstimada, "fContagemEstimada"},
+        {C::ExportarProjeto, "fExportarProjeto"},
+    };
+    for (const auto& c : casos) {
+        w.Executar(c.comando);
+        QMdiSubWindow* sub = w.areaFilhas()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << c.janela;
+        EXPECT_EQ(sub->widget()->objectName(), QString::fromLatin1(c.janela));
+    }
+    EXPECT_EQ(w.abas()->count(), int(std::size(casos)));
+    EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+    w.FecharJanelasFilhas();
+}
+
 } // namespace

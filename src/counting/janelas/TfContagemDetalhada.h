@@ -1,0 +1,22 @@
+#pragma once
+// "Contagem Detalhada" of the current project: one window for both
+// categories, the development figures by function type or the enhancement
+// figures by kind of change, with the characteristics and the size class.
+
+#include "TfJanelaContagem.h"
+
+class TfContagemDetalhada : public TfJanelaContagem {
+    Q_OBJECT
+public:
+    /// The window of a "DESENVOLVIMENTO" (fContagemDetalhadaD) or "MELHORIA" (fContagemDetalhadaM) project.
+    explicit TfContagemDetalhada(const QString& categoria, QWidget* pai = nullptr);
+
+    const QString& Categoria() const { return categoria_; }
+    /// Recomputes the totals of the current project and shows them; a database error keeps what was reached.
+    void Calcular() override;
+
+private:
+    bool melhoria() const;
+
+    QString categoria_;
+};

@@ -1,0 +1,201 @@
+#include "TfJanelaContagem.h"
+
+#include "Dialogos.h"
+#include "ItensInfluencia.h"
+#include "ModuloDados.h"
+#include "RegrasContagem.h"
+#include "TbsMenu.h"
+#include "Utilitarios.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString Marcador = QStringLiteral("..........");
+const QString FormatoInteiro = QStringLiteral("%8.0f");
+const QString FormatoDecimal = QStringLiteral("%8.2n");
+const QString SemTamanho = QStringLiteral("Projeto sem tamanho definido!");
+} // namespace
+
+TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& titulo, int topico, const QString& sair,
+                                   QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf)
+{
+    setWindowTitle(titulo);
+    DefinirTopicoAjuda(topico);
+
+    auto acao = [this](const char* nome, const QString& texto, const char* icone, QStyle::StandardPixmap reserva) {
+        auto* a = new QAction(QIcon::fromTheme(QLatin1String(icone), style()->standardIcon(reserva)), texto, this);
+        a->setObjectName(QLatin1String(nome));
+        return a;
+    };
+    QAction* calcular = acao("acCalcular", QStringLiteral("Calcular"), "accessories-calculator", QStyle::SP_BrowserReload);
+    QAction* imprimir = acao("acImprimir", QStringLiteral("Imprimir"), "document-print", QStyle::SP_DialogSaveButton);
+    QAction* visualizar =
+        acao("acVisualizar", QStringLiteral("Visualizar"), "document-print-preview", QStyle::SP_FileDialogContentsView);
+    QAction* exit = acao("acExit", QStringLiteral("Exit"), "application-exit", QStyle::SP_DialogCloseButton);
+    exit->setToolTip(QStringLiteral("Sair da tela"));
+    connect(calcular, &QAction::triggered, this, [this] { Calcular(); });
+    connect(imprimir, &QAction::triggered, this, [this] { Imprimir(); });
+    connect(visualizar, &QAction::triggered, this, [this] { Visualizar(); });
+    connect(exit, &QAction::triggered, this, [this] { Fechar(); });
+
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("tbrContagem"));
+    barra->addActions({calcular, imprimir, visualizar, exit});
+
+    auto* menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("mnuPrincipal"));
+    QMenu* pontos = menus->addMenu(QStringLiteral("&Pontos"));
+    pontos->setObjectName(QStringLiteral("mnuPontos"));
+    auto entrada = [pontos](const char* nome, const QString& texto, QAction* igual) {
+        QAction* a = pontos->addAction(texto);
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, igual, &QAction::trigger);
+    };
+    entrada("mnuCalcular", QStringLiteral("Calcular"), calcular);
+    entrada("mnuImprimir", QStringLiteral("Imprimir"), imprimir);
+    entrada("mnuVisualizar", QStringLiteral("Visualizar"), visualizar);
+    pontos->addSeparator();
+    entrada("mnuSair", sair, exit);
+
+    pintorMenu_ = new TbsMenu(this);
+    pintorMenu_->cores = CoresMenu::DasJanelas();
+    pintorMenu_->Atualizar();
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setMenuBar(menus);
+    principal->addWidget(barra);
+    colunas_ = new QHBoxLayout;
+    corpo_ = new QVBoxLayout;
+    colunas_->addLayout(corpo_, 1);
+    principal->addLayout(colunas_, 1);
+}
+
+void TfJanelaContagem::showEvent(QShowEvent* e)
+{
+    TfFormPadrao::showEvent(e);
+    Calcular();
+}
+
+QGroupBox* TfJanelaContagem::AdicionarGrupo(const QString& titulo, std::initializer_list<LinhaContagem> linhas)
+{
+    auto* grupo = new QGroupBox(titulo, this);
+    auto* formulario = new QFormLayout(grupo);
+    for (const LinhaContagem& l : linhas)
+        adicionarValor(formulario, QString::fromUtf8(l.legenda), QLatin1String(l.nome));
+    corpo_->addWidget(grupo);
+    return grupo;
+}
+
+void TfJanelaContagem::adicionarValor(QFormLayout* formulario, const QString& legenda, const QString& nome)
+{
+    auto* valor = new QLabel(Marcador, formulario->parentWidget());
+    valor->setObjectName(nome);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setAccessibleName(legenda);
+    formulario->addRow(legenda, valor);
+    valores_.insert(nome, valor);
+}
+
+void TfJanelaContagem::AdicionarFuncoes(bool conversaoUnica)
+{
+    QGroupBox* grupo = AdicionarGrupo(QStringLiteral(" Funções "), {{"Arquivos Lógicos Internos", "lblALI"},
+                                                                     {"Arquivos de Interface Externa", "lblAIE"},
+                                                                     {"Entradas Externas", "lblEE"},
+                                                                     {"Saídas Externas", "lblSE"},
+                                                                     {"Consultas Externas", "lblCE"}});
+    auto* formulario = static_cast<QFormLayout*>(grupo->layout());
+    auto linha = [&](const QString& legenda, const QString& nome) { adicionarValor(formulario, legenda, nome); };
+    if (conversaoUnica) {
+        linha(QStringLiteral("Conversão de Dados"), QStringLiteral("lblConversao"));
+    } else {
+        linha(QStringLiteral("Conversão de Dados (EE)"), QStringLiteral("lblEEC"));
+        linha(QStringLiteral("Conversão de Dados (AIE)"), QStringLiteral("lblAEC"));
+    }
+}
+
+void TfJanelaContagem::AdicionarDetalhe()
+{
+    AdicionarGrupo(QStringLiteral("Pontos de Função (detalhe)"), {{"Não Ajustados", "lblNaoAjustados"},
+                                                                  {"Fator de Ajuste", "lblFatorAjuste"},
+                                                                  {"Total de Pontos", "lblTotalPontos"}});
+}
+
+void TfJanelaContagem::AdicionarCaracteristicas()
+{
+    auto* grupo = new QGroupBox(QStringLiteral(" Características Gerais da Aplicação "), this);
+    auto* formulario = new QFormLayout(grupo);
+    auto linha = [&](const QString& legenda, const QString& nome) { adicionarValor(formulario, legenda, nome); };
+    for (int i = 0; i < NumeroCaracteristicas; ++i)
+        linha(RotulosCaracteristicas().at(i), QStringLiteral("lblItem%1").arg(i + 1));
+    linha(QStringLiteral("Total"), QStringLiteral("lblTotalItens"));
+    // The characteristics stand in a column of their own beside the figures.
+    colunas_->addWidget(grupo);
+}
+
+void TfJanelaContagem::AdicionarTamanho(const QString& titulo, const QString& legenda)
+{
+    auto* grupo = new QGroupBox(titulo, this);
+    auto* formulario = new QFormLayout(grupo);
+    tamanho_ = new QLabel(ClasseTamanho(0), grupo);
+    tamanho_->setObjectName(QStringLiteral("lblTamanho"));
+    tamanho_->setAccessibleName(legenda);
+    formulario->addRow(legenda, tamanho_);
+    corpo_->addWidget(grupo);
+}
+
+void TfJanelaContagem::Mostrar(const QString& nome, const QString& formato, double valor)
+{
+    if (QLabel* l = valores_.value(nome))
+        l->setText(FormatarExibicao(formato, valor));
+}
+
+void TfJanelaContagem::MostrarTipos(const PontosDesenvolvimento& pontos, const QStringList& tipos)
+{
+    for (const QString& tipo : tipos)
+        Mostrar(QStringLiteral("lbl") + tipo, FormatoInteiro, pontos.valorTipo(tipo));
+}
+
+void TfJanelaContagem::MostrarDetalhe(double naoAjustados, double fator, double ajustados)
+{
+    Mostrar(QStringLiteral("lblNaoAjustados"), FormatoDecimal, naoAjustados);
+    Mostrar(QStringLiteral("lblFatorAjuste"), FormatoDecimal, fator);
+    Mostrar(QStringLiteral("lblTotalPontos"), FormatoDecimal, ajustados);
+}
+
+void TfJanelaContagem::MostrarCaracteristicas(const ItensInfluencia& itens)
+{
+    // The enhancement window's "%8.0g" shows a whole level exactly as "%8.0f" does.
+    for (int i = 0; i < NumeroCaracteristicas; ++i)
+        Mostrar(QStringLiteral("lblItem%1").arg(i + 1), FormatoInteiro, itens.niveis.at(i));
+    Mostrar(QStringLiteral("lblTotalItens"), FormatoInteiro, itens.total());
+}
+
+void TfJanelaContagem::MostrarTamanho(const QString& classe)
+{
+    if (tamanho_)
+        tamanho_->setText(classe);
+}
+
+void TfJanelaContagem::Imprimir() { relatorio(QStringLiteral("Imprimir")); }
+
+void TfJanelaContagem::Visualizar() { relatorio(QStringLiteral("Visualizar")); }
+
+void TfJanelaContagem::relatorio(const QString& opcao)
+{
+    if (!tamanho_ || tamanho_->text() == ClasseTamanho(0)) {
+        MensagemAviso(SemTamanho, this);
+        return;
+    }
+    // The report service is not part of this version yet.
+    MensagemInformacao(QStringLiteral("A opção \"%1\" ainda não está disponível nesta versão.").arg(opcao), this);
+}

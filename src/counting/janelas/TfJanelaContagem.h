@@ -1,0 +1,85 @@
+#pragma once
+// The frame shared by the count windows: the "Pontos" menu and the tool bar
+// ("Calcular", "Imprimir", "Visualizar", "Exit"), labelled figures in groups,
+// the fourteen characteristics, and the size check before printing.
+
+#include "TfFormPadrao.h"
+
+#include <QHash>
+
+struct ItensInfluencia;
+struct PontosDesenvolvimento;
+class QAction;
+class QFormLayout;
+class QHBoxLayout;
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+class TbsMenu;
+class TfdmApf;
+
+/// One labelled figure of a group.
+struct LinhaContagem {
+    const char* legenda;
+    const char* nome; ///< object name of the value label
+};
+
+class TfJanelaContagem : public TfFormPadrao {
+    Q_OBJECT
+public:
+    /// The connection the count uses (the data module of the run by default).
+    void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
+
+    /// Recomputes the count of the current project and shows it.
+    virtual void Calcular() = 0;
+    /// Refuses a project without size; otherwise the report (not yet available).
+    void Imprimir();
+    void Visualizar();
+
+    /// The value label of a figure by its object name (nullptr when the window has none).
+    QLabel* Valor(const QString& nome) const { return valores_.value(nome); }
+    /// The label that shows the size class.
+    QLabel* Tamanho() const { return tamanho_; }
+
+protected:
+    /// `sair` is the caption of the menu's last entry ("Sair" or "Sai&r").
+    TfJanelaContagem(const QString& nomeJanela, const QString& titulo, int topico, const QString& sair,
+                     QWidget* pai);
+
+    void showEvent(QShowEvent* e) override;
+
+    /// Adds a group with one value label per line, in order; the labels start with the placeholder.
+    QGroupBox* AdicionarGrupo(const QString& titulo, std::initializer_list<LinhaContagem> linhas);
+    /// Adds " Funções " with one line per development type ("lbl" + type code); `conversaoUnica` gives the
+    /// indicative count's single "Conversão de Dados" line instead of the two conversion types.
+    void AdicionarFuncoes(bool conversaoUnica = false);
+    /// Adds "Pontos de Função (detalhe)": "Não Ajustados", "Fator de Ajuste", "Total de Pontos".
+    void AdicionarDetalhe();
+    /// Adds the fourteen characteristics and their "Total".
+    void AdicionarCaracteristicas();
+    /// Adds the size group with the given caption.
+    void AdicionarTamanho(const QString& titulo, const QString& legenda);
+
+    /// Writes a figure through the display formatter.
+    void Mostrar(const QString& nome, const QString& formato, double valor);
+    /// Writes the totals of the given development types.
+    void MostrarTipos(const PontosDesenvolvimento& pontos, const QStringList& tipos);
+    /// Writes "Não Ajustados", "Fator de Ajuste" and "Total de Pontos".
+    void MostrarDetalhe(double naoAjustados, double fator, double ajustados);
+    /// Writes the fourteen levels and their total.
+    void MostrarCaracteristicas(const ItensInfluencia& itens);
+    void MostrarTamanho(const QString& classe);
+
+    TfdmApf* dm_;
+
+private:
+    /// A value label (starting with the placeholder) on a line of the group's form.
+    void adicionarValor(QFormLayout* formulario, const QString& legenda, const QString& nome);
+    void relatorio(const QString& opcao);
+
+    QHBoxLayout* colunas_;
+    QVBoxLayout* corpo_;
+    QHash<QString, QLabel*> valores_;
+    QLabel* tamanho_ = nullptr;
+    TbsMenu* pintorMenu_;
+};
