@@ -313,9 +313,10 @@ bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantL
     return true;
 }
 
-std::unique_ptr<QSqlQuery> TfdmApf::AbrirConsulta(const QString& sql, const QVariantList& parametros)
+std::unique_ptr<QSqlQuery> TfdmApf::AbrirConsulta(const QString& sql, const QVariantList& parametros, bool somenteAvancar)
 {
     auto q = std::make_unique<QSqlQuery>(dbApf());
+    q->setForwardOnly(somenteAvancar);
     executar(*q, sql, parametros);
     return q;
 }

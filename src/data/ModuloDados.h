@@ -83,8 +83,10 @@ public:
     int ExecutarAlteracao(const QString& sql, const QVariantList& parametros = {});
     /// Stores the first column of the first row in `valor`; leaves it untouched when there is no row.
     bool ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros = {});
-    /// Opens a query for the caller, who owns it.
-    std::unique_ptr<QSqlQuery> AbrirConsulta(const QString& sql, const QVariantList& parametros = {});
+    /// Opens a query for the caller, who owns it. `somenteAvancar`: read once, front to back, with no copy of the
+    /// rows already read kept by the driver; no other statement may run on the connection until it is read.
+    std::unique_ptr<QSqlQuery> AbrirConsulta(const QString& sql, const QVariantList& parametros = {},
+                                             bool somenteAvancar = false);
     /// Positional insert of a whole row in the table's column order.
     void InserirLinha(const QString& tabela, const QVariantList& valores);
 

@@ -125,7 +125,8 @@ void ConjuntoCache::abrir(TfdmApf& dm, const QString& sql, const QVariantList& v
     beginResetModel();
     fechar();
     try {
-        auto q = dm.AbrirConsulta(sql, valores);
+        // Every row is read here and now, so the query may be forward-only: large lists open much faster.
+        auto q = dm.AbrirConsulta(sql, valores, true);
         const QSqlRecord r = q->record();
         for (int i = 0; i < r.count(); ++i)
             colunas_ << descreverColuna(r.fieldName(i).toUpper(), r.field(i).metaType());
@@ -258,6 +259,22 @@ void ConjuntoCache::postar()
     edicao_ = Edicao::Nenhuma;
     linhaEditada_ = -1;
     buffer_.clear();
+}
+
+void ConjuntoCache::fixarLinhaEditada(const QVariantList& valores)
+{
+    if (!editando() || valores.size() != colunas_.size())
+        return;
+    const int linha = linhaEditada_;
+    Linha& l = linhas_[linha];
+    l.valores = valores;
+    l.originais = valores;
+    l.nova = false;
+    l.estado = Estado::Inalterada;
+    edicao_ = Edicao::Nenhuma;
+    linhaEditada_ = -1;
+    buffer_.clear();
+    emit dataChanged(index(linha, 0), index(linha, int(colunas_.size()) - 1));
 }
 
 bool ConjuntoCache::temPendencias() const

@@ -81,6 +81,9 @@ public:
     void cancelarEdicao();
     /// Moves the edit buffer into its row as a pending change (not yet written).
     void postar();
+    /// Ends the edit with the row as the store now holds it (written by a domain operation, not by this set):
+    /// `valores` in column order become its values and originals, with nothing pending.
+    void fixarLinhaEditada(const QVariantList& valores);
 
     // ---- pending changes ----
     bool temPendencias() const;

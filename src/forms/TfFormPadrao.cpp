@@ -62,6 +62,8 @@ void TfFormPadrao::RestaurarLargurasGrades()
 
 void AjustarColunasAoConteudo(QTableView* grade)
 {
+    // The first hundred rows are enough to judge a width, and keep long lists quick to open.
+    grade->horizontalHeader()->setResizeContentsPrecision(100);
     grade->resizeColumnsToContents();
     const QAbstractItemModel* modelo = grade->model();
     for (int i = 0; modelo && i < modelo->columnCount(); ++i)

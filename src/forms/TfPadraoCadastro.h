@@ -77,6 +77,8 @@ public:
     QAction* AcaoCancelar() const { return acCancelar_; }
 
 protected:
+    /// Shows the current row (or the row being edited) in the bound controls.
+    void MostrarLinhaAtual() { carregarCampos(); }
     /// Posts and applies the edit, running `antes` first inside the same transaction; false on a database error.
     bool SalvarRegistro(const std::function<void()>& antes = {});
     /// Deletes the current row, running `antes` first inside the same transaction; false on a database error.

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSqlRecord>
+#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -314,6 +316,25 @@ void TfPadraoLista::executarConsulta(bool repetida)
     if (paginas_->currentWidget() == paginaLista_ && isVisible())
         grade_->setFocus();
     AtualizarComandos();
+}
+
+bool TfPadraoLista::FixarLinhaGravada(const QString& condicao, const QVariantList& valores)
+{
+    if (!dm_ || !conjunto_->editando())
+        return false;
+    try {
+        auto q = dm_->AbrirConsulta(selecao_ + QStringLiteral(" where ") + condicao, valores);
+        if (!q->next() || q->record().count() != conjunto_->quantidadeColunas())
+            return false;
+        QVariantList linha;
+        for (int i = 0; i < conjunto_->quantidadeColunas(); ++i)
+            linha << q->value(i);
+        conjunto_->fixarLinhaEditada(linha);
+    } catch (const ErroBanco&) {
+        return false;
+    }
+    AtualizarComandos();
+    return true;
 }
 
 bool TfPadraoLista::AplicarPesquisa()

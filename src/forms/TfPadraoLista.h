@@ -47,6 +47,10 @@ public:
     virtual void RestaurarFiltroBase() {}
     /// Adds the search box's condition to the filter; false when the query must not run.
     virtual bool AplicarPesquisa();
+    /// After a save that a domain operation wrote, ends the edit with the row re-read from the store (the
+    /// selection plus " where " + `condicao`, with bound `valores`) instead of re-running the whole list.
+    /// False, with nothing changed, when the row cannot be read.
+    bool FixarLinhaGravada(const QString& condicao, const QVariantList& valores);
 
     // ---- list commands ----
     void Primeiro();

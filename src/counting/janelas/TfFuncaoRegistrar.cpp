@@ -369,10 +369,16 @@ void TfFuncaoRegistrar::Salvar()
         TraduzirErroBanco(e);
         return;
     }
-    Conjunto()->cancelarEdicao();
+    // Only the saved row is read back: re-running a list of thousands of functions would slow every save.
+    const bool lida = FixarLinhaGravada(QStringLiteral("%1 = ? and CO_APLICATIVO = ? and CO_PROJETO = ?").arg(tabelas_.colunaId),
+                                        {f.id, f.aplicativo, f.projeto});
+    if (!lida)
+        Conjunto()->cancelarEdicao();
     ModoConsulta();
-    ExecutarConsulta();
+    if (!lida)
+        ExecutarConsulta();
     selecionarFuncao(f.id);
+    MostrarLinhaAtual();
     if (inclusao && chkPermanecer_->isChecked())
         iniciarInclusao(f.tipo);
     if (btnDadosOriginais_)
