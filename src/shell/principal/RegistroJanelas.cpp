@@ -6,6 +6,7 @@
 #include "RegrasContagem.h"
 #include "TfContagemDetalhada.h"
 #include "TfContagemPrevia.h"
+#include "TfEstruturaProcessos.h"
 #include "TfExportarProjeto.h"
 #include "TfItensInfluenciaRegistrar.h"
 #include "TfAplicativoRegistrar.h"
@@ -43,6 +44,8 @@ void RegistrarJanelas(TfMain& principal)
                              [] { return new TfFuncaoTipoTransacaoDRegistrar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::FuncoesTransacao, 'M'),
                              [] { return new TfFuncaoTipoTransacaoMRegistrar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::EstruturarProcessos, 'D'), [] { return new TfEstruturaProcessosD; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::EstruturarProcessos, 'M'), [] { return new TfEstruturaProcessosM; });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ItensInfluencia), [] { return new TfItensInfluenciaRegistrar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemDetalhada, 'D'),
                              [] { return new TfContagemDetalhada(Codigos::Desenvolvimento); });

@@ -1,0 +1,91 @@
+#include "EstruturaProcessos.h"
+
+#include "ModuloDados.h"
+#include "RegrasContagem.h"
+
+#include <QVariantList>
+
+namespace EstruturaProcessos {
+
+namespace {
+
+bool melhoria(const QString& categoria) { return categoria == Codigos::Melhoria; }
+
+// The key condition of a link and its values.
+QString condicaoChave(const QString& categoria)
+{
+    return melhoria(categoria) ? QStringLiteral(" where ID_FTT = ? and CO_APLICATIVO = ? and CO_PROJETO = ? and ID_FTD = ? ")
+                               : QStringLiteral(" where ID_FTT = ? and CO_APLICATIVO = ? and ID_FTD = ? ");
+}
+
+QVariantList valoresChave(const QString& categoria, const Ligacao& l)
+{
+    if (melhoria(categoria))
+        return {l.idTransacao, l.aplicativo, l.projeto, l.idDados};
+    return {l.idTransacao, l.aplicativo, l.idDados};
+}
+
+} // namespace
+
+const QStringList& Operacoes()
+{
+    static const QStringList lista{QStringLiteral("Lê"), QStringLiteral("Grava"), QStringLiteral("Lê-Grava"),
+                                   QStringLiteral("Controle")};
+    return lista;
+}
+
+Recusa ValidarLigacao(const QString& tipoDados, const QString& operacao)
+{
+    if (!Operacoes().contains(operacao))
+        return Recusa::Operacao;
+    const QString tipo = tipoDados.trimmed();
+    if (tipo == Codigos::AIE && operacao != Operacoes().at(0))
+        return Recusa::Funcao;
+    if (tipo == Codigos::CE && (operacao == Operacoes().at(2) || operacao == Operacoes().at(3)))
+        return Recusa::Funcao;
+    return Recusa::Nenhuma;
+}
+
+QString MensagemRecusa(Recusa recusa)
+{
+    switch (recusa) {
+    case Recusa::Operacao:
+        return MensagemOperacaoInvalida;
+    case Recusa::Funcao:
+        return MensagemFuncaoInvalida;
+    case Recusa::Nenhuma:
+        break;
+    }
+    return {};
+}
+
+QString TabelaLigacoes(const QString& categoria)
+{
+    return melhoria(categoria) ? QStringLiteral("ESTR_TT_M") : QStringLiteral("ESTR_TT_D");
+}
+
+void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+{
+    if (melhoria(categoria))
+        dm.ExecutarComando(QStringLiteral("insert into ESTR_TT_M (ID_FTT, CO_APLICATIVO, CO_PROJETO, ID_FTD, OPERACAO) "
+                                          "values (?, ?, ?, ?, ?)"),
+                           {l.idTransacao, l.aplicativo, l.projeto, l.idDados, l.operacao});
+    else
+        dm.ExecutarComando(
+            QStringLiteral("insert into ESTR_TT_D (ID_FTT, CO_APLICATIVO, ID_FTD, OPERACAO) values (?, ?, ?, ?)"),
+            {l.idTransacao, l.aplicativo, l.idDados, l.operacao});
+}
+
+void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+{
+    dm.ExecutarComando(QStringLiteral("update %1 set OPERACAO = ?").arg(TabelaLigacoes(categoria)) + condicaoChave(categoria),
+                       QVariantList{l.operacao} + valoresChave(categoria, l));
+}
+
+void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+{
+    dm.ExecutarComando(QStringLiteral("delete from %1").arg(TabelaLigacoes(categoria)) + condicaoChave(categoria),
+                       valoresChave(categoria, l));
+}
+
+} // namespace EstruturaProcessos
