@@ -6,7 +6,10 @@
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "ModuloDados.h"
+#include "ItensInfluencia.h"
 #include "Projetos.h"
+#include "RegrasContagem.h"
+#include "ServicoFuncoes.h"
 #include "RegistroJanelas.h"
 #include "TfMain.h"
 
@@ -27,6 +30,13 @@ void esperar(int ms)
     t.start();
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Closes the child windows and lets their frames go, as the message loop would, so their tabs leave too.
+void fecharFilhas(TfMain& principal)
+{
+    principal.areaFilhas()->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool capturar(const QString& arquivo)
@@ -55,6 +65,30 @@ void amostras(TfdmApf& dm)
     Projeto p{"FIN", "DES01", QStringLiteral("Contagem inicial do financeiro"), QStringLiteral("DESENVOLVIMENTO"),
               QDate::currentDate(), {}, QStringLiteral("A")};
     SalvarProjeto(dm, p, true);
+    // Functions rated by the counting core, and the characteristics at 3.
+    const struct {
+        const char *tipo, *descricao;
+        int contagem, itens;
+    } funcoes[] = {
+        {"ALI", "Contas a pagar", 2, 25},      {"ALI", "Fornecedores", 1, 18},      {"AIE", "Tabela de bancos", 1, 6},
+        {"EE", "Incluir título a pagar", 2, 12}, {"SE", "Relatório de vencimentos", 3, 22},
+        {"CE", "Consultar fornecedor", 1, 8},
+    };
+    for (const auto& f : funcoes) {
+        NaturezaFuncao natureza = NaturezaFuncao::Dados;
+        NaturezaDoTipo(QString::fromLatin1(f.tipo), natureza);
+        Funcao nova = NovaFuncao(natureza, p.categoria, p.aplicativo, p.projeto, QString::fromLatin1(f.tipo));
+        nova.descricao = QString::fromUtf8(f.descricao);
+        nova.contagem = f.contagem;
+        nova.itensDados = f.itens;
+        SalvarFuncao(dm, p.categoria, nova, true);
+    }
+    ItensInfluencia itens;
+    itens.niveis.fill(3);
+    // The four levels computed from check boxes stay at 0, as their boxes are unticked.
+    for (int computada : {6, 8, 11, 13})
+        itens.niveis[computada] = 0;
+    GravarItensInfluencia(dm, p.aplicativo, p.projeto, itens, p.categoria);
 }
 
 } // namespace
@@ -106,6 +140,16 @@ int main(int argc, char** argv)
 
     principal.Executar(Comando::RegistrarProjeto);
     ok = capturar(saida + QStringLiteral("05-registrar-projeto.png")) && ok;
+
+    fecharFilhas(principal);
+    principal.Executar(Comando::FuncoesDados);
+    ok = capturar(saida + QStringLiteral("06-funcoes-tipo-dados.png")) && ok;
+    fecharFilhas(principal);
+    principal.Executar(Comando::ItensInfluencia);
+    ok = capturar(saida + QStringLiteral("07-itens-de-influencia.png")) && ok;
+    fecharFilhas(principal);
+    principal.Executar(Comando::ContagemDetalhada);
+    ok = capturar(saida + QStringLiteral("08-contagem-detalhada.png")) && ok;
 
     principal.areaFilhas()->closeAllSubWindows();
     principal.close();
