@@ -2,11 +2,11 @@
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
-#include "ErroContagem.h"
 #include "FiltroProjetoAtual.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
+#include "OperacaoNaJanela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -335,15 +335,8 @@ void TfFuncaoRegistrar::Eliminar()
     if (!copiaDaBase && !Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
         return;
     ResultadoExclusao resultado;
-    try {
-        resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f);
-    } catch (const ErroContagem& e) {
-        MensagemAviso(e.mensagem(), this);
+    if (!ExecutarNaJanela(*this, [&] { resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f); }))
         return;
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
-        return;
-    }
     ExecutarConsulta();
     if (resultado == ResultadoExclusao::MarcadaExclusao)
         selecionarFuncao(f.id);
@@ -360,15 +353,8 @@ void TfFuncaoRegistrar::Salvar()
     const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
     Funcao f = funcaoEditada();
     // The function is written by the service (rating, identifier, enhancement kind) in one transaction.
-    try {
-        SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao);
-    } catch (const ErroContagem& e) {
-        MensagemAviso(e.mensagem(), this);
+    if (!ExecutarNaJanela(*this, [&] { SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao); }))
         return;
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
-        return;
-    }
     // Only the saved row is read back: re-running a list of thousands of functions would slow every save.
     const bool lida = FixarLinhaGravada(QStringLiteral("%1 = ? and CO_APLICATIVO = ? and CO_PROJETO = ?").arg(tabelas_.colunaId),
                                         {f.id, f.aplicativo, f.projeto});

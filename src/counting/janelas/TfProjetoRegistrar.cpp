@@ -2,9 +2,9 @@
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
-#include "ErroContagem.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "OperacaoNaJanela.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "TfAplicativoPesquisar.h"
@@ -221,15 +221,8 @@ void TfProjetoRegistrar::Salvar()
         return;
     // The project is written by the one project save, not by the row set's update statements: those would write
     // back situation and dates from the row as the list read it, undoing a life-cycle change made since.
-    try {
-        SalvarProjeto(dm, projeto, inclusao);
-    } catch (const ErroContagem& e) {
-        MensagemAviso(e.mensagem(), this);
+    if (!ExecutarNaJanela(*this, [&] { SalvarProjeto(dm, projeto, inclusao); }))
         return;
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
-        return;
-    }
     mostrarGravado(projeto);
     emit projetoGravado();
 }
