@@ -4,16 +4,13 @@
 // "sqlite3_ms" and "medirix_ms") and their ratio ("razao" = medirix / sqlite3). The shell's time is the sum
 // of the "Run Time: real" lines of ".timer on", so starting the shell is not counted.
 
+#include "BaseBancada.h"
 #include "CicloVida.h"
-#include "EstruturaBase.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "TotaisProjeto.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -22,7 +19,7 @@
 
 namespace {
 
-constexpr int Funcoes = 20000;    // of each nature
+constexpr int Funcoes = FuncoesBancada; // of each nature
 constexpr int Alteracoes = 5000; // of each kind and nature
 
 TfdmApf* base = nullptr;
@@ -32,22 +29,13 @@ void sql(const QString& comando) { base->ExecutarComando(comando); }
 
 // ---- The database ---------------------------------------------------------------------------------
 
+// The shared base with "D" finalized, plus two enhancement projects and the characteristics.
 void povoarFuncoes()
 {
+    PovoarBancada(*base, true);
     Transacao t(*base);
-    sql("INSERT INTO APLICATI VALUES ('BENCH', 'Bancada', 'Gestor', NULL, NULL, '2026-01-01')");
-    sql("INSERT INTO PROJETO VALUES ('BENCH', 'D', 'Base', 'DESENVOLVIMENTO', '2026-01-01', '2026-02-01', 'F')");
     sql("INSERT INTO PROJETO VALUES ('BENCH', 'M', 'Melhoria', 'MELHORIA', '2026-02-02', NULL, 'A')");
     sql("INSERT INTO PROJETO VALUES ('BENCH', 'N', 'Nova', 'MELHORIA', '2026-02-03', NULL, 'A')");
-    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO FUN_TD_D SELECT i, 'BENCH', 'D', CASE i % 2 WHEN 0 THEN 'ALI' ELSE 'AIE' END, "
-                       "'Arquivo ' || i, 1 + i % 7, i % 60, 'Média', 7 + i % 3 FROM n")
-            .arg(Funcoes));
-    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO FUN_TT_D SELECT i, 'BENCH', 'D', CASE i % 3 WHEN 0 THEN 'EE' WHEN 1 THEN 'SE' "
-                       "ELSE 'CE' END, 'Processo ' || i, i % 5, i % 25, 'Baixa', 3 + i % 4 FROM n")
-            .arg(Funcoes));
-    GarantirPontosDesenvolvimento(*base, "BENCH", "D");
     GarantirPontosMelhoria(*base, "BENCH", "M", "D");
     sql("INSERT INTO ITEM_INF VALUES ('BENCH', 'D', 1,1,1,1,1,1,1,1,1,1,1,1,1,1, '00000000000000000', '00000', "
         "'000000', '00000')");
@@ -99,27 +87,6 @@ void limparCopia()
 }
 
 // ---- The sqlite3 shell --------------------------------------------------------------------------
-
-// Runs the script in one transaction; returns the sum of the statements' real times in seconds.
-double executarShell(const QString& script)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivoBase});
-    if (!p.waitForStarted())
-        return -1;
-    p.write(QStringLiteral(".timer on\nBEGIN;\n%1\nCOMMIT;\n").arg(script).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
-    const QString erros = QString::fromUtf8(p.readAllStandardError());
-    if (!erros.trimmed().isEmpty())
-        std::fprintf(stderr, "sqlite3: %s\n", qPrintable(erros));
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    double total = 0;
-    for (auto it = real.globalMatch(saida); it.hasNext();)
-        total += it.next().captured(1).toDouble();
-    return total;
-}
 
 const char* const ScriptCopia = R"(
 INSERT INTO FUN_TD_M (ID_FTD, FUNCAO, DESCRICAO, REG_LOGICOS, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, CO_PROJETO_D,
@@ -211,7 +178,7 @@ void comparar(benchmark::State& state, Preparar preparar, Operacao operacao, con
     double shell = 0;
     for (int i = 0; i < state.iterations(); ++i) {
         preparar();
-        shell += executarShell(script);
+        shell += TempoShell(arquivoBase, script);
     }
     state.counters["medirix_ms"] = 1000 * nosso / n;
     state.counters["sqlite3_ms"] = 1000 * shell / n;
@@ -254,14 +221,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
-    LerVersaoPrograma();
-    PrepararPastas(pasta.path());
     TfdmApf dm;
-    dmApf = &dm;
     base = &dm;
-    dm.Conectar();
-    CriarTabelasInstalacao(dm);
-    arquivoBase = QDir(uGlobal.PastaBaseDados).filePath(TfdmApf::ArquivoBase);
+    arquivoBase = PrepararBaseBancada(pasta.path(), dm);
     povoarFuncoes();
     prepararMelhoria();
     benchmark::RunSpecifiedBenchmarks();

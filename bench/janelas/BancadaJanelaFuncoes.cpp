@@ -5,69 +5,34 @@
 //  - BM_PesquisarDescricao: a search by description typed in the list's box;
 //  - BM_SalvarFuncao: including one function through the window (F2, fields, F5: rating, totals, list).
 
-#include "EstruturaBase.h"
+#include "BaseBancada.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "TfFuncaoRegistrar.h"
-#include "TotaisProjeto.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
-constexpr int Funcoes = 20000; // of each nature
+constexpr int Funcoes = FuncoesBancada; // of each nature
 
-TfdmApf* base = nullptr;
 QString arquivoBase;
 
-void sql(const QString& comando) { base->ExecutarComando(comando); }
-
-void povoar()
+// The shared base with "D" active, as the current project.
+void povoar(TfdmApf& dm)
 {
-    Transacao t(*base);
-    sql("INSERT INTO APLICATI VALUES ('BENCH', 'Bancada', 'Gestor', NULL, NULL, '2026-01-01')");
-    sql("INSERT INTO PROJETO VALUES ('BENCH', 'D', 'Base', 'DESENVOLVIMENTO', '2026-01-01', NULL, 'A')");
-    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO FUN_TD_D SELECT i, 'BENCH', 'D', CASE i % 2 WHEN 0 THEN 'ALI' ELSE 'AIE' END, "
-                       "'Arquivo ' || i, 1 + i % 7, i % 60, 'Média', 7 + i % 3 FROM n")
-            .arg(Funcoes));
-    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO FUN_TT_D SELECT i, 'BENCH', 'D', CASE i % 3 WHEN 0 THEN 'EE' WHEN 1 THEN 'SE' "
-                       "ELSE 'CE' END, 'Processo ' || i, i % 5, i % 25, 'Baixa', 3 + i % 4 FROM n")
-            .arg(Funcoes));
-    GarantirPontosDesenvolvimento(*base, "BENCH", "D");
-    t.confirmar();
+    PovoarBancada(dm, false);
     EstadoGlobal& g = uGlobal;
     g.AplicacaoAtual = QStringLiteral("BENCH");
     g.ProjetoAtual = QStringLiteral("D");
     g.CategoriaAtual = QStringLiteral("DESENVOLVIMENTO");
     g.SituacaoAtual = QStringLiteral("A");
-}
-
-// Runs the statement in the sqlite3 shell; returns its real time in seconds.
-double executarShell(const QString& comando)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {arquivoBase});
-    if (!p.waitForStarted())
-        return -1;
-    p.write(QStringLiteral(".timer on\n%1\n").arg(comando).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    const auto m = real.match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 double agora()
@@ -102,7 +67,7 @@ void BM_AbrirLista(benchmark::State& state)
     }
     double shell = 0;
     for (int i = 0; i < state.iterations(); ++i)
-        shell += executarShell(QStringLiteral("SELECT * FROM FUN_TD_D WHERE CO_APLICATIVO = 'BENCH' AND CO_PROJETO = 'D' "
+        shell += TempoShell(arquivoBase, QStringLiteral("SELECT * FROM FUN_TD_D WHERE CO_APLICATIVO = 'BENCH' AND CO_PROJETO = 'D' "
                                               "ORDER BY ID_FTD, CO_APLICATIVO;"));
     const auto n = static_cast<double>(state.iterations());
     state.counters["medirix_ms"] = 1000 * nosso / n;
@@ -167,15 +132,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
-    LerVersaoPrograma();
-    PrepararPastas(pasta.path());
     TfdmApf dm;
-    dmApf = &dm;
-    base = &dm;
-    dm.Conectar();
-    CriarTabelasInstalacao(dm);
-    arquivoBase = QDir(uGlobal.PastaBaseDados).filePath(TfdmApf::ArquivoBase);
-    povoar();
+    arquivoBase = PrepararBaseBancada(pasta.path(), dm);
+    povoar(dm);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
