@@ -371,6 +371,10 @@ void TfMain::abrirJanelaDoComando(Comando c)
             return; // no window for a project without a known category
     }
     const QString chave = ChaveJanela(c, variante);
+    if (const AcaoComando acao = acoesComando_.value(chave)) {
+        acao();
+        return;
+    }
     if (!fabricas_.contains(chave)) {
         naoDisponivel(legendaDe(c));
         return;
@@ -568,6 +572,8 @@ void TfMain::naoDisponivel(const QString& nome)
 // ---- Child windows ---------------------------------------------------------
 
 void TfMain::DefinirFabrica(const QString& chave, FabricaJanela fabrica) { fabricas_.insert(chave, std::move(fabrica)); }
+
+void TfMain::DefinirAcao(const QString& chave, AcaoComando acao) { acoesComando_.insert(chave, std::move(acao)); }
 
 QWidget* TfMain::AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica)
 {

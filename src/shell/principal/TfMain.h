@@ -35,6 +35,8 @@ public:
     using SeletorProjeto = std::function<std::optional<ProjetoEscolhido>()>;
     /// Opens the project life cycle window for Suspender, Reativar or Finalizar.
     using JanelaCicloVida = std::function<void(Comando)>;
+    /// Runs a command that opens a dialog of its own instead of a child window.
+    using AcaoComando = std::function<void()>;
 
     explicit TfMain(QWidget* pai = nullptr);
     ~TfMain() override;
@@ -46,6 +48,8 @@ public:
 
     /// Registers the window a command opens (see ChaveJanela); commands without one say so in a message.
     void DefinirFabrica(const QString& chave, FabricaJanela fabrica);
+    /// Registers a dialog command under a key (see ChaveJanela); the same guards as a child window apply.
+    void DefinirAcao(const QString& chave, AcaoComando acao);
     void DefinirSeletorProjeto(SeletorProjeto seletor) { seletorProjeto_ = std::move(seletor); }
     void DefinirJanelaCicloVida(JanelaCicloVida janela) { janelaCicloVida_ = std::move(janela); }
 
@@ -106,6 +110,7 @@ private:
     QHash<Comando, QAction*> acoes_;
     QList<QList<QListWidgetItem*>> itensLaterais_;
     QHash<QString, FabricaJanela> fabricas_;
+    QHash<QString, AcaoComando> acoesComando_;
     QHash<QString, QMdiSubWindow*> janelas_;
     SeletorProjeto seletorProjeto_;
     JanelaCicloVida janelaCicloVida_;
