@@ -30,3 +30,9 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto);
 /// check: the configured store, server version, encoding and locale, tables present and missing; 0 only when the
 /// workstation would start on it.
 int ComandoCheck(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Cost estimation (ComandosEstimativa.cpp) ------------------------------------
+
+/// estimate APP PROJECT [options]: the estimation window's outputs for a saved project; 1 when the calculation
+/// stops (days out of range), 2 for an unknown application, project, environment or option.
+int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);

@@ -59,27 +59,6 @@ QString separar(const QStringList& argumentos, const QStringList& marcasAceitas,
     return QString();
 }
 
-// Runs a command body over an open database, turning every failure into a message and exit code 1.
-template <typename Corpo>
-int comBase(const QString& pastaInicial, QTextStream& erros, Corpo corpo)
-{
-    try {
-        auto dm = AbrirBaseLinhaComando(pastaInicial);
-        if (!dm->TabelaExiste(QStringLiteral("PROJETO"))) {
-            erros << "A base de dados não contém as tabelas do Medirix." << Qt::endl;
-            return Falhou;
-        }
-        return corpo(*dm);
-    } catch (const ErroConexao& e) {
-        erros << QString::fromUtf8(e.what()) << Qt::endl;
-    } catch (const ErroBanco& e) {
-        erros << e.mensagem() << " (" << e.detalhe() << ')' << Qt::endl;
-    } catch (const ErroContagem& e) {
-        erros << e.mensagem() << Qt::endl;
-    }
-    return Falhou;
-}
-
 bool lerProjetoExistente(TfdmApf& dm, const QString& app, const QString& proj, Projeto& p, QTextStream& erros)
 {
     if (LerProjeto(dm, app, proj, p))
@@ -234,6 +213,25 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     return dm;
 }
 
+int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::function<int(TfdmApf&)>& corpo)
+{
+    try {
+        auto dm = AbrirBaseLinhaComando(pastaInicial);
+        if (!dm->TabelaExiste(QStringLiteral("PROJETO"))) {
+            erros << "A base de dados não contém as tabelas do Medirix." << Qt::endl;
+            return Falhou;
+        }
+        return corpo(*dm);
+    } catch (const ErroConexao& e) {
+        erros << QString::fromUtf8(e.what()) << Qt::endl;
+    } catch (const ErroBanco& e) {
+        erros << e.mensagem() << " (" << e.detalhe() << ')' << Qt::endl;
+    } catch (const ErroContagem& e) {
+        erros << e.mensagem() << Qt::endl;
+    }
+    return Falhou;
+}
+
 int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     const char* forma = "rate TIPO PRIMEIRO ITENS";
@@ -267,7 +265,7 @@ int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream&
     if (opcoes.posicionais.size() != 2)
         return uso(erros, QStringLiteral("Informe a aplicação e o projeto."), forma);
     const QString app = opcoes.posicionais.at(0), proj = opcoes.posicionais.at(1);
-    return comBase(opcoes.pastaInicial, erros, [&](TfdmApf& dm) {
+    return ExecutarComBase(opcoes.pastaInicial, erros, [&](TfdmApf& dm) {
         Projeto p;
         if (!lerProjetoExistente(dm, app, proj, p, erros))
             return Falhou;
@@ -295,7 +293,7 @@ int ComandoExport(const QStringList& argumentos, QTextStream& saida, QTextStream
     if (opcoes.posicionais.size() != 3)
         return uso(erros, QStringLiteral("Informe a aplicação, o projeto e o arquivo."), forma);
     const QString app = opcoes.posicionais.at(0), proj = opcoes.posicionais.at(1), arquivo = opcoes.posicionais.at(2);
-    return comBase(opcoes.pastaInicial, erros, [&](TfdmApf& dm) {
+    return ExecutarComBase(opcoes.pastaInicial, erros, [&](TfdmApf& dm) {
         Projeto p;
         if (!lerProjetoExistente(dm, app, proj, p, erros))
             return Falhou;

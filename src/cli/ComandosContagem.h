@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QTextStream;
@@ -20,6 +21,9 @@ bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
 /// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message. A folder that does not
 /// exist or holds no database is refused first (ErroConexao), leaving it exactly as it was.
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial);
+/// Runs a command body over the database of the program folder; a connection or database failure is written to
+/// `erros` and gives exit code 1.
+int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::function<int(TfdmApf&)>& corpo);
 
 /// rate TIPO PRIMEIRO ITENS: prints the complexity word and the points, e.g. "Média 10".
 int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);

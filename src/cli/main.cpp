@@ -25,6 +25,8 @@ const Comando Comandos[] = {
     {"count", "count APLICACAO PROJETO [--json]", ComandoCount},
     {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},
     {"check", "check", ComandoCheck},
+    {"estimate", "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] ...",
+     ComandoEstimate},
 };
 
 void MostrarUso(QTextStream& destino)

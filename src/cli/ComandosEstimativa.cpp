@@ -1,0 +1,162 @@
+// estimate: the cost estimation window's calculation for a saved project, with its choices as options.
+#include "Comandos.h"
+#include "ComandosContagem.h"
+#include "EstimativaProjeto.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "RegrasContagem.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Feito = 0, Parou = 1, UsoErrado = 2;
+constexpr const char* Forma =
+    "estimate APP PROJECT [--size detailed|indicative|estimated] [--factor] [--environment CODE] [--days N] "
+    "[--cost-per-point V] [--lines] [--reduction R] [--n V] [--c V] [--scale KEY=V]... [--multiplier KEY=V]... "
+    "[--scenario pessimista|medio|otimista] [--cost-basis prazo|pf] [--json]";
+
+struct Pedido {
+    QString pasta;
+    QStringList posicionais;
+    OpcoesEstimativa opcoes;
+    bool json = false;
+};
+
+bool chaveDe(const QList<DefinicaoFator>& lista, const QString& chave)
+{
+    for (const DefinicaoFator& d : lista)
+        if (d.chave == chave)
+            return true;
+    return false;
+}
+
+// Reads the options; empty when they are all understood, the problem otherwise.
+QString lerPedido(QStringList argumentos, Pedido& p)
+{
+    if (!ExtrairPastaInicial(argumentos, p.pasta))
+        return QStringLiteral("Falta o valor de --home.");
+    OpcoesEstimativa& o = p.opcoes;
+    QMap<QString, QString> fatores = o.fatores;
+    for (int i = 0; i < argumentos.size(); ++i) {
+        const QString a = argumentos.at(i);
+        if (!a.startsWith(QLatin1String("--"))) {
+            p.posicionais << a;
+            continue;
+        }
+        if (a == QLatin1String("--factor")) { o.comFator = true; continue; }
+        if (a == QLatin1String("--lines")) { o.modoLinhas = true; continue; }
+        if (a == QLatin1String("--json")) { p.json = true; continue; }
+        static const QStringList comValor{"--size", "--environment", "--days", "--cost-per-point", "--reduction", "--n",
+                                          "--c", "--scale", "--multiplier", "--scenario", "--cost-basis"};
+        if (!comValor.contains(a))
+            return QStringLiteral("Opção desconhecida: %1").arg(a);
+        if (i + 1 >= argumentos.size())
+            return QStringLiteral("Falta o valor de %1.").arg(a);
+        const QString v = argumentos.at(++i);
+        if (a == QLatin1String("--size")) {
+            if (v == QLatin1String("detailed")) o.modo = ModoTamanho::Detalhada;
+            else if (v == QLatin1String("indicative")) o.modo = ModoTamanho::Indicativa;
+            else if (v == QLatin1String("estimated")) o.modo = ModoTamanho::Estimada;
+            else return QStringLiteral("Tamanho desconhecido: %1").arg(v);
+        } else if (a == QLatin1String("--environment")) {
+            bool ok = false;
+            o.ambiente = v.trimmed().toInt(&ok);
+            if (!ok) return QStringLiteral("Código de ambiente inválido: %1").arg(v);
+        } else if (a == QLatin1String("--days")) {
+            o.diasMes = v;
+        } else if (a == QLatin1String("--cost-per-point")) {
+            o.custoPF = v;
+        } else if (a == QLatin1String("--reduction")) {
+            o.redutor = v;
+        } else if (a == QLatin1String("--n")) {
+            o.utilizarSalvos = true;
+            o.nSalvo = v;
+        } else if (a == QLatin1String("--c")) {
+            o.utilizarSalvos = true;
+            o.cSalvo = v;
+        } else if (a == QLatin1String("--scale") || a == QLatin1String("--multiplier")) {
+            const QString chave = v.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+            const auto& lista = a == QLatin1String("--scale") ? FatoresEscala() : MultiplicadoresEsforco();
+            if (!v.contains(QLatin1Char('=')) || !chaveDe(lista, chave))
+                return QStringLiteral("Parâmetro desconhecido em %1: %2").arg(a, v);
+            fatores.insert(chave, v.section(QLatin1Char('='), 1));
+        } else if (a == QLatin1String("--scenario")) {
+            if (v == QLatin1String("pessimista")) o.cenario = Cenario::Pessimista;
+            else if (v == QLatin1String("medio")) o.cenario = Cenario::Medio;
+            else if (v == QLatin1String("otimista")) o.cenario = Cenario::Otimista;
+            else return QStringLiteral("Cenário desconhecido: %1").arg(v);
+        } else if (a == QLatin1String("--cost-basis")) {
+            if (v != QLatin1String("prazo") && v != QLatin1String("pf"))
+                return QStringLiteral("Base de custo desconhecida: %1").arg(v);
+            o.custoPorPF = v == QLatin1String("pf");
+        }
+    }
+    o.fatores = fatores;
+    if (p.posicionais.size() != 2)
+        return QStringLiteral("Informe a aplicação e o projeto.");
+    return {};
+}
+
+void escrever(const Estimativa& e, bool json, QTextStream& saida)
+{
+    const QList<LinhaEstimativa> linhas = LinhasEstimativa(e);
+    if (json) {
+        QJsonObject objeto;
+        for (const LinhaEstimativa& l : linhas)
+            objeto.insert(l.chave, l.valor);
+        saida << QJsonDocument(objeto).toJson(QJsonDocument::Indented);
+    } else {
+        for (const LinhaEstimativa& l : linhas)
+            saida << l.rotulo.leftJustified(28) << l.valor << '\n';
+    }
+    saida.flush();
+}
+
+} // namespace
+
+int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
+{
+    Pedido p;
+    QStringList todos = argumentos;
+    if (!contexto.pastaInicial.isEmpty())
+        todos << QStringLiteral("--home") << contexto.pastaInicial;
+    const QString problema = lerPedido(todos, p);
+    if (!problema.isEmpty()) {
+        contexto.erros << problema << '\n' << "Uso: medirix-cli " << Forma << Qt::endl;
+        return UsoErrado;
+    }
+    const QString app = p.posicionais.at(0).trimmed().toUpper(), proj = p.posicionais.at(1).trimmed().toUpper();
+    return ExecutarComBase(p.pasta, contexto.erros, [&](TfdmApf& dm) {
+        QString aplicacao;
+        dm.ConsultarValor(QStringLiteral("SELECT CO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), aplicacao, {app});
+        if (aplicacao.isEmpty()) {
+            contexto.erros << "Aplicação não registrada: " << app << Qt::endl;
+            return UsoErrado;
+        }
+        Projeto projeto;
+        if (!LerProjeto(dm, app, proj, projeto)) {
+            contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
+            return UsoErrado;
+        }
+        const bool melhoria = projeto.categoria == Codigos::Melhoria;
+        if (melhoria && p.opcoes.modo != ModoTamanho::Detalhada) {
+            contexto.erros << "O projeto de MELHORIA usa somente a contagem detalhada." << Qt::endl;
+            return UsoErrado;
+        }
+        bool ambienteDesconhecido = false;
+        const Estimativa e = EstimarProjeto(dm, app, proj, melhoria, p.opcoes, &ambienteDesconhecido);
+        if (ambienteDesconhecido) {
+            contexto.erros << "Ambiente não registrado: " << *p.opcoes.ambiente << Qt::endl;
+            return UsoErrado;
+        }
+        escrever(e, p.json, contexto.saida);
+        if (!e.resultado.mensagem.isEmpty()) {
+            contexto.erros << e.resultado.mensagem << Qt::endl;
+            return Parou;
+        }
+        return Feito;
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A whole estimate of a saved project, as the estimation window computes it
+// from the same choices: size mode and factor, environment, days, cost per
+// point, lines mode, reduction factor, N and C, parameters and scenario.
+
+#include "DadosEstimativa.h"
+#include "ModeloCusto.h"
+
+#include <QString>
+#include <optional>
+
+class TfdmApf;
+
+struct OpcoesEstimativa {
+    ModoTamanho modo = ModoTamanho::Detalhada;
+    bool comFator = false;
+    std::optional<int> ambiente;
+    QString diasMes = QStringLiteral("19");
+    QString custoPF = QStringLiteral("0,00");
+    bool modoLinhas = false;
+    std::optional<QString> redutor; ///< typed after the environment's suggestion
+    bool utilizarSalvos = false;
+    QString nSalvo, cSalvo;
+    QMap<QString, QString> fatores = FatoresPadrao();
+    std::optional<Cenario> cenario;
+    bool custoPorPF = false;
+};
+
+struct Estimativa {
+    TamanhoProjeto tamanho;
+    EntradaCusto entrada;
+    ResultadoCusto resultado;
+    bool custoPorPF = false; ///< after the report's rule: a cost by point and none by schedule reports by point
+};
+
+/// Reads the project's size, environment, team and non-measurable points and runs the calculation. Every
+/// recomputation of totals is rolled back, so the database is left as it was. Throws ErroBanco; an unknown
+/// environment code is reported as std::nullopt in `ambienteDesconhecido`.
+Estimativa EstimarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool melhoria,
+                          const OpcoesEstimativa& opcoes, bool* ambienteDesconhecido = nullptr);
+
+/// One output as the window labels it.
+struct LinhaEstimativa {
+    QString rotulo;
+    QString chave; ///< report variable name (or the extra key) used by the JSON form
+    QString valor;
+};
+/// The outputs in the order of the report line, with the size class, E, C and both predicted costs.
+QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e);

@@ -1,0 +1,290 @@
+// What the estimation reads and writes, on both stores: sizes, team, non-measurable points, phases, cost items,
+// the appropriation and medirix-cli estimate.
+
+#include "CenarioContagem.h"
+#include "Comandos.h"
+#include "DadosEstimativa.h"
+#include "EstimativaProjeto.h"
+#include "FasesCustos.h"
+#include "ModuloDados.h"
+#include "Utilitarios.h"
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+class Estimativa_ : public CenarioContagem {
+protected:
+    void recurso(int codigo, const char* descricao, double carga, double custo)
+    {
+        dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (?, ?, ?, ?)",
+                             {codigo, QString::fromUtf8(descricao), carga, custo});
+    }
+    void ambiente(int codigo, const char* descricao, double esforco, double linhas)
+    {
+        dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) VALUES (?, ?, ?, ?, ?)",
+                             {codigo, QString::fromUtf8(descricao), esforco, 1 / esforco, linhas});
+    }
+    void parametro(int id, const char* titulo, double pontos)
+    {
+        dm().ExecutarComando("INSERT INTO PARMS_N (ID_PARAMETRO, TITULO, DESCRICAO, BASE_CALCULO, QT_PONTOS_FUNCAO) "
+                             "VALUES (?, ?, ?, ?, ?)",
+                             {id, QString::fromUtf8(titulo), QString::fromUtf8(titulo), "Tela", pontos});
+    }
+    void item(int id, const char* app, const char* proj, int quantidade, double pontos)
+    {
+        dm().ExecutarComando("INSERT INTO ITENS_N (ID_PARAMETRO, CO_APLICATIVO, CO_PROJETO, QT_ITENS, PONTOS_FUNCAO) "
+                             "VALUES (?, ?, ?, ?, ?)",
+                             {id, app, proj, quantidade, pontos});
+    }
+    void fase(const char* app, const char* proj, int numero, double percentual)
+    {
+        IncluirFaseProjeto(dm(), app, proj, FaseProjeto{numero, percentual, {}, {}, {}, {}});
+    }
+    double custo(const char* app, const char* proj, int fase, int item)
+    {
+        return valor("SELECT VALOR FROM CUSTO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND NU_FASE = ? AND ITEM = ?",
+                     {app, proj, fase, item})
+            .toDouble();
+    }
+    // A development project "D" of APP with 2 ALI (7 each) and 1 AIE (5); a team of 2 analysts and 3 programmers.
+    void projetoComEquipe()
+    {
+        criarAplicacao("APP");
+        criarProjeto("APP", "D", Codigos::Desenvolvimento);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Pedido", 1, 10);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "AIE", "Banco", 1, 10);
+        recurso(1, "Analista", 8, 50);
+        recurso(2, "Programador", 8, 40);
+        AlocarRecurso(dm(), "APP", "D", 2, 3);
+        AlocarRecurso(dm(), "APP", "D", 1, 2);
+        ambiente(10, "Java", 16, 50);
+    }
+};
+
+struct Execucao {
+    int codigo;
+    QString saida, erros;
+};
+
+} // namespace
+
+TEST_P(Estimativa_, TamanhosPorModo)
+{
+    projetoComEquipe();
+    const TamanhoProjeto detalhada = CalcularTamanho(dm(), "APP", "D", false, ModoTamanho::Detalhada, false);
+    EXPECT_DOUBLE_EQ(detalhada.naoAjustado, 19);
+    EXPECT_EQ(detalhada.texto, "19,00");
+    EXPECT_EQ(detalhada.classe, "Muito Pequeno");
+    const TamanhoProjeto indicativa = CalcularTamanho(dm(), "APP", "D", false, ModoTamanho::Indicativa, false);
+    EXPECT_DOUBLE_EQ(indicativa.usado, 35 * 2 + 15 * 1);
+    const TamanhoProjeto estimada = CalcularTamanho(dm(), "APP", "D", false, ModoTamanho::Estimada, true);
+    EXPECT_DOUBLE_EQ(estimada.naoAjustado, 7 * 2 + 5);
+    EXPECT_DOUBLE_EQ(estimada.usado, Arredondar(19 * 0.65, 2)) << "factor 0,65 of a project without characteristics";
+}
+
+TEST_P(Estimativa_, EquipeAlocadaTrocaQuantidadeERemove)
+{
+    projetoComEquipe();
+    QList<MembroEquipe> equipe = LerEquipeProjeto(dm(), "APP", "D");
+    ASSERT_EQ(equipe.size(), 2);
+    EXPECT_EQ(equipe.at(0).descricao, "Analista");
+    EXPECT_EQ(equipe.at(1).quantidade, 3);
+    AlocarRecurso(dm(), "APP", "D", 2, 5);
+    EXPECT_EQ(contar("EQUIPE"), 2) << "an allocated resource replaces its quantity";
+    EXPECT_EQ(LerEquipeProjeto(dm(), "APP", "D").at(1).quantidade, 5);
+    RemoverRecurso(dm(), "APP", "D", 1);
+    equipe = LerEquipeProjeto(dm(), "APP", "D");
+    ASSERT_EQ(equipe.size(), 1);
+    EXPECT_EQ(equipe.at(0).recurso, 2);
+    EXPECT_TRUE(RecursoExiste(dm(), 2));
+    EXPECT_FALSE(RecursoExiste(dm(), 99));
+}
+
+TEST_P(Estimativa_, SugestaoDoRedutorDaMelhoria)
+{
+    criarBaseEMelhoria("B");
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, Codigos::Melhoria, "B", "M", 1, f));
+    ExcluirFuncao(dm(), Codigos::Melhoria, f);                   // 7 deleted points
+    incluir(Codigos::Melhoria, "B", "M", "ALI", "Novo", 1, 10); // 7 added points
+    EXPECT_EQ(SugestaoRedutor(dm(), "B", "M"), "1,60");           // 14 / (7 + 7 / 4)
+}
+
+TEST_P(Estimativa_, ParametroEliminadoLevaOsItensDeTodosOsProjetos)
+{
+    projetoComEquipe();
+    criarAplicacao("OUT");
+    criarProjeto("OUT", "E", Codigos::Desenvolvimento);
+    parametro(1, "Tela", 2.5);
+    parametro(2, "Tabela", 1);
+    item(1, "APP", "D", 4, 10);
+    item(1, "OUT", "E", 2, 5);
+    item(2, "APP", "D", 3, 3);
+    EXPECT_DOUBLE_EQ(PontosNaoMensuraveis(dm(), "APP", "D"), 13);
+    EXPECT_EQ(ValorParametro(dm(), 1, "QT_PONTOS_FUNCAO"), "2,5");
+    EXPECT_EQ(ValorParametro(dm(), 1, "titulo"), "Tela");
+    EXPECT_EQ(ValorParametro(dm(), 9, "TITULO"), "");
+    EXPECT_EQ(ValorParametro(dm(), 1, "TITULO; DROP TABLE PARMS_N"), "") << "only catalogue columns";
+    EliminarParametro(dm(), 1);
+    EXPECT_EQ(contar("ITENS_N"), 1);
+    EXPECT_EQ(contar("PARMS_N"), 1);
+    EXPECT_DOUBLE_EQ(PontosNaoMensuraveis(dm(), "APP", "D"), 3);
+    EXPECT_DOUBLE_EQ(PontosNaoMensuraveis(dm(), "OUT", "E"), 0);
+}
+
+TEST_P(Estimativa_, FasesPadraoDoProjeto)
+{
+    for (const char* p : {"A", "B", "C"}) {
+        criarAplicacao(p);
+        criarProjeto(p, p, Codigos::Desenvolvimento);
+    }
+    GarantirFasesPadrao(dm());
+    GarantirFasesPadrao(dm());
+    EXPECT_EQ(contar("FASE"), 6);
+    EXPECT_EQ(DescricaoFase(dm(), 4), "Construção");
+    dm().ExecutarComando("INSERT INTO FASE (NU_FASE, DESCRICAO) VALUES (7, 'Homologação')");
+
+    EXPECT_TRUE(GarantirFasesProjeto(dm(), "A", "A"));
+    EXPECT_EQ(PercentuaisDasFases(dm(), "A", "A", "percentual", "1:6"), "6#1;5#2;15#3;30#4;30#5;15#6;5#");
+    EXPECT_EQ(valor("SELECT SUM(PERCENTUAL) FROM FASE_PRJ WHERE CO_PROJETO = 'A'").toDouble(), 100);
+    EXPECT_FALSE(GarantirFasesProjeto(dm(), "A", "A"));
+    fase("B", "B", 7, 10);
+    EXPECT_TRUE(GarantirFasesProjeto(dm(), "B", "B")) << "a user phase alone does not count";
+    fase("C", "C", 3, 50);
+    EXPECT_FALSE(GarantirFasesProjeto(dm(), "C", "C"));
+    EXPECT_EQ(contar("FASE_PRJ", "CO_PROJETO = 'C'"), 1);
+
+    EXPECT_EQ(PercentuaisDasFases(dm(), "B", "B", "PERCENTUAL", "6:7"), "2#6;5#7;10#");
+    EXPECT_EQ(PercentuaisDasFases(dm(), "B", "B", "NAO_EXISTE", "1:6"), "");
+    EXPECT_EQ(ColunasDaFase(dm(), 7, "NU_FASE;DESCRICAO"), "7;Homologação;");
+    EXPECT_EQ(ColunasDaFase(dm(), 70, "DESCRICAO"), "");
+    for (const auto& [p, ok] : {std::pair{0.0, false}, {100.01, false}, {1.0, true}, {100.0, true}})
+        EXPECT_EQ(PercentualValido(p), ok) << p;
+}
+
+TEST_P(Estimativa_, ApropriacaoDaUltimaFaseLevaOResto)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    GarantirFasesPadrao(dm());
+    fase("APP", "D", 1, 10);
+    fase("APP", "D", 2, 20);
+    fase("APP", "D", 3, 30);
+    EXPECT_EQ(ApropriarCustos(dm(), "APP", "D", 1000, "1:3"), 3);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 1, 0), 100);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 2, 0), 200);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 3, 0), 700);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM CUSTO WHERE NU_FASE = 2 AND ITEM = 0"), "Requerimentos");
+
+    // Range 2:4: phases 1, 5 and 6 and the detail items stay as they were.
+    fase("APP", "D", 4, 40);
+    fase("APP", "D", 5, 50);
+    ApropriarCustos(dm(), "APP", "D", 1000, "1:5");
+    const int detalhe = IncluirItemCusto(dm(), "APP", "D", ItemCusto{3, 0, "Licenças", 55.555, 0});
+    EXPECT_EQ(detalhe, 1) << "the first detail item after item 0";
+    EXPECT_EQ(IncluirItemCusto(dm(), "APP", "D", ItemCusto{3, 0, "Viagens", 10, 2}), 2);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 3, 1), 55.56);
+    const double fase1 = custo("APP", "D", 1, 0), fase5 = custo("APP", "D", 5, 0);
+    EXPECT_EQ(ApropriarCustos(dm(), "APP", "D", 333.33, "2:4"), 3);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 1, 0), fase1);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 5, 0), fase5);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 2, 0), 66.67);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 3, 0), 100);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 4, 0), 166.66);
+    EXPECT_DOUBLE_EQ(custo("APP", "D", 3, 1), 55.56);
+    EXPECT_EQ(contar("CUSTO"), 7);
+    EXPECT_EQ(ApropriarCustos(dm(), "APP", "D", 10, "8:9"), 0);
+    const auto [previsto, efetivo] = TotaisCustos(dm(), "APP", "D", "1:6", 3);
+    EXPECT_DOUBLE_EQ(previsto, 100 + 55.56 + 10);
+    EXPECT_DOUBLE_EQ(efetivo, 2);
+}
+
+TEST_P(Estimativa_, EstimativaCompletaComoAJanela)
+{
+    projetoComEquipe();
+    OpcoesEstimativa o;
+    o.ambiente = 10;
+    o.diasMes = QStringLiteral("20");
+    o.custoPF = QStringLiteral("100,00");
+    const Estimativa e = EstimarProjeto(dm(), "APP", "D", false, o);
+    // PM = 16 × 19 / 160 = 1,9; team 5; schedule 0,38; hours 20 × 8 × 5 × 0,38
+    EXPECT_EQ(e.resultado.e, "1,90000000");
+    EXPECT_EQ(e.resultado.prazoPrevisto.trimmed(), "0,3800");
+    EXPECT_EQ(e.resultado.horasPrevistas.trimmed(), "304,0000");
+    EXPECT_EQ(e.resultado.custoPrazo.trimmed(), "13.376,00"); // 220 × 20 × 8 × 0,38
+    EXPECT_EQ(e.resultado.custoPF.trimmed(), "1.900,00");
+    EXPECT_FALSE(e.custoPorPF);
+    EXPECT_EQ(contar("PONTOS_D"), 1) << "the totals the estimate refreshed are rolled back";
+}
+
+TEST_P(Estimativa_, ComandoEstimate)
+{
+    projetoComEquipe();
+    // A stale total that any recomputation would overwrite: the command must leave it.
+    dm().ExecutarComando("UPDATE PONTOS_D SET PONTOS_ALI = 1 WHERE CO_APLICATIVO = 'APP'");
+    auto executar = [this](QStringList argumentos) {
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ContextoComando c{base_.pasta(), s, e};
+        const int codigo = ComandoEstimate(argumentos, c);
+        s.flush();
+        e.flush();
+        return Execucao{codigo, saida, erros};
+    };
+    const Execucao json = executar({"app", "d", "--environment", "10", "--days", "20", "--json"});
+    ASSERT_EQ(json.codigo, 0) << json.erros.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.saida.toUtf8()).object();
+    EXPECT_EQ(o["PontosFuncao"].toString(), "19,00");
+    EXPECT_EQ(o["DefinicaoProjeto"].toString(), "Muito Pequeno");
+    EXPECT_EQ(o["Esforco"].toString(), "1,90000000");
+    EXPECT_EQ(o["Expoente"].toString(), "0,28030000");
+    EXPECT_EQ(o["CustoPrevisto"].toString(), "13.376,00");
+    EXPECT_EQ(o["CustoPrevistoPF"].toString(), "0,00");
+    EXPECT_EQ(o["FatorReducaoPrazo"].toString(), "0,00");
+    EXPECT_EQ(o["CustoTotal"].toString(), "13.376,00");
+    for (const char* chave : {"PrazoIdealMeses", "EquipeIdealPessoas", "PrazoPrevistoMeses", "EquipePrevistaPessoas",
+                              "HorasPrevistas", "ItensNaoMensuraveis", "CustoPrevistoPrazo", "Ambiente"})
+        EXPECT_TRUE(o.contains(chave)) << chave;
+
+    const Execucao porPonto = executar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(porPonto.saida.toUtf8()).object()["CustoPrevisto"].toString(), "1.900,00");
+
+    const Execucao texto = executar({"APP", "D", "--environment", "10", "--days", "20", "--scenario", "pessimista"});
+    ASSERT_EQ(texto.codigo, 0);
+    EXPECT_TRUE(texto.saida.contains("C:                          0,28040000\n")) << texto.saida.toStdString();
+    EXPECT_TRUE(texto.saida.contains("Custo Previsto (por prazo)  13.376,00\n"));
+
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    };
+    const Caso erros[] = {
+        {{"APP", "D", "--days", "31"}, 1, "A quantidade deve estar entre 1 e 30."},
+        {{"APP", "D", "--days", "0"}, 1, "A quantidade deve estar entre 1 e 30."},
+        {{"XXX", "D"}, 2, "Aplicação não registrada: XXX"},
+        {{"APP", "X"}, 2, "Projeto não registrado: APP/X"},
+        {{"APP", "D", "--environment", "77"}, 2, "Ambiente não registrado: 77"},
+        {{"APP", "D", "--bogus"}, 2, "Opção desconhecida: --bogus"},
+        {{"APP", "D", "--scale", "RELY=1,15"}, 2, "Parâmetro desconhecido"},
+        {{"APP", "D", "--scenario", "ruim"}, 2, "Cenário desconhecido"},
+        {{"APP"}, 2, "Informe a aplicação e o projeto."},
+    };
+    for (const Caso& c : erros) {
+        const Execucao r = executar(c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo) << c.argumentos.join(' ').toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+    }
+    // The command's own data module took over the test's connection; read through another one.
+    QSqlDatabase outra = base_.segundaConexao(QStringLiteral("verificacao"));
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec("SELECT PONTOS_ALI FROM PONTOS_D WHERE CO_APLICATIVO = 'APP'") && q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 1);
+}
+
+INSTANCIAR_NAS_DUAS_BASES(Estimativa_);
