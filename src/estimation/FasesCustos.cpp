@@ -123,6 +123,27 @@ QString DescricaoFase(TfdmApf& dm, int fase)
 
 bool PercentualValido(double percentual) { return percentual >= 1 && percentual <= 100; }
 
+QList<LinhaFaseProjeto> LerFasesProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                                        std::optional<std::pair<int, int>> faixa)
+{
+    QString sql = QStringLiteral("SELECT P.NU_FASE, F.DESCRICAO, P.PERCENTUAL, P.DT_INICIO, P.DT_FIM, P.DT_INI_EFETIVA, "
+                                 "P.DT_FIM_EFETIVA FROM FASE_PRJ P LEFT JOIN FASE F ON F.NU_FASE = P.NU_FASE WHERE "
+                                 "P.CO_APLICATIVO = ? AND P.CO_PROJETO = ?");
+    QVariantList valores{aplicativo, projeto};
+    if (faixa) {
+        sql += QStringLiteral(" AND P.NU_FASE BETWEEN ? AND ?");
+        valores << faixa->first << faixa->second;
+    }
+    auto q = dm.AbrirConsulta(sql + QStringLiteral(" ORDER BY P.NU_FASE"), valores);
+    QList<LinhaFaseProjeto> linhas;
+    while (q->next())
+        linhas << LinhaFaseProjeto{FaseProjeto{q->value(0).toInt(), q->value(2).toDouble(), LerDataColuna(q->value(3)),
+                                               LerDataColuna(q->value(4)), LerDataColuna(q->value(5)),
+                                               LerDataColuna(q->value(6))},
+                                   q->value(1).toString()};
+    return linhas;
+}
+
 void IncluirFaseProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const FaseProjeto& f)
 {
     dm.ExecutarComando(QStringLiteral("INSERT INTO FASE_PRJ (CO_APLICATIVO, CO_PROJETO, NU_FASE, PERCENTUAL, "
@@ -145,6 +166,27 @@ void ExcluirFaseProjeto(TfdmApf& dm, const QString& aplicativo, const QString& p
     dm.ExecutarComando(
         QStringLiteral("DELETE FROM FASE_PRJ WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND NU_FASE = ?"),
         {aplicativo, projeto, fase});
+}
+
+QList<LinhaCusto> LerItensCusto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& faixa,
+                                int fase)
+{
+    const auto [primeira, ultima] = limites(faixa);
+    QString sql = QStringLiteral("SELECT C.NU_FASE, C.ITEM, C.DESCRICAO, C.VALOR, C.VALOR_EFETIVO, F.DESCRICAO FROM CUSTO C "
+                                 "LEFT JOIN FASE F ON F.NU_FASE = C.NU_FASE WHERE C.CO_APLICATIVO = ? AND "
+                                 "C.CO_PROJETO = ? AND C.NU_FASE BETWEEN ? AND ?");
+    QVariantList valores{aplicativo, projeto, primeira, ultima};
+    if (fase != 0) {
+        sql += QStringLiteral(" AND C.NU_FASE = ?");
+        valores << fase;
+    }
+    auto q = dm.AbrirConsulta(sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), valores);
+    QList<LinhaCusto> linhas;
+    while (q->next())
+        linhas << LinhaCusto{ItemCusto{q->value(0).toInt(), q->value(1).toInt(), q->value(2).toString(),
+                                       q->value(3).toDouble(), q->value(4).toDouble()},
+                             q->value(5).toString()};
+    return linhas;
 }
 
 int IncluirItemCusto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const ItemCusto& c)
@@ -240,10 +282,15 @@ QString ValorParametro(TfdmApf& dm, int parametro, const QString& coluna)
     return valor;
 }
 
+void EliminarItensParametro(TfdmApf& dm, int parametro)
+{
+    dm.ExecutarComando(QStringLiteral("DELETE FROM ITENS_N WHERE ID_PARAMETRO = ?"), {parametro});
+}
+
 void EliminarParametro(TfdmApf& dm, int parametro)
 {
     Transacao t(dm);
-    dm.ExecutarComando(QStringLiteral("DELETE FROM ITENS_N WHERE ID_PARAMETRO = ?"), {parametro});
+    EliminarItensParametro(dm, parametro);
     dm.ExecutarComando(QStringLiteral("DELETE FROM PARMS_N WHERE ID_PARAMETRO = ?"), {parametro});
     t.confirmar();
 }

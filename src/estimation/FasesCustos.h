@@ -49,6 +49,13 @@ struct FaseProjeto {
     double percentual = 0;
     QDate inicio, fim, inicioEfetivo, fimEfetivo;
 };
+/// The project's phases with their descriptions, by number; only those of the range when one is given.
+struct LinhaFaseProjeto {
+    FaseProjeto fase;
+    QString descricao;
+};
+QList<LinhaFaseProjeto> LerFasesProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                                        std::optional<std::pair<int, int>> faixa);
 void IncluirFaseProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const FaseProjeto& f);
 void AlterarFaseProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const FaseProjeto& f);
 void ExcluirFaseProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, int fase);
@@ -61,6 +68,14 @@ struct ItemCusto {
     double valor = 0;
     double valorEfetivo = 0;
 };
+/// A cost item with its phase's description, as the cost detail window lists it.
+struct LinhaCusto {
+    ItemCusto custo;
+    QString descricaoFase;
+};
+/// The project's items of the phases in the range (and of one phase when `fase` is not 0), by phase and item.
+QList<LinhaCusto> LerItensCusto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& faixa,
+                                int fase);
 /// Inserts a detail item numbered one more than the phase's highest (1 for the first); returns its number.
 int IncluirItemCusto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const ItemCusto& c);
 void AlterarItemCusto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const ItemCusto& c);
@@ -77,5 +92,7 @@ int ApropriarCustos(TfdmApf& dm, const QString& aplicativo, const QString& proje
 
 /// A column of a non-measurable parameter as text; empty when there is no such parameter.
 QString ValorParametro(TfdmApf& dm, int parametro, const QString& coluna);
+/// Deletes every project's items of a parameter. Throws ErroBanco.
+void EliminarItensParametro(TfdmApf& dm, int parametro);
 /// Deletes a parameter and every project's items of it, in one transaction. Throws ErroBanco.
 void EliminarParametro(TfdmApf& dm, int parametro);

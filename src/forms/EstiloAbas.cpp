@@ -1,5 +1,11 @@
 #include "EstiloAbas.h"
 
+#include "Global.h"
+
+#include <QAbstractItemView>
+#include <QTabBar>
+#include <QTabWidget>
+
 #include <QPainter>
 #include <QStyleOptionTab>
 
@@ -76,4 +82,22 @@ void EstiloPaginas::drawControl(ControlElement elemento, const QStyleOption* opc
     p->setPen(aba->palette.color(QPalette::Dark));
     p->drawPath(contorno);
     p->restore();
+}
+
+void AplicarEstiloAbas(QTabWidget* paginas)
+{
+    auto* estilo = new EstiloPaginas(FormaAbaDaPalavra(uGlobal.EstiloAbas));
+    estilo->setParent(paginas);
+    paginas->tabBar()->setStyle(estilo);
+}
+
+void AplicarCoresGrade(QAbstractItemView* grade)
+{
+    const EstadoGlobal& g = uGlobal;
+    QPalette p = grade->palette();
+    if (g.CorGrade.isValid())
+        p.setColor(QPalette::Base, g.CorGrade);
+    if (g.CorGradeAlternada.isValid())
+        p.setColor(QPalette::AlternateBase, g.CorGradeAlternada);
+    grade->setPalette(p);
 }

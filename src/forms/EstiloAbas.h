@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QProxyStyle>
 
+class QAbstractItemView;
+class QTabWidget;
+
 enum class FormaAba { Inclinada, CantosCortados, CantosRedondos, CantosRetos };
 
 /// "SingleSlant", "CutCorner", "RoundCorners", "SquareCorners"; anything else is cut corners.
@@ -23,3 +26,8 @@ public:
 private:
     FormaAba forma_;
 };
+
+/// Gives the page control the tab look of `EstiloAbas`.
+void AplicarEstiloAbas(QTabWidget* paginas);
+/// Gives a grid the colours `CorGrade` and `CorGradeAlternada`.
+void AplicarCoresGrade(QAbstractItemView* grade);

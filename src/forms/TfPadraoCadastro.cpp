@@ -317,6 +317,8 @@ void TfPadraoCadastro::ModoConsulta()
     Grade()->setEnabled(true);
     definirEditavel(false);
     definirSaida(true);
+    if (campoChave_)
+        campoChave_->setEnabled(false);
     AtualizarComandos();
     BarraFerramentas()->setFocus();
 }
@@ -359,17 +361,34 @@ void TfPadraoCadastro::Incluir()
     const int linha = Conjunto()->incluir();
     Grade()->setCurrentIndex(Conjunto()->index(linha, qMax(0, ColunaPesquisa())));
     carregarCampos();
+    if (campoChave_) {
+        campoChave_->setEnabled(true);
+        campoChave_->setFocus();
+    }
+}
+
+void TfPadraoCadastro::DefinirCampoChave(QLineEdit* chave, QWidget* focoAlteracao)
+{
+    campoChave_ = chave;
+    focoAlteracao_ = focoAlteracao;
+    chave->setEnabled(false);
 }
 
 void TfPadraoCadastro::Alterar()
 {
     if (EmEdicao() || Conjunto()->vazio() || LinhaAtual() < 0)
         return;
+    if (campoChave_ && campoChave_->text().trimmed().isEmpty())
+        return;
     Paginas()->setCurrentWidget(paginaCadastro_);
     MostrarSituacao(TextoAlteracao);
     ModoEdicao();
     Conjunto()->alterar(LinhaAtual());
     carregarCampos();
+    if (campoChave_)
+        campoChave_->setEnabled(false);
+    if (focoAlteracao_)
+        focoAlteracao_->setFocus();
 }
 
 void TfPadraoCadastro::Eliminar()

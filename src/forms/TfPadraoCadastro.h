@@ -43,6 +43,9 @@ public:
     QWidget* Controle(const QString& coluna) const;
     /// Makes an edit box turn what is typed into upper case.
     static void ForcarMaiusculas(QLineEdit* caixa);
+    /// The key field: editable and focused only while including; a change needs a key shown, leaves the key
+    /// read-only and focuses `focoAlteracao`.
+    void DefinirCampoChave(QLineEdit* chave, QWidget* focoAlteracao);
 
     // ---- commands ----
     /// F2: appends a row and enters the edit state.
@@ -116,6 +119,8 @@ private:
     QWidget* areaCadastro_;
     QLabel* lblSituacao_;
     QList<CampoVinculado> campos_;
+    QPointer<QLineEdit> campoChave_;
+    QPointer<QWidget> focoAlteracao_;
     qint64 marcador_ = -1;
     bool emConsulta_ = true;
 };

@@ -210,15 +210,8 @@ void TfPadraoLista::aplicarAparencia()
         paginaLista_->setPalette(p);
         paginaLista_->setAutoFillBackground(true);
     }
-    QPalette pg = grade_->palette();
-    if (g.CorGrade.isValid())
-        pg.setColor(QPalette::Base, g.CorGrade);
-    if (g.CorGradeAlternada.isValid())
-        pg.setColor(QPalette::AlternateBase, g.CorGradeAlternada);
-    grade_->setPalette(pg);
-    auto* estilo = new EstiloPaginas(FormaAbaDaPalavra(g.EstiloAbas));
-    estilo->setParent(paginas_);
-    paginas_->tabBar()->setStyle(estilo);
+    AplicarCoresGrade(grade_);
+    AplicarEstiloAbas(paginas_);
 }
 
 void TfPadraoLista::DefinirConsulta(const DefinicaoConjunto& conjunto)

@@ -40,7 +40,7 @@ void TfPadraoPesquisa::AtivarBase()
 {
     TfPadraoLista::AtivarBase();
     if (!condicaoExtra_.isEmpty())
-        DefinirFiltro(Filtro().texto() + QLatin1Char(' ') + condicaoExtra_);
+        DefinirFiltro(Filtro().texto() + QLatin1Char(' ') + condicaoExtra_, Filtro().valores() + valoresExtra_);
 }
 
 QVariant TfPadraoPesquisa::ValorEscolhido(const QString& coluna) const
@@ -53,4 +53,18 @@ void TfPadraoPesquisa::AoPressionarEsc()
 {
     resultado_ = Cancelado;
     Fechar();
+}
+
+bool EscolherCodigo(TfPadraoPesquisa& pesquisa, const QString& coluna, int& codigo, const QString& condicao,
+                    const QVariantList& valores)
+{
+    if (!condicao.isEmpty())
+        pesquisa.DefinirCondicaoExtra(condicao, valores);
+    if (pesquisa.Executar() != TfPadraoPesquisa::Confirmado)
+        return false;
+    const int escolhido = pesquisa.ValorEscolhido(coluna).toInt();
+    if (escolhido == 0)
+        return false;
+    codigo = escolhido;
+    return true;
 }

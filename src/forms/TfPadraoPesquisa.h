@@ -16,8 +16,12 @@ public:
     /// Shows the window modally and returns when it closes; the result is Confirmado or Cancelado.
     int Executar();
     int Resultado() const { return resultado_; }
-    /// A condition the caller adds to the filter (after a blank) on activation.
-    void DefinirCondicaoExtra(const QString& condicao) { condicaoExtra_ = condicao; }
+    /// A condition the caller adds to the filter (after a blank) on activation; its "?" markers take `valores`.
+    void DefinirCondicaoExtra(const QString& condicao, const QVariantList& valores = {})
+    {
+        condicaoExtra_ = condicao;
+        valoresExtra_ = valores;
+    }
 
     /// A column of the current row; null when the list is empty.
     QVariant ValorEscolhido(const QString& coluna) const;
@@ -30,4 +34,10 @@ protected:
 private:
     int resultado_ = Confirmado;
     QString condicaoExtra_;
+    QVariantList valoresExtra_;
 };
+
+/// Shows the look-up modally, with an extra condition when given; true with the whole-number code in `coluna` of
+/// the chosen row (never 0).
+bool EscolherCodigo(TfPadraoPesquisa& pesquisa, const QString& coluna, int& codigo, const QString& condicao = {},
+                    const QVariantList& valores = {});

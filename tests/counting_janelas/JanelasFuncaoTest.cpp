@@ -202,8 +202,9 @@ TEST_F(JanelasFuncao, FuncoesDeConversaoPorCategoria)
         SCOPED_TRACE(nome(c.variante) + " " + c.tipo.toStdString());
         QPointer<TfFuncaoRegistrar> j = abrir(c.variante);
         Teclar(j, Qt::Key_F2);
-        if (c.variante.melhoria)
+        if (c.variante.melhoria) {
             EXPECT_EQ(caixa(j, "edtMelhoria")->text(), Codigos::Inclusao);
+        }
         digitar(j, c.tipo, QStringLiteral("Carga inicial"), c.contagem, c.itens);
         Teclar(j, Qt::Key_F5);
         ASSERT_FALSE(j->EmEdicao()) << caixas_.textos.join('|').toStdString();

@@ -19,6 +19,7 @@
 void RegistrarJanelas(TfMain& principal)
 {
     TfMain* w = &principal;
+    RegistrarJanelasEstimativa(principal);
     auto atualizar = [w] { w->AtualizarJanelaPrincipal(); };
     // A delete empties the context; the main window shows it at once, with the caption the delete gives.
     auto contextoLimpo = [w](const QString& titulo) {

@@ -5,3 +5,5 @@ class TfMain;
 
 /// Registers the child windows, the project look-up and the window hooks of every subsystem built so far.
 void RegistrarJanelas(TfMain& principal);
+/// Registers the windows of cost and schedule estimation.
+void RegistrarJanelasEstimativa(TfMain& principal);

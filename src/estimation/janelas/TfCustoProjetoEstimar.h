@@ -1,0 +1,136 @@
+#pragma once
+// "Estimar Custo de Projetos": the cost model for the current project, with
+// the team allocation, the model parameters and scenarios, printing and the
+// appropriation of the cost to the phases. One design for development and
+// enhancement projects.
+
+#include "DadosEstimativa.h"
+#include "EstimativaProjeto.h"
+#include "TfFormPadrao.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class TfdmApf;
+
+class TfCustoProjetoEstimar : public TfFormPadrao {
+    Q_OBJECT
+public:
+    static inline const QString SemTamanho = QStringLiteral("Projeto sem tamanho definido!");
+    static inline const QString SemRecursos = QStringLiteral("Não há recursos alocados!");
+    static inline const QString SemCusto = QStringLiteral("Não existe custo a apropriar!");
+
+    void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
+    bool Melhoria() const { return melhoria_; }
+
+    /// Size of the project in the chosen mode; a database error keeps the size shown and clears the class.
+    void CalcularTamanho();
+    /// The whole calculation with the values on screen; reads the team again.
+    void CalcularCusto();
+    /// "Calcular": the size when none is shown yet, then the calculation.
+    void Calcular();
+    /// Reads the environment of the code typed, fills its fields and recalculates (leaving the field).
+    void AoSairAmbiente();
+    /// "Alocar", "Excluir" and "Apropriar Custos".
+    void Alocar();
+    void Excluir();
+    void ApropriarCustos();
+    /// "Imprimir" (straight to the printer) and "Visualizar" (preview), after the checks.
+    void Imprimir();
+    void Visualizar();
+    /// Sets a scenario's parameters and recalculates.
+    void AplicarCenario(Cenario cenario);
+
+    /// The estimate as shown, for the report and for tests.
+    Estimativa EstimativaAtual() const;
+    QComboBox* Fator(const QString& chave) const { return fatores_.value(chave); }
+
+protected:
+    TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai);
+
+    void showEvent(QShowEvent* e) override;
+    bool PodeFechar() override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    QWidget* criarPainelTamanho();
+    QWidget* criarPainelParametros();
+    QWidget* criarPaginaCusto();
+    QWidget* criarPaginaCocomo();
+    void criarComandos();
+    void carregarPreferencias();
+    void salvarPreferencias();
+    /// Enables the multipliers only under the lines rule; `reiniciar` sets them all to "1,00".
+    void ajustarMultiplicadores(bool reiniciar);
+    void mostrarEquipe(const QList<MembroEquipe>& equipe);
+    void mostrarResultado(const ResultadoCusto& r);
+    void trocarUtilizar(bool ligado);
+    void aoSairRecurso();
+    void pesquisarAmbiente();
+    void pesquisarRecurso();
+    bool conferirImpressao();
+    EntradaCusto entrada() const;
+    ModoTamanho modo() const;
+
+    TfdmApf* dm_;
+    const bool melhoria_;
+    QString aplicacao_, projeto_;
+    TamanhoProjeto tamanho_;
+    bool preparada_ = false;
+    bool tamanhoMostrado_ = false;
+    bool equipeLida_ = false;
+    bool calculando_ = false;
+    AmbienteEscolhido ambiente_;
+    QList<MembroEquipe> equipe_;
+    double pontosNaoMensuraveis_ = 0;
+    ResultadoCusto resultado_;
+
+    QLabel* lblTamanho_;
+    QLabel* lblClasse_;
+    QCheckBox* chkIndicativa_ = nullptr;
+    QCheckBox* chkEstimada_ = nullptr;
+    QCheckBox* chkFator_;
+    QCheckBox* chkLinhas_;
+    QCheckBox* chkCustoPF_;
+    QLineEdit* edtAmbiente_;
+    QToolButton* btnAmbiente_;
+    QLabel* lblAmbiente_;
+    QLineEdit* edtEsforco_;
+    QLineEdit* edtProdutividade_;
+    QLineEdit* edtLinhas_;
+    QComboBox* cbxDias_;
+    QLineEdit* edtCustoPF_;
+    QComboBox* cbxRedutor_ = nullptr;
+    QLineEdit* edtN_;
+    QLineEdit* edtE_;
+    QLineEdit* edtC_;
+    QCheckBox* chkUtilizar_;
+    QTabWidget* paginas_;
+    QTableWidget* grdEquipe_;
+    QLineEdit* edtRecurso_;
+    QToolButton* btnRecurso_;
+    QLineEdit* edtQuantidade_;
+    QHash<QString, QLineEdit*> saidas_;
+    QLineEdit* edtFases_;
+    QHash<QString, QComboBox*> fatores_;
+    QLabel* lblDica_;
+};
+
+class TfCustoProjetoDEstimar : public TfCustoProjetoEstimar {
+    Q_OBJECT
+public:
+    explicit TfCustoProjetoDEstimar(QWidget* pai = nullptr);
+};
+
+class TfCustoProjetoMEstimar : public TfCustoProjetoEstimar {
+    Q_OBJECT
+public:
+    explicit TfCustoProjetoMEstimar(QWidget* pai = nullptr);
+};

@@ -1,0 +1,244 @@
+#include "TfEquipeRegistrar.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "DadosEstimativa.h"
+#include "Dialogos.h"
+#include "ErrosBanco.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "TfProjetoPesquisar.h"
+#include "TfRecursoPesquisar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+TfEquipeRegistrar::TfEquipeRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fEquipeRegistrar"), pai)
+{
+    DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryEquipe")));
+    DefinirFiltro(QStringLiteral(" where E.CO_APLICATIVO is not null "));
+    setWindowTitle(QStringLiteral("Registrar Equipe"));
+    DefinirTopicoAjuda(70);
+    Conjunto()->definirTitulo(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+    const auto caixa = [this](const char* nome) {
+        auto* e = new QLineEdit(AreaCadastro());
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    const auto botao = [this](const char* nome, const QString& dica) {
+        auto* b = new QToolButton(AreaCadastro());
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(dica);
+        return b;
+    };
+    chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
+    chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
+    chkProjetoCorrente_ = new QCheckBox(QStringLiteral("Utilizar valores do projeto corrente"), AreaCadastro());
+    chkProjetoCorrente_->setObjectName(QStringLiteral("chkProjetoCorrente"));
+    chkProjetoCorrente_->setChecked(true);
+    edtAplicacao_ = caixa("edtAplicacao");
+    edtProjeto_ = caixa("edtProjeto");
+    edtRecurso_ = caixa("edtRecurso");
+    edtDescricao_ = caixa("edtDescricao");
+    edtQuantidade_ = caixa("edtQuantidade");
+    btnProjeto_ = botao("btnProjeto", QStringLiteral("Selecionar Projeto"));
+    btnRecurso_ = botao("btnRecurso", QStringLiteral("Selecionar Recurso"));
+    ForcarMaiusculas(edtAplicacao_);
+    ForcarMaiusculas(edtProjeto_);
+    auto* form = new QFormLayout(AreaCadastro());
+    form->addRow(chkPermanecer_);
+    form->addRow(chkProjetoCorrente_);
+    form->addRow(QStringLiteral("Código da Aplicação"), edtAplicacao_);
+    auto* linhaProjeto = new QHBoxLayout;
+    linhaProjeto->addWidget(edtProjeto_, 1);
+    linhaProjeto->addWidget(btnProjeto_);
+    form->addRow(QStringLiteral("Código do Projeto"), linhaProjeto);
+    edtProjeto_->setAccessibleName(QStringLiteral("Código do Projeto"));
+    auto* linhaRecurso = new QHBoxLayout;
+    linhaRecurso->addWidget(edtRecurso_);
+    linhaRecurso->addWidget(btnRecurso_);
+    linhaRecurso->addWidget(edtDescricao_, 1);
+    form->addRow(QStringLiteral("Código do Recurso"), linhaRecurso);
+    edtRecurso_->setAccessibleName(QStringLiteral("Código do Recurso"));
+    form->addRow(QStringLiteral("Quantidade de Recursos"), edtQuantidade_);
+    VincularCampo(edtAplicacao_, QStringLiteral("CO_APLICATIVO"), true);
+    VincularCampo(edtProjeto_, QStringLiteral("CO_PROJETO"), true);
+    VincularCampo(edtRecurso_, QStringLiteral("CO_RECURSO"), true);
+    VincularCampo(edtDescricao_, QStringLiteral("DESCRICAO"), false, true);
+    VincularCampo(edtQuantidade_, QStringLiteral("QT_RECURSO"), true);
+    habilitarCodigos(false);
+    edtProjeto_->installEventFilter(this);
+    edtRecurso_->installEventFilter(this);
+    connect(btnProjeto_, &QToolButton::clicked, this, &TfEquipeRegistrar::PesquisarProjeto);
+    connect(btnRecurso_, &QToolButton::clicked, this, &TfEquipeRegistrar::PesquisarRecurso);
+}
+
+void TfEquipeRegistrar::habilitarCodigos(bool sim)
+{
+    for (QWidget* w : {static_cast<QWidget*>(edtAplicacao_), static_cast<QWidget*>(edtProjeto_),
+                       static_cast<QWidget*>(btnProjeto_), static_cast<QWidget*>(edtRecurso_),
+                       static_cast<QWidget*>(btnRecurso_)})
+        w->setEnabled(sim);
+}
+
+bool TfEquipeRegistrar::incluindo() const
+{
+    return EmEdicao() && Conjunto()->edicao() == ConjuntoCache::Edicao::Inclusao;
+}
+
+bool TfEquipeRegistrar::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && incluindo()) {
+        const QWidget* foco = QApplication::focusWidget();
+        const bool outroCampo = foco && foco != alvo && isAncestorOf(foco);
+        if (alvo == edtProjeto_ && outroCampo)
+            VerificarProjeto();
+        else if (alvo == edtRecurso_ && outroCampo)
+            VerificarRecurso();
+    }
+    return TfPadraoCadastro::eventFilter(alvo, evento);
+}
+
+void TfEquipeRegistrar::Incluir()
+{
+    TfPadraoCadastro::Incluir();
+    if (!EmEdicao())
+        return;
+    habilitarCodigos(true);
+    const EstadoGlobal& g = uGlobal;
+    if (chkProjetoCorrente_->isChecked() && !g.AplicacaoAtual.isEmpty()) {
+        DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), g.AplicacaoAtual);
+        DefinirValorCampo(QStringLiteral("CO_PROJETO"), g.ProjetoAtual);
+    }
+    (chkProjetoCorrente_->isChecked() ? edtRecurso_ : edtAplicacao_)->setFocus();
+}
+
+void TfEquipeRegistrar::Alterar()
+{
+    if (edtProjeto_->text().trimmed().isEmpty())
+        return;
+    TfPadraoCadastro::Alterar();
+    habilitarCodigos(false);
+    edtQuantidade_->setFocus();
+}
+
+void TfEquipeRegistrar::Salvar()
+{
+    if (!EmEdicao() || !BaseDados() || CamposObrigatoriosVazios(PaginaCadastro()))
+        return;
+    const bool inclusao = incluindo();
+    const QString aplicacao = edtAplicacao_->text().trimmed().toUpper();
+    const QString projeto = edtProjeto_->text().trimmed().toUpper();
+    const QVariant recurso = ValorCampo(QStringLiteral("CO_RECURSO"));
+    const QVariant quantidade = ValorCampo(QStringLiteral("QT_RECURSO"));
+    try {
+        if (inclusao)
+            BaseDados()->ExecutarComando(QStringLiteral("INSERT INTO EQUIPE (CO_APLICATIVO, CO_PROJETO, CO_RECURSO, "
+                                                        "QT_RECURSO) VALUES (?, ?, ?, ?)"),
+                                         {aplicacao, projeto, recurso, quantidade});
+        else
+            BaseDados()->ExecutarComando(QStringLiteral("UPDATE EQUIPE SET QT_RECURSO = ? WHERE CO_APLICATIVO = ? "
+                                                        "AND CO_PROJETO = ? AND CO_RECURSO = ?"),
+                                         {quantidade, aplicacao, projeto, recurso});
+    } catch (const ErroBanco& erro) {
+        TraduzirErroBanco(erro); // the window stays in its edit state
+        return;
+    }
+    TfPadraoCadastro::CancelarEdicao();
+    habilitarCodigos(false);
+    ExecutarConsulta();
+    if (inclusao && chkPermanecer_->isChecked())
+        Incluir();
+}
+
+void TfEquipeRegistrar::Eliminar()
+{
+    if (EmEdicao() || edtProjeto_->text().trimmed().isEmpty() || !BaseDados())
+        return;
+    if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
+        return;
+    try {
+        RemoverRecurso(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
+                       edtRecurso_->text().trimmed().toInt());
+    } catch (const ErroBanco& erro) {
+        TraduzirErroBanco(erro);
+        return;
+    }
+    ExecutarConsulta();
+}
+
+void TfEquipeRegistrar::CancelarEdicao()
+{
+    TfPadraoCadastro::CancelarEdicao();
+    habilitarCodigos(false);
+}
+
+void TfEquipeRegistrar::PesquisarProjeto()
+{
+    if (!edtProjeto_->isEnabled())
+        return;
+    Projeto p;
+    if (SelecionarProjeto(this, p)) {
+        DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), p.aplicativo);
+        DefinirValorCampo(QStringLiteral("CO_PROJETO"), p.projeto);
+    }
+    VerificarProjeto();
+}
+
+void TfEquipeRegistrar::PesquisarRecurso()
+{
+    if (!edtRecurso_->isEnabled())
+        return;
+    int codigo = 0;
+    if (SelecionarRecurso(this, codigo))
+        DefinirValorCampo(QStringLiteral("CO_RECURSO"), codigo);
+    VerificarRecurso();
+}
+
+bool TfEquipeRegistrar::VerificarProjeto()
+{
+    const QString projeto = edtProjeto_->text().trimmed().toUpper();
+    if (verificando_ || projeto.isEmpty() || !BaseDados())
+        return true;
+    DefinirValorCampo(QStringLiteral("CO_PROJETO"), projeto);
+    Projeto p;
+    try {
+        if (LerProjeto(*BaseDados(), edtAplicacao_->text().trimmed().toUpper(), projeto, p))
+            return true;
+    } catch (const ErroBanco&) {
+        return true; // a failed look-up is silent
+    }
+    verificando_ = true;
+    MensagemAviso(ProjetoNaoRegistrado, this);
+    verificando_ = false;
+    edtProjeto_->setFocus();
+    return false;
+}
+
+bool TfEquipeRegistrar::VerificarRecurso()
+{
+    const QString texto = edtRecurso_->text().trimmed();
+    if (verificando_ || texto.isEmpty() || !BaseDados())
+        return true;
+    QString descricao;
+    try {
+        BaseDados()->ConsultarValor(QStringLiteral("SELECT DESCRICAO FROM RECURSO WHERE CO_RECURSO = ?"), descricao,
+                                    {texto.toInt()});
+    } catch (const ErroBanco&) {
+        return true;
+    }
+    DefinirValorCampo(QStringLiteral("DESCRICAO"), descricao);
+    if (!descricao.isEmpty())
+        return true;
+    verificando_ = true;
+    MensagemAviso(RecursoNaoRegistrado, this);
+    verificando_ = false;
+    edtRecurso_->setFocus();
+    return false;
+}

@@ -1,0 +1,218 @@
+#include "TfItensNaoMensuraveisRegistrar.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
+#include "ErrosBanco.h"
+#include "FasesCustos.h"
+#include "FiltroProjetoAtual.h"
+#include "Global.h"
+#include "Ini.h"
+#include "RegrasContagem.h"
+#include "TfParametrosPesquisar.h"
+#include "Utilitarios.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString ChaveExcel = QStringLiteral("ExcelfItensNaoMensuraveisRegistrar");
+// The parameter's columns the window shows read-only.
+const char* const ColunasParametro[] = {"TITULO", "DESCRICAO", "BASE_CALCULO", "QT_PONTOS_FUNCAO"};
+} // namespace
+
+TfItensNaoMensuraveisRegistrar::TfItensNaoMensuraveisRegistrar(QWidget* pai)
+    : TfPadraoCadastro(QStringLiteral("fItensNaoMensuraveisRegistrar"), pai)
+{
+    DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryItemN")));
+    setWindowTitle(QStringLiteral("Itens não-mensuráveis"));
+    DefinirTopicoAjuda(125);
+    Conjunto()->definirTitulo(QStringLiteral("ID_PARAMETRO"), QStringLiteral("Parâmetro"));
+    const auto caixa = [this](const char* nome, bool leitura = false) {
+        auto* e = new QLineEdit(AreaCadastro());
+        e->setObjectName(QLatin1String(nome));
+        e->setReadOnly(leitura);
+        return e;
+    };
+    chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
+    chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
+    edtParametro_ = caixa("edtParametro");
+    btnParametro_ = new QToolButton(AreaCadastro());
+    btnParametro_->setObjectName(QStringLiteral("btnParametro"));
+    btnParametro_->setText(QStringLiteral("..."));
+    btnParametro_->setToolTip(QStringLiteral("Selecionar Parâmetros"));
+    QLineEdit* titulo = caixa("edtTitulo", true);
+    QLineEdit* descricao = caixa("edtDescricao", true);
+    QLineEdit* base = caixa("edtBaseCalculo", true);
+    edtPontosUnidade_ = caixa("edtPontosUnidade", true);
+    edtQuantidade_ = caixa("edtQuantidade");
+    QLineEdit* pontos = caixa("edtPontos", true);
+    auto* form = new QFormLayout(AreaCadastro());
+    form->addRow(chkPermanecer_);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(edtParametro_, 1);
+    linha->addWidget(btnParametro_);
+    form->addRow(QStringLiteral("Parâmetro"), linha);
+    edtParametro_->setAccessibleName(QStringLiteral("Parâmetro"));
+    form->addRow(QStringLiteral("Título"), titulo);
+    form->addRow(QStringLiteral("Descrição"), descricao);
+    form->addRow(QStringLiteral("Base de Cálculo"), base);
+    form->addRow(QStringLiteral("Qt. Pontos de Função"), edtPontosUnidade_);
+    form->addRow(QStringLiteral("Qt. de Itens"), edtQuantidade_);
+    form->addRow(QStringLiteral("Pontos de Função"), pontos);
+    VincularCampo(edtParametro_, QStringLiteral("ID_PARAMETRO"), true);
+    VincularCampo(titulo, QStringLiteral("TITULO"), false, true);
+    VincularCampo(descricao, QStringLiteral("DESCRICAO"), false, true);
+    VincularCampo(base, QStringLiteral("BASE_CALCULO"), false, true);
+    VincularCampo(edtPontosUnidade_, QStringLiteral("QT_PONTOS_FUNCAO"), false, true);
+    VincularCampo(edtQuantidade_, QStringLiteral("QT_ITENS"), true);
+    VincularCampo(pontos, QStringLiteral("PONTOS_FUNCAO"), false, true);
+
+    chkAbrirExcel_ = new QCheckBox(QStringLiteral("Abrir Excel ao exportar"), PaginaLista());
+    chkAbrirExcel_->setObjectName(QStringLiteral("chkAbrirExcel"));
+    if (auto* disposicao = qobject_cast<QVBoxLayout*>(PaginaLista()->layout()))
+        disposicao->addWidget(chkAbrirExcel_);
+    connect(chkAbrirExcel_, &QCheckBox::toggled, this, [](bool ligado) {
+        GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), ChaveExcel,
+                  ligado ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    edtParametro_->installEventFilter(this);
+    connect(btnParametro_, &QToolButton::clicked, this, &TfItensNaoMensuraveisRegistrar::PesquisarParametro);
+}
+
+void TfItensNaoMensuraveisRegistrar::showEvent(QShowEvent* e)
+{
+    {
+        QSignalBlocker b(chkAbrirExcel_);
+        chkAbrirExcel_->setChecked(LerIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), ChaveExcel) ==
+                                   QLatin1String("1"));
+    }
+    TfPadraoCadastro::showEvent(e);
+}
+
+void TfItensNaoMensuraveisRegistrar::AtivarBase()
+{
+    RestringirAoProjeto(Filtro(), QStringLiteral(" where A.ID_PARAMETRO is not null "), uGlobal.AplicacaoAtual,
+                        uGlobal.ProjetoAtual);
+    TfPadraoCadastro::AtivarBase();
+}
+
+QString TfItensNaoMensuraveisRegistrar::recusaSituacao() const
+{
+    const QString& situacao = uGlobal.SituacaoAtual;
+    if (situacao == Codigos::Finalizado)
+        return QStringLiteral("O projeto já foi finalizado!");
+    if (situacao == Codigos::Suspenso)
+        return QStringLiteral("O projeto está suspenso!");
+    return {};
+}
+
+bool TfItensNaoMensuraveisRegistrar::podeEditar()
+{
+    const QString recusa = recusaSituacao();
+    if (recusa.isEmpty())
+        return true;
+    MensagemAviso(recusa, this);
+    return false;
+}
+
+void TfItensNaoMensuraveisRegistrar::Incluir()
+{
+    if (EmEdicao() || !podeEditar())
+        return;
+    TfPadraoCadastro::Incluir();
+    DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), uGlobal.AplicacaoAtual);
+    DefinirValorCampo(QStringLiteral("CO_PROJETO"), uGlobal.ProjetoAtual);
+    edtParametro_->setEnabled(true);
+    edtParametro_->setFocus();
+}
+
+void TfItensNaoMensuraveisRegistrar::Alterar()
+{
+    if (EmEdicao() || !podeEditar() || edtParametro_->text().trimmed().isEmpty())
+        return;
+    TfPadraoCadastro::Alterar();
+    DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), uGlobal.AplicacaoAtual);
+    DefinirValorCampo(QStringLiteral("CO_PROJETO"), uGlobal.ProjetoAtual);
+    edtParametro_->setFocus();
+}
+
+void TfItensNaoMensuraveisRegistrar::Salvar()
+{
+    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro()))
+        return;
+    const bool inclusao = Conjunto()->edicao() == ConjuntoCache::Edicao::Inclusao;
+    const double pontos = ValorCampo(QStringLiteral("QT_ITENS")).toDouble() * LerNumero(edtPontosUnidade_->text());
+    DefinirValorCampo(QStringLiteral("PONTOS_FUNCAO"), pontos);
+    if (SalvarRegistro() && inclusao && chkPermanecer_->isChecked())
+        Incluir();
+}
+
+void TfItensNaoMensuraveisRegistrar::Eliminar()
+{
+    if (EmEdicao() || !podeEditar() || edtParametro_->text().trimmed().isEmpty())
+        return;
+    if (Confirmar(QStringLiteral("Eliminar o registro e todos os dados relacionados?"), QStringLiteral("Yes"), this))
+        ExcluirRegistro();
+}
+
+bool TfItensNaoMensuraveisRegistrar::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (alvo == edtParametro_ && evento->type() == QEvent::FocusOut && EmEdicao()) {
+        const QWidget* foco = QApplication::focusWidget();
+        if (foco && foco != alvo && isAncestorOf(foco))
+            VerificarParametro();
+    }
+    return TfPadraoCadastro::eventFilter(alvo, evento);
+}
+
+void TfItensNaoMensuraveisRegistrar::PesquisarParametro()
+{
+    if (!EmEdicao())
+        return;
+    int id = 0;
+    if (SelecionarParametro(this, id)) {
+        DefinirValorCampo(QStringLiteral("ID_PARAMETRO"), id);
+        VerificarParametro();
+        edtQuantidade_->setFocus();
+    }
+}
+
+bool TfItensNaoMensuraveisRegistrar::VerificarParametro()
+{
+    if (verificando_ || !BaseDados())
+        return true;
+    const QString texto = edtParametro_->text().trimmed();
+    bool ok = false;
+    const int id = texto.toInt(&ok);
+    if (!ok || id == 0) {
+        for (const char* coluna : ColunasParametro)
+            DefinirValorCampo(QLatin1String(coluna), QVariant());
+        return true;
+    }
+    QStringList valores;
+    try {
+        for (const char* coluna : ColunasParametro)
+            valores << ValorParametro(*BaseDados(), id, QLatin1String(coluna));
+    } catch (const ErroBanco&) {
+        return true;
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QString coluna = QLatin1String(ColunasParametro[i]);
+        DefinirValorCampo(coluna, coluna == QLatin1String("QT_PONTOS_FUNCAO") ? QVariant(LerNumero(valores.at(i)))
+                                                                              : QVariant(valores.at(i)));
+    }
+    if (!valores.first().isEmpty())
+        return true;
+    verificando_ = true;
+    MensagemAviso(QStringLiteral("Parâmetro \"%1\" não registrado!").arg(texto), this);
+    verificando_ = false;
+    edtParametro_->setFocus();
+    return false;
+}

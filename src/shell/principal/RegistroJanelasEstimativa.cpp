@@ -1,0 +1,29 @@
+// The windows of cost and schedule estimation.
+#include "RegistroJanelas.h"
+
+#include "TfAmbienteRegistrar.h"
+#include "TfCustoProjetoEstimar.h"
+#include "TfDetalharCustos.h"
+#include "TfDetalharFases.h"
+#include "TfEquipeRegistrar.h"
+#include "TfFaseRegistrar.h"
+#include "TfItensNaoMensuraveisRegistrar.h"
+#include "TfMain.h"
+#include "TfParametrosRegistrar.h"
+#include "TfRecursoRegistrar.h"
+
+void RegistrarJanelasEstimativa(TfMain& principal)
+{
+    using C = Comando;
+    const auto fabrica = [&principal](C c, auto criar) { principal.DefinirFabrica(TfMain::ChaveJanela(c), criar); };
+    fabrica(C::RegistrarAmbiente, [] { return new TfAmbienteRegistrar; });
+    fabrica(C::RegistrarRecurso, [] { return new TfRecursoRegistrar; });
+    fabrica(C::RegistrarEquipe, [] { return new TfEquipeRegistrar; });
+    fabrica(C::RegistrarFase, [] { return new TfFaseRegistrar; });
+    fabrica(C::RegistrarParametros, [] { return new TfParametrosRegistrar; });
+    fabrica(C::ItensNaoMensuraveis, [] { return new TfItensNaoMensuraveisRegistrar; });
+    fabrica(C::DetalharFases, [] { return new TfDetalharFases; });
+    fabrica(C::DetalharCustos, [] { return new TfDetalharCustos; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), [] { return new TfCustoProjetoDEstimar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'), [] { return new TfCustoProjetoMEstimar; });
+}

@@ -1,0 +1,246 @@
+// The cost estimation window driven as a user would: size, environment, allocation, appropriation and printing.
+
+#include "CicloVida.h"
+#include "DadosEstimativa.h"
+#include "FasesCustos.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+#include "ProjetoDeTeste.h"
+#include "RegrasContagem.h"
+#include "TfCustoProjetoEstimar.h"
+#include "Utilitarios.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class JanelaCusto : public ProjetoDeTeste {
+protected:
+    // Project "D1" of 20 points (two ALI of 7 and two EE of 3), the environment 10 (16 h/pf) and two resources.
+    void montar()
+    {
+        projeto("D1", Codigos::Desenvolvimento);
+        funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Cliente");
+        funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Pedido");
+        funcao(Codigos::Desenvolvimento, "D1", Codigos::EE, "Incluir cliente", 1, 4);
+        funcao(Codigos::Desenvolvimento, "D1", Codigos::EE, "Incluir pedido", 1, 4);
+        dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                             "VALUES (10, 'Java', 16, 0.0625, 50)");
+        dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES "
+                             "(1, 'Analista', 8, 50), (2, 'Programador', 8, 40)");
+    }
+    template <typename T>
+    T* campo(QWidget& j, const char* nome)
+    {
+        T* c = j.findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    // Types into a field as a user does: the field takes the focus, its text is replaced, the edit finishes.
+    void digitar(QWidget& j, const char* nome, const QString& texto)
+    {
+        QLineEdit* e = campo<QLineEdit>(j, nome);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void clicar(QWidget& j, const char* nome) { campo<QPushButton>(j, nome)->click(); }
+    QString saida(QWidget& j, const char* nome) { return campo<QLineEdit>(j, nome)->text().trimmed(); }
+    double custo(int fase, int item)
+    {
+        QString v;
+        dm().ConsultarValor("SELECT VALOR FROM CUSTO WHERE CO_PROJETO = 'D1' AND NU_FASE = ? AND ITEM = ?", v,
+                            {fase, item});
+        return LerNumero(v);
+    }
+    // Chooses environment 10 and 20 days, then calculates.
+    void escolherAmbiente(TfCustoProjetoEstimar& j)
+    {
+        campo<QComboBox>(j, "cbxDias")->setCurrentText("20");
+        digitar(j, "edtAmbiente", "10");
+        j.AoSairAmbiente();
+    }
+};
+
+} // namespace
+
+TEST_F(JanelaCusto, TamanhoAmbienteEquipeECalculo)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    EXPECT_EQ(campo<QLabel>(j, "lblTamanho")->text(), "20,00");
+    EXPECT_EQ(campo<QLabel>(j, "lblClasse")->text(), "Muito Pequeno");
+    escolherAmbiente(j);
+    EXPECT_EQ(campo<QLabel>(j, "lblAmbiente")->text(), "Java");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtProdutividade")->text(), "0,0625");
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "0,0000") << "no team yet";
+
+    // Allocating a resource twice replaces its quantity.
+    digitar(j, "edtRecurso", "1");
+    digitar(j, "edtQuantidade", "1");
+    clicar(j, "btnAlocar");
+    digitar(j, "edtRecurso", "1");
+    digitar(j, "edtQuantidade", "2");
+    clicar(j, "btnAlocar");
+    digitar(j, "edtRecurso", "2");
+    digitar(j, "edtQuantidade", "3");
+    clicar(j, "btnAlocar");
+    QTableWidget* equipe = campo<QTableWidget>(j, "grdEquipe");
+    ASSERT_EQ(equipe->rowCount(), 2);
+    EXPECT_EQ(equipe->item(0, 1)->text(), "2");
+    EXPECT_EQ(equipe->item(1, 2)->text(), "Programador");
+    // PM = 16 × 20 / 160 = 2; team 5; schedule 0,4; cost 220 × 20 × 8 × 0,4
+    EXPECT_EQ(campo<QLineEdit>(j, "edtE")->text(), "2,00000000");
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "0,4000");
+    EXPECT_EQ(saida(j, "edtCustoPrazo"), "14.080,00");
+    EXPECT_EQ(saida(j, "edtHorasPrevistas"), "320,0000");
+
+    // Moving in the list fills the allocation fields; "Excluir" asks and removes.
+    equipe->setCurrentCell(1, 0);
+    EXPECT_EQ(campo<QLineEdit>(j, "edtRecurso")->text(), "2");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtQuantidade")->text(), "3");
+    caixas_.proximas({QMessageBox::Yes});
+    clicar(j, "btnExcluir");
+    EXPECT_TRUE(caixas_.textos.contains("Excluir o recurso 2?"));
+    EXPECT_EQ(equipe->rowCount(), 1);
+
+    // Days out of range stop the calculation with the message.
+    caixas_.textos.clear();
+    campo<QComboBox>(j, "cbxDias")->setCurrentText("31");
+    j.CalcularCusto();
+    EXPECT_EQ(caixas_.textos, QStringList{"A quantidade deve estar entre 1 e 30."});
+    EXPECT_EQ(saida(j, "edtCustoPrazo"), "0,00");
+}
+
+TEST_F(JanelaCusto, ImprimirProjetoSemTamanho)
+{
+    projeto("D0", Codigos::Desenvolvimento);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    caixas_.textos.clear();
+    j.Imprimir();
+    EXPECT_EQ(caixas_.textos, QStringList{TfCustoProjetoEstimar::SemTamanho});
+}
+
+TEST_F(JanelaCusto, ImprimirAntesDeCalcular)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    caixas_.textos.clear();
+    j.Visualizar();
+    EXPECT_EQ(caixas_.textos, QStringList{TfCustoProjetoEstimar::SemRecursos});
+    // A cost by point and no team: the report goes by point.
+    digitar(j, "edtCustoPF", "50,00");
+    j.Calcular();
+    caixas_.textos.clear();
+    j.Imprimir();
+    EXPECT_TRUE(campo<QCheckBox>(j, "chkCustoPF")->isChecked());
+    EXPECT_EQ(j.EstimativaAtual().resultado.custoEscolhido(true).trimmed(), "1.000,00");
+}
+
+TEST_F(JanelaCusto, ApropriacaoPorFaixaDeFases)
+{
+    montar();
+    GarantirFasesPadrao(dm());
+    for (const auto& [fase, percentual] : {std::pair{1, 10.0}, {2, 20.0}, {3, 30.0}, {4, 20.0}, {5, 20.0}})
+        IncluirFaseProjeto(dm(), "APP", "D1", FaseProjeto{fase, percentual, {}, {}, {}, {}});
+    IncluirItemCusto(dm(), "APP", "D1", ItemCusto{2, 0, "Licenças", 77, 0});
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    caixas_.textos.clear();
+    j.ApropriarCustos();
+    EXPECT_EQ(caixas_.textos, QStringList{TfCustoProjetoEstimar::SemCusto});
+
+    campo<QCheckBox>(j, "chkCustoPF")->setChecked(true);
+    digitar(j, "edtCustoPF", "50,00"); // 50 × 20 points = 1.000,00
+    j.Calcular();
+    digitar(j, "edtFases", "1:3");
+    caixas_.textos.clear();
+    j.ApropriarCustos();
+    EXPECT_EQ(caixas_.textos, QStringList{"Operação concluída!"});
+    EXPECT_DOUBLE_EQ(custo(1, 0), 100);
+    EXPECT_DOUBLE_EQ(custo(2, 0), 200);
+    EXPECT_DOUBLE_EQ(custo(3, 0), 700);
+
+    digitar(j, "edtCustoPF", "10,00"); // 200,00 over 2:4
+    j.Calcular();
+    digitar(j, "edtFases", "2:4");
+    j.ApropriarCustos();
+    EXPECT_DOUBLE_EQ(custo(1, 0), 100) << "outside the range";
+    EXPECT_DOUBLE_EQ(custo(2, 0), 40);
+    EXPECT_DOUBLE_EQ(custo(3, 0), 60);
+    EXPECT_DOUBLE_EQ(custo(4, 0), 100);
+    EXPECT_DOUBLE_EQ(custo(5, 0), 0) << "phase 5 never received a share";
+    EXPECT_DOUBLE_EQ(custo(2, 1), 77) << "detail items stay";
+
+    // Closing saves the range and the modes for the next window.
+    j.Fechar();
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "FasesDeAte"), "2:4");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "Utilizar Custo/PF"), "1");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF"), "10,00");
+}
+
+TEST_F(JanelaCusto, ParametrosCenariosEUtilizar)
+{
+    montar();
+    AlocarRecurso(dm(), "APP", "D1", 1, 1);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    QComboBox* rely = j.Fator("RELY");
+    EXPECT_FALSE(rely->isEnabled()) << "multipliers only under the lines rule";
+    escolherAmbiente(j);
+    campo<QCheckBox>(j, "chkLinhas")->setChecked(true);
+    EXPECT_TRUE(rely->isEnabled());
+    j.AplicarCenario(Cenario::Pessimista);
+    EXPECT_EQ(rely->currentText(), "1,15");
+    EXPECT_EQ(j.Fator("PREC")->currentText(), "0,04");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtC")->text(), "0,28040000");
+    j.AplicarCenario(Cenario::Medio);
+    EXPECT_EQ(rely->currentText(), "1,00");
+
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "N", "4");
+    campo<QCheckBox>(j, "chkUtilizar")->setChecked(true);
+    EXPECT_EQ(campo<QLineEdit>(j, "edtN")->text(), "4,00");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtC")->text(), "0,28030000");
+    j.Fechar();
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC"), "0,03");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "Utilizar KSLOC/PF"), "1");
+}
+
+TEST_F(JanelaCusto, MelhoriaMostraRedutorESemContagensPrevias)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Cliente");
+    ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, QStringLiteral("APP"), QStringLiteral("D1"),
+                          Codigos::Desenvolvimento);
+    projeto("M1", Codigos::Melhoria);
+    funcao(Codigos::Melhoria, "M1", Codigos::ALI, "Pedido");
+    dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                         "VALUES (10, 'Java', 16, 0.0625, 0)");
+    dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (1, 'A', 8, 1)");
+    AlocarRecurso(dm(), "APP", "M1", 1, 1);
+    TfCustoProjetoMEstimar j;
+    Ativar(&j);
+    EXPECT_EQ(j.findChild<QCheckBox*>("chkIndicativa"), nullptr);
+    EXPECT_EQ(j.findChild<QCheckBox*>("chkEstimada"), nullptr);
+    QComboBox* redutor = campo<QComboBox>(j, "cbxRedutor");
+    EXPECT_EQ(redutor->currentText(), "1");
+    digitar(j, "edtAmbiente", "10");
+    j.AoSairAmbiente();
+    EXPECT_EQ(redutor->currentText(), "1,00") << "only added points: the weighting factor is 1";
+    redutor->setCurrentText("7");
+    j.CalcularCusto();
+    EXPECT_EQ(redutor->currentText(), "4");
+    EXPECT_EQ(j.EstimativaAtual().entrada.redutor, "4");
+}
