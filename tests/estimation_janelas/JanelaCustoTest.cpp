@@ -120,6 +120,15 @@ TEST_F(JanelaCusto, TamanhoAmbienteEquipeECalculo)
     j.CalcularCusto();
     EXPECT_EQ(caixas_.textos, QStringList{"A quantidade deve estar entre 1 e 30."});
     EXPECT_EQ(saida(j, "edtCustoPrazo"), "0,00");
+
+    // Typing a valid number of days and leaving the field calculates again.
+    Ativar(&j);
+    QLineEdit* dias = campo<QComboBox>(j, "cbxDias")->lineEdit();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, "20");
+    campo<QLineEdit>(j, "edtQuantidade")->setFocus();
+    EXPECT_EQ(saida(j, "edtCustoPrazo"), "16.000,00"); // PM 2 for two analysts: 50 × 20 × 8 × 2 × 1
 }
 
 TEST_F(JanelaCusto, ImprimirProjetoSemTamanho)

@@ -254,6 +254,17 @@ TEST_F(JanelasEstimativa, ParametroEItensNaoMensuraveis)
         EXPECT_EQ(j.Conjunto()->rowCount(), 1) << "only the current project's items are listed";
     }
     uGlobal.SituacaoAtual = Codigos::Ativo;
+    {
+        const QString atual = uGlobal.AplicacaoAtual;
+        uGlobal.AplicacaoAtual.clear();
+        TfItensNaoMensuraveisRegistrar semProjeto;
+        Ativar(&semProjeto);
+        caixas_.textos.clear();
+        Teclar(&semProjeto, Qt::Key_F2);
+        EXPECT_EQ(caixas_.textos, QStringList{"Você deve selecionar um projeto!"});
+        EXPECT_EQ(semProjeto.Conjunto()->rowCount(), 0);
+        uGlobal.AplicacaoAtual = atual;
+    }
 
     TfParametrosRegistrar p;
     Ativar(&p);

@@ -227,7 +227,8 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
         cbxRedutor_->setCurrentText(QStringLiteral("1"));
         rotulo(QStringLiteral("Redutor"), cbxRedutor_);
         connect(cbxRedutor_, &QComboBox::activated, this, &TfCustoProjetoEstimar::CalcularCusto);
-        connect(cbxRedutor_->lineEdit(), &QLineEdit::editingFinished, this, &TfCustoProjetoEstimar::CalcularCusto);
+        connect(cbxRedutor_->lineEdit(), &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::CalcularCusto);
+        cbxRedutor_->lineEdit()->installEventFilter(this);
     }
     edtN_ = new QLineEdit(QStringLiteral("3,67"), painel);
     edtN_->setObjectName(QStringLiteral("edtN"));
@@ -239,6 +240,10 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     edtC_->setAccessibleName(QStringLiteral("C"));
     chkUtilizar_ = new QCheckBox(QStringLiteral("Utilizar"), painel);
     chkUtilizar_->setObjectName(QStringLiteral("chkUtilizar"));
+    // The time equation's fields keep room for their eight decimals when the window is narrow.
+    const int largura = edtE_->fontMetrics().horizontalAdvance(QStringLiteral("00,00000000")) + 12;
+    for (QLineEdit* e : {edtN_, edtE_, edtC_})
+        e->setMinimumWidth(largura);
     auto* equacao = new QHBoxLayout;
     equacao->addWidget(new QLabel(QStringLiteral("Equação de Tempo = 3.67 x (E^C)  ==> "), painel));
     equacao->addWidget(edtN_);
@@ -254,11 +259,10 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     connect(btnAmbiente_, &QToolButton::clicked, this, &TfCustoProjetoEstimar::pesquisarAmbiente);
     connect(edtLinhas_, &QLineEdit::textChanged, this, [this] { ajustarMultiplicadores(true); });
     connect(cbxDias_, &QComboBox::activated, this, &TfCustoProjetoEstimar::CalcularCusto);
-    connect(cbxDias_->lineEdit(), &QLineEdit::editingFinished, this, &TfCustoProjetoEstimar::CalcularCusto);
-    connect(edtCustoPF_, &QLineEdit::editingFinished, this, [this] {
-        GravarCustoPF(uGlobal.ArquivoIni, edtCustoPF_->text());
-        CalcularCusto();
-    });
+    connect(cbxDias_->lineEdit(), &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::CalcularCusto);
+    cbxDias_->lineEdit()->installEventFilter(this);
+    connect(edtCustoPF_, &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::aoSairValorDoCalculo);
+    edtCustoPF_->installEventFilter(this);
     connect(edtN_, &QLineEdit::editingFinished, this,
             [this] { GravarParametroTempo(uGlobal.ArquivoIni, QStringLiteral("N"), edtN_->text()); });
     connect(edtC_, &QLineEdit::editingFinished, this,
@@ -404,6 +408,8 @@ bool TfCustoProjetoEstimar::eventFilter(QObject* alvo, QEvent* evento)
             AoSairAmbiente();
         else if (alvo == edtRecurso_)
             aoSairRecurso();
+        else if (alvo == cbxDias_->lineEdit() || alvo == edtCustoPF_ || (cbxRedutor_ && alvo == cbxRedutor_->lineEdit()))
+            aoSairValorDoCalculo();
     }
     return TfFormPadrao::eventFilter(alvo, evento);
 }
@@ -533,7 +539,8 @@ void TfCustoProjetoEstimar::CalcularCusto()
         MensagemErro(erro.mensagem(), this);
     }
     mostrarEquipe(equipe_);
-    resultado_ = ::CalcularCusto(entrada());
+    ultimaEntrada_ = entrada();
+    resultado_ = ::CalcularCusto(ultimaEntrada_);
     mostrarResultado(resultado_);
     calculando_ = false;
     if (!resultado_.mensagem.isEmpty())
@@ -542,6 +549,17 @@ void TfCustoProjetoEstimar::CalcularCusto()
         cbxDias_->setFocus();
     else if (resultado_.foco == FocoCusto::Ambiente && isVisible())
         edtAmbiente_->setFocus();
+}
+
+void TfCustoProjetoEstimar::aoSairValorDoCalculo()
+{
+    // Leaving the days, the cost per point or the reduction factor recalculates when the text differs from the
+    // last calculation's; the cost per point is also saved.
+    if (edtCustoPF_->text() != ultimaEntrada_.custoPF)
+        GravarCustoPF(uGlobal.ArquivoIni, edtCustoPF_->text());
+    if (cbxDias_->currentText() != ultimaEntrada_.diasMes || edtCustoPF_->text() != ultimaEntrada_.custoPF
+        || (cbxRedutor_ && cbxRedutor_->currentText() != resultado_.redutor))
+        CalcularCusto();
 }
 
 void TfCustoProjetoEstimar::mostrarEquipe(const QList<MembroEquipe>& equipe)

@@ -73,6 +73,7 @@ private:
     void mostrarResultado(const ResultadoCusto& r);
     void trocarUtilizar(bool ligado);
     void aoSairRecurso();
+    void aoSairValorDoCalculo();
     void pesquisarAmbiente();
     void pesquisarRecurso();
     bool conferirImpressao();
@@ -90,6 +91,7 @@ private:
     AmbienteEscolhido ambiente_;
     QList<MembroEquipe> equipe_;
     double pontosNaoMensuraveis_ = 0;
+    EntradaCusto ultimaEntrada_;
     ResultadoCusto resultado_;
 
     QLabel* lblTamanho_;

@@ -105,6 +105,8 @@ void TfItensNaoMensuraveisRegistrar::AtivarBase()
 
 QString TfItensNaoMensuraveisRegistrar::recusaSituacao() const
 {
+    if (uGlobal.AplicacaoAtual.isEmpty())
+        return QStringLiteral("Você deve selecionar um projeto!"); // an item always belongs to the current project
     const QString& situacao = uGlobal.SituacaoAtual;
     if (situacao == Codigos::Finalizado)
         return QStringLiteral("O projeto já foi finalizado!");

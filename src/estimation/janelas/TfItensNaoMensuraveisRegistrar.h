@@ -28,7 +28,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    /// The refusal of a finalized or suspended current project; empty when editing is allowed.
+    /// The refusal without a current project or of a finalized or suspended one; empty when editing is allowed.
     QString recusaSituacao() const;
     bool podeEditar();
 

@@ -12,6 +12,8 @@
 #include "ServicoFuncoes.h"
 #include "RegistroJanelas.h"
 #include "TfMain.h"
+#include "DadosEstimativa.h"
+#include "TfCustoProjetoEstimar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +152,26 @@ int main(int argc, char** argv)
     fecharFilhas(principal);
     principal.Executar(Comando::ContagemDetalhada);
     ok = capturar(saida + QStringLiteral("08-contagem-detalhada.png")) && ok;
+    // The cost estimation of the sample project with an environment and a team, on both pages.
+    fecharFilhas(principal);
+    dm.ExecutarComando(QStringLiteral("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                                      "VALUES (1, 'Java corporativo', 12, 0.0833, 53)"));
+    dm.ExecutarComando(QStringLiteral("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES "
+                                      "(1, 'Analista de sistemas', 8, 85), (2, 'Programador', 8, 60)"));
+    AlocarRecurso(dm, QStringLiteral("FIN"), QStringLiteral("DES01"), 1, 2);
+    AlocarRecurso(dm, QStringLiteral("FIN"), QStringLiteral("DES01"), 2, 3);
+    principal.Executar(Comando::EstimarCusto);
+    if (auto* custo = principal.areaFilhas()->findChild<TfCustoProjetoEstimar*>()) {
+        if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+            sub->setGeometry(8, 8, 1180, 640);
+        custo->findChild<QLineEdit*>(QStringLiteral("edtAmbiente"))->setText(QStringLiteral("1"));
+        custo->findChild<QLineEdit*>(QStringLiteral("edtCustoPF"))->setText(QStringLiteral("450,00"));
+        custo->AoSairAmbiente();
+        ok = capturar(saida + QStringLiteral("13-estimar-custo.png")) && ok;
+        if (auto* paginas = custo->findChild<QTabWidget*>(QStringLiteral("pgcCusto")))
+            paginas->setCurrentIndex(1);
+        ok = capturar(saida + QStringLiteral("14-estimar-custo-cocomo.png")) && ok;
+    }
 
     principal.areaFilhas()->closeAllSubWindows();
     principal.close();
