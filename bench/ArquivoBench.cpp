@@ -1,11 +1,22 @@
 // Backup and restore of 200 MB of mixed files (database-like pages, text, already-compressed
-// bytes) by the archive engine, against gzip -6 and gunzip on the same files in the same run.
-// Times are wall-clock; the CPU seconds (own process, or the gzip children) are counters too,
-// because other work on the machine stretches wall-clock time.
+// bytes) by the archive engine on every core, against gzip -6, pigz -6 -p N (N = the cores) and
+// gunzip on the same files in the same run. Times are wall-clock medians; the CPU seconds (own
+// process, or the gzip children) are counters too, because other work on the machine stretches
+// wall-clock time.
+//
+// Then the backup of a live database of 200,000 functions with its folder (the consistent copy
+// included) against `sqlite3 .backup` followed by `gzip -6` on the same file.
 //
 // MEDIRIX_BENCH_MB changes the amount of data (default 200).
 
+#include "BackupBase.h"
+#include "BaseBancada.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "SnapshotBase.h"
 #include "TbsBackup.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,10 +26,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -153,12 +167,24 @@ double CpuProprio()
 struct Resultado {
     double segundos = 0, cpu = 0;
     qint64 bytes = 0;
+    std::vector<double> tempos, cpus;
 };
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 std::map<std::string, Resultado> Resultados;
 
 template <typename F>
-void Medir(benchmark::State& state, const std::string& nome, bool filhos, F&& trabalho)
+void Medir(benchmark::State& state, const std::string& nome, bool filhos, F&& trabalho, qint64 entrada = -1)
 {
+    if (entrada < 0)
+        Dados(); // the data set is made before the clock starts
     for (auto _ : state) {
         const double cpu0 = filhos ? CpuFilhos() : CpuProprio();
         const auto t0 = std::chrono::steady_clock::now();
@@ -167,15 +193,15 @@ void Medir(benchmark::State& state, const std::string& nome, bool filhos, F&& tr
         const double cpu = (filhos ? CpuFilhos() : CpuProprio()) - cpu0;
         state.SetIterationTime(s);
         Resultado& r = Resultados[nome];
-        if (r.segundos == 0 || s < r.segundos)
-            r.segundos = s;
-        if (r.cpu == 0 || cpu < r.cpu)
-            r.cpu = cpu;
+        r.tempos.push_back(s);
+        r.cpus.push_back(cpu);
+        r.segundos = Mediana(r.tempos);
+        r.cpu = Mediana(r.cpus);
         r.bytes = bytes;
         state.counters["cpu_s"] = cpu;
         state.counters["saida_MB"] = double(bytes) / 1048576.0;
     }
-    state.SetBytesProcessed(state.iterations() * Dados().total);
+    state.SetBytesProcessed(state.iterations() * (entrada < 0 ? Dados().total : entrada));
 }
 
 bool Rodar(const QString& programa, const QStringList& argumentos, const QString& saida)
@@ -186,9 +212,10 @@ bool Rodar(const QString& programa, const QStringList& argumentos, const QString
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QString Trabalho(const QString& nome)
+// An empty work folder below `base` (the folder of the mixed files when none is given).
+QString Trabalho(const QString& nome, const QTemporaryDir* base = nullptr)
 {
-    const QString dir = Dados().pasta.filePath(nome);
+    const QString dir = (base ? *base : Dados().pasta).filePath(nome);
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     return dir;
@@ -232,6 +259,23 @@ void BM_Gzip6(benchmark::State& state)
     });
 }
 
+int Nucleos()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void BM_Pigz6(benchmark::State& state)
+{
+    Medir(state, "pigz", true, [&] {
+        const QString dir = Trabalho("pigz");
+        for (const QString& f : Dados().Todos())
+            if (!Rodar("pigz", {"-6", "-p", QString::number(Nucleos()), "-c", f},
+                       dir + "/" + QFileInfo(f).fileName() + ".gz"))
+                std::abort();
+        return TamanhoPasta(dir);
+    });
+}
+
 void BM_RestoreMedirix(benchmark::State& state)
 {
     Medir(state, "restore", false, [&] {
@@ -257,6 +301,71 @@ void BM_Gunzip(benchmark::State& state)
     });
 }
 
+// ---- The live database ----------------------------------------------------------------
+
+constexpr int FuncoesBaseViva = 200000; // half data, half transactional
+
+// The program folder of the workstation with its database of 200,000 functions, connected.
+struct BaseViva {
+    QTemporaryDir pasta;
+    TfdmApf dm;
+    QString arquivo;
+    qint64 tamanho = 0;
+
+    BaseViva()
+    {
+        arquivo = PrepararBaseBancada(pasta.path(), dm);
+        PovoarBancada(dm, false, FuncoesBaseViva / 2);
+        tamanho = QFileInfo(arquivo).size();
+    }
+};
+
+BaseViva& Viva()
+{
+    static BaseViva base;
+    return base;
+}
+
+void BM_BackupBaseViva(benchmark::State& state)
+{
+    BaseViva& b = Viva();
+    Medir(
+        state, "base", false,
+        [&] {
+            ServicoBackup servico(b.dm);
+            QString caminho, erro;
+            if (!servico.Gravar(EspecificacoesBase(uGlobal.PastaBaseDados), Trabalho("base", &b.pasta), "viva.qxk", false, caminho,
+                                erro))
+                std::abort();
+            return QFileInfo(caminho).size();
+        },
+        b.tamanho);
+}
+
+// The consistent copy alone, the part of BM_BackupBaseViva that is not compression.
+void BM_CopiaConsistente(benchmark::State& state)
+{
+    BaseViva& b = Viva();
+    Medir(
+        state, "copia", false, [&] { return QFileInfo(SnapshotBase(b.dm).Copia()).size(); }, b.tamanho);
+}
+
+void BM_Sqlite3BackupGzip6(benchmark::State& state)
+{
+    BaseViva& b = Viva();
+    Medir(
+        state, "sqlite3", true,
+        [&] {
+            const QString dir = Trabalho("sqlite3", &b.pasta);
+            const QString copia = dir + "/Medirix.db";
+            if (!Rodar("sqlite3", {b.arquivo, ".backup '" + copia + "'"}, QProcess::nullDevice()) ||
+                !Rodar("gzip", {"-6", "-c", copia}, copia + ".gz"))
+                std::abort();
+            return QFileInfo(copia + ".gz").size();
+        },
+        b.tamanho);
+}
+
 // Archive and gzip sizes of each kind of data on its own.
 void BM_TamanhoPorTipo(benchmark::State& state)
 {
@@ -274,25 +383,43 @@ void BM_TamanhoPorTipo(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BackupMedirix)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gzip6)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreMedirix)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gunzip)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupMedirix)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gzip6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pigz6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreMedirix)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gunzip)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TamanhoPorTipo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupBaseViva)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaConsistente)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3BackupGzip6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ResumoBase()
+{
+    const Resultado &m = Resultados["base"], &s = Resultados["sqlite3"];
+    if (m.segundos == 0 || s.segundos == 0)
+        return;
+    const double mb = double(Viva().tamanho) / 1048576.0;
+    std::printf("\nBase viva: %d funções, %.1f MB (mediana de cada medida)\n", FuncoesBaseViva, mb);
+    std::printf("%-22s %10s %10s\n", "", "MB/s", "saida MB");
+    std::printf("%-22s %10.1f %10.1f\n", "medirix (com a cópia)", mb / m.segundos, double(m.bytes) / 1048576.0);
+    std::printf("%-22s %10.1f %10.1f\n", "sqlite3 .backup+gzip", mb / s.segundos, double(s.bytes) / 1048576.0);
+    std::printf("base/sqlite3+gzip: %.2fx  alvo >= 1.5\n", s.segundos / m.segundos);
+}
 
 void Resumo()
 {
     const auto mbps = [](const Resultado&, double s) { return double(Dados().total) / 1048576.0 / s; };
     const Resultado &b = Resultados["backup"], &g = Resultados["gzip"], &r = Resultados["restore"],
-                    &u = Resultados["gunzip"];
-    if (b.segundos == 0 || g.segundos == 0 || r.segundos == 0 || u.segundos == 0)
+                    &u = Resultados["gunzip"], &p = Resultados["pigz"];
+    if (b.segundos == 0 || g.segundos == 0 || r.segundos == 0 || u.segundos == 0 || p.segundos == 0)
         return;
-    std::printf("\nDados: %.1f MB (melhor de cada medida)\n", double(Dados().total) / 1048576.0);
+    std::printf("\nDados: %.1f MB (mediana de cada medida), %d núcleos\n", double(Dados().total) / 1048576.0, Nucleos());
     std::printf("%-10s %10s %10s %10s\n", "", "MB/s", "MB/s CPU", "saida MB");
-    for (const auto& [nome, x] : {std::pair{"backup", b}, {"gzip -6", g}, {"restore", r}, {"gunzip", u}})
+    for (const auto& [nome, x] : {std::pair{"backup", b}, {"gzip -6", g}, {"pigz -6", p}, {"restore", r}, {"gunzip", u}})
         std::printf("%-10s %10.1f %10.1f %10.1f\n", nome, mbps(x, x.segundos), mbps(x, x.cpu), double(x.bytes) / 1048576.0);
-    std::printf("backup/gzip:    %.2fx (CPU %.2fx)  alvo >= 0.90\n", g.segundos / b.segundos, g.cpu / b.cpu);
-    std::printf("restore/gunzip: %.2fx (CPU %.2fx)  alvo >= 0.90\n", u.segundos / r.segundos, u.cpu / r.cpu);
+    std::printf("backup/gzip:    %.2fx (CPU %.2fx)\n", g.segundos / b.segundos, g.cpu / b.cpu);
+    std::printf("backup/pigz:    %.2fx  alvo >= 1.0\n", p.segundos / b.segundos);
+    std::printf("restore/gunzip: %.2fx (CPU %.2fx)  alvo >= 1.2\n", u.segundos / r.segundos, u.cpu / r.cpu);
     std::printf("tamanho/gzip:   %.3f  alvo <= 1.25\n", double(b.bytes) / double(g.bytes));
 }
 
@@ -300,10 +427,18 @@ void Resumo()
 
 int main(int argc, char** argv)
 {
+    // Repetitions of the benchmarks alternate, so that the engine and the tools it is compared with meet the same
+    // load of the machine; a flag on the command line still decides.
+    std::vector<char*> argumentos(argv, argv + argc);
+    char alternar[] = "--benchmark_enable_random_interleaving=true";
+    argumentos.insert(argumentos.begin() + 1, alternar);
+    argc = int(argumentos.size());
+    argv = argumentos.data();
     benchmark::Initialize(&argc, argv);
-    Dados();
+    QCoreApplication app(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Resumo();
+    ResumoBase();
     return 0;
 }

@@ -21,7 +21,7 @@ QString PrepararBaseBancada(const QString& pasta, TfdmApf& dm)
     return QDir(uGlobal.PastaBaseDados).filePath(TfdmApf::ArquivoBase);
 }
 
-void PovoarBancada(TfdmApf& dm, bool finalizada)
+void PovoarBancada(TfdmApf& dm, bool finalizada, int funcoes)
 {
     Transacao t(dm);
     dm.ExecutarComando("INSERT INTO APLICATI VALUES ('BENCH', 'Bancada', 'Gestor', NULL, NULL, '2026-01-01')");
@@ -31,12 +31,12 @@ void PovoarBancada(TfdmApf& dm, bool finalizada)
     dm.ExecutarComando(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                       "INSERT INTO FUN_TD_D SELECT i, 'BENCH', 'D', CASE i % 2 WHEN 0 THEN 'ALI' ELSE "
                                       "'AIE' END, 'Arquivo ' || i, 1 + i % 7, i % 60, 'Média', 7 + i % 3 FROM n")
-                           .arg(FuncoesBancada));
+                           .arg(funcoes));
     dm.ExecutarComando(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                       "INSERT INTO FUN_TT_D SELECT i, 'BENCH', 'D', CASE i % 3 WHEN 0 THEN 'EE' WHEN 1 "
                                       "THEN 'SE' ELSE 'CE' END, 'Processo ' || i, i % 5, i % 25, 'Baixa', 3 + i % 4 "
                                       "FROM n")
-                           .arg(FuncoesBancada));
+                           .arg(funcoes));
     GarantirPontosDesenvolvimento(dm, "BENCH", "D");
     t.confirmar();
 }

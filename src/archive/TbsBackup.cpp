@@ -1,9 +1,9 @@
 #include "TbsBackup.h"
 
 #include "ColetaArquivos.h"
+#include "CompressorParalelo.h"
 #include "FormatoArquivo.h"
 #include "GravacaoSegura.h"
-#include "PedacosZlib.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -59,8 +59,6 @@ struct TbsBackup::Volumes {
 TbsBackup::TbsBackup()
     : TbsBackupRestauracao(VarianteLeitor::Estacao)
 {
-    m_lido.resize(TamanhoPedaco);
-    m_comprimido.resize(TamanhoPedaco);
 }
 
 TbsBackup::~TbsBackup() = default;
@@ -127,7 +125,16 @@ bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
 
     m_volumes = std::make_unique<Volumes>();
     m_volumes->fluxo = fluxo;
-    m_compressor = std::make_unique<CompressorPedaco>(NivelZlib(m_compressionLevel));
+    m_compressor = std::make_unique<CompressorParalelo>(NivelZlib(m_compressionLevel), m_nucleos);
+    // One chunk per batch on one core; on several, enough chunks per core that the end of a batch idles little.
+    const int porLote = m_compressor->Nucleos() > 1 ? 16 * m_compressor->Nucleos() : 1;
+    for (std::vector<PedacoLote>& lote : m_lotes) {
+        lote.resize(size_t(porLote));
+        for (PedacoLote& p : lote) {
+            p.bruto.resize(TamanhoPedaco);
+            p.comprimido.resize(TamanhoPedaco);
+        }
+    }
     m_pedacosNoVolume = 0;
     if (!fluxo && !m_volumes->abrirParte(nomeCompleto))
         definirErro(msgCriarArquivo, nomeCompleto);
@@ -148,6 +155,8 @@ bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
     }
     m_volumes.reset();
     m_compressor.reset();
+    for (std::vector<PedacoLote>& lote : m_lotes)
+        lote.clear();
 
     informarProgresso(QString(), 100);
     exibirErro();
@@ -198,7 +207,7 @@ QByteArray TbsBackup::montarLista(const QStringList& lista)
 {
     QByteArray texto;
     for (const QString& caminho : lista) {
-        const QFileInfo info(caminho);
+        const QFileInfo info(origemDe(caminho));
         if (!info.isFile())
             continue;
         m_tamanhoTotal += info.size();
@@ -224,11 +233,11 @@ void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& texto
     for (const QString& caminho : lista) {
         if (!m_continuar)
             return;
-        const QFileInfo info(caminho);
+        const QFileInfo info(origemDe(caminho));
         if (!info.isFile())
             continue;
         m_arquivoAtual = caminho;
-        QFile arquivo(caminho);
+        QFile arquivo(info.filePath());
         if (!arquivo.open(QIODevice::ReadOnly)) {
             definirErro(msgLerArquivoAtual, caminho);
             return;
@@ -248,10 +257,62 @@ void TbsBackup::gravarEntrada(const QString& nome, quint32 data, QIODevice& orig
         return;
     }
     qint64 restantes = tamanho;
+    m_naoLidos = tamanho;
+    m_quantos[0] = m_quantos[1] = 0;
+    m_proximoPedaco = 0;
     while (gravarBloco(origem, restantes) && restantes > 0 && m_continuar) {
         if (!trocarVolume())
-            return;
+            break;
     }
+    encerrarLotes();
+}
+
+// Reads the next chunks of the file into the batch; a short read ends the batch with a chunk marked unread.
+int TbsBackup::lerLote(QIODevice& origem, std::vector<PedacoLote>& lote)
+{
+    int n = 0;
+    while (n < int(lote.size()) && m_naoLidos > 0) {
+        PedacoLote& p = lote[size_t(n++)];
+        p.tamanho = int(qMin<qint64>(TamanhoPedaco, m_naoLidos));
+        p.lido = origem.read(p.bruto.data(), p.tamanho) == p.tamanho;
+        m_naoLidos = p.lido ? m_naoLidos - p.tamanho : 0;
+    }
+    return n;
+}
+
+// The next chunk in file order, deflated. While one batch is written the next one is deflated.
+PedacoLote* TbsBackup::proximoPedaco(QIODevice& origem)
+{
+    if (m_proximoPedaco < m_quantos[m_loteAtual])
+        return &m_lotes[m_loteAtual][size_t(m_proximoPedaco++)];
+    const int seguinte = 1 - m_loteAtual;
+    if (!m_loteEmCurso) {
+        m_quantos[seguinte] = lerLote(origem, m_lotes[seguinte]);
+        if (m_quantos[seguinte] == 0)
+            return nullptr;
+        m_compressor->Iniciar(m_lotes[seguinte], m_quantos[seguinte]);
+    }
+    m_compressor->Concluir();
+    m_loteEmCurso = false;
+    m_loteAtual = seguinte;
+    m_proximoPedaco = 0;
+    const int depois = 1 - m_loteAtual;
+    m_quantos[depois] = lerLote(origem, m_lotes[depois]);
+    if (m_quantos[depois] > 0) {
+        m_compressor->Iniciar(m_lotes[depois], m_quantos[depois]);
+        m_loteEmCurso = true;
+    }
+    return &m_lotes[m_loteAtual][size_t(m_proximoPedaco++)];
+}
+
+// Waits for a batch still being deflated, so that nothing touches the buffers after the file is done.
+void TbsBackup::encerrarLotes()
+{
+    if (m_loteEmCurso)
+        m_compressor->Concluir();
+    m_loteEmCurso = false;
+    m_quantos[0] = m_quantos[1] = 0;
+    m_proximoPedaco = 0;
 }
 
 bool TbsBackup::gravarBloco(QIODevice& origem, qint64& restantes)
@@ -265,18 +326,19 @@ bool TbsBackup::gravarBloco(QIODevice& origem, qint64& restantes)
         // The volume is full; every volume still takes at least one chunk, so small capacities end.
         if (m_capacidade > 0 && m_pedacosNoVolume > 0 && m_volumes->atual().pos() >= m_capacidade - MargemVolume)
             break;
-        const int n = int(qMin<qint64>(TamanhoPedaco, restantes));
-        if (origem.read(m_lido.data(), n) != n) {
+        const PedacoLote* pedaco = proximoPedaco(origem);
+        if (!pedaco || !pedaco->lido) {
             definirErro(msgLerArquivoAtual, m_arquivoAtual);
             return false;
         }
-        const int comprimido = m_compressor->Comprimir(m_lido.constData(), n, m_comprimido.data(), TamanhoPedaco);
+        const int n = pedaco->tamanho;
+        const int comprimido = pedaco->resultado;
         if (comprimido < 0) {
             definirErro(msgCompressao, QString());
             return false;
         }
-        const bool ok = comprimido > 0 ? gravarInteiro(comprimido) && gravar(m_comprimido.constData(), comprimido)
-                                       : gravarInteiro(-n) && gravar(m_lido.constData(), n);
+        const bool ok = comprimido > 0 ? gravarInteiro(comprimido) && gravar(pedaco->comprimido.constData(), comprimido)
+                                       : gravarInteiro(-n) && gravar(pedaco->bruto.constData(), n);
         if (!ok) {
             definirErro(msgCriarArquivo, FullArchiveName());
             return false;

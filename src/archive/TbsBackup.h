@@ -4,11 +4,14 @@
 
 #include "TbsBackupRestauracao.h"
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
-class CompressorPedaco;
+class CompressorParalelo;
 class GravacaoSegura;
+struct PedacoLote;
 
 class TbsBackup : public TbsBackupRestauracao {
 public:
@@ -40,6 +43,17 @@ public:
     qint64 CapacidadeVolume() const { return m_capacidadeVolume; }
     /// Sets the volume capacity in bytes (negative values mean 0).
     void SetCapacidadeVolume(qint64 bytes) { m_capacidadeVolume = bytes < 0 ? 0 : bytes; }
+    /// Cores that deflate the chunks; 0 (the default) uses every core. The archive bytes are the same for any value.
+    int Nucleos() const { return m_nucleos; }
+    /// Sets the cores of the next backups (negative values mean 0).
+    void SetNucleos(int nucleos) { m_nucleos = nucleos < 0 ? 0 : nucleos; }
+
+    /// Makes a listed file be read from `origem` while it is stored under `caminho` (its size and date are
+    /// those of `origem`); this is how a consistent copy of a live file is archived under the file's own name.
+    /// A path added to the list by OnStartBackup is stored the same way even when no such file exists.
+    void SubstituirOrigem(const QString& caminho, const QString& origem) { m_origens.insert(caminho, origem); }
+    /// Forgets every substitution.
+    void LimparOrigens() { m_origens.clear(); }
 
     // ---- Events -----------------------------------------------------------------
 
@@ -73,6 +87,9 @@ private:
     void gravarArquivos(const QStringList& lista, const QByteArray& textoLista);
     void gravarEntrada(const QString& nome, quint32 data, QIODevice& origem, qint64 tamanho);
     bool gravarBloco(QIODevice& origem, qint64& restantes);
+    PedacoLote* proximoPedaco(QIODevice& origem);
+    int lerLote(QIODevice& origem, std::vector<PedacoLote>& lote);
+    void encerrarLotes();
     bool trocarVolume();
     bool gravar(const void* dados, qint64 tamanho);
     bool gravarInteiro(qint32 valor);
@@ -85,7 +102,16 @@ private:
     qint64 m_bytesGravados = 0;
     int m_pedacosNoVolume = 0;
     std::unique_ptr<Volumes> m_volumes;
-    std::unique_ptr<CompressorPedaco> m_compressor;
-    QByteArray m_lido;
-    QByteArray m_comprimido;
+    QString origemDe(const QString& caminho) const { return m_origens.value(caminho, caminho); }
+
+    int m_nucleos = 0;
+    QHash<QString, QString> m_origens;
+    std::unique_ptr<CompressorParalelo> m_compressor;
+    // Two batches of chunks of the current file: one being written while the other is deflated.
+    std::vector<PedacoLote> m_lotes[2];
+    int m_quantos[2] = {0, 0};
+    int m_loteAtual = 0;
+    int m_proximoPedaco = 0;
+    bool m_loteEmCurso = false;
+    qint64 m_naoLidos = 0;
 };

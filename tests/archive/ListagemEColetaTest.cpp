@@ -211,6 +211,8 @@ TEST_F(Coleta, ArquivoQueEncolheDuranteOBackupParaComMensagem)
 {
     const QString f = Criar("r/encolhe.bin", BytesAleatorios(5 * 16384));
     GravarTudo(Arquivo(), "backup anterior");
+    // On one core the file is read a chunk or two ahead of the archive; several cores read whole batches.
+    componente.SetNucleos(1);
     int pedacos = 0;
     componente.ProcessarEventos = [&] {
         if (++pedacos == 2) // the entry list, then the first chunk of the file

@@ -1,0 +1,116 @@
+// Chunks deflated on several cores: the archive is byte for byte the one a single core writes,
+// to a file, over volumes and into a stream, and a cancelled run stops cleanly.
+
+#include "AjudaArquivo.h"
+#include "FormatoArquivo.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace {
+
+class Paralelo : public ArquivoTeste {
+protected:
+    void SetUp() override
+    {
+        ArquivoTeste::SetUp();
+        // Sizes around chunk and batch ends (a batch is 16 chunks per core), text and random bytes mixed.
+        const int tamanhos[] = {0, 1, 16383, 16384, 16385, 32 * 16384, 32 * 16384 + 7, 100 * 16384 + 4321};
+        int i = 0;
+        for (const int tamanho : tamanhos) {
+            QByteArray dados = TextoRepetido(tamanho);
+            // Every third chunk incompressible, so stored and deflated chunks alternate.
+            for (int p = 2 * 16384; p + 16384 <= tamanho; p += 3 * 16384)
+                dados.replace(p, 16384, BytesAleatorios(16384, quint32(p + i)));
+            arquivos << Criar(QStringLiteral("d/a%1.bin").arg(i++), dados);
+        }
+    }
+
+    // The archive written with `nucleos` cores; the entry list's own date (the time of the run) is zeroed.
+    QByteArray Gerar(int nucleos, TbsCompressionLevel nivel)
+    {
+        componente.SetNucleos(nucleos);
+        componente.SetCompressionLevel(nivel);
+        EXPECT_TRUE(componente.BackupFiles(arquivos)) << mensagens.join('\n').toStdString();
+        return SemDataDaLista(LerTudo(Arquivo()));
+    }
+
+    static QByteArray SemDataDaLista(QByteArray bytes)
+    {
+        const qint32 nome = qFromLittleEndian<qint32>(bytes.constData());
+        const qint64 data = 4 + nome + 4 + 4 + 4 + int(sizeof "FILE:ENTRY" - 1);
+        if (bytes.mid(4 + nome + 12, 10) == "FILE:ENTRY")
+            bytes.replace(data, 4, QByteArray(4, '\0'));
+        return bytes;
+    }
+
+    QStringList arquivos;
+};
+
+TEST_F(Paralelo, MesmosBytesEmQualquerNumeroDeNucleos)
+{
+    for (const TbsCompressionLevel nivel : {clDefault, clFastest, clMaximum, clNone}) {
+        const QByteArray umNucleo = Gerar(1, nivel);
+        ASSERT_TRUE(LerArquivoBruto(umNucleo).valido);
+        for (const int nucleos : {2, 3, 8, 0})
+            EXPECT_TRUE(Gerar(nucleos, nivel) == umNucleo) << "nível " << nivel << ", núcleos " << nucleos;
+    }
+}
+
+TEST_F(Paralelo, ConteudoRestauradoIgualAoOriginal)
+{
+    componente.SetNucleos(4);
+    ASSERT_TRUE(componente.BackupFiles(arquivos));
+    const ArquivoLido lido = LerGerado();
+    ASSERT_TRUE(lido.valido);
+    ASSERT_EQ(lido.entradas.size(), size_t(arquivos.size()) + 1);
+    for (int i = 0; i < arquivos.size(); ++i)
+        EXPECT_EQ(lido.entradas[size_t(i) + 1].conteudo, LerTudo(arquivos.at(i))) << arquivos.at(i).toStdString();
+    EXPECT_EQ(componente.FilesProcessed(), arquivos.size());
+}
+
+TEST_F(Paralelo, VolumesIguaisAosDeUmNucleo)
+{
+    componente.SetCapacidadeVolume(formato::MargemVolume + 300000);
+    componente.SetFileEntry(feNoCreate);
+    const QByteArray umNucleo = Gerar(1, clDefault);
+    QList<QByteArray> partes;
+    for (int n = 2; QFileInfo::exists(formato::NomeParte(Arquivo(), n)); ++n)
+        partes << LerTudo(formato::NomeParte(Arquivo(), n));
+    ASSERT_GE(partes.size(), 2);
+    EXPECT_TRUE(Gerar(3, clDefault) == umNucleo);
+    for (int n = 2; n < partes.size() + 2; ++n)
+        EXPECT_TRUE(LerTudo(formato::NomeParte(Arquivo(), n)) == partes.at(n - 2)) << "volume " << n;
+}
+
+TEST_F(Paralelo, FluxoIgualAoDeUmNucleo)
+{
+    QByteArray bytes[2];
+    for (const int i : {0, 1}) {
+        QBuffer buffer(&bytes[i]);
+        buffer.open(QIODevice::WriteOnly);
+        componente.SetFileEntry(feNoCreate);
+        componente.SetNucleos(i == 0 ? 1 : 4);
+        ASSERT_TRUE(componente.BackupToStream(arquivos, &buffer));
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
+TEST_F(Paralelo, CancelarNoMeioNaoDeixaArquivo)
+{
+    componente.SetNucleos(4);
+    int eventos = 0;
+    componente.OnFileProgress = [&](TbsBackupRestauracao* c, const QString&, int, TZOperation, bool&) {
+        if (++eventos == 40)
+            c->Cancel();
+    };
+    EXPECT_FALSE(componente.BackupFiles(arquivos));
+    EXPECT_FALSE(QFileInfo::exists(Arquivo()));
+    // The component runs again after the cancelled run.
+    componente.OnFileProgress = nullptr;
+    EXPECT_TRUE(componente.BackupFiles(arquivos));
+    EXPECT_TRUE(LerGerado().valido);
+}
+
+} // namespace
