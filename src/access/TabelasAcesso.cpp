@@ -5,23 +5,71 @@
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "Senha.h"
+#include "Usuario.h"
 #include "Utilitarios.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 const QString SecaoInstalacao = QStringLiteral("CurrentVersion");
 const QString ChaveSenhaInicial = QStringLiteral("SupervisorPassword");
 constexpr int TamanhoSenha = 10;
+const QString Marcador = QStringLiteral("logon_name");
+const QString TracoMarcador = QStringLiteral("-");
+
+constexpr QFileDevice::Permissions SomenteDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The settings file that holds the password is readable by its owner only; an empty file is made that way before
+// the password is written into it (the atomic rewrite of the settings keeps the permissions of the file it replaces).
+void restringirArquivo(const QString& arquivo)
+{
+    if (!QFileInfo::exists(arquivo)) {
+        QFile f(arquivo);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+    }
+    constexpr QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(arquivo) & outros)
+        QFile::setPermissions(arquivo, SomenteDono);
+}
+
+// A digest written by this program: hex of 32 bytes with the hex of a 16-byte salt. An older row keeps a reversible
+// form as long as the password instead, which never matches.
+bool ehDigesto(const QString& senha, const QString& chave)
+{
+    const auto hex = [](const QString& s, int tamanho) {
+        if (s.size() != tamanho)
+            return false;
+        for (QChar c : s)
+            if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')) && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+                return false;
+        return true;
+    };
+    return hex(senha.trimmed(), 64) && hex(chave.trimmed(), 32);
+}
+
+// The database folder of the embedded store exists (the client-server store has none).
+bool pastaBaseExiste()
+{
+    if (uGlobal.TipoAlias.toUpper() == QLatin1String("INTRBASE"))
+        return true;
+    return !uGlobal.PastaBaseDados.trimmed().isEmpty() && QDir(uGlobal.PastaBaseDados).exists();
+}
 } // namespace
 
 QString SenhaInicialSupervisor()
 {
     QString senha = LerIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial);
     if (senha.isEmpty()) {
+        restringirArquivo(uGlobal.ArquivoIni);
         senha = SenhaAleatoria(TamanhoSenha);
         GravarIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial, senha);
+    } else {
+        restringirArquivo(uGlobal.ArquivoIni); // a file written by the installation with wider permissions
     }
     return senha;
 }
@@ -52,10 +100,12 @@ void PrepararTabelasAcesso(TfdmApf& dm)
     const QString conexao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     Transacao t(dm);
     // A database shared by several workstations keeps the supervisor password of the first one that prepared it:
-    // the row is rewritten (name, level, status) but its password is set only while it has none.
-    QString senhaGravada;
+    // the row is rewritten (name, level, status) but its password is set only while it holds no digest (none, or
+    // the reversible form of an older table, which could never be signed on with).
+    QString senhaGravada, chaveGravada;
     dm.ConsultarValor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?"), senhaGravada, {0});
-    if (senhaGravada.trimmed().isEmpty()) {
+    dm.ConsultarValor(QStringLiteral("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?"), chaveGravada, {0});
+    if (!ehDigesto(senhaGravada, chaveGravada)) {
         const DigestoSenha d = GerarDigesto(SenhaInicialSupervisor());
         dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
         dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
@@ -79,36 +129,75 @@ bool NivelSegurancaAtivo(TfdmApf& dm)
     return n.toInt() > 0;
 }
 
-namespace {
-const QString Marcador = QStringLiteral("logon_name");
-}
-
 void RemoverMarcadorSeguranca(TfdmApf& dm)
 {
     if (dm.TabelaExiste(QStringLiteral("LOGON")))
         dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND USER_NAME = ? AND CONNECTION = ? "
                                           "AND NO_USUARIO = ?"),
-                           {Marcador, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")});
+                           {Marcador, TracoMarcador, TracoMarcador, TracoMarcador});
 }
 
-void RemoverLogon(TfdmApf& dm)
+void InserirMarcadorSeguranca(TfdmApf& dm)
 {
-    const QString computador = NomeComputador();
-    if (computador.isEmpty() || !dm.TabelaExiste(QStringLiteral("LOGON")))
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")) || NivelSegurancaAtivo(dm))
+        return;
+    // A computer row that carries the marker's name gives way to the marker.
+    Transacao t(dm);
+    dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ?"), {Marcador});
+    dm.InserirLinha(QStringLiteral("LOGON"), {Marcador, TracoMarcador, TracoMarcador, TracoMarcador});
+    t.confirmar();
+}
+
+void RegistrarLogon(TfdmApf& dm, const QString& computador, const QString& usuarioSistema)
+{
+    if (computador.isEmpty() || computador == Marcador || !pastaBaseExiste() || !dm.TabelaExiste(QStringLiteral("LOGON")))
+        return;
+    const QString conexao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QVariant nome = uGlobal.NomeUsuarioAtual.isEmpty() ? QVariant() : QVariant(uGlobal.NomeUsuarioAtual);
+    Transacao t(dm);
+    const int alteradas = dm.ExecutarAlteracao(
+        QStringLiteral("UPDATE LOGON SET USER_NAME = ?, CONNECTION = ?, NO_USUARIO = ? WHERE COMPUTER_NAME = ?"),
+        {usuarioSistema, conexao, nome, computador});
+    if (alteradas == 0)
+        dm.InserirLinha(QStringLiteral("LOGON"), {computador, usuarioSistema, conexao, nome});
+    t.confirmar();
+}
+
+void RegistrarLogon(TfdmApf& dm) { RegistrarLogon(dm, NomeComputador(), NomeUsuarioSistema()); }
+
+void RemoverLogon(TfdmApf& dm) { RemoverLogon(dm, NomeComputador()); }
+
+bool ExcluirLogon(TfdmApf& dm, const QString& computador)
+{
+    if (computador.isEmpty() || computador == Marcador || !dm.TabelaExiste(QStringLiteral("LOGON")))
+        return false;
+    return dm.ExecutarAlteracao(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND COMPUTER_NAME <> ?"),
+                                {computador, Marcador})
+        > 0;
+}
+
+void RemoverLogon(TfdmApf& dm, const QString& computador)
+{
+    if (computador.isEmpty() || !pastaBaseExiste() || !dm.TabelaExiste(QStringLiteral("LOGON")))
         return;
     // A computer that happens to carry the marker's name never deletes the marker.
     dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND COMPUTER_NAME <> ?"),
                        {computador, Marcador});
 }
 
-void EncerrarAcessoUsuario(TfdmApf& dm)
+void EncerrarAcessoUsuario(TfdmApf& dm, const QString& usuario)
 {
-    const QString usuario = uGlobal.UsuarioAtual;
     if (usuario.isEmpty() || usuario == QLatin1String("0") || !dm.TabelaExiste(QStringLiteral("USUARIO")))
         return;
-    dm.ExecutarComando(QStringLiteral("UPDATE USUARIO SET CONEXAO = ? WHERE CO_USUARIO = ?"),
-                       {QString(), usuario.toInt()});
+    TUsuario u(dm);
+    u.DefinirCodigo(usuario);
+    if (!u.Ler())
+        return;
+    u.DefinirConexao(QString());
+    u.Atualizar();
 }
+
+void EncerrarAcessoUsuario(TfdmApf& dm) { EncerrarAcessoUsuario(dm, uGlobal.UsuarioAtual); }
 
 QString PapelUsuarioProjeto(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& usuario)
 {
@@ -117,4 +206,35 @@ QString PapelUsuarioProjeto(TfdmApf& dm, const QString& aplicacao, const QString
         dm.ConsultarValor(QStringLiteral("SELECT PAPEL FROM GRUPO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND CO_USUARIO = ?"),
                           papel, {aplicacao, projeto, usuario.toInt()});
     return papel;
+}
+
+void TabelaUsuarioExiste(TfdmApf& dm)
+{
+    QString n = QStringLiteral("0");
+    if (dm.TabelaExiste(QStringLiteral("USUARIO")))
+        dm.ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM USUARIO"), n);
+    uGlobal.EstadoSeguranca = n.toInt() > 0 ? QStringLiteral("Tabela existe") : QStringLiteral("Liberar opções");
+}
+
+void EliminarGruposUsuario(TfdmApf& dm, const QString& usuario)
+{
+    bool numero = false;
+    const int codigo = usuario.trimmed().toInt(&numero);
+    if (numero && dm.TabelaExiste(QStringLiteral("GRUPO")))
+        dm.ExecutarComando(QStringLiteral("DELETE FROM GRUPO WHERE CO_USUARIO = ?"), {codigo});
+}
+
+bool EhMarcadorSeguranca(const QString& computador) { return computador.trimmed() == Marcador; }
+
+QList<SessaoLogon> ListarLogons(TfdmApf& dm)
+{
+    QList<SessaoLogon> r;
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        return r;
+    auto q = dm.AbrirConsulta(QStringLiteral("SELECT COMPUTER_NAME, USER_NAME, CONNECTION, NO_USUARIO FROM LOGON "
+                                             "WHERE COMPUTER_NAME <> ? ORDER BY COMPUTER_NAME"),
+                              {Marcador});
+    while (q->next())
+        r << SessaoLogon{q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString()};
+    return r;
 }

@@ -76,6 +76,9 @@ int main(int argc, char** argv)
 
     TfMain principal;
     RegistrarJanelas(principal);
+    abertura.hide(); // the sign-on dialog, when the security level asks for it, is not hidden behind the splash
+    if (!SolicitarAcessoNaAbertura(principal))
+        return 1;
     principal.showMaximized();
     abertura.close();
 

@@ -50,7 +50,7 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
     definir(e, C::ContagemIndicativa, desenvolvimento);
     definir(e, C::ContagemEstimada, desenvolvimento);
 
-    if (!x.nivelAcesso.isEmpty() && e.estadoSeguranca != QLatin1String("Liberar opções")) {
+    if (!x.nivelAcesso.isEmpty() && e.estadoSeguranca != QStringLiteral("Liberar opções")) {
         const QChar nivel = x.nivelAcesso.at(0).toUpper();
         for (const RegraNivel& r : RegrasNivel)
             for (C c : r.comandos)
@@ -62,6 +62,17 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
             definir(e, C::Finalizar, x.papel.startsWith(QLatin1Char('L')));
     }
     return e;
+}
+
+bool RegidoPeloAcesso(Comando c)
+{
+    if (Manutencao.contains(c))
+        return true;
+    for (const RegraNivel& r : RegrasNivel)
+        if (r.comandos.contains(c))
+            return true;
+    return c == C::RegistrarUsuario || c == C::RegistrarGrupo || c == C::AtivarSeguranca || c == C::DesativarSeguranca
+        || c == C::NovoAcesso;
 }
 
 ExigenciaProjeto ExigeProjeto(Comando c)

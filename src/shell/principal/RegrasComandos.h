@@ -26,6 +26,9 @@ struct EstadoComandos {
 /// Applies, in order, the security rules, the development-only counts and the access-level rules.
 EstadoComandos AvaliarComandos(const ContextoComandos& contexto);
 
+/// True for the commands the security rules and the access levels enable or disable (a disabled one never runs).
+bool RegidoPeloAcesso(Comando c);
+
 enum class ExigenciaProjeto { Nenhuma, Obrigatoria, SegueSemProjeto };
 /// Whether a command first asks for a current project, and whether it goes on after a cancelled selection.
 ExigenciaProjeto ExigeProjeto(Comando c);

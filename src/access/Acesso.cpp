@@ -1,0 +1,126 @@
+#include "Acesso.h"
+
+#include "Global.h"
+#include "TabelasAcesso.h"
+#include "Usuario.h"
+
+VerificacaoAcesso::VerificacaoAcesso(TfdmApf& dm) : dm_(dm) {}
+
+void VerificacaoAcesso::Iniciar()
+{
+    uGlobal.SinalAcesso.clear();
+    tentativas_ = 0;
+    conferido_ = false;
+    modoTroca_ = false;
+    codigoConferido_.clear();
+    senhaConferida_.clear();
+    nomeConferido_.clear();
+}
+
+VerificacaoAcesso::Resultado VerificacaoAcesso::SairDaSenha(const QString& codigo, const QString& senha)
+{
+    if (codigo.trimmed().isEmpty())
+        return Resultado::FaltaCodigo;
+    if (senha.trimmed().isEmpty()) {
+        if (modoTroca_) {
+            modoTroca_ = false;
+            return Resultado::TrocaDesfeita;
+        }
+        return Resultado::FaltaSenha;
+    }
+    if (modoTroca_ && conferido_) {
+        // The supervisor's row is rebuilt at every start: Atualizar writes nothing for it.
+        TUsuario u(dm_);
+        u.DefinirCodigo(codigoConferido_);
+        if (u.Ler()) {
+            u.DefinirSenha(senha);
+            u.DefinirConexao(MarcaConexaoHoje());
+            if (u.Atualizar())
+                senhaConferida_ = senha;
+        }
+        return Resultado::SenhaAlterada;
+    }
+    if (++tentativas_ >= LimiteTentativas) {
+        uGlobal.EstadoSeguranca = QStringLiteral("Limite esgotado");
+        return Resultado::LimiteEsgotado;
+    }
+    TUsuario u(dm_);
+    u.DefinirCodigo(codigo);
+    if (!u.Ler() || !u.SenhaConfere(senha))
+        return Resultado::NaoRegistrado;
+    EstadoGlobal& g = uGlobal;
+    g.UsuarioAtual = u.Codigo();
+    g.NomeUsuarioAtual = u.Nome();
+    g.NivelAcessoAtual = u.Acesso();
+    g.StatusUsuarioAtual = u.Status();
+    conferido_ = true;
+    codigoConferido_ = u.Codigo();
+    senhaConferida_ = senha;
+    nomeConferido_ = u.Nome();
+    u.DefinirConexao(MarcaConexaoAgora());
+    u.Atualizar();
+    return Resultado::Conferido;
+}
+
+bool VerificacaoAcesso::IniciarTroca()
+{
+    if (!conferido_)
+        return false;
+    modoTroca_ = true;
+    return true;
+}
+
+bool VerificacaoAcesso::Entrar()
+{
+    if (!conferido_)
+        return false;
+    uGlobal.SinalAcesso = QStringLiteral("OK");
+    return true;
+}
+
+void VerificacaoAcesso::Cancelar()
+{
+    uGlobal.EstadoSeguranca = QStringLiteral("Acesso cancelado");
+    uGlobal.NomeUsuarioAtual.clear();
+}
+
+void VerificacaoAcesso::Sair() { uGlobal.EstadoSeguranca = QStringLiteral("Sair"); }
+
+QString VerificacaoAcesso::Mensagem(Resultado r)
+{
+    switch (r) {
+    case Resultado::FaltaCodigo: return QStringLiteral("Forneça o código de identificação!");
+    case Resultado::FaltaSenha: return QStringLiteral("Forneça a senha!");
+    case Resultado::SenhaAlterada: return QStringLiteral("Senha alterada!");
+    case Resultado::NaoRegistrado: return QStringLiteral("Usuário não registrado!");
+    default: return QString();
+    }
+}
+
+DesfechoAcesso AvaliarDesfechoAcesso()
+{
+    const EstadoGlobal& g = uGlobal;
+    if (g.EstadoSeguranca == QLatin1String("Sair"))
+        return {true, QString()};
+    if (g.EstadoSeguranca == QLatin1String("Limite esgotado"))
+        return {true, QStringLiteral("Limite esgotado!")};
+    if (g.NomeUsuarioAtual.isEmpty())
+        return {true, QStringLiteral("Acesso não autorizado!")};
+    if (g.StatusUsuarioAtual == QLatin1String("I"))
+        return {true, QStringLiteral("Usuário não está ativo!")};
+    return {};
+}
+
+void AplicarPapelAposAcesso(TfdmApf& dm)
+{
+    EstadoGlobal& g = uGlobal;
+    if (g.UsuarioAtual.isEmpty() || g.UsuarioAtual == QLatin1String("0"))
+        return;
+    g.PapelAtual = PapelUsuarioProjeto(dm, g.AplicacaoAtual, g.ProjetoAtual, g.UsuarioAtual);
+    if (g.PapelAtual.isEmpty()) {
+        g.AplicacaoAtual.clear();
+        g.ProjetoAtual.clear();
+        g.CategoriaAtual.clear();
+        g.SituacaoAtual.clear();
+    }
+}

@@ -1,0 +1,94 @@
+#include "SessaoAcesso.h"
+
+#include "Acesso.h"
+#include "Dialogos.h"
+#include "ErrosBanco.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "TabelasAcesso.h"
+#include "TfAcesso.h"
+
+namespace {
+MostrarAcesso& mostrador()
+{
+    static MostrarAcesso m;
+    return m;
+}
+
+void mostrar(TfdmApf& dm, QWidget* pai)
+{
+    if (mostrador()) {
+        mostrador()(dm, pai);
+        return;
+    }
+    TfAcesso dialogo(dm, pai);
+    dialogo.exec();
+}
+
+// Shows the message of an outcome that ends the program; true when it ends.
+bool encerra(QWidget* pai)
+{
+    const DesfechoAcesso d = AvaliarDesfechoAcesso();
+    if (d.encerrar && !d.mensagem.isEmpty())
+        MensagemErro(d.mensagem, pai);
+    return d.encerrar;
+}
+} // namespace
+
+void DefinirMostrarAcesso(MostrarAcesso m) { mostrador() = std::move(m); }
+
+bool SolicitarAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fecharJanelas)
+{
+    EstadoGlobal& g = uGlobal;
+    try {
+        if (g.EstadoSeguranca != QLatin1String("Acesso") && !NivelSegurancaAtivo(dm)) {
+            g.EstadoSeguranca = QStringLiteral("Liberar opções");
+            return true;
+        }
+        if (g.SinalAcesso == QLatin1String("OK") || g.EstadoSeguranca == QLatin1String("Sem acesso"))
+            return true;
+        if (fecharJanelas)
+            fecharJanelas();
+        mostrar(dm, pai);
+        if (encerra(pai))
+            return false;
+        AplicarPapelAposAcesso(dm);
+    } catch (const ErroBanco& e) {
+        // Fails closed: a sign-on that cannot be checked ends the program.
+        MensagemErro(e.mensagem(), pai);
+        return false;
+    }
+    GravarConfiguracao();
+    return true;
+}
+
+DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fecharJanelas)
+{
+    EstadoGlobal& g = uGlobal;
+    try {
+        if (!NivelSegurancaAtivo(dm)) {
+            g.EstadoSeguranca = QStringLiteral("Liberar opções");
+            return DesfechoNovoAcesso::SemMarcador;
+        }
+        const QString anterior = g.UsuarioAtual;
+        if (fecharJanelas)
+            fecharJanelas();
+        mostrar(dm, pai);
+        if (g.EstadoSeguranca == QLatin1String("Acesso cancelado")) {
+            g.EstadoSeguranca.clear();
+            return DesfechoNovoAcesso::Cancelado;
+        }
+        if (encerra(pai))
+            return DesfechoNovoAcesso::Encerrar;
+        // The previous user is signed off, unless the same user signed on again.
+        if (!anterior.isEmpty() && anterior != g.UsuarioAtual)
+            EncerrarAcessoUsuario(dm, anterior);
+        AplicarPapelAposAcesso(dm);
+    } catch (const ErroBanco& e) {
+        MensagemErro(e.mensagem(), pai);
+        return DesfechoNovoAcesso::Encerrar;
+    }
+    GravarConfiguracao();
+    g.EstadoSeguranca = QStringLiteral("Sem acesso");
+    return DesfechoNovoAcesso::Trocado;
+}

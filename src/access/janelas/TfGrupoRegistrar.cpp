@@ -1,0 +1,245 @@
+#include "TfGrupoRegistrar.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
+#include "ErrosBanco.h"
+#include "Grupos.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+#include "TfProjetoPesquisar.h"
+#include "TfUsuarioPesquisar.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+const QString ValorInvalido = QStringLiteral("Valor inválido para o campo!");
+}
+
+TfGrupoRegistrar::TfGrupoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fGrupoRegistrar"), pai)
+{
+    DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryGrupo")));
+    DefinirFiltro(QStringLiteral(" where g.CO_APLICATIVO is not null "));
+    Conjunto()->definirTitulo(QStringLiteral("CO_APLICATIVO"), QStringLiteral("Cód. Aplicação"));
+    Conjunto()->definirTitulo(QStringLiteral("CO_PROJETO"), QStringLiteral("Cód. Projeto"));
+    Conjunto()->definirTitulo(QStringLiteral("CO_USUARIO"), QStringLiteral("Cód. Usuário"));
+    Conjunto()->definirTitulo(QStringLiteral("PAPEL"), QStringLiteral("Papel"));
+    Conjunto()->definirTitulo(QStringLiteral("NO_USUARIO"), QStringLiteral("Nome Usuário"));
+    criarCampos();
+    setWindowTitle(QStringLiteral("Registrar Grupo"));
+}
+
+void TfGrupoRegistrar::criarCampos()
+{
+    const auto caixa = [this](const char* nome) {
+        auto* e = new QLineEdit(AreaCadastro());
+        e->setObjectName(QLatin1String(nome));
+        return e;
+    };
+    const auto botao = [this](const char* nome, const QString& dica) {
+        auto* b = new QToolButton(AreaCadastro());
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(dica);
+        b->setAccessibleName(dica);
+        return b;
+    };
+    edtAplicacao_ = caixa("edtAplicacao");
+    edtProjeto_ = caixa("edtProjeto");
+    edtUsuario_ = caixa("edtUsuario");
+    edtUsuario_->setValidator(new QIntValidator(0, 2147483647, edtUsuario_));
+    edtNomeUsuario_ = caixa("edtNomeUsuario");
+    ForcarMaiusculas(edtProjeto_);
+    cbxPapel_ = new QComboBox(AreaCadastro());
+    cbxPapel_->setObjectName(QStringLiteral("cbxPapel"));
+    cbxPapel_->setEditable(true);
+    cbxPapel_->addItems({QStringLiteral("Liderança"), QStringLiteral("Análise")});
+    cbxPapel_->setCurrentIndex(-1);
+    btnProjeto_ = botao("btnPesquisarProjeto", QStringLiteral("Selecionar projeto"));
+    btnUsuario_ = botao("btnPesquisarUsuario", QStringLiteral("Selecionar usuário"));
+    auto* linhaProjeto = new QHBoxLayout;
+    linhaProjeto->addWidget(edtProjeto_);
+    linhaProjeto->addWidget(btnProjeto_);
+    auto* linhaUsuario = new QHBoxLayout;
+    linhaUsuario->addWidget(edtUsuario_);
+    linhaUsuario->addWidget(btnUsuario_);
+    auto* form = new QFormLayout(AreaCadastro());
+    form->addRow(QStringLiteral("Código Aplicação"), edtAplicacao_);
+    form->addRow(QStringLiteral("Código Projeto"), linhaProjeto);
+    form->addRow(QStringLiteral("Código Usuário"), linhaUsuario);
+    form->addRow(QStringLiteral("Nome Usuário"), edtNomeUsuario_);
+    form->addRow(QStringLiteral("Papel"), cbxPapel_);
+    VincularCampo(edtAplicacao_, QStringLiteral("CO_APLICATIVO"), true, true);
+    VincularCampo(edtProjeto_, QStringLiteral("CO_PROJETO"), true);
+    VincularCampo(edtUsuario_, QStringLiteral("CO_USUARIO"), true);
+    VincularCampo(edtNomeUsuario_, QStringLiteral("NO_USUARIO"), false, true);
+    VincularCampo(cbxPapel_, QStringLiteral("PAPEL"), true);
+    edtProjeto_->installEventFilter(this);
+    edtUsuario_->installEventFilter(this);
+    connect(btnProjeto_, &QToolButton::clicked, this, &TfGrupoRegistrar::PesquisarProjeto);
+    connect(btnUsuario_, &QToolButton::clicked, this, &TfGrupoRegistrar::PesquisarUsuario);
+    habilitarChaves(false);
+}
+
+void TfGrupoRegistrar::habilitarChaves(bool habilitar)
+{
+    for (QWidget* w : {static_cast<QWidget*>(edtProjeto_), static_cast<QWidget*>(edtUsuario_),
+                       static_cast<QWidget*>(btnProjeto_), static_cast<QWidget*>(btnUsuario_)})
+        w->setEnabled(habilitar);
+}
+
+bool TfGrupoRegistrar::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && EmEdicao() && !conferindo_) {
+        if (objeto == edtProjeto_)
+            ConferirProjeto();
+        else if (objeto == edtUsuario_)
+            ConferirUsuario();
+    }
+    return TfPadraoCadastro::eventFilter(objeto, evento);
+}
+
+bool TfGrupoRegistrar::ConferirProjeto()
+{
+    const QString projeto = edtProjeto_->text().trimmed();
+    if (projeto.isEmpty() || !BaseDados())
+        return true;
+    conferindo_ = true;
+    bool existe = false;
+    try {
+        existe = ProjetoRegistrado(*BaseDados(), edtAplicacao_->text().trimmed(), projeto);
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+    }
+    if (!existe) {
+        MensagemAviso(QStringLiteral("Projeto não registrado"), this);
+        edtProjeto_->setFocus();
+    }
+    conferindo_ = false;
+    return existe;
+}
+
+bool TfGrupoRegistrar::ConferirUsuario()
+{
+    const QString codigo = edtUsuario_->text().trimmed();
+    if (codigo.isEmpty() || !BaseDados())
+        return true;
+    conferindo_ = true;
+    QString nome;
+    bool existe = false;
+    try {
+        existe = LocalizarUsuario(*BaseDados(), codigo, nome);
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+    }
+    if (existe) {
+        DefinirValorCampo(QStringLiteral("NO_USUARIO"), nome);
+    } else {
+        MensagemAviso(QStringLiteral("Usuário não registrado"), this);
+        edtUsuario_->setFocus();
+    }
+    conferindo_ = false;
+    return existe;
+}
+
+void TfGrupoRegistrar::PesquisarProjeto()
+{
+    Projeto p;
+    conferindo_ = true;
+    const bool escolhido = SelecionarProjeto(this, p);
+    conferindo_ = false;
+    if (!escolhido || !EmEdicao())
+        return;
+    DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), p.aplicativo);
+    DefinirValorCampo(QStringLiteral("CO_PROJETO"), p.projeto);
+}
+
+void TfGrupoRegistrar::PesquisarUsuario()
+{
+    QString codigo, nome;
+    conferindo_ = true;
+    const bool escolhido = SelecionarUsuario(this, codigo, nome);
+    conferindo_ = false;
+    if (!escolhido || !EmEdicao())
+        return;
+    DefinirValorCampo(QStringLiteral("CO_USUARIO"), codigo.toInt());
+    DefinirValorCampo(QStringLiteral("NO_USUARIO"), nome);
+    ConferirUsuario();
+}
+
+void TfGrupoRegistrar::Incluir()
+{
+    TfPadraoCadastro::Incluir();
+    if (!EmEdicao())
+        return;
+    habilitarChaves(true);
+    edtProjeto_->setFocus();
+}
+
+void TfGrupoRegistrar::Alterar()
+{
+    if (edtAplicacao_->text().trimmed().isEmpty())
+        return;
+    TfPadraoCadastro::Alterar();
+    if (!EmEdicao())
+        return;
+    habilitarChaves(false);
+    cbxPapel_->setFocus();
+}
+
+void TfGrupoRegistrar::Salvar()
+{
+    if (!EmEdicao() || !BaseDados())
+        return;
+    if (CamposObrigatoriosVazios(PaginaCadastro()))
+        return;
+    const QString papel = cbxPapel_->currentText();
+    if (!PapelValido(papel)) {
+        MensagemAviso(ValorInvalido, this);
+        cbxPapel_->setFocus();
+        return;
+    }
+    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    try {
+        GravarGrupo(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
+                    edtUsuario_->text().trimmed(), papel, inclusao);
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    conferindo_ = true;
+    Conjunto()->cancelarEdicao();
+    ModoConsulta();
+    habilitarChaves(false);
+    ExecutarConsulta();
+    conferindo_ = false;
+}
+
+void TfGrupoRegistrar::Eliminar()
+{
+    if (EmEdicao() || !BaseDados() || edtProjeto_->text().trimmed().isEmpty())
+        return;
+    if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
+        return;
+    try {
+        ExcluirGrupo(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
+                     edtUsuario_->text().trimmed());
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    ExecutarConsulta();
+}
+
+void TfGrupoRegistrar::CancelarEdicao()
+{
+    conferindo_ = true;
+    TfPadraoCadastro::CancelarEdicao();
+    conferindo_ = false;
+    habilitarChaves(false);
+}

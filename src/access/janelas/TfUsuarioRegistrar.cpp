@@ -1,0 +1,161 @@
+#include "TfUsuarioRegistrar.h"
+
+#include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
+#include "ModuloDados.h"
+#include "Senha.h"
+#include "TabelasAcesso.h"
+#include "Usuario.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+const QString ValorInvalido = QStringLiteral("Valor inválido para o campo!");
+}
+
+TfUsuarioRegistrar::TfUsuarioRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fUsuarioRegistrar"), pai)
+{
+    DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryUsuario")));
+    DefinirFiltro(QStringLiteral(" where CO_USUARIO is not null "));
+    criarCampos();
+    setWindowTitle(QStringLiteral("Registrar Usuário"));
+}
+
+void TfUsuarioRegistrar::ExecutarConsulta()
+{
+    TfPadraoCadastro::ExecutarConsulta();
+    ocultarColunasSecretas();
+}
+
+// The list shows code, name, level and status; digest, salt and connection mark stay out of it.
+void TfUsuarioRegistrar::ocultarColunasSecretas()
+{
+    for (const char* coluna : {"SENHA", "CHAVE", "CONEXAO"}) {
+        const int i = Conjunto()->indiceColuna(QLatin1String(coluna));
+        if (i >= 0)
+            Grade()->setColumnHidden(i, true);
+    }
+}
+
+void TfUsuarioRegistrar::criarCampos()
+{
+    edtCodigo_ = new QLineEdit(AreaCadastro());
+    edtCodigo_->setObjectName(QStringLiteral("edtCodigo"));
+    edtCodigo_->setValidator(new QIntValidator(0, 2147483647, edtCodigo_));
+    edtNome_ = new QLineEdit(AreaCadastro());
+    edtNome_->setObjectName(QStringLiteral("edtNome"));
+    cbxAcesso_ = new QComboBox(AreaCadastro());
+    cbxAcesso_->setObjectName(QStringLiteral("cbxAcesso"));
+    cbxAcesso_->addItems({QStringLiteral("Supervisão"), QStringLiteral("Gerência"), QStringLiteral("Técnico")});
+    cbxAcesso_->setCurrentIndex(-1);
+    edtSenha_ = new QLineEdit(AreaCadastro());
+    edtSenha_->setObjectName(QStringLiteral("edtSenha"));
+    edtSenha_->setAccessibleName(QStringLiteral("Senha"));
+    edtSenha_->setEchoMode(QLineEdit::Password);
+    edtSenha_->setMaxLength(TUsuario::TamanhoMaximoSenha);
+    edtSenha_->setEnabled(false);
+    edtSituacao_ = new QLineEdit(AreaCadastro());
+    edtSituacao_->setObjectName(QStringLiteral("edtSituacao"));
+    edtSituacao_->setMaximumWidth(40);
+    auto* situacao = new QHBoxLayout;
+    situacao->addWidget(edtSituacao_);
+    situacao->addWidget(new QLabel(QStringLiteral("<<-- \"A\" para Ativo e \"I\" para Inativo"), AreaCadastro()));
+    situacao->addStretch();
+    auto* form = new QFormLayout(AreaCadastro());
+    form->addRow(QStringLiteral("Código"), edtCodigo_);
+    form->addRow(QStringLiteral("Nome"), edtNome_);
+    form->addRow(QStringLiteral("Nível de Acesso"), cbxAcesso_);
+    form->addRow(QStringLiteral("Senha"), edtSenha_);
+    form->addRow(QStringLiteral("Situação"), situacao);
+    VincularCampo(edtCodigo_, QStringLiteral("CO_USUARIO"), true);
+    VincularCampo(edtNome_, QStringLiteral("NO_USUARIO"), true);
+    VincularCampo(cbxAcesso_, QStringLiteral("ACESSO"), true);
+    VincularCampo(edtSituacao_, QStringLiteral("STATUS"), true);
+    edtCodigo_->setEnabled(false);
+}
+
+void TfUsuarioRegistrar::Incluir()
+{
+    TfPadraoCadastro::Incluir();
+    if (!EmEdicao())
+        return;
+    edtCodigo_->setEnabled(true);
+    edtSenha_->clear();
+    edtSenha_->setEnabled(true);
+    DefinirValorCampo(QStringLiteral("STATUS"), QStringLiteral("A"));
+    edtCodigo_->setFocus();
+}
+
+void TfUsuarioRegistrar::Alterar()
+{
+    if (edtCodigo_->text().trimmed().isEmpty())
+        return;
+    TfPadraoCadastro::Alterar();
+    if (!EmEdicao())
+        return;
+    edtCodigo_->setEnabled(false);
+    edtSenha_->clear();
+    edtSenha_->setEnabled(true);
+    edtNome_->setFocus();
+}
+
+void TfUsuarioRegistrar::Salvar()
+{
+    if (!EmEdicao())
+        return;
+    if (CamposObrigatoriosVazios(PaginaCadastro()))
+        return;
+    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    // A new user needs a password; on alteration an empty field keeps the stored one.
+    if (inclusao && edtSenha_->text().isEmpty()) {
+        MensagemFormatada(MensagemObrigatorio, QStringLiteral("Senha"));
+        edtSenha_->setFocus();
+        return;
+    }
+    const QString status = edtSituacao_->text().trimmed().toUpper();
+    edtSituacao_->setText(status);
+    if (status != QLatin1String("A") && status != QLatin1String("I")) {
+        MensagemAviso(ValorInvalido, this);
+        edtSituacao_->setFocus();
+        return;
+    }
+    if (!edtSenha_->text().isEmpty()) {
+        const DigestoSenha d = GerarDigesto(edtSenha_->text());
+        Conjunto()->definirValor(QStringLiteral("SENHA"), d.senha);
+        Conjunto()->definirValor(QStringLiteral("CHAVE"), d.chave);
+    }
+    if (SalvarRegistro()) {
+        edtSenha_->clear();
+        edtSenha_->setEnabled(false);
+        edtCodigo_->setEnabled(false);
+    }
+}
+
+void TfUsuarioRegistrar::Eliminar()
+{
+    const QString codigo = edtCodigo_->text().trimmed();
+    if (EmEdicao() || codigo.isEmpty() || !BaseDados())
+        return;
+    if (codigo == QLatin1String("0")) {
+        MensagemAviso(RecusaSupervisor, this);
+        return;
+    }
+    if (!Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
+        return;
+    TfdmApf& dm = *BaseDados();
+    ExcluirRegistro([&] { EliminarGruposUsuario(dm, codigo); });
+}
+
+void TfUsuarioRegistrar::CancelarEdicao()
+{
+    TfPadraoCadastro::CancelarEdicao();
+    edtSenha_->clear();
+    edtSenha_->setEnabled(false);
+    edtCodigo_->setEnabled(false);
+}
