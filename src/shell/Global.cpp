@@ -42,6 +42,14 @@ void LerVersaoPrograma()
     uGlobal.Comentarios = QStringLiteral("Estação de trabalho para medição de software por Análise de Pontos de Função.");
 }
 
+QString PastaArquivosBase()
+{
+    const EstadoGlobal& g = uGlobal;
+    if (g.TipoAlias.trimmed().compare(QLatin1String("INTRBASE"), Qt::CaseInsensitive) == 0)
+        return g.PastaAplicacao + QStringLiteral("Database/");
+    return g.PastaBaseDados;
+}
+
 void PrepararPastas(const QString& pastaPrograma)
 {
     EstadoGlobal& g = uGlobal;

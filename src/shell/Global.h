@@ -46,6 +46,10 @@ inline constexpr const char* SiteInicialPadrao = "https://www.tarvok.com.br/medi
 
 /// Fills the version texts of the program (file version, product, legal notice, release date).
 void LerVersaoPrograma();
+/// The folder that holds the database's files: the database folder on the embedded store; on the server store,
+/// where "ServerName" names a database and not a folder, the program's "Database" folder (the server's dump of
+/// a backup is written and read there).
+QString PastaArquivosBase();
 /// Computes every folder from the program folder and creates the missing ones.
 void PrepararPastas(const QString& pastaPrograma);
 /// Removes the obsolete entries and loads every keyed value of the settings file, then the palette.

@@ -1,0 +1,264 @@
+#include "BackupBase.h"
+
+#include "EstruturaBase.h"
+#include "GeradorAutoExtrator.h"
+#include "Global.h"
+#include "LembreteBackup.h"
+#include "ModuloDados.h"
+#include "SnapshotBase.h"
+#include "Utilitarios.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+const char* const PadroesBase[] = {"*.db", "*.px", "*.xg*", "*.yg*", "*.val", "*.mb"};
+// Files the store keeps beside the database while it is in use; the consistent copy already holds their content.
+const char* const CompanheirosBase[] = {"-journal", "-wal", "-shm"};
+
+QString Limpo(const QString& caminho) { return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()); }
+} // namespace
+
+QString SufixoAutoExtrator()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral(".exe");
+#else
+    return QStringLiteral(".run");
+#endif
+}
+
+QString TituloPadraoBackup(const QDate& hoje)
+{
+    return TituloAplicacaoBackup + QLatin1Char('_') + ModeloNomeArquivo(QStringLiteral("DDMMAAAA"), TextoData(hoje)) +
+           QStringLiteral(".qxk");
+}
+
+QString AjustarTituloBackup(const QString& titulo, const QDate& hoje)
+{
+    const QString t = titulo.trimmed();
+    if (t.isEmpty())
+        return TituloPadraoBackup(hoje);
+    const int barra = int(qMax(t.lastIndexOf(QLatin1Char('/')), t.lastIndexOf(QLatin1Char('\\'))));
+    const int ponto = int(t.lastIndexOf(QLatin1Char('.')));
+    const QString base = ponto > barra ? t.left(ponto) : t;
+    const QString extensao = ponto > barra ? t.mid(ponto) : QString();
+    return extensao.compare(QLatin1String(".qxk"), Qt::CaseInsensitive) == 0 ? t : base + QStringLiteral(".qxk");
+}
+
+bool ArquivoDeTrava(const QString& caminho)
+{
+    return caminho.contains(QLatin1String("PDOXUSRS."), Qt::CaseInsensitive) ||
+           caminho.contains(QLatin1String("PARADOX."), Qt::CaseInsensitive) ||
+           caminho.endsWith(QLatin1String(".GID"), Qt::CaseInsensitive);
+}
+
+QStringList EspecificacoesBase(const QString& pastaBase)
+{
+    QStringList especificacoes;
+    for (const char* padrao : PadroesBase)
+        especificacoes << ComBarra(QDir::fromNativeSeparators(pastaBase)) + QLatin1String(padrao);
+    return especificacoes;
+}
+
+QString ProgramaAutoExtrator()
+{
+#ifdef Q_OS_WIN
+    const QString nome = QStringLiteral("TarvokSFX.exe");
+#else
+    const QString nome = QStringLiteral("TarvokSFX");
+#endif
+    const QString naPasta = ComBarra(uGlobal.PastaAplicacao) + nome;
+    // medirix-cli may serve a program folder given by --home: the self-extractor beside it serves then.
+    if (!QFileInfo::exists(naPasta) && QCoreApplication::instance()) {
+        const QString aoLado = ComBarra(QCoreApplication::applicationDirPath()) + nome;
+        if (QFileInfo::exists(aoLado))
+            return aoLado;
+    }
+    return naPasta;
+}
+
+bool EhAutoExtrator(const QString& nome)
+{
+    return nome.endsWith(SufixoAutoExtrator(), Qt::CaseInsensitive) || nome.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+}
+
+QStringList TitulosDisponiveis(const QString& pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("*.qxk*"), QLatin1Char('*') + SufixoAutoExtrator()}, QDir::Files,
+                                 QDir::Name | QDir::IgnoreCase);
+}
+
+QString TextoFimBackup(int previstos, int copiados, int compressao)
+{
+    return QStringLiteral("Backup concluído!\n\nTotal de arquivos previsto: %1\nTotal de arquivos copiados: %2\n"
+                          "Nível de compressão: %3 %")
+        .arg(previstos)
+        .arg(copiados)
+        .arg(compressao);
+}
+
+QString TextoFimRestauracao(int previstos, int restaurados)
+{
+    return QStringLiteral("Restauração concluída!\n\nTotal de arquivos previsto: %1\nTotal de arquivos restaurados: %2")
+        .arg(previstos)
+        .arg(restaurados);
+}
+
+// ---- ServicoBackup ---------------------------------------------------------------------
+
+ServicoBackup::ServicoBackup(TfdmApf& dm)
+    : m_dm(dm)
+{
+    m_componente.SetBackupOption(boFull);
+    m_componente.SetCompressionLevel(clDefault);
+    m_componente.SetFileEntry(feCreate);
+    m_componente.SetRestoreOption(roOverride);
+    m_componente.SetLanguage(lgPortuguese);
+}
+
+QString ServicoBackup::DescricaoBase() const { return SnapshotBase::Descricao(m_dm); }
+
+bool ServicoBackup::Gravar(const QStringList& especificacoes, const QString& pasta, const QString& titulo,
+                           bool autoExtrator, QString& caminho, QString& erro)
+{
+    erro.clear();
+    caminho.clear();
+    TbsBackup& c = m_componente;
+    const QString base = ArquivoBaseSQLite(m_dm);
+    const bool postgres = m_dm.tipoBase() == TipoBase::PostgreSQL;
+
+    const TbsBackup::EventoArquivoEncontrado achado = c.OnFindFiles;
+    const TbsBackup::EventoInicioBackup inicio = c.OnStartBackup;
+    std::unique_ptr<SnapshotBase> copia;
+    c.OnFindFiles = [&](TbsBackup* s, const QString& arquivo, const QString& data, const QString& hora, qint64 tamanho,
+                        bool& acao) {
+        if (ArquivoDeTrava(arquivo))
+            acao = false;
+        for (const char* sufixo : CompanheirosBase)
+            if (!base.isEmpty() && arquivo == base + QLatin1String(sufixo))
+                acao = false;
+        if (acao && achado)
+            achado(s, arquivo, data, hora, tamanho, acao);
+    };
+    // Once the list is known: the copy of the database is taken only when the list holds it.
+    c.OnStartBackup = [&](TbsBackup* s, const QString& nome, const QString& unidade, bool& acao, QStringList& lista) {
+        if (inicio)
+            inicio(s, nome, unidade, acao, lista);
+        if (!acao)
+            return;
+        const bool listada = !base.isEmpty() && lista.contains(base);
+        if (!listada && !(postgres && m_incluirBase))
+            return;
+        try {
+            copia = std::make_unique<SnapshotBase>(m_dm);
+        } catch (const ErroSnapshot& e) {
+            erro = QString::fromStdString(e.what());
+            acao = false;
+            return;
+        }
+        s->SubstituirOrigem(copia->NomeArquivado(), copia->Copia());
+        if (!lista.contains(copia->NomeArquivado()))
+            lista << copia->NomeArquivado();
+    };
+
+    QStringList todas = especificacoes;
+    if (!postgres && m_incluirBase && !base.isEmpty() && !todas.contains(base))
+        todas << base;
+    const QString nome = AjustarTituloBackup(titulo, QDate::currentDate());
+    bool ok;
+    if (autoExtrator) {
+        caminho = ComBarra(pasta) + nome + SufixoAutoExtrator();
+        ok = GerarAutoExtrator(c, ProgramaAutoExtrator(), caminho, todas, &erro);
+    } else {
+        c.SetArchiveName(nome);
+        c.SetArchivePath(ComBarra(pasta));
+        caminho = c.FullArchiveName();
+        ok = c.BackupFiles(todas);
+    }
+    c.OnFindFiles = achado;
+    c.OnStartBackup = inicio;
+    c.LimparOrigens();
+    if (!ok) {
+        caminho.clear();
+        return false;
+    }
+    if (!AvancarLembreteBackup(QDate::currentDate()))
+        erro = QStringLiteral("Erro ao gravar o arquivo de configuração.");
+    return true;
+}
+
+bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRestorePath caminhos, QString& erro)
+{
+    erro.clear();
+    TbsBackup& c = m_componente;
+    const QFileInfo info(arquivo);
+    c.SetArchiveName(info.fileName());
+    c.SetArchivePath(info.absolutePath());
+    c.SetRestoreOption(roOverride);
+    c.SetRestorePath(caminhos);
+    const QString base = ArquivoBaseSQLite(m_dm);
+    const bool postgres = m_dm.tipoBase() == TipoBase::PostgreSQL;
+
+    bool baseRestaurada = false;
+    QString dump;
+    const TbsBackupRestauracao::EventoDescompressao selecao = c.OnDecompressFile;
+    c.OnDecompressFile = [&](TbsBackupRestauracao* s, const QString& destino, const QString& original, bool& acao) {
+        if (selecao)
+            selecao(s, destino, original, acao);
+        if (!acao)
+            return;
+        if (!base.isEmpty() && Limpo(destino) == base)
+            baseRestaurada = true;
+        if (postgres && QFileInfo(destino).fileName() == ArquivoDumpPostgres)
+            dump = destino;
+    };
+
+    m_dm.Desconectar();
+    const bool ok = c.RestoreFiles(ComBarra(pasta));
+    c.OnDecompressFile = selecao;
+    // A journal left beside the old file would be played into the restored one.
+    if (baseRestaurada)
+        for (const char* sufixo : CompanheirosBase)
+            QFile::remove(base + QLatin1String(sufixo));
+    bool dumpOk = true;
+    if (!dump.isEmpty() && QFileInfo::exists(dump)) {
+        try {
+            RestaurarDumpPostgres(m_dm, dump);
+        } catch (const ErroSnapshot& e) {
+            erro = QString::fromStdString(e.what());
+            dumpOk = false;
+        }
+        QFile::remove(dump);
+    }
+    try {
+        m_dm.Conectar();
+    } catch (const ErroConexao& e) {
+        erro = QString::fromStdString(e.what());
+        return false;
+    }
+    try {
+        VerificarEstrutura(m_dm);
+    } catch (const ErroBanco& e) {
+        erro = QString::fromStdString(e.what());
+        return false;
+    }
+    return ok && dumpOk;
+}
+
+QStringList EstacoesConectadas(TfdmApf& dm)
+{
+    QStringList estacoes;
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        return estacoes;
+    auto q = dm.AbrirConsulta(QStringLiteral("SELECT COMPUTER_NAME FROM LOGON WHERE COMPUTER_NAME <> ? ORDER BY COMPUTER_NAME"),
+                              {QStringLiteral("logon_name")});
+    while (q->next())
+        estacoes << q->value(0).toString();
+    return estacoes;
+}

@@ -1,0 +1,142 @@
+#include "SnapshotBase.h"
+
+#include "Global.h"
+#include "ModuloDados.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Copies the whole database in one backup step, so the copy is one consistent state of the file. A writer
+// holding the lock makes the step answer busy; it is retried for as long as the connection would wait.
+void CopiarSQLite(const QString& origem, const QString& destino)
+{
+    sqlite3* fonte = nullptr;
+    sqlite3* copia = nullptr;
+    const auto fechar = [&] {
+        sqlite3_close(fonte);
+        sqlite3_close(copia);
+    };
+    // Opened for writing, though only read: a journal left by a crashed writer must be rolled back first.
+    if (sqlite3_open_v2(origem.toUtf8().constData(), &fonte, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_open_v2(destino.toUtf8().constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+        const QString causa = QString::fromUtf8(sqlite3_errmsg(fonte ? fonte : copia));
+        fechar();
+        throw ErroSnapshot(QStringLiteral("Erro ao copiar a base de dados %1: %2").arg(origem, causa).toStdString());
+    }
+    sqlite3_busy_timeout(fonte, 10000);
+    // The copy is a scratch file that lives for one backup: no journal, no waiting for the disk.
+    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    int resultado = SQLITE_BUSY;
+    for (int tentativa = 0; tentativa < 200 && (resultado == SQLITE_BUSY || resultado == SQLITE_LOCKED); ++tentativa) {
+        sqlite3_backup* backup = sqlite3_backup_init(copia, "main", fonte, "main");
+        if (!backup)
+            break;
+        resultado = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (resultado == SQLITE_BUSY || resultado == SQLITE_LOCKED)
+            QThread::msleep(50);
+    }
+    const QString causa = QString::fromUtf8(sqlite3_errmsg(copia));
+    fechar();
+    if (resultado != SQLITE_DONE)
+        throw ErroSnapshot(QStringLiteral("Erro ao copiar a base de dados %1: %2").arg(origem, causa).toStdString());
+}
+
+QString ProgramaPostgres(const QString& nome)
+{
+    const QString noCaminho = QStandardPaths::findExecutable(nome);
+    if (!noCaminho.isEmpty())
+        return noCaminho;
+    const QFileInfoList versoes = QDir(QStringLiteral("/usr/lib/postgresql")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                                           QDir::Name | QDir::Reversed);
+    for (const QFileInfo& v : versoes)
+        if (QFileInfo(v.filePath() + QStringLiteral("/bin/") + nome).isExecutable())
+            return v.filePath() + QStringLiteral("/bin/") + nome;
+    return nome;
+}
+
+// Server, port, user and database of the connection; the password comes from libpq's own sources.
+QStringList ArgumentosConexao(TfdmApf& dm)
+{
+    const QSqlDatabase db = dm.dbApf();
+    QStringList args;
+    if (!db.hostName().isEmpty())
+        args << QStringLiteral("--host=") + db.hostName();
+    if (db.port() > 0)
+        args << QStringLiteral("--port=") + QString::number(db.port());
+    if (!db.userName().isEmpty())
+        args << QStringLiteral("--username=") + db.userName();
+    args << QStringLiteral("--no-password");
+    return args;
+}
+
+void Executar(const QString& programa, const QStringList& argumentos, const QString& acao)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(ProgramaPostgres(programa), argumentos);
+    if (!p.waitForStarted())
+        throw ErroSnapshot(QStringLiteral("%1: não foi possível executar %2.").arg(acao, programa).toStdString());
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString erros = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        throw ErroSnapshot(QStringLiteral("%1: %2").arg(acao, erros.isEmpty() ? programa : erros).toStdString());
+    }
+}
+
+} // namespace
+
+QString ArquivoBaseSQLite(TfdmApf& dm)
+{
+    if (dm.tipoBase() != TipoBase::SQLite)
+        return QString();
+    return QDir::cleanPath(QFileInfo(dm.dbApf().databaseName()).absoluteFilePath());
+}
+
+SnapshotBase::SnapshotBase(TfdmApf& dm)
+{
+    if (!m_pasta.isValid())
+        throw ErroSnapshot(QStringLiteral("Erro ao criar a pasta temporária do backup.").toStdString());
+    if (dm.tipoBase() == TipoBase::SQLite) {
+        m_nomeArquivado = ArquivoBaseSQLite(dm);
+        m_copia = m_pasta.filePath(QFileInfo(m_nomeArquivado).fileName());
+        CopiarSQLite(m_nomeArquivado, m_copia);
+        return;
+    }
+    m_nomeArquivado = QDir::cleanPath(QDir(PastaArquivosBase()).absoluteFilePath(ArquivoDumpPostgres));
+    m_copia = m_pasta.filePath(ArquivoDumpPostgres);
+    // Uncompressed custom format: the archive engine compresses it on every core.
+    Executar(QStringLiteral("pg_dump"),
+             ArgumentosConexao(dm) << QStringLiteral("--format=custom") << QStringLiteral("--compress=0")
+                                   << QStringLiteral("--file=") + m_copia
+                                   << QStringLiteral("--dbname=") + dm.dbApf().databaseName(),
+             QStringLiteral("Erro ao copiar a base de dados %1").arg(dm.dbApf().databaseName()));
+}
+
+QString SnapshotBase::Descricao(TfdmApf& dm)
+{
+    if (dm.tipoBase() == TipoBase::SQLite)
+        return QStringLiteral("Base de dados: %1 (cópia consistente da base em uso)").arg(ArquivoBaseSQLite(dm));
+    const QSqlDatabase db = dm.dbApf();
+    return QStringLiteral("Base de dados PostgreSQL \"%1\" em %2: salva com pg_dump como %3")
+        .arg(db.databaseName(), db.hostName(), ArquivoDumpPostgres);
+}
+
+void RestaurarDumpPostgres(TfdmApf& dm, const QString& dump)
+{
+    Executar(QStringLiteral("pg_restore"),
+             ArgumentosConexao(dm) << QStringLiteral("--clean") << QStringLiteral("--if-exists")
+                                   << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
+                                   << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
+                                   << QStringLiteral("--dbname=") + dm.dbApf().databaseName() << dump,
+             QStringLiteral("Erro ao restaurar a base de dados %1").arg(dm.dbApf().databaseName()));
+}

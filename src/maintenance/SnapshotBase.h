@@ -1,0 +1,44 @@
+#pragma once
+// A consistent copy of the live database, taken without stopping the workstations that write it: the
+// SQLite backup API on the embedded store (one read transaction, so every committed row and no half of a
+// transaction), pg_dump on PostgreSQL. The copy lives in a temporary folder that goes with the object.
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+class TfdmApf;
+
+/// The copy could not be taken or put back; `what()` is the message for the user.
+class ErroSnapshot : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Name under which the PostgreSQL dump is archived, in the database folder.
+inline const QString ArquivoDumpPostgres = QStringLiteral("Medirix.pgdump");
+
+class SnapshotBase {
+public:
+    /// Takes the copy of the database `dm` is connected to; throws ErroSnapshot.
+    explicit SnapshotBase(TfdmApf& dm);
+
+    /// The copy: a SQLite file, or a pg_dump archive in its custom format.
+    const QString& Copia() const { return m_copia; }
+    /// The path the copy is archived under: the database file itself, or ArquivoDumpPostgres in the database folder.
+    const QString& NomeArquivado() const { return m_nomeArquivado; }
+    /// What the backup saves of the database, for the windows ("Base de dados: ...").
+    static QString Descricao(TfdmApf& dm);
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_copia;
+    QString m_nomeArquivado;
+};
+
+/// The live SQLite database file of `dm` (empty on PostgreSQL).
+QString ArquivoBaseSQLite(TfdmApf& dm);
+/// Loads a pg_dump archive into the database `dm` is configured for (the connection must be closed):
+/// existing objects are replaced, in one transaction. Throws ErroSnapshot with pg_restore's message.
+void RestaurarDumpPostgres(TfdmApf& dm, const QString& dump);

@@ -1,0 +1,153 @@
+#include "VerificacaoBase.h"
+
+#include "EstruturaBase.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "Reparo.h"
+#include "Utilitarios.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// The store's own words for a refusal, on one line, without the driver's note.
+QString mensagemMotor(const QSqlError& e)
+{
+    QString m = e.databaseText().trimmed();
+    if (m.isEmpty())
+        m = e.text();
+    return m.simplified();
+}
+
+} // namespace
+
+QColor CorRelatorio(int erros) { return erros > 0 ? QColor(0, 255, 255) : QColor(255, 251, 240); }
+
+QStringList TabelasEsperadas()
+{
+    QStringList nomes;
+    for (const Tabela& t : Catalogo())
+        nomes << t.arquivo;
+    std::sort(nomes.begin(), nomes.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return nomes;
+}
+
+QString ScriptCriacao(TipoBase base)
+{
+    QStringList linhas;
+    for (const Tabela& t : Catalogo()) {
+        linhas << QStringLiteral("CREATE TABLE %1 (").arg(t.nome);
+        for (int i = 0; i < t.colunas.size(); ++i)
+            linhas << QStringLiteral("  ") + DefinicaoColuna(t, t.colunas.at(i), base)
+                    + (i + 1 < t.colunas.size() ? QStringLiteral(",") : QString());
+        linhas << QStringLiteral(");");
+        linhas << ComandoCriarIndiceChave(t) + QLatin1Char(';');
+        linhas << QString();
+    }
+    for (const Tabela& t : Catalogo())
+        for (const QString& c : ComandosCriarIndicesSecundarios(t, base))
+            linhas << c + QLatin1Char(';');
+    return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QList<QStringList> DividirScript(const QString& script)
+{
+    QList<QStringList> comandos;
+    QStringList atual;
+    const QStringList linhas = script.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& linha : linhas) {
+        const qsizetype fim = linha.lastIndexOf(QLatin1Char(';'));
+        if (fim >= 0) {
+            const QString parte = linha.left(fim);
+            if (!parte.trimmed().isEmpty())
+                atual << parte;
+            if (!atual.isEmpty())
+                comandos << atual;
+            atual.clear();
+        } else if (!linha.trimmed().isEmpty()) {
+            atual << linha;
+        }
+    }
+    if (!atual.isEmpty())
+        comandos << atual;
+    return comandos;
+}
+
+QString LocalizacaoBase(TfdmApf& dm)
+{
+    if (dm.tipoBase() == TipoBase::PostgreSQL) {
+        const QSqlDatabase db = dm.dbApf();
+        QString servidor = db.hostName();
+        if (db.port() > 0)
+            servidor += QLatin1Char(':') + QString::number(db.port());
+        return QStringLiteral("servidor %1, base %2").arg(servidor, db.databaseName());
+    }
+    return QDir::toNativeSeparators(uGlobal.PastaBaseDados);
+}
+
+RelatorioVerificacao AnalisarBase(TfdmApf& dm)
+{
+    RelatorioVerificacao r;
+    r.linhas << QStringLiteral("1) LOCALIZAÇÃO DA BASE DE DADOS:") << QStringLiteral("   - ") + LocalizacaoBase(dm)
+             << QString();
+
+    r.linhas << QStringLiteral("2) VERIFICAÇÃO DE TABELAS:");
+    for (const QString& nome : TabelasEsperadas()) {
+        if (dm.TabelaExiste(TabelaCatalogo(nome)->nome)) {
+            r.linhas << QStringLiteral("   - OK: Tabela %1 encontrada!").arg(nome);
+        } else {
+            r.linhas << QStringLiteral("   - Erro: Tabela %1 não encontrada!").arg(nome);
+            ++r.erros;
+        }
+    }
+    r.linhas << QStringLiteral("   ! Operação concluída!") << QString();
+
+    r.linhas << QStringLiteral("3) AJUSTE DE TABELAS:");
+    for (auto ajuste : {AjustarTabelaEquipe, AjustarTabelaAmbiente}) {
+        QString mensagem;
+        try {
+            mensagem = ajuste(dm);
+        } catch (const ErroBanco& e) {
+            // the adjustment leaves the table as it was; its failure is reported like the others
+            mensagem = QStringLiteral("Erro: ") + e.mensagemComCausa().simplified();
+        }
+        if (mensagem.contains(QLatin1String("Erro:")))
+            ++r.erros;
+        r.linhas << QStringLiteral("   - OK: ") + mensagem;
+    }
+    r.linhas << QStringLiteral("   ! Operação concluída!");
+    return r;
+}
+
+RelatorioVerificacao RecriarBase(TfdmApf& dm, const QString& script)
+{
+    RelatorioVerificacao r;
+    r.linhas << QStringLiteral("RECRIAÇÃO DE TABELAS:") << QString();
+    // Statements name tables of the store, never files: the current folder plays no part.
+    for (const QStringList& comando : DividirScript(script)) {
+        r.linhas << comando << QString();
+        const QString sql = comando.join(QLatin1Char('\n'));
+        // The script's own statements, run as written; the refusal is reported in the store's words.
+        QSqlQuery q(dm.dbApf());
+        if (!q.exec(sql)) {
+            const QSqlError erro = q.lastError();
+            const bool tabela = sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+            // A table, key or index that is already there is kept, not counted as an error.
+            if (JaExisteNaBase(TraduzirErro(erro))) {
+                r.linhas << QStringLiteral("- %1 %2").arg(tabela ? QStringLiteral("Tabela mantida:") : QStringLiteral("Índice mantido:"),
+                                                          mensagemMotor(erro));
+            } else {
+                ++r.erros;
+                r.linhas << QStringLiteral("- %1: %2").arg(r.erros).arg(mensagemMotor(erro));
+            }
+            r.linhas << QString();
+        }
+    }
+    r.linhas << QStringLiteral("! Operação concluída!");
+    return r;
+}

@@ -1,0 +1,668 @@
+#include "Tf2QXBackup.h"
+
+#include "Dialogos.h"
+#include "EstiloAbas.h"
+#include "Global.h"
+#include "Ini.h"
+#include "ModuloDados.h"
+#include "Utilitarios.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QString SecaoFonte = QStringLiteral("SETTINGS");
+const TbsCompressionLevel Niveis[] = {clNone, clFastest, clDefault, clMaximum};
+
+QToolButton* BotaoPasta(const QString& nome)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QPushButton* Botao(const QString& texto, const QString& nome)
+{
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    return b;
+}
+
+// "N" followed by "B;", "I;", "U;", "S;" for each style present.
+QString TextoEstilo(const QFont& f)
+{
+    QString t = QStringLiteral("N");
+    if (f.bold())
+        t += QStringLiteral("B;");
+    if (f.italic())
+        t += QStringLiteral("I;");
+    if (f.underline())
+        t += QStringLiteral("U;");
+    if (f.strikeOut())
+        t += QStringLiteral("S;");
+    return t;
+}
+} // namespace
+
+Tf2QXBackup::Tf2QXBackup(TfdmApf& dm, QWidget* pai)
+    : TfFormPadrao(QStringLiteral("f2QXBackup"), pai)
+    , dm_(dm)
+    , servico_(dm)
+{
+    setObjectName(QStringLiteral("f2QXBackup"));
+    setWindowTitle(QStringLiteral("Backup / Restore (Avançada)"));
+    DefinirTopicoAjuda(300);
+    // Files are chosen by the user; the database of a PostgreSQL store lives on the server and is always added.
+    servico_.SetIncluirBase(dm.tipoBase() == TipoBase::PostgreSQL);
+    criarLayout();
+
+    TbsBackup& c = servico_.Componente();
+    c.ProcessarEventos = [] { QApplication::processEvents(); };
+    c.OnDisplayMessage = [this](TbsBackupRestauracao*, const QString& msg, TZOperation, bool&) { MensagemErro(msg, this); };
+    c.OnFileProgress = [this](TbsBackupRestauracao*, const QString& arquivo, int percentual, TZOperation, bool&) {
+        lblAndamento_->clear();
+        prgProgresso_->setValue(qBound(0, percentual, 100));
+        lblAndamento_->setText(percentual == 100  ? QStringLiteral("Processo finalizado...")
+                               : percentual > 100 ? QStringLiteral("Processo em andamento...")
+                                                  : QFileInfo(arquivo).fileName());
+    };
+    c.OnGetFileEntry = [this](TbsBackupRestauracao*, const QString& arquivo, const QString& data, const QString& hora,
+                              qint64 tamanho, qint64) {
+        const QFileInfo info(arquivo);
+        auto* linha = new QTreeWidgetItem(grdConteudo_, {info.fileName(), data, hora, QString::number(tamanho),
+                                                         QDir::cleanPath(info.path())});
+        linha->setData(3, Qt::UserRole, tamanho);
+    };
+    // With rows selected, only a stored file whose folder and name match a selected row is restored.
+    c.OnDecompressFile = [this](TbsBackupRestauracao*, const QString&, const QString& original, bool& acao) {
+        const QList<QTreeWidgetItem*> selecionadas = grdConteudo_->selectedItems();
+        if (selecionadas.isEmpty())
+            return;
+        acao = false;
+        for (const QTreeWidgetItem* l : selecionadas)
+            if (l->text(4) + QLatin1Char('/') + l->text(0) == original)
+                acao = true;
+    };
+
+    ListaPadrao();
+    DefinirLocalArquivos(uGlobal.PastaBackup);
+    lerFonte();
+}
+
+void Tf2QXBackup::criarLayout()
+{
+    auto* raiz = new QVBoxLayout(this);
+    auto* barra = new QToolBar;
+    barra->addAction(QStringLiteral("Alterar fonte"), this, &Tf2QXBackup::alterarFonte)->setObjectName("btnAlterarFonte");
+    barra->addAction(QStringLiteral("Sair da tela"), this, [this] { Fechar(); })->setObjectName("btnSair");
+    raiz->addWidget(barra);
+    paginas_ = new QTabWidget;
+    paginas_->addTab(criarPaginaBackup(), QStringLiteral("Fazer Backup"));
+    paginas_->addTab(criarPaginaRestauracao(), QStringLiteral("Recuperar Backup"));
+    raiz->addWidget(paginas_, 1);
+    auto* rodape = new QHBoxLayout;
+    lblAndamento_ = new QLabel;
+    lblAndamento_->setObjectName(QStringLiteral("lblAndamento"));
+    prgProgresso_ = new QProgressBar;
+    prgProgresso_->setObjectName(QStringLiteral("prgProgresso"));
+    prgProgresso_->setRange(0, 100);
+    prgProgresso_->hide();
+    rodape->addWidget(lblAndamento_, 1);
+    rodape->addWidget(prgProgresso_, 1);
+    raiz->addLayout(rodape);
+}
+
+QWidget* Tf2QXBackup::criarPaginaBackup()
+{
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->addWidget(new QLabel(QStringLiteral("Lista de Arquivos")), 0, 0);
+    lstArquivos_ = new QListWidget;
+    lstArquivos_->setObjectName(QStringLiteral("lstArquivos"));
+    lstArquivos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstArquivos_->setSortingEnabled(true);
+    lstArquivos_->setContextMenuPolicy(Qt::CustomContextMenu);
+    g->addWidget(lstArquivos_, 1, 0, 6, 1);
+    auto* lado = new QVBoxLayout;
+    QPushButton* btnCima = Botao(QStringLiteral("Mover para cima"), QStringLiteral("btnMoverCima"));
+    QPushButton* btnBaixo = Botao(QStringLiteral("Mover para baixo"), QStringLiteral("btnMoverBaixo"));
+    QPushButton* btnLimpar = Botao(QStringLiteral("Limpar lista"), QStringLiteral("btnLimparLista"));
+    QPushButton* btnPadrao = Botao(QStringLiteral("Lista padrão"), QStringLiteral("btnListaPadrao"));
+    QPushButton* btnLimparSel = Botao(QStringLiteral("Limpar selecionado"), QStringLiteral("btnLimparSelecionado"));
+    QPushButton* btnAdicionar = Botao(QStringLiteral("Adicionar &Arquivos"), QStringLiteral("btnAdicionarArquivos"));
+    for (QPushButton* b : {btnCima, btnBaixo, btnLimpar, btnPadrao, btnLimparSel, btnAdicionar})
+        lado->addWidget(b);
+    lado->addStretch();
+    g->addLayout(lado, 1, 1, 6, 1);
+
+    auto* linhaCuringa = new QHBoxLayout;
+    edtCuringas_ = new QLineEdit;
+    edtCuringas_->setObjectName(QStringLiteral("edtCuringas"));
+    QToolButton* btnPastaCuringa = BotaoPasta(QStringLiteral("btnPastaCuringas"));
+    QPushButton* btnCuringa = Botao(QStringLiteral("Adicionar &Curinga"), QStringLiteral("btnAdicionarCuringa"));
+    linhaCuringa->addWidget(new QLabel(QStringLiteral("Pasta de curingas")));
+    linhaCuringa->addWidget(edtCuringas_, 1);
+    linhaCuringa->addWidget(btnPastaCuringa);
+    linhaCuringa->addWidget(btnCuringa);
+    g->addLayout(linhaCuringa, 7, 0, 1, 2);
+
+    auto* linhaNome = new QHBoxLayout;
+    edtNomeArquivo_ = new QLineEdit;
+    edtNomeArquivo_->setObjectName(QStringLiteral("edtNomeArquivo"));
+    linhaNome->addWidget(new QLabel(QStringLiteral("Nome do arquivo de backup")));
+    linhaNome->addWidget(edtNomeArquivo_, 1);
+    g->addLayout(linhaNome, 8, 0, 1, 2);
+    auto* linhaDestino = new QHBoxLayout;
+    edtDestino_ = new QLineEdit;
+    edtDestino_->setObjectName(QStringLiteral("edtDestino"));
+    QToolButton* btnPastaDestino = BotaoPasta(QStringLiteral("btnPastaDestino"));
+    linhaDestino->addWidget(new QLabel(QStringLiteral("Destino do backup")));
+    linhaDestino->addWidget(edtDestino_, 1);
+    linhaDestino->addWidget(btnPastaDestino);
+    g->addLayout(linhaDestino, 9, 0, 1, 2);
+
+    chkAutoExtrator_ = new QCheckBox(QStringLiteral("Gerar arquivo auto-extrator"));
+    chkAutoExtrator_->setObjectName(QStringLiteral("chkAutoExtrator"));
+    g->addWidget(chkAutoExtrator_, 10, 0);
+    auto* grupoNivel = new QGroupBox(QStringLiteral(" Nível de compressão "));
+    auto* ln = new QHBoxLayout(grupoNivel);
+    const char* nomes[] = {"Nenhum", "Rápido", "Padrão", "Máximo"};
+    for (int i = 0; i < 4; ++i) {
+        rbNiveis_[i] = new QRadioButton(QString::fromUtf8(nomes[i]));
+        rbNiveis_[i]->setObjectName(QStringLiteral("rbNivel%1").arg(i));
+        ln->addWidget(rbNiveis_[i]);
+    }
+    rbNiveis_[2]->setChecked(true);
+    g->addWidget(grupoNivel, 11, 0, 1, 2);
+    lblBase_ = new QLabel(servico_.DescricaoBase());
+    lblBase_->setObjectName(QStringLiteral("lblBase"));
+    lblBase_->setWordWrap(true);
+    g->addWidget(lblBase_, 12, 0, 1, 2);
+    auto* linhaBotoes = new QHBoxLayout;
+    btnIniciar_ = Botao(QStringLiteral("&Iniciar Backup"), QStringLiteral("btnIniciarBackup"));
+    btnCancelarBackup_ = Botao(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelarBackup"));
+    btnCancelarBackup_->setEnabled(false);
+    linhaBotoes->addStretch();
+    linhaBotoes->addWidget(btnIniciar_);
+    linhaBotoes->addWidget(btnCancelarBackup_);
+    g->addLayout(linhaBotoes, 13, 0, 1, 2);
+
+    connect(btnCima, &QPushButton::clicked, this, [this] { moverSelecionado(-1); });
+    connect(btnBaixo, &QPushButton::clicked, this, [this] { moverSelecionado(1); });
+    connect(btnLimpar, &QPushButton::clicked, lstArquivos_, &QListWidget::clear);
+    connect(btnPadrao, &QPushButton::clicked, this, &Tf2QXBackup::ListaPadrao);
+    connect(btnLimparSel, &QPushButton::clicked, this, &Tf2QXBackup::limparSelecionados);
+    connect(lstArquivos_, &QWidget::customContextMenuRequested, this, &Tf2QXBackup::limparSelecionados);
+    auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), lstArquivos_);
+    atalho->setContext(Qt::WidgetShortcut);
+    connect(atalho, &QShortcut::activated, this, &Tf2QXBackup::limparSelecionados);
+    connect(btnAdicionar, &QPushButton::clicked, this, &Tf2QXBackup::adicionarArquivos);
+    connect(btnPastaCuringa, &QToolButton::clicked, this, [this] {
+        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
+        if (!pasta.isEmpty())
+            edtCuringas_->setText(ComBarra(pasta) + QStringLiteral("*.*"));
+    });
+    connect(btnCuringa, &QPushButton::clicked, this, [this] {
+        if (!edtCuringas_->text().trimmed().isEmpty())
+            AdicionarLinha(edtCuringas_->text().trimmed());
+    });
+    connect(btnPastaDestino, &QToolButton::clicked, this, [this] {
+        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
+        if (!pasta.isEmpty())
+            edtDestino_->setText(ComBarra(pasta));
+    });
+    connect(btnIniciar_, &QPushButton::clicked, this, &Tf2QXBackup::IniciarBackup);
+    connect(btnCancelarBackup_, &QPushButton::clicked, this, &Tf2QXBackup::cancelar);
+    auto habilitar = [this] { btnIniciar_->setEnabled(!emAndamento_ && lstArquivos_->count() > 0); };
+    connect(lstArquivos_->model(), &QAbstractItemModel::rowsInserted, this, habilitar);
+    connect(lstArquivos_->model(), &QAbstractItemModel::rowsRemoved, this, habilitar);
+    connect(lstArquivos_->model(), &QAbstractItemModel::modelReset, this, habilitar);
+    return pagina;
+}
+
+QWidget* Tf2QXBackup::criarPaginaRestauracao()
+{
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    auto* linhaLocal = new QHBoxLayout;
+    edtLocal_ = new QLineEdit;
+    edtLocal_->setObjectName(QStringLiteral("edtLocal"));
+    QToolButton* btnLocal = BotaoPasta(QStringLiteral("btnPastaLocal"));
+    linhaLocal->addWidget(new QLabel(QStringLiteral("Localização dos arquivos de backup")));
+    linhaLocal->addWidget(edtLocal_, 1);
+    linhaLocal->addWidget(btnLocal);
+    g->addLayout(linhaLocal, 0, 0, 1, 2);
+    lstBackups_ = new QListWidget;
+    lstBackups_->setObjectName(QStringLiteral("lstBackups"));
+    lstBackups_->setContextMenuPolicy(Qt::CustomContextMenu);
+    g->addWidget(lstBackups_, 1, 0, 3, 1);
+    auto* campos = new QGridLayout;
+    edtArquivoBackup_ = new QLineEdit;
+    edtArquivoBackup_->setObjectName(QStringLiteral("edtArquivoBackup"));
+    edtArquivoBackup_->setReadOnly(true);
+    edtConteudo_ = new QLineEdit;
+    edtConteudo_->setObjectName(QStringLiteral("edtConteudo"));
+    edtConteudo_->setReadOnly(true);
+    campos->addWidget(new QLabel(QStringLiteral("Arquivo de backup")), 0, 0);
+    campos->addWidget(edtArquivoBackup_, 0, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Conteúdo")), 1, 0);
+    campos->addWidget(edtConteudo_, 1, 1);
+    g->addLayout(campos, 1, 1);
+    grdConteudo_ = new QTreeWidget;
+    grdConteudo_->setObjectName(QStringLiteral("grdConteudo"));
+    grdConteudo_->setRootIsDecorated(false);
+    grdConteudo_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdConteudo_->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data"), QStringLiteral("Hora"),
+                                   QStringLiteral("Tamanho"), QStringLiteral("Pasta original")});
+    g->addWidget(grdConteudo_, 2, 1);
+    lblSelecao_ = new QLabel;
+    lblSelecao_->setObjectName(QStringLiteral("lblSelecao"));
+    g->addWidget(lblSelecao_, 3, 1);
+
+    auto* destino = new QHBoxLayout;
+    rbPastaOriginal_ = new QRadioButton(QStringLiteral("Pasta original"));
+    rbPastaOriginal_->setObjectName(QStringLiteral("rbPastaOriginal"));
+    rbPastaIndicada_ = new QRadioButton(QStringLiteral("Pasta indicada abaixo"));
+    rbPastaIndicada_->setObjectName(QStringLiteral("rbPastaIndicada"));
+    rbPastaRelativa_ = new QRadioButton(QStringLiteral("Pasta relativa"));
+    rbPastaRelativa_->hide();
+    rbPastaOriginal_->setChecked(true);
+    destino->addWidget(rbPastaOriginal_);
+    destino->addWidget(rbPastaIndicada_);
+    destino->addWidget(rbPastaRelativa_);
+    edtPastaAlternativa_ = new QLineEdit;
+    edtPastaAlternativa_->setObjectName(QStringLiteral("edtPastaAlternativa"));
+    edtPastaAlternativa_->setEnabled(false);
+    btnPastaAlternativa_ = new QPushButton(QStringLiteral("..."));
+    btnPastaAlternativa_->setObjectName(QStringLiteral("btnPastaAlternativa"));
+    btnPastaAlternativa_->setEnabled(false);
+    destino->addWidget(edtPastaAlternativa_, 1);
+    destino->addWidget(btnPastaAlternativa_);
+    g->addLayout(destino, 4, 0, 1, 2);
+    auto* botoes = new QHBoxLayout;
+    btnRecuperar_ = Botao(QStringLiteral("&Recuperar Backup"), QStringLiteral("btnRecuperarBackup"));
+    btnRecuperar_->setEnabled(false);
+    btnCancelarRestauracao_ = Botao(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelarRestauracao"));
+    btnCancelarRestauracao_->setEnabled(false);
+    botoes->addStretch();
+    botoes->addWidget(btnRecuperar_);
+    botoes->addWidget(btnCancelarRestauracao_);
+    g->addLayout(botoes, 5, 0, 1, 2);
+
+    connect(edtLocal_, &QLineEdit::textChanged, this, &Tf2QXBackup::preencherArquivos);
+    connect(btnLocal, &QToolButton::clicked, this, [this] {
+        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
+        if (!pasta.isEmpty())
+            edtLocal_->setText(ComBarra(pasta));
+    });
+    connect(lstBackups_, &QListWidget::itemClicked, this, &Tf2QXBackup::clicarArquivo);
+    connect(lstBackups_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (EhAutoExtrator(item->text()))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(edtLocal_->text()).filePath(item->text())));
+    });
+    connect(lstBackups_, &QWidget::customContextMenuRequested, this, &Tf2QXBackup::excluirArquivo);
+    connect(grdConteudo_, &QTreeWidget::itemSelectionChanged, this, &Tf2QXBackup::atualizarSelecao);
+    connect(rbPastaOriginal_, &QRadioButton::toggled, this, &Tf2QXBackup::opcaoDestinoMudou);
+    connect(rbPastaIndicada_, &QRadioButton::toggled, this, &Tf2QXBackup::opcaoDestinoMudou);
+    connect(btnPastaAlternativa_, &QPushButton::clicked, this, [this] {
+        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
+        if (!pasta.isEmpty())
+            edtPastaAlternativa_->setText(ComBarra(pasta));
+    });
+    connect(edtArquivoBackup_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { btnRecuperar_->setEnabled(!emAndamento_ && !t.isEmpty()); });
+    connect(btnRecuperar_, &QPushButton::clicked, this, &Tf2QXBackup::RecuperarBackup);
+    connect(btnCancelarRestauracao_, &QPushButton::clicked, this, &Tf2QXBackup::cancelar);
+    return pagina;
+}
+
+void Tf2QXBackup::showEvent(QShowEvent* e)
+{
+    TfFormPadrao::showEvent(e);
+    AplicarEstiloAbas(paginas_);
+    if (!emAndamento_) {
+        paginas_->setCurrentIndex(0);
+        lblAndamento_->clear();
+    }
+}
+
+bool Tf2QXBackup::PodeFechar()
+{
+    if (emAndamento_)
+        return false;
+    if (fonteAlterada_ &&
+        Confirmar(QStringLiteral("As configurações da fonte foram alteradas.\nSalvar as novas configurações?"),
+                  QStringLiteral("yes"), this)) {
+        const QFont f = lstArquivos_->font();
+        const QString ini = uGlobal.ArquivoIni;
+        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontName"), f.family());
+        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontSize"), QString::number(f.pointSize()));
+        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontColor"),
+                  QString::number(lstArquivos_->palette().color(QPalette::Text).rgb() & 0xffffff));
+        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontStyle"), TextoEstilo(f));
+    }
+    fonteAlterada_ = false;
+    return true;
+}
+
+// ---- The backup page --------------------------------------------------------------------
+
+QStringList Tf2QXBackup::ListaArquivos() const
+{
+    QStringList linhas;
+    for (int i = 0; i < lstArquivos_->count(); ++i)
+        linhas << lstArquivos_->item(i)->text();
+    return linhas;
+}
+
+void Tf2QXBackup::AdicionarLinha(const QString& linha)
+{
+    if (!lstArquivos_->findItems(linha, Qt::MatchExactly).isEmpty())
+        return;
+    lstArquivos_->addItem(linha);
+}
+
+void Tf2QXBackup::ListaPadrao()
+{
+    edtNomeArquivo_->setText(TituloPadraoBackup(QDate::currentDate()));
+    edtDestino_->setText(ComBarra(uGlobal.PastaBackup));
+    edtLocal_->setText(ComBarra(uGlobal.PastaBackup));
+    lstArquivos_->clear();
+    for (const QString& especificacao : EspecificacoesBase(PastaArquivosBase())) {
+        const QFileInfo info(especificacao);
+        for (const QFileInfo& f : QDir(info.path()).entryInfoList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System))
+            if (!ArquivoDeTrava(f.filePath()))
+                AdicionarLinha(QDir::cleanPath(f.absoluteFilePath()));
+    }
+}
+
+void Tf2QXBackup::moverSelecionado(int passo)
+{
+    // The list is kept sorted while items are added; moving a line takes it out of that order.
+    lstArquivos_->setSortingEnabled(false);
+    int linha = lstArquivos_->currentRow();
+    if (linha < 0) {
+        if (passo > 0 && lstArquivos_->count() > 0)
+            lstArquivos_->setCurrentRow(0);
+        return;
+    }
+    const int destino = linha + passo;
+    if (destino < 0 || destino >= lstArquivos_->count())
+        return;
+    QListWidgetItem* item = lstArquivos_->takeItem(linha);
+    lstArquivos_->insertItem(destino, item);
+    lstArquivos_->setCurrentRow(destino);
+}
+
+void Tf2QXBackup::limparSelecionados()
+{
+    const QList<QListWidgetItem*> selecionados = lstArquivos_->selectedItems();
+    if (selecionados.isEmpty() || !Confirmar(QStringLiteral("Excluir os itens selecionados?"), QStringLiteral("yes"), this))
+        return;
+    qDeleteAll(selecionados);
+}
+
+void Tf2QXBackup::adicionarArquivos()
+{
+    const QStringList arquivos = QFileDialog::getOpenFileNames(this, QString(), PastaArquivosBase(),
+                                                               QStringLiteral("Arquivos (*)"));
+    lstArquivos_->setSortingEnabled(true);
+    for (const QString& a : arquivos)
+        AdicionarLinha(QDir::cleanPath(a));
+}
+
+void Tf2QXBackup::IniciarBackup()
+{
+    if (emAndamento_ || lstArquivos_->count() == 0)
+        return;
+    const QString titulo = AjustarTituloBackup(edtNomeArquivo_->text(), QDate::currentDate());
+    edtNomeArquivo_->setText(titulo);
+    if (edtDestino_->text().trimmed().isEmpty())
+        edtDestino_->setText(ComBarra(uGlobal.PastaBackup));
+    const QString destino = edtDestino_->text().trimmed();
+    QDir().mkpath(destino);
+    TbsBackup& c = servico_.Componente();
+    for (int i = 0; i < 4; ++i)
+        if (rbNiveis_[i]->isChecked())
+            c.SetCompressionLevel(Niveis[i]);
+    iniciarAndamento(true);
+    QString caminho, erro;
+    const bool ok = servico_.Gravar(ListaArquivos(), destino, titulo, chkAutoExtrator_->isChecked(), caminho, erro);
+    encerrarAndamento();
+    if (ok)
+        MensagemInformacao(TextoFimBackup(c.FileCount(), c.FilesProcessed(), c.CompressionRatio()), this);
+    if (!erro.isEmpty())
+        MensagemErro(erro, this);
+    preencherArquivos();
+}
+
+// ---- The restore page ---------------------------------------------------------------------
+
+void Tf2QXBackup::DefinirLocalArquivos(const QString& pasta)
+{
+    edtLocal_->setText(ComBarra(pasta));
+    preencherArquivos();
+}
+
+void Tf2QXBackup::preencherArquivos()
+{
+    lstBackups_->clear();
+    if (UnidadePronta(edtLocal_->text()))
+        lstBackups_->addItems(TitulosDisponiveis(edtLocal_->text()));
+}
+
+void Tf2QXBackup::EscolherArquivo(const QString& nome)
+{
+    const QList<QListWidgetItem*> achados = lstBackups_->findItems(nome, Qt::MatchExactly);
+    if (achados.isEmpty())
+        return;
+    lstBackups_->setCurrentItem(achados.first());
+    clicarArquivo();
+}
+
+void Tf2QXBackup::clicarArquivo()
+{
+    QListWidgetItem* item = lstBackups_->currentItem();
+    if (!item)
+        return;
+    if (EhAutoExtrator(item->text())) {
+        edtArquivoBackup_->clear();
+        edtConteudo_->clear();
+        grdConteudo_->clear();
+        return;
+    }
+    edtArquivoBackup_->setText(ComBarra(edtLocal_->text()) + item->text());
+    listarConteudo();
+}
+
+void Tf2QXBackup::listarConteudo()
+{
+    grdConteudo_->clear();
+    TbsBackup& c = servico_.Componente();
+    const QFileInfo info(edtArquivoBackup_->text());
+    c.SetArchiveName(info.fileName());
+    c.SetArchivePath(info.absolutePath());
+    QStringList linhas;
+    const qint64 total = c.ListEntries(linhas);
+    previstos_ = c.FileCount();
+    edtConteudo_->setText(QStringLiteral("Total: %1 arquivos, %2 bytes").arg(c.FileCount()).arg(total));
+    atualizarSelecao();
+}
+
+void Tf2QXBackup::atualizarSelecao()
+{
+    const QList<QTreeWidgetItem*> selecionadas = grdConteudo_->selectedItems();
+    qint64 soma = 0;
+    for (const QTreeWidgetItem* l : selecionadas)
+        soma += l->data(3, Qt::UserRole).toLongLong();
+    if (!selecionadas.isEmpty())
+        previstos_ = int(selecionadas.size());
+    lblSelecao_->setText(QStringLiteral("Selecionados: %1 arquivos, %2 bytes").arg(selecionadas.size()).arg(soma));
+    if (!rbPastaIndicada_->isChecked()) {
+        rbPastaIndicada_->setChecked(true);
+        edtPastaAlternativa_->setFocus();
+    }
+}
+
+void Tf2QXBackup::opcaoDestinoMudou()
+{
+    const bool indicada = rbPastaIndicada_->isChecked();
+    edtPastaAlternativa_->setEnabled(indicada && !emAndamento_);
+    btnPastaAlternativa_->setEnabled(indicada && !emAndamento_);
+    if (indicada) {
+        if (edtPastaAlternativa_->text().isEmpty())
+            edtPastaAlternativa_->setText(PastaArquivosBase());
+    } else {
+        edtPastaAlternativa_->clear();
+    }
+}
+
+void Tf2QXBackup::DefinirPastaAlternativa(const QString& pasta)
+{
+    rbPastaIndicada_->setChecked(true);
+    edtPastaAlternativa_->setText(pasta);
+}
+
+void Tf2QXBackup::excluirArquivo()
+{
+    QListWidgetItem* item = lstBackups_->currentItem();
+    if (!item || !Confirmar(QStringLiteral("Excluir o item selecionado?"), QStringLiteral("yes"), this))
+        return;
+    if (!EnviarLixeira(ComBarra(edtLocal_->text()) + item->text())) {
+        MensagemErro(QStringLiteral("Não foi possível enviar o arquivo %1 para a lixeira.").arg(item->text()), this);
+        return;
+    }
+    delete item;
+    edtArquivoBackup_->clear();
+    edtConteudo_->clear();
+    grdConteudo_->clear();
+}
+
+void Tf2QXBackup::RecuperarBackup()
+{
+    if (emAndamento_ || edtArquivoBackup_->text().isEmpty())
+        return;
+    const bool original = rbPastaOriginal_->isChecked();
+    if (!original && edtPastaAlternativa_->text().trimmed().isEmpty()) {
+        MensagemAviso(QStringLiteral("Indique a pasta de destino..."), this);
+        edtPastaAlternativa_->setFocus();
+        return;
+    }
+    const TZRestorePath caminhos = original ? rpOriginal : rbPastaRelativa_->isChecked() ? rpRelative : rpAbsolute;
+    const int previstos = previstos_;
+    iniciarAndamento(false);
+    QString erro;
+    const bool ok = servico_.Restaurar(edtArquivoBackup_->text(), original ? QString() : edtPastaAlternativa_->text(),
+                                       caminhos, erro);
+    encerrarAndamento();
+    if (ok)
+        MensagemInformacao(TextoFimRestauracao(previstos, servico_.Componente().FilesProcessed()), this);
+    if (!erro.isEmpty())
+        MensagemErro(erro, this);
+    if (dm_.conectado() && uGlobal.BaseReestruturada && AoReestruturar)
+        AoReestruturar();
+}
+
+// ---- Runs and fonts -------------------------------------------------------------------------
+
+void Tf2QXBackup::cancelar()
+{
+    if (emAndamento_ && Confirmar(QStringLiteral("Cancelar a operação?"), QStringLiteral("no"), this))
+        servico_.Componente().Cancel();
+}
+
+void Tf2QXBackup::iniciarAndamento(bool backup)
+{
+    emAndamento_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    prgProgresso_->setValue(0);
+    prgProgresso_->show();
+    btnIniciar_->setEnabled(false);
+    btnRecuperar_->setEnabled(false);
+    btnCancelarBackup_->setEnabled(backup);
+    btnCancelarRestauracao_->setEnabled(!backup);
+    edtPastaAlternativa_->setEnabled(false);
+}
+
+void Tf2QXBackup::encerrarAndamento()
+{
+    emAndamento_ = false;
+    btnIniciar_->setEnabled(lstArquivos_->count() > 0);
+    btnRecuperar_->setEnabled(!edtArquivoBackup_->text().isEmpty());
+    btnCancelarBackup_->setEnabled(false);
+    btnCancelarRestauracao_->setEnabled(false);
+    lblAndamento_->clear();
+    prgProgresso_->hide();
+    QApplication::restoreOverrideCursor();
+    opcaoDestinoMudou();
+}
+
+void Tf2QXBackup::alterarFonte()
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, lstArquivos_->font(), this);
+    if (!ok)
+        return;
+    aplicarFonte(f);
+    fonteAlterada_ = true;
+}
+
+void Tf2QXBackup::aplicarFonte(const QFont& fonte)
+{
+    for (QWidget* w : {static_cast<QWidget*>(lstArquivos_), static_cast<QWidget*>(lstBackups_),
+                       static_cast<QWidget*>(grdConteudo_)})
+        w->setFont(fonte);
+}
+
+void Tf2QXBackup::lerFonte()
+{
+    const QString ini = uGlobal.ArquivoIni;
+    QFont f = lstArquivos_->font();
+    const QString nome = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontName"));
+    if (!nome.isEmpty())
+        f.setFamily(nome);
+    const int tamanho = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontSize")).toInt();
+    if (tamanho > 0)
+        f.setPointSize(tamanho);
+    const QString estilo = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontStyle"));
+    if (!estilo.isEmpty()) {
+        f.setBold(estilo.contains(QLatin1Char('B')));
+        f.setItalic(estilo.contains(QLatin1Char('I')));
+        f.setUnderline(estilo.contains(QLatin1Char('U')));
+        f.setStrikeOut(estilo.contains(QLatin1Char('S')));
+    }
+    aplicarFonte(f);
+    bool corOk = false;
+    const uint cor = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontColor")).toUInt(&corOk);
+    if (corOk)
+        for (QWidget* w : {static_cast<QWidget*>(lstArquivos_), static_cast<QWidget*>(lstBackups_),
+                           static_cast<QWidget*>(grdConteudo_)}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Text, QColor::fromRgb(cor));
+            w->setPalette(p);
+        }
+}

@@ -1,0 +1,193 @@
+// The backup service on both stores: a backup taken while another process writes restores to a sound
+// database holding every row committed before it, the restore closes, writes, reopens and checks the
+// structure, and the lock files and the database's journal are never archived.
+
+#include "BaseDeTeste.h"
+#include "BackupBase.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "ServidorPostgres.h"
+#include "SnapshotBase.h"
+#include "VerificacaoBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+class BackupBase : public TesteBase {
+protected:
+    // A reader may lose the lock to a writer that commits without pause: it tries again, as a user would.
+    int valor(const QString& sql)
+    {
+        for (int tentativa = 0;; ++tentativa) {
+            try {
+                QString v;
+                dm().ConsultarValor(sql, v);
+                return v.toInt();
+            } catch (const ErroBanco& e) {
+                if (tentativa == 20)
+                    throw;
+            }
+        }
+    }
+    QString pastaBackup() const { return base_.pasta() + QStringLiteral("Backup"); }
+
+    // Another process that commits one row per statement into ESCRITA until it is stopped.
+    void iniciarEscritor(QProcess& p, int linhas)
+    {
+        QByteArray script;
+        QStringList args;
+        QString programa;
+        if (dm().tipoBase() == TipoBase::SQLite) {
+            programa = QStringLiteral("sqlite3");
+            args << dm().dbApf().databaseName();
+            script = ".timeout 10000\n";
+        } else {
+            ServidorPostgres* pg = ServidorPostgres::instancia();
+            programa = QStringLiteral("psql");
+            args << QStringLiteral("-q") << QStringLiteral("-h") << pg->host() << QStringLiteral("-p")
+                 << QString::number(pg->porta()) << QStringLiteral("-U") << QStringLiteral("postgres")
+                 << QStringLiteral("-d") << dm().dbApf().databaseName();
+        }
+        for (int i = 1; i <= linhas; ++i)
+            script += "INSERT INTO ESCRITA VALUES (" + QByteArray::number(i) + ", 'linha " + QByteArray::number(i) + "');\n";
+        // The script comes from a file: a pipe would need this process's event loop to be fed.
+        const QString arquivo = base_.pasta() + QStringLiteral("escritor.sql");
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        args << (dm().tipoBase() == TipoBase::SQLite ? QStringList{QStringLiteral(".read ") + arquivo}
+                                                     : QStringList{QStringLiteral("-f"), arquivo});
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(programa, args);
+        ASSERT_TRUE(p.waitForStarted()) << programa.toStdString();
+    }
+};
+
+TEST_P(BackupBase, BackupDuranteEscritaDeOutroProcessoRestauraTudoQueFoiConfirmadoAntes)
+{
+    dm().ExecutarComando(QStringLiteral("CREATE TABLE ESCRITA (N INTEGER PRIMARY KEY, TEXTO VARCHAR(40))"));
+    QProcess escritor;
+    iniciarEscritor(escritor, 400000);
+    for (int espera = 0; valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")) < 300 && espera < 600; ++espera)
+        QThread::msleep(50);
+
+    const int antes = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
+    ASSERT_GE(antes, 300) << "o outro processo não escreveu";
+    ServicoBackup servico(dm());
+    QString caminho, erro;
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), "vivo.qxk", false, caminho, erro))
+        << erro.toStdString();
+    const int depois = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
+    EXPECT_GT(depois, antes) << "o outro processo parou de escrever durante o backup";
+    escritor.kill();
+    escritor.waitForFinished();
+    const int final = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
+
+    ASSERT_TRUE(servico.Restaurar(caminho, PastaArquivosBase(), rpAbsolute, erro)) << erro.toStdString();
+    ASSERT_TRUE(dm().conectado());
+    const int restaurado = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
+    EXPECT_GE(restaurado, antes);
+    EXPECT_LE(restaurado, depois);
+    EXPECT_LE(restaurado, final);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")), restaurado) << "linhas faltando no meio";
+    if (dm().tipoBase() == TipoBase::SQLite) {
+        QString integridade;
+        dm().ConsultarValor(QStringLiteral("PRAGMA integrity_check"), integridade);
+        EXPECT_EQ(integridade, QStringLiteral("ok"));
+    }
+    const RelatorioVerificacao r = AnalisarBase(dm());
+    EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
+}
+
+TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
+{
+    dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"),
+                         {QStringLiteral("APP1"), QStringLiteral("Primeira")});
+    ServicoBackup servico(dm());
+    QString caminho, erro;
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), QString(), false, caminho, erro));
+    EXPECT_EQ(QFileInfo(caminho).fileName(), TituloPadraoBackup(QDate::currentDate()));
+
+    // After the backup: a row more, a row less and a table gone; the restore brings back the state of the backup.
+    dm().ExecutarComando(QStringLiteral("DELETE FROM APLICATI"));
+    dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"),
+                         {QStringLiteral("APP2"), QStringLiteral("Depois")});
+    dm().ExecutarComando(QStringLiteral("DROP TABLE FASE"));
+
+    int previstos = 0;
+    servico.Componente().OnFinishRestore = [&](TbsBackupRestauracao* c, const QString&, const QString&) {
+        previstos = c->FileCount();
+        EXPECT_FALSE(dm().conectado()) << "a conexão devia estar fechada durante a restauração";
+    };
+    ASSERT_TRUE(servico.Restaurar(caminho, PastaArquivosBase(), rpAbsolute, erro)) << erro.toStdString();
+    EXPECT_EQ(previstos, 1);
+    EXPECT_TRUE(dm().conectado());
+    QString nome;
+    dm().ConsultarValor(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), nome, {QStringLiteral("APP1")});
+    EXPECT_EQ(nome, QStringLiteral("Primeira"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM APLICATI")), 1);
+    EXPECT_TRUE(dm().TabelaExiste(QStringLiteral("FASE")));
+    // A PostgreSQL dump is loaded and removed; nothing of it stays in the database folder.
+    EXPECT_FALSE(QFileInfo::exists(QDir(PastaArquivosBase()).filePath(ArquivoDumpPostgres)));
+}
+
+TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
+{
+    const QString pasta = PastaArquivosBase();
+    QDir().mkpath(pasta);
+    QStringList nomes{"PDOXUSRS.NET", "PARADOX.LCK", "x.gid", "dados.px", "PDOXUSRS.db"};
+    if (dm().tipoBase() == TipoBase::SQLite)
+        nomes << "Medirix.db-wal" << "Medirix.db-shm"; // the store's own files beside the live database
+    for (const QString& nome : nomes) {
+        QFile f(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ServicoBackup servico(dm());
+    QStringList mensagens;
+    servico.Componente().OnDisplayMessage = [&](TbsBackupRestauracao*, const QString& m, TZOperation, bool&) { mensagens << m; };
+    QString caminho, erro;
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(pasta) << (pasta + QStringLiteral("*.*")), pastaBackup(), "t.qxk",
+                               false, caminho, erro))
+        << erro.toStdString() << mensagens.join('\n').toStdString();
+    QStringList entradas;
+    servico.Componente().SetArchiveName(QFileInfo(caminho).fileName());
+    servico.Componente().SetArchivePath(QFileInfo(caminho).absolutePath());
+    servico.Componente().ListEntries(entradas);
+    nomes.clear();
+    for (const QString& e : entradas)
+        nomes << QFileInfo(e.section(QStringLiteral(", "), 0, 0)).fileName();
+    nomes.sort();
+    QStringList esperados{QStringLiteral("dados.px")};
+    esperados << (dm().tipoBase() == TipoBase::SQLite ? TfdmApf::ArquivoBase : ArquivoDumpPostgres);
+    esperados.sort();
+    EXPECT_EQ(nomes, esperados);
+}
+
+INSTANCIAR_NAS_DUAS_BASES(BackupBase);
+
+TEST(RegrasBackup, TitulosETravas)
+{
+    EXPECT_EQ(TituloPadraoBackup(QDate(2026, 2, 1)), QStringLiteral("Medirix_01022026.qxk"));
+    EXPECT_EQ(TituloPadraoBackup(QDate(2026, 12, 14)), QStringLiteral("Medirix_14122026.qxk"));
+    const struct {
+        const char* digitado;
+        const char* ajustado;
+    } titulos[] = {{"", "Medirix_01022026.qxk"}, {"  ", "Medirix_01022026.qxk"}, {"backup", "backup.qxk"},
+                   {"copia.zip", "copia.qxk"}, {"x.QXK", "x.QXK"}, {"a.b.qxk", "a.b.qxk"}, {"pasta.v/arq", "pasta.v/arq.qxk"}};
+    for (const auto& t : titulos)
+        EXPECT_EQ(AjustarTituloBackup(QString::fromUtf8(t.digitado), QDate(2026, 2, 1)), QString::fromUtf8(t.ajustado))
+            << t.digitado;
+    for (const char* trava : {"/d/PDOXUSRS.NET", "/d/pdoxusrs.lck", "/d/PARADOX.LCK", "/d/x.gid", "/d/X.GID"})
+        EXPECT_TRUE(ArquivoDeTrava(QString::fromUtf8(trava))) << trava;
+    for (const char* livre : {"/d/Medirix.db", "/d/gid.txt", "/d/x.gidx", "/d/pdoxusrs"})
+        EXPECT_FALSE(ArquivoDeTrava(QString::fromUtf8(livre))) << livre;
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// medirix-cli backup-db and restore-db through the real program, on both stores.
+
+#include "BackupBase.h"
+#include "BaseDeTeste.h"
+#include "Global.h"
+#include "ModuloDados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString saida, erros;
+};
+
+Saida Cli(const QString& pasta, const QStringList& argumentos)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MEDIRIX_CLI), QStringList{QStringLiteral("--home"), pasta} + argumentos);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class BackupCli : public TesteBase {
+protected:
+    QString nomeAplicacao(const QString& codigo)
+    {
+        QString nome;
+        dm().ConsultarValor(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), nome, {codigo});
+        return nome;
+    }
+    void inserirAplicacao(const QString& codigo, const QString& nome)
+    {
+        dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"), {codigo, nome});
+    }
+};
+
+TEST_P(BackupCli, BackupImprimeOArquivoEAvancaOLembrete)
+{
+    uGlobal.DiasBackup = QStringLiteral("7");
+    uGlobal.ProximoBackup = QStringLiteral("01/01/2020");
+    ASSERT_TRUE(GravarConfiguracao());
+    const QString destino = base_.pasta() + QStringLiteral("noturno");
+    const Saida s = Cli(base_.pasta(), {"backup-db", "--to", destino, "--title", "copia.zip"});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_EQ(s.saida.trimmed(), QDir::toNativeSeparators(destino + QStringLiteral("/copia.qxk")));
+    EXPECT_TRUE(QFileInfo(destino + QStringLiteral("/copia.qxk")).size() > 0);
+    CarregarConfiguracao();
+    EXPECT_EQ(uGlobal.ProximoBackup, QDate::currentDate().addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+
+    // Without --to and --title: the backup folder and the dated default title.
+    const Saida padrao = Cli(base_.pasta(), {"backup-db"});
+    ASSERT_EQ(padrao.codigo, 0) << padrao.erros.toStdString();
+    EXPECT_EQ(QFileInfo(padrao.saida.trimmed()).fileName(), TituloPadraoBackup(QDate::currentDate()));
+
+    EXPECT_EQ(Cli(base_.pasta(), {"backup-db", "--title"}).codigo, 2);
+    EXPECT_EQ(Cli(base_.pasta(), {"backup-db", "--nada"}).codigo, 2);
+}
+
+TEST_P(BackupCli, AutoExtratorTerminaComOTamanhoDoPrograma)
+{
+    const Saida s = Cli(base_.pasta(), {"backup-db", "--sfx", "--title", "auto"});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    const QString caminho = s.saida.trimmed();
+    EXPECT_TRUE(caminho.endsWith(QStringLiteral("auto.qxk") + SufixoAutoExtrator())) << caminho.toStdString();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qint32 tamanho = qFromLittleEndian<qint32>(bytes.constData() + bytes.size() - 4);
+    EXPECT_EQ(tamanho, QFileInfo(QFileInfo(QStringLiteral(MEDIRIX_CLI)).absolutePath() + QStringLiteral("/TarvokSFX")).size());
+
+    // The program lists and extracts the database it carries (a consistent copy, under the database's own name).
+    QProcess sfx;
+    sfx.start(caminho, {QStringLiteral("--list")});
+    ASSERT_TRUE(sfx.waitForFinished(60000));
+    const QString lista = QString::fromUtf8(sfx.readAllStandardOutput());
+    const QString nome = dm().tipoBase() == TipoBase::SQLite ? TfdmApf::ArquivoBase : QStringLiteral("Medirix.pgdump");
+    EXPECT_TRUE(lista.contains(QDir::cleanPath(PastaArquivosBase() + nome))) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("Total: 1 arquivos"))) << lista.toStdString();
+    const QString destino = base_.pasta() + QStringLiteral("extraido");
+    sfx.start(caminho, {QStringLiteral("--extract"), QStringLiteral("--to"), destino});
+    ASSERT_TRUE(sfx.waitForFinished(60000));
+    EXPECT_EQ(sfx.exitCode(), 0) << sfx.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(destino + QLatin1Char('/') + nome).size(), 0);
+}
+
+TEST_P(BackupCli, RestauracaoRecusadaComEstacaoConectadaSalvoForce)
+{
+    inserirAplicacao(QStringLiteral("APP1"), QStringLiteral("Antes"));
+    const Saida b = Cli(base_.pasta(), {"backup-db", "--title", "r"});
+    ASSERT_EQ(b.codigo, 0) << b.erros.toStdString();
+    const QString arquivo = b.saida.trimmed();
+    dm().ExecutarComando(QStringLiteral("UPDATE APLICATI SET NO_APLICATIVO = ?"), {QStringLiteral("Depois")});
+    dm().InserirLinha(QStringLiteral("LOGON"), {QStringLiteral("OUTRA-ESTACAO"), QStringLiteral("ana"),
+                                                QStringLiteral("01/01/2026 08:00:00"), QStringLiteral("Ana")});
+    // The data module of this test keeps its own connection: the command works beside it.
+    dm().Desconectar();
+
+    const Saida recusada = Cli(base_.pasta(), {"restore-db", arquivo});
+    EXPECT_EQ(recusada.codigo, 1);
+    EXPECT_TRUE(recusada.erros.contains(QStringLiteral("OUTRA-ESTACAO"))) << recusada.erros.toStdString();
+    dm().Conectar();
+    EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Depois"));
+    dm().Desconectar();
+
+    const Saida forcada = Cli(base_.pasta(), {"restore-db", arquivo, "--force"});
+    ASSERT_EQ(forcada.codigo, 0) << forcada.erros.toStdString();
+    EXPECT_TRUE(forcada.saida.startsWith(QStringLiteral("Restauração concluída!"))) << forcada.saida.toStdString();
+    dm().Conectar();
+    EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Antes"));
+    QString n;
+    dm().ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?"), n, {QStringLiteral("OUTRA-ESTACAO")});
+    EXPECT_EQ(n, QStringLiteral("0"));
+
+    EXPECT_EQ(Cli(base_.pasta(), {"restore-db"}).codigo, 2);
+    EXPECT_EQ(Cli(base_.pasta(), {"restore-db", base_.pasta() + "nao-existe.qxk"}).codigo, 1);
+}
+
+TEST_P(BackupCli, RestauraUmaBaseQuePerdeuTabelas)
+{
+    const Saida b = Cli(base_.pasta(), {"backup-db", "--title", "inteira"});
+    ASSERT_EQ(b.codigo, 0) << b.erros.toStdString();
+    dm().ExecutarComando(QStringLiteral("DROP TABLE PROJETO"));
+    dm().Desconectar();
+    const Saida r = Cli(base_.pasta(), {"restore-db", b.saida.trimmed()});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    dm().Conectar();
+    EXPECT_TRUE(dm().TabelaExiste(QStringLiteral("PROJETO")));
+}
+
+INSTANCIAR_NAS_DUAS_BASES(BackupCli);
+
+} // namespace

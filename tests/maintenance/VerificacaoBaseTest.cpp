@@ -1,0 +1,126 @@
+#include "BaseDeTeste.h"
+#include "Catalogo.h"
+#include "ModuloDados.h"
+#include "VerificacaoBase.h"
+
+namespace {
+
+class VerificacaoBase : public TesteBase {
+protected:
+    int contar(const QString& tabela)
+    {
+        QString n;
+        dm().ConsultarValor("SELECT COUNT(*) FROM " + tabela, n);
+        return n.toInt();
+    }
+    static int linhasCom(const RelatorioVerificacao& r, const QString& trecho)
+    {
+        int n = 0;
+        for (const QString& l : r.linhas)
+            n += l.contains(trecho) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
+{
+    const RelatorioVerificacao r = AnalisarBase(dm());
+    EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
+    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 26 + 2); // the tables and the two adjustments
+    EXPECT_EQ(linhasCom(r, "Erro:"), 0);
+    EXPECT_EQ(r.linhas.first(), QStringLiteral("1) LOCALIZAÇÃO DA BASE DE DADOS:"));
+    EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Ambiente.db encontrada!"));
+    EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Equipe.db ajustada!"));
+    EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Ambiente.db ajustada!"));
+    EXPECT_EQ(r.linhas.last(), QStringLiteral("   ! Operação concluída!"));
+    EXPECT_EQ(CorRelatorio(r.erros), QColor(255, 251, 240));
+
+    // Every table statement of the script is kept, and so are the keys and indexes: nothing counts as an error.
+    const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
+    EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
+    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 26);
+    EXPECT_EQ(rec.linhas.first(), QStringLiteral("RECRIAÇÃO DE TABELAS:"));
+    EXPECT_EQ(rec.linhas.last(), QStringLiteral("! Operação concluída!"));
+}
+
+TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
+{
+    dm().InserirLinha("FASE", {1, QStringLiteral("Análise")});
+    dm().ExecutarComando("DROP TABLE FASE");
+
+    const RelatorioVerificacao r = AnalisarBase(dm());
+    EXPECT_EQ(r.erros, 1);
+    EXPECT_EQ(linhasCom(r, "Erro:"), 1);
+    EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - Erro: Tabela Fase.db não encontrada!")));
+    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 25 + 2);
+    EXPECT_EQ(CorRelatorio(r.erros), QColor(0, 255, 255));
+
+    const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
+    EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
+    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 25);
+    ASSERT_TRUE(dm().TabelaExiste("FASE"));
+    EXPECT_EQ(contar("FASE"), 0);
+    EXPECT_EQ(dm().ColunasTabela("FASE"), TabelaCatalogo("FASE")->nomesColunas());
+    // The key came back with the table.
+    dm().InserirLinha("FASE", {1, QStringLiteral("Análise")});
+    EXPECT_THROW(dm().InserirLinha("FASE", {1, "Outra"}), ErroBanco);
+
+    EXPECT_EQ(AnalisarBase(dm()).erros, 0);
+}
+
+TEST_P(VerificacaoBase, ScriptCriaABaseInteiraComAsColunasDoCatalogo)
+{
+    for (const Tabela& t : Catalogo())
+        dm().ExecutarComando("DROP TABLE " + t.nome);
+    const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
+    EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
+    EXPECT_EQ(linhasCom(rec, "mantid"), 0);
+    for (const Tabela& t : Catalogo())
+        EXPECT_EQ(dm().ColunasTabela(t.nome), t.nomesColunas()) << t.nome.toStdString();
+    // The case-insensitive secondary index came back too: a second run keeps it.
+    const RelatorioVerificacao outra = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
+    EXPECT_EQ(outra.erros, 0);
+    EXPECT_TRUE(outra.texto().contains("IDX_TITULO"));
+}
+
+TEST_P(VerificacaoBase, RecusaDoMotorContaErroESegueAdiante)
+{
+    const QString script = "CREATE TABLE SEM_SENTIDO (A INTEGER, A INTEGER);\n"
+                           "DROP TABLE NAO_EXISTE;\n"
+                           "CREATE TABLE FASE (NU_FASE INTEGER);\n";
+    const RelatorioVerificacao r = RecriarBase(dm(), script);
+    EXPECT_EQ(r.erros, 2) << r.texto().toStdString();
+    EXPECT_EQ(linhasCom(r, "- 1: "), 1);
+    EXPECT_EQ(linhasCom(r, "- 2: "), 1);
+    EXPECT_EQ(linhasCom(r, "- Tabela mantida:"), 1);
+    EXPECT_EQ(CorRelatorio(r.erros), QColor(0, 255, 255));
+}
+
+INSTANCIAR_NAS_DUAS_BASES(VerificacaoBase);
+
+TEST(ScriptVerificacao, DivideNoUltimoPontoEVirgulaEDescartaORestoDaLinha)
+{
+    const QList<QStringList> c = DividirScript("CREATE TABLE A (\n  X INTEGER\n); comentário perdido\n\n"
+                                               "CREATE INDEX I ON A (X); -- ; resto\n"
+                                               "  \nSELECT 1\n");
+    ASSERT_EQ(c.size(), 3);
+    EXPECT_EQ(c.at(0), (QStringList{"CREATE TABLE A (", "  X INTEGER", ")"}));
+    EXPECT_EQ(c.at(1), (QStringList{"CREATE INDEX I ON A (X); -- "}));
+    EXPECT_EQ(c.at(2), (QStringList{"SELECT 1"}));
+    EXPECT_TRUE(DividirScript(";\n;\n").isEmpty());
+}
+
+TEST(ScriptVerificacao, UmComandoPorTabelaDoCatalogoNaOrdemDosArquivos)
+{
+    const QList<QStringList> c = DividirScript(ScriptCriacao(TipoBase::SQLite));
+    int tabelas = 0;
+    for (const QStringList& l : c)
+        tabelas += l.first().startsWith("CREATE TABLE ") ? 1 : 0;
+    EXPECT_EQ(tabelas, Catalogo().size());
+    const QStringList esperadas = TabelasEsperadas();
+    ASSERT_EQ(esperadas.size(), 26);
+    EXPECT_EQ(esperadas.first(), "Ambiente.db");
+    EXPECT_EQ(esperadas.last(), "Usuario.db");
+}
+
+} // namespace
