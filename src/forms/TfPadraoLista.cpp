@@ -4,11 +4,20 @@
 #include "Dialogos.h"
 #include "EstiloAbas.h"
 #include "Global.h"
+#include "Ini.h"
 #include "ModuloDados.h"
 #include "PerfisJanela.h"
+#include "TbsExcel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -227,8 +236,110 @@ void TfPadraoLista::AtivarBase()
     filtro_.fixarInicial();
 }
 
+namespace {
+
+TfPadraoLista::PerguntaArquivoPlanilha& perguntaArquivo()
+{
+    static TfPadraoLista::PerguntaArquivoPlanilha pergunta;
+    return pergunta;
+}
+
+TfPadraoLista::AbridorArquivo& abridorArquivo()
+{
+    static TfPadraoLista::AbridorArquivo abridor;
+    return abridor;
+}
+
+QString chavePlanilha(const QString& nomeJanela) { return QStringLiteral("Excel") + nomeJanela; }
+
+} // namespace
+
+void TfPadraoLista::DefinirPerguntaArquivoPlanilha(PerguntaArquivoPlanilha pergunta)
+{
+    perguntaArquivo() = std::move(pergunta);
+}
+
+void TfPadraoLista::DefinirAbridorArquivo(AbridorArquivo abridor) { abridorArquivo() = std::move(abridor); }
+
+void TfPadraoLista::HabilitarPlanilha()
+{
+    if (chkAbrirPlanilha_)
+        return;
+    acExcel_->setVisible(true);
+    connect(acExcel_, &QAction::triggered, this, &TfPadraoLista::ExportarPlanilha);
+    chkAbrirPlanilha_ = new QCheckBox(QStringLiteral("Abrir Excel ao exportar"), paginaLista_);
+    chkAbrirPlanilha_->setObjectName(QStringLiteral("chkAbrirExcel"));
+    paginaLista_->layout()->addWidget(chkAbrirPlanilha_);
+    connect(chkAbrirPlanilha_, &QCheckBox::toggled, this, [this](bool ligado) {
+        GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), chavePlanilha(NomeJanela()),
+                  ligado ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void TfPadraoLista::ExportarPlanilha()
+{
+    const DefinicaoPlanilha d = DescreverPlanilha();
+    if (d.vazia())
+        return;
+    QString nome = PlanilhaLista::NomeProposto(uGlobal.PastaDocumentos, uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual,
+                                               d.sufixo);
+    if (perguntaArquivo()) {
+        if (!perguntaArquivo()(this, nome))
+            return;
+    } else {
+        bool ok = false;
+        nome = QInputDialog::getText(this, QStringLiteral("Medirix"), QStringLiteral("Nome do arquivo"),
+                                     QLineEdit::Normal, QDir::toNativeSeparators(nome), &ok);
+        if (!ok)
+            return;
+    }
+    if (nome.trimmed().isEmpty())
+        return;
+    nome = NomeArquivoPlanilha(QDir::fromNativeSeparators(nome.trimmed()));
+    if (QFile::exists(nome))
+        QFile::remove(nome);
+
+    TbsExcel excel;
+    excel.AbrirPlanilha();
+    const CabecalhoPlanilha cabecalho{uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual, uGlobal.CategoriaAtual,
+                                      QDateTime::currentDateTime()};
+    QString erro;
+    grade_->setUpdatesEnabled(false);
+    try {
+        PlanilhaLista::Montar(excel, d, cabecalho, conjunto_->rowCount(),
+                              [this](int linha, const QString& campo) { return conjunto_->valor(linha, campo); });
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    grade_->setUpdatesEnabled(true);
+    // Saved and closed also after an error while writing.
+    const bool salvo = excel.SalvarPlanilha(nome);
+    const QString erroGravacao = excel.UltimoErro();
+    excel.FecharPlanilha();
+    if (!erro.isEmpty())
+        MensagemErro(erro, this);
+    if (!salvo) {
+        // Nothing was written: no success message, no file to open.
+        MensagemErro(erroGravacao, this);
+        return;
+    }
+    if (chkAbrirPlanilha_ && chkAbrirPlanilha_->isChecked()) {
+        const bool aberto = abridorArquivo() ? abridorArquivo()(nome)
+                                             : QDesktopServices::openUrl(QUrl::fromLocalFile(nome));
+        if (!aberto)
+            MensagemErro(QStringLiteral("Não foi possível abrir o arquivo!"), this);
+    } else {
+        MensagemInformacao(QStringLiteral("Exportação concluída!"), this);
+    }
+}
+
 void TfPadraoLista::showEvent(QShowEvent* e)
 {
+    if (chkAbrirPlanilha_) {
+        QSignalBlocker bloqueio(chkAbrirPlanilha_);
+        chkAbrirPlanilha_->setChecked(LerIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"),
+                                             chavePlanilha(NomeJanela()), QStringLiteral("0")) == QLatin1String("1"));
+    }
     TfFormPadrao::showEvent(e);
     if (!ativada_) {
         ativada_ = true;

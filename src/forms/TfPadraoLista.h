@@ -7,11 +7,14 @@
 #include "ColunasOcultas.h"
 #include "ConjuntoCache.h"
 #include "FiltroPesquisa.h"
+#include "PlanilhaLista.h"
 #include "TfFormPadrao.h"
 
 #include <QHash>
+#include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -75,6 +78,19 @@ public:
     void PesquisarOrdenando();
     /// Shows the search column's title and focuses the search box (the grid dropped on the search box).
     void FocarPesquisa();
+    /// "Exportar para o MS Excel": asks the file name, writes the listed rows in the house style, then opens the
+    /// file when "Abrir Excel ao exportar" is ticked or says "Exportação concluída!".
+    void ExportarPlanilha();
+    /// "Abrir Excel ao exportar"; nullptr in a window without a spreadsheet export.
+    QCheckBox* CaixaAbrirPlanilha() const { return chkAbrirPlanilha_; }
+
+    /// The file-name question of the export: gets the proposed name, false when cancelled. The default is the
+    /// input box "Medirix" / "Nome do arquivo"; window tests answer it here (an empty function restores it).
+    using PerguntaArquivoPlanilha = std::function<bool(QWidget* pai, QString& nome)>;
+    static void DefinirPerguntaArquivoPlanilha(PerguntaArquivoPlanilha pergunta);
+    /// Opens an exported file with the desktop's program; false when it cannot. Replaceable like the question.
+    using AbridorArquivo = std::function<bool(const QString& arquivo)>;
+    static void DefinirAbridorArquivo(AbridorArquivo abridor);
 
     // ---- state ----
     ConjuntoCache* Conjunto() const { return conjunto_; }
@@ -103,6 +119,11 @@ protected:
     virtual void AoNavegar() {}
     /// Enables the list commands by the rows and the position.
     virtual void AtualizarComandos();
+    /// Shows the spreadsheet button and, on the list page, "Abrir Excel ao exportar", remembered in "Preferences"
+    /// under "Excel" + window name.
+    void HabilitarPlanilha();
+    /// The sheet of the list export; windows with a spreadsheet export describe theirs.
+    virtual DefinicaoPlanilha DescreverPlanilha() const { return {}; }
     /// Shows a database error (beep and message).
     void MostrarErroBanco(const QString& mensagem);
     /// Beep and a message with one text argument in place of "%s".
@@ -152,6 +173,7 @@ private:
     QLineEdit* edtPesquisa_;
     QLabel* lblColunasOcultas_;
     QComboBox* cbxColunasOcultas_;
+    QCheckBox* chkAbrirPlanilha_ = nullptr;
     QToolButton* btnOcultar_;
     QToolButton* btnExibir_;
     QToolButton* btnExibirTodas_;

@@ -4,6 +4,7 @@
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
+#include "ExportacaoPlanilha.h"
 #include "EstruturaProcessos.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -54,7 +55,13 @@ TfEstruturaProcessos::TfEstruturaProcessos(bool melhoria, QWidget* pai)
     DefinirConsulta(*ConjuntoCompartilhado(melhoria_ ? QStringLiteral("qryEstrTTm") : QStringLiteral("qryEstrTTd")));
     criarCampos();
     habilitarIdentificadores(false);
+    HabilitarPlanilha();
     setWindowTitle(QStringLiteral("Estruturar Processos"));
+}
+
+DefinicaoPlanilha TfEstruturaProcessos::DescreverPlanilha() const
+{
+    return PlanilhaEstruturaProcessos(melhoria_, uGlobal.ProjetoBaseAtual);
 }
 
 QString TfEstruturaProcessos::Categoria() const { return melhoria_ ? Codigos::Melhoria : Codigos::Desenvolvimento; }

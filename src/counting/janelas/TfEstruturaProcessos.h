@@ -44,6 +44,9 @@ public:
     QComboBox* CaixaOperacao() const { return cbxOperacao_; }
     QCheckBox* CaixaPermanecer() const { return chkPermanecer_; }
 
+protected:
+    DefinicaoPlanilha DescreverPlanilha() const override;
+
 private:
     void criarCampos();
     /// Enables or disables both identifier fields and their look-up buttons.

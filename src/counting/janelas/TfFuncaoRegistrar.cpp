@@ -2,6 +2,7 @@
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
+#include "ExportacaoPlanilha.h"
 #include "FiltroProjetoAtual.h"
 #include "Global.h"
 #include "Ini.h"
@@ -87,7 +88,13 @@ TfFuncaoRegistrar::TfFuncaoRegistrar(const VarianteFuncao& variante, QWidget* pa
     DefinirConsulta(*ConjuntoCompartilhado(variante_.conjunto()));
     criarCampos();
     criarOpcoesLista();
+    HabilitarPlanilha();
     setWindowTitle(variante_.titulo());
+}
+
+DefinicaoPlanilha TfFuncaoRegistrar::DescreverPlanilha() const
+{
+    return PlanilhaFuncoes(variante_.natureza, variante_.melhoria);
 }
 
 void TfFuncaoRegistrar::criarCampos()

@@ -61,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    DefinicaoPlanilha DescreverPlanilha() const override;
 
 private:
     void criarCampos();

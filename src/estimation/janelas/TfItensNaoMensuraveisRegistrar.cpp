@@ -7,6 +7,7 @@
 #include "FiltroProjetoAtual.h"
 #include "Global.h"
 #include "Ini.h"
+#include "PlanilhaItens.h"
 #include "RegrasContagem.h"
 #include "TfParametrosPesquisar.h"
 #include "Utilitarios.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ChaveExcel = QStringLiteral("ExcelfItensNaoMensuraveisRegistrar");
 // The parameter's columns the window shows read-only.
 const char* const ColunasParametro[] = {"TITULO", "DESCRICAO", "BASE_CALCULO", "QT_PONTOS_FUNCAO"};
 } // namespace
@@ -74,27 +74,12 @@ TfItensNaoMensuraveisRegistrar::TfItensNaoMensuraveisRegistrar(QWidget* pai)
     VincularCampo(edtQuantidade_, QStringLiteral("QT_ITENS"), true);
     VincularCampo(pontos, QStringLiteral("PONTOS_FUNCAO"), false, true);
 
-    chkAbrirExcel_ = new QCheckBox(QStringLiteral("Abrir Excel ao exportar"), PaginaLista());
-    chkAbrirExcel_->setObjectName(QStringLiteral("chkAbrirExcel"));
-    if (auto* disposicao = qobject_cast<QVBoxLayout*>(PaginaLista()->layout()))
-        disposicao->addWidget(chkAbrirExcel_);
-    connect(chkAbrirExcel_, &QCheckBox::toggled, this, [](bool ligado) {
-        GravarIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), ChaveExcel,
-                  ligado ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    HabilitarPlanilha(); // "Abrir Excel ao exportar": "Preferences" / "ExcelfItensNaoMensuraveisRegistrar"
     edtParametro_->installEventFilter(this);
     connect(btnParametro_, &QToolButton::clicked, this, &TfItensNaoMensuraveisRegistrar::PesquisarParametro);
 }
 
-void TfItensNaoMensuraveisRegistrar::showEvent(QShowEvent* e)
-{
-    {
-        QSignalBlocker b(chkAbrirExcel_);
-        chkAbrirExcel_->setChecked(LerIni(uGlobal.ArquivoIni, QStringLiteral("Preferences"), ChaveExcel) ==
-                                   QLatin1String("1"));
-    }
-    TfPadraoCadastro::showEvent(e);
-}
+DefinicaoPlanilha TfItensNaoMensuraveisRegistrar::DescreverPlanilha() const { return PlanilhaItensNaoMensuraveis(); }
 
 void TfItensNaoMensuraveisRegistrar::AtivarBase()
 {

@@ -25,7 +25,7 @@ public:
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
-    void showEvent(QShowEvent* e) override;
+    DefinicaoPlanilha DescreverPlanilha() const override;
 
 private:
     /// The refusal without a current project or of a finalized or suspended one; empty when editing is allowed.
@@ -33,7 +33,6 @@ private:
     bool podeEditar();
 
     QCheckBox* chkPermanecer_;
-    QCheckBox* chkAbrirExcel_;
     QLineEdit* edtParametro_;
     QToolButton* btnParametro_;
     QLineEdit* edtQuantidade_;

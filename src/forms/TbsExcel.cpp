@@ -1,0 +1,561 @@
+#include "TbsExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+namespace CoresPlanilha {
+
+int RgbPaleta(int indice)
+{
+    static const int paleta[56] = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+        0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+        0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+    return indice >= 1 && indice <= 56 ? paleta[indice - 1] : -1;
+}
+
+int RgbDeNumero(int numero)
+{
+    const int r = numero & 0xFF, g = (numero >> 8) & 0xFF, b = (numero >> 16) & 0xFF;
+    return (r << 16) | (g << 8) | b;
+}
+
+} // namespace CoresPlanilha
+
+int NumeroColuna(const QString& letras)
+{
+    const QString t = letras.trimmed().toUpper();
+    if (t.isEmpty() || t.size() > 2)
+        return 0;
+    int n = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return 0;
+        n = n * 26 + (c.unicode() - 'A' + 1);
+    }
+    return n;
+}
+
+QString LetrasColuna(int coluna)
+{
+    QString s;
+    while (coluna > 0) {
+        const int resto = (coluna - 1) % 26;
+        s.prepend(QChar('A' + resto));
+        coluna = (coluna - 1) / 26;
+    }
+    return s;
+}
+
+QString NomeArquivoPlanilha(const QString& nome)
+{
+    const QFileInfo info(nome);
+    const QString sufixo = info.suffix();
+    if (sufixo.isEmpty())
+        return nome.endsWith(QLatin1Char('.')) ? nome + QStringLiteral("xlsx") : nome + QStringLiteral(".xlsx");
+    if (sufixo.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return nome.left(nome.size() - 3) + QStringLiteral("xlsx");
+    return nome;
+}
+
+namespace {
+
+uint8_t estiloBorda(const TbsExcel::Borda& b)
+{
+    const bool grossa = b.peso == TCellBorder::cbMedium || b.peso == TCellBorder::cbThick;
+    switch (b.estilo) {
+    case TCellLineStyle::clsContinuous:
+        switch (b.peso) {
+        case TCellBorder::cbHairline: return LXW_BORDER_HAIR;
+        case TCellBorder::cbThin: return LXW_BORDER_THIN;
+        case TCellBorder::cbMedium: return LXW_BORDER_MEDIUM;
+        case TCellBorder::cbThick: return LXW_BORDER_THICK;
+        }
+        break;
+    case TCellLineStyle::clsDash: return grossa ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case TCellLineStyle::clsDashDot: return grossa ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case TCellLineStyle::clsDashDotDot: return grossa ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case TCellLineStyle::clsDot: return LXW_BORDER_DOTTED;
+    case TCellLineStyle::clsDouble: return LXW_BORDER_DOUBLE;
+    case TCellLineStyle::clsSlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
+    case TCellLineStyle::clsLineStyleNone: break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+uint8_t padraoPreenchimento(TCellStyle p)
+{
+    switch (p) {
+    case TCellStyle::csAutomatic:
+    case TCellStyle::csSolid: return LXW_PATTERN_SOLID;
+    case TCellStyle::csChecker: return LXW_PATTERN_DARK_GRID;
+    case TCellStyle::csCrissCross: return LXW_PATTERN_LIGHT_TRELLIS;
+    case TCellStyle::csDown: return LXW_PATTERN_DARK_DOWN;
+    case TCellStyle::csGray16: return LXW_PATTERN_GRAY_125;
+    case TCellStyle::csGray25: return LXW_PATTERN_LIGHT_GRAY;
+    case TCellStyle::csGray50: return LXW_PATTERN_MEDIUM_GRAY;
+    case TCellStyle::csGray75: return LXW_PATTERN_DARK_GRAY;
+    case TCellStyle::csGray8: return LXW_PATTERN_GRAY_0625;
+    case TCellStyle::csGrid: return LXW_PATTERN_LIGHT_GRID;
+    case TCellStyle::csHorizontal: return LXW_PATTERN_DARK_HORIZONTAL;
+    case TCellStyle::csLightDown: return LXW_PATTERN_LIGHT_DOWN;
+    case TCellStyle::csLightHorizontal: return LXW_PATTERN_LIGHT_HORIZONTAL;
+    case TCellStyle::csLightUp: return LXW_PATTERN_LIGHT_UP;
+    case TCellStyle::csLightVertical: return LXW_PATTERN_LIGHT_VERTICAL;
+    case TCellStyle::csNone: return LXW_PATTERN_NONE;
+    case TCellStyle::csSemiGray75: return LXW_PATTERN_DARK_TRELLIS;
+    case TCellStyle::csUp: return LXW_PATTERN_DARK_UP;
+    case TCellStyle::csVertical: return LXW_PATTERN_DARK_VERTICAL;
+    }
+    return LXW_PATTERN_SOLID;
+}
+
+QString chaveBorda(const TbsExcel::Borda& b) { return QStringLiteral("%1/%2").arg(estiloBorda(b)).arg(b.cor); }
+
+/// Identifies equal formats, so that the workbook holds each one once.
+QString chaveEstilo(const TbsExcel::Estilo& e)
+{
+    return QStringList{e.fonte, QString::number(e.tamanho), QString::number(e.corFonte),
+                       QString::number(int(e.negrito)), QString::number(int(e.italico)),
+                       QString::number(e.corFundo), QString::number(int(e.padrao)),
+                       e.alinhado ? QString::number(int(e.alinhamento)) : QString(), e.formato,
+                       chaveBorda(e.superior), chaveBorda(e.inferior), chaveBorda(e.esquerda),
+                       chaveBorda(e.direita), chaveBorda(e.diagonalDescendo), chaveBorda(e.diagonalSubindo)}
+        .join(QLatin1Char('|'));
+}
+
+lxw_format* criarFormato(lxw_workbook* livro, const TbsExcel::Estilo& e)
+{
+    lxw_format* f = workbook_add_format(livro);
+    if (!e.fonte.isEmpty())
+        format_set_font_name(f, e.fonte.toUtf8().constData());
+    if (e.tamanho > 0)
+        format_set_font_size(f, e.tamanho);
+    if (e.corFonte != 0)
+        format_set_font_color(f, lxw_color_t(e.corFonte));
+    if (e.negrito)
+        format_set_bold(f);
+    if (e.italico)
+        format_set_italic(f);
+    if (e.alinhado)
+        format_set_align(f, e.alinhamento == TCellAlignment::ceaLeft     ? LXW_ALIGN_LEFT
+                            : e.alinhamento == TCellAlignment::ceaCenter ? LXW_ALIGN_CENTER
+                                                                         : LXW_ALIGN_RIGHT);
+    if (!e.formato.isEmpty())
+        format_set_num_format(f, e.formato.toUtf8().constData());
+    const int fundo = CoresPlanilha::RgbPaleta(e.corFundo);
+    const uint8_t padrao = padraoPreenchimento(e.padrao);
+    if (fundo >= 0 && padrao != LXW_PATTERN_NONE) {
+        format_set_pattern(f, padrao);
+        if (padrao == LXW_PATTERN_SOLID) {
+            format_set_bg_color(f, lxw_color_t(fundo));
+        } else {
+            format_set_bg_color(f, lxw_color_t(fundo));
+            format_set_fg_color(f, LXW_COLOR_BLACK);
+        }
+    } else if (e.padrao != TCellStyle::csAutomatic && e.padrao != TCellStyle::csNone) {
+        format_set_pattern(f, padrao);
+    }
+    const auto borda = [](const TbsExcel::Borda& b, auto estilo, auto cor, lxw_format* fmt) {
+        const uint8_t s = estiloBorda(b);
+        if (s == LXW_BORDER_NONE)
+            return;
+        estilo(fmt, s);
+        if (b.cor != 0)
+            cor(fmt, lxw_color_t(b.cor));
+    };
+    borda(e.superior, format_set_top, format_set_top_color, f);
+    borda(e.inferior, format_set_bottom, format_set_bottom_color, f);
+    borda(e.esquerda, format_set_left, format_set_left_color, f);
+    borda(e.direita, format_set_right, format_set_right_color, f);
+    const uint8_t descendo = estiloBorda(e.diagonalDescendo), subindo = estiloBorda(e.diagonalSubindo);
+    if (descendo != LXW_BORDER_NONE || subindo != LXW_BORDER_NONE) {
+        const TbsExcel::Borda& b = subindo != LXW_BORDER_NONE ? e.diagonalSubindo : e.diagonalDescendo;
+        format_set_diag_type(f, descendo != LXW_BORDER_NONE && subindo != LXW_BORDER_NONE ? LXW_DIAGONAL_BORDER_UP_DOWN
+                                : subindo != LXW_BORDER_NONE                             ? LXW_DIAGONAL_BORDER_UP
+                                                                                         : LXW_DIAGONAL_BORDER_DOWN);
+        format_set_diag_border(f, estiloBorda(b));
+        if (b.cor != 0)
+            format_set_diag_color(f, lxw_color_t(b.cor));
+    }
+    return f;
+}
+
+bool numerico(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString mensagemErro(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+} // namespace
+
+TbsExcel::TbsExcel() = default;
+
+TbsExcel::~TbsExcel() { FecharPlanilha(); }
+
+bool TbsExcel::AbrirPlanilha(const QString& nome, bool criarPasta)
+{
+    FecharPlanilha();
+    erro_.clear();
+    if (nome.trimmed().isEmpty()) {
+        aberta_ = true;
+        return true;
+    }
+    const QString arquivo = NomeArquivoPlanilha(nome);
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QDir(pasta).exists()) {
+        if (!criarPasta) {
+            erro_ = QStringLiteral("Diretório não encontrado: ") + pasta;
+            return false;
+        }
+        if (!QDir().mkpath(pasta)) {
+            erro_ = QStringLiteral("Não foi possível criar o diretório ") + pasta;
+            return false;
+        }
+    }
+    aberta_ = true;
+    arquivo_ = arquivo;
+    if (!SalvarPlanilha(arquivo)) {
+        aberta_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool TbsExcel::SalvarPlanilha(const QString& nome)
+{
+    if (!aberta_)
+        return false;
+    const QString arquivo = nome.trimmed().isEmpty() ? arquivo_ : NomeArquivoPlanilha(nome);
+    if (arquivo.isEmpty()) {
+        erro_ = QStringLiteral("Nome do arquivo não informado!");
+        return false;
+    }
+    if (!gravar(arquivo))
+        return false;
+    arquivo_ = arquivo;
+    return true;
+}
+
+void TbsExcel::FecharPlanilha()
+{
+    aberta_ = false;
+    celulas_.clear();
+    larguras_.clear();
+    selecao_ = {};
+}
+
+bool TbsExcel::gravar(const QString& arquivo)
+{
+    // Written beside the target and renamed over it, so a failure leaves no half-written workbook.
+    const QFileInfo destino(arquivo);
+    QTemporaryFile temporario(destino.absolutePath() + QStringLiteral("/.medirix_XXXXXX.xlsx"));
+    if (!temporario.open()) {
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
+        return false;
+    }
+    const QString caminho = temporario.fileName();
+    temporario.close();
+
+    lxw_workbook* livro = workbook_new(QFile::encodeName(caminho).constData());
+    if (!livro) {
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
+        return false;
+    }
+    lxw_worksheet* folha = nullptr;
+    for (int i = 0; i < qMax(1, InitialSheets); ++i) {
+        lxw_worksheet* f = workbook_add_worksheet(livro, nullptr);
+        if (!folha)
+            folha = f;
+    }
+    lxw_error falha = LXW_NO_ERROR;
+    const auto registrar = [&falha](lxw_error e) {
+        if (falha == LXW_NO_ERROR && e != LXW_NO_ERROR)
+            falha = e;
+    };
+    for (auto it = larguras_.cbegin(); it != larguras_.cend(); ++it)
+        registrar(worksheet_set_column(folha, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr));
+    QHash<QString, lxw_format*> formatos;
+    for (auto it = celulas_.cbegin(); it != celulas_.cend(); ++it) {
+        const auto linha = lxw_row_t(it.key().first - 1);
+        const auto coluna = lxw_col_t(it.key().second - 1);
+        const Celula& c = it.value();
+        const QString chave = chaveEstilo(c.estilo);
+        lxw_format*& formato = formatos[chave];
+        if (!formato)
+            formato = criarFormato(livro, c.estilo);
+        if (!c.formula.isEmpty()) {
+            registrar(worksheet_write_formula_num(folha, linha, coluna, c.formula.toUtf8().constData(), formato,
+                                                  c.valor.toDouble()));
+        } else if (!c.valor.isValid() || c.valor.isNull()) {
+            registrar(worksheet_write_blank(folha, linha, coluna, formato));
+        } else if (c.valor.typeId() == QMetaType::Bool) {
+            registrar(worksheet_write_boolean(folha, linha, coluna, c.valor.toBool(), formato));
+        } else if (numerico(c.valor)) {
+            registrar(worksheet_write_number(folha, linha, coluna, c.valor.toDouble(), formato));
+        } else {
+            const QString texto = c.valor.toString();
+            if (texto.isEmpty())
+                registrar(worksheet_write_blank(folha, linha, coluna, formato));
+            else
+                registrar(worksheet_write_string(folha, linha, coluna, texto.toUtf8().constData(), formato));
+        }
+    }
+    if (selecao_.valida())
+        worksheet_set_selection(folha, lxw_row_t(selecao_.linha1 - 1), lxw_col_t(selecao_.coluna1 - 1),
+                                lxw_row_t(selecao_.linha2 - 1), lxw_col_t(selecao_.coluna2 - 1));
+    registrar(workbook_close(livro));
+    if (falha != LXW_NO_ERROR) {
+        QFile::remove(caminho);
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, mensagemErro(falha));
+        return false;
+    }
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo)) {
+        QFile::remove(caminho);
+        erro_ = QStringLiteral("Não foi possível substituir o arquivo ") + arquivo;
+        return false;
+    }
+    if (!QFile::rename(caminho, arquivo)) {
+        QFile::remove(caminho);
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
+        return false;
+    }
+    return true;
+}
+
+TbsExcel::Celula& TbsExcel::celula(int linha, int coluna) { return celulas_[qMakePair(linha, coluna)]; }
+
+const TbsExcel::Celula* TbsExcel::CelulaEm(int linha, int coluna) const
+{
+    const auto it = celulas_.constFind(qMakePair(linha, coluna));
+    return it == celulas_.cend() ? nullptr : &it.value();
+}
+
+void TbsExcel::EscreverCelula(int linha, int coluna, TCellLineStyle estiloLinha, TCellBorder pesoLinha,
+                              TCellStyle padrao, int corFundo, TFontStyle estiloFonte, int corFonte,
+                              double tamanhoFonte, const QString& fonte, TCellAlignment alinhamento,
+                              const QString& formato, const QVariant& valor)
+{
+    if (!aberta_ || linha < 1 || coluna < 1)
+        return;
+    Estilo& e = celula(linha, coluna).estilo;
+    e.formato = formato;
+    e.alinhado = true;
+    e.alinhamento = alinhamento;
+    e.fonte = fonte;
+    e.tamanho = tamanhoFonte;
+    e.corFonte = corFonte;
+    e.negrito = estiloFonte == TFontStyle::fsBold || estiloFonte == TFontStyle::fsBoldItalic;
+    e.italico = estiloFonte == TFontStyle::fsItalic || estiloFonte == TFontStyle::fsBoldItalic;
+    e.corFundo = corFundo;
+    e.padrao = padrao;
+    const Borda borda{estiloLinha, pesoLinha, 0};
+    e.superior = e.inferior = e.esquerda = e.direita = borda;
+    EscreverValor(linha, coluna, valor);
+}
+
+void TbsExcel::EscreverValor(int linha, int coluna, const QVariant& valor)
+{
+    if (!aberta_ || linha < 1 || coluna < 1)
+        return;
+    QVariant v = valor;
+    bool cancelar = false;
+    if (OnBeforeWriteCell)
+        OnBeforeWriteCell(linha, coluna, v, cancelar);
+    if (cancelar)
+        return;
+    Celula& c = celula(linha, coluna);
+    c.formula.clear();
+    c.valor = v;
+    if (OnAfterWriteCell)
+        OnAfterWriteCell(linha, coluna, v);
+}
+
+void TbsExcel::EscreverValorColuna(const QString& letras, int linha, const QVariant& valor)
+{
+    EscreverValor(linha, NumeroColuna(letras), valor);
+}
+
+void TbsExcel::EscreverFormula(int linha, int coluna, const QString& formula, const QVariant& resultado)
+{
+    if (!aberta_ || linha < 1 || coluna < 1)
+        return;
+    QString f = formula;
+    bool cancelar = false;
+    if (OnBeforeWriteFormula)
+        OnBeforeWriteFormula(linha, coluna, f, cancelar);
+    if (cancelar)
+        return;
+    if (f.startsWith(QLatin1Char('=')))
+        f.remove(0, 1);
+    Celula& c = celula(linha, coluna);
+    c.formula = f;
+    c.valor = resultado;
+    if (OnAfterWriteFormula)
+        OnAfterWriteFormula(linha, coluna, f);
+}
+
+QVariant TbsExcel::LerValor(int linha, int coluna)
+{
+    if (!aberta_)
+        return {};
+    bool cancelar = false;
+    if (OnBeforeReadCell)
+        OnBeforeReadCell(linha, coluna, cancelar);
+    if (cancelar)
+        return {};
+    const Celula* c = CelulaEm(linha, coluna);
+    QVariant v = c ? c->valor : QVariant();
+    if (OnAfterReadCell)
+        OnAfterReadCell(linha, coluna, v);
+    return v;
+}
+
+TbsExcel::Faixa TbsExcel::faixa(const QString& inicio, const QString& fim)
+{
+    static const QRegularExpression nome(QStringLiteral("^\\s*([A-Za-z]{1,2})([0-9]+)\\s*$"));
+    const auto m1 = nome.match(inicio), m2 = nome.match(fim.isEmpty() ? inicio : fim);
+    if (!m1.hasMatch() || !m2.hasMatch())
+        return {};
+    Faixa f{m1.captured(2).toInt(), NumeroColuna(m1.captured(1)), m2.captured(2).toInt(), NumeroColuna(m2.captured(1))};
+    if (f.linha1 > f.linha2)
+        std::swap(f.linha1, f.linha2);
+    if (f.coluna1 > f.coluna2)
+        std::swap(f.coluna1, f.coluna2);
+    if (f.linha1 < 1 || f.coluna1 < 1)
+        return {};
+    return f;
+}
+
+void TbsExcel::paraCada(const Faixa& f, const std::function<void(Celula&)>& acao)
+{
+    if (!aberta_ || !f.valida())
+        return;
+    for (int l = f.linha1; l <= f.linha2; ++l)
+        for (int c = f.coluna1; c <= f.coluna2; ++c)
+            acao(celula(l, c));
+}
+
+void TbsExcel::BordaFaixa(TCellBorderItem item, TCellBorder peso, const QString& inicio, const QString& fim,
+                          TCellLineStyle estilo, int corRgb)
+{
+    const Faixa f = faixa(inicio, fim);
+    if (!aberta_ || !f.valida())
+        return;
+    const Borda b{estilo, peso, corRgb};
+    for (int l = f.linha1; l <= f.linha2; ++l)
+        for (int c = f.coluna1; c <= f.coluna2; ++c) {
+            // Only the cells that get an edge are touched.
+            const bool toca = (item != TCellBorderItem::cbiEdgeTop || l == f.linha1)
+                && (item != TCellBorderItem::cbiEdgeBottom || l == f.linha2)
+                && (item != TCellBorderItem::cbiEdgeLeft || c == f.coluna1)
+                && (item != TCellBorderItem::cbiEdgeRight || c == f.coluna2)
+                && (item != TCellBorderItem::cbiInsideHorizontal || f.linha1 < f.linha2)
+                && (item != TCellBorderItem::cbiInsideVertical || f.coluna1 < f.coluna2);
+            if (!toca)
+                continue;
+            Estilo& e = celula(l, c).estilo;
+            switch (item) {
+            case TCellBorderItem::cbiEdgeTop:
+                if (l == f.linha1)
+                    e.superior = b;
+                break;
+            case TCellBorderItem::cbiEdgeBottom:
+                if (l == f.linha2)
+                    e.inferior = b;
+                break;
+            case TCellBorderItem::cbiEdgeLeft:
+                if (c == f.coluna1)
+                    e.esquerda = b;
+                break;
+            case TCellBorderItem::cbiEdgeRight:
+                if (c == f.coluna2)
+                    e.direita = b;
+                break;
+            case TCellBorderItem::cbiInsideHorizontal:
+                if (l < f.linha2)
+                    e.inferior = b;
+                if (l > f.linha1)
+                    e.superior = b;
+                break;
+            case TCellBorderItem::cbiInsideVertical:
+                if (c < f.coluna2)
+                    e.direita = b;
+                if (c > f.coluna1)
+                    e.esquerda = b;
+                break;
+            case TCellBorderItem::cbiDiagonalDown:
+                e.diagonalDescendo = b;
+                break;
+            case TCellBorderItem::cbiDiagonalUp:
+                e.diagonalSubindo = b;
+                break;
+            }
+        }
+}
+
+void TbsExcel::CorFaixa(int corPaleta, const QString& inicio, const QString& fim)
+{
+    paraCada(faixa(inicio, fim), [corPaleta](Celula& c) { c.estilo.corFundo = corPaleta; });
+}
+
+void TbsExcel::PadraoFaixa(TCellStyle padrao, const QString& inicio, const QString& fim)
+{
+    paraCada(faixa(inicio, fim), [padrao](Celula& c) { c.estilo.padrao = padrao; });
+}
+
+void TbsExcel::LarguraColuna(double largura, const QString& inicio, const QString& fim)
+{
+    const Faixa f = faixa(inicio, fim);
+    if (!aberta_ || !f.valida())
+        return;
+    for (int c = f.coluna1; c <= f.coluna2; ++c)
+        larguras_[c] = largura;
+}
+
+void TbsExcel::FonteFaixa(const QString& fonte, const QString& inicio, const QString& fim)
+{
+    paraCada(faixa(inicio, fim), [&fonte](Celula& c) { c.estilo.fonte = fonte; });
+}
+
+void TbsExcel::TamanhoFonteFaixa(double tamanho, const QString& inicio, const QString& fim)
+{
+    paraCada(faixa(inicio, fim), [tamanho](Celula& c) { c.estilo.tamanho = tamanho; });
+}
+
+void TbsExcel::EstiloFonteFaixa(TFontStyle estilo, const QString& inicio, const QString& fim)
+{
+    paraCada(faixa(inicio, fim), [estilo](Celula& c) {
+        c.estilo.negrito = estilo == TFontStyle::fsBold || estilo == TFontStyle::fsBoldItalic;
+        c.estilo.italico = estilo == TFontStyle::fsItalic || estilo == TFontStyle::fsBoldItalic;
+    });
+}
+
+void TbsExcel::SelecionarFaixa(const QString& inicio, const QString& fim)
+{
+    if (aberta_)
+        selecao_ = faixa(inicio, fim);
+}
