@@ -31,8 +31,21 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto);
 /// workstation would start on it.
 int ComandoCheck(const QStringList& argumentos, ContextoComando& contexto);
 
+// ---- Maintenance (ComandosManutencao.cpp) ----------------------------------------
+
+/// verify: the database verification's analysis, one line per table; 1 when it reports any "Erro:".
+int ComandoVerify(const QStringList& argumentos, ContextoComando& contexto);
+
 // ---- Cost estimation (ComandosEstimativa.cpp) ------------------------------------
 
 /// estimate APP PROJECT [options]: the estimation window's outputs for a saved project; 1 when the calculation
 /// stops (days out of range), 2 for an unknown application, project, environment or option.
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Database backups (ComandosBackup.cpp) --------------------------------------
+
+/// backup-db [--to PASTA] [--title NOME] [--sfx]: the simplified backup of the database folder; prints the archive.
+int ComandoBackupDb(const QStringList& argumentos, ContextoComando& contexto);
+/// restore-db ARQUIVO [--force]: the simplified restore and the structure check; refused while a workstation is
+/// signed on, unless --force.
+int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto);

@@ -25,6 +25,9 @@ const Comando Comandos[] = {
     {"count", "count APLICACAO PROJETO [--json]", ComandoCount},
     {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},
     {"check", "check", ComandoCheck},
+    {"backup-db", "backup-db [--to PASTA] [--title NOME] [--sfx]", ComandoBackupDb},
+    {"restore-db", "restore-db ARQUIVO [--force]", ComandoRestoreDb},
+    {"verify", "verify", ComandoVerify},
     {"estimate", "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] ...",
      ComandoEstimate},
 };

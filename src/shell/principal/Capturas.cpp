@@ -14,12 +14,19 @@
 #include "TfMain.h"
 #include "DadosEstimativa.h"
 #include "TfCustoProjetoEstimar.h"
+#include "TabelasAcesso.h"
+#include "TfAcesso.h"
+#include "TfVerificarBaseDados.h"
+#include "BackupBase.h"
+#include "Tf2QXBackup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <cstdio>
@@ -172,6 +179,57 @@ int main(int argc, char** argv)
             paginas->setCurrentIndex(1);
         ok = capturar(saida + QStringLiteral("14-estimar-custo-cocomo.png")) && ok;
     }
+    // The database verification with the analysis of the sample database.
+    fecharFilhas(principal);
+    principal.Executar(Comando::VerificarBase);
+    if (auto* verificacao = principal.areaFilhas()->findChild<TfVerificarBaseDados*>()) {
+        if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+            sub->setGeometry(8, 8, 760, 600);
+        verificacao->Analisar();
+    }
+    ok = capturar(saida + QStringLiteral("09-verificar-base-de-dados.png")) && ok;
+    // The two backup windows, over a backup of the sample database taken beforehand.
+    {
+        ServicoBackup servico(dm);
+        QString arquivo, erro;
+        if (!servico.Gravar(EspecificacoesBase(uGlobal.PastaBaseDados), uGlobal.PastaBackup,
+                            TituloPadraoBackup(QDate::currentDate()), false, arquivo, erro))
+            std::fprintf(stderr, "backup de amostra: %s\n", qPrintable(erro));
+    }
+    fecharFilhas(principal);
+    principal.Executar(Comando::BackupSimplificado);
+    ok = capturar(saida + QStringLiteral("10-backup-simplificado.png")) && ok;
+    fecharFilhas(principal);
+    principal.Executar(Comando::BackupAvancado);
+    if (auto* avancado = principal.areaFilhas()->findChild<Tf2QXBackup*>()) {
+        if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+            sub->setGeometry(8, 8, 900, 640);
+        ok = capturar(saida + QStringLiteral("11-backup-avancado.png")) && ok;
+        if (auto* paginas = avancado->findChild<QTabWidget*>())
+            paginas->setCurrentIndex(1);
+        avancado->EscolherArquivo(TituloPadraoBackup(QDate::currentDate()));
+        ok = capturar(saida + QStringLiteral("12-backup-avancado-recuperar.png")) && ok;
+    }
+
+    // The sign-on dialog with a code typed, and the sessions of two workstations besides this one.
+    fecharFilhas(principal);
+    {
+        TfAcesso acesso(dm, &principal);
+        acesso.show();
+        acesso.CampoCodigo()->setText(QStringLiteral("0"));
+        acesso.CampoSenha()->setFocus();
+        ok = capturar(saida + QStringLiteral("20-acesso.png")) && ok;
+        acesso.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+    }
+    uGlobal.NomeUsuarioAtual = QStringLiteral("Marina Albuquerque");
+    RegistrarLogon(dm, QStringLiteral("financeiro-01"), QStringLiteral("marina"));
+    uGlobal.NomeUsuarioAtual = QStringLiteral("João Peçanha");
+    RegistrarLogon(dm, QStringLiteral("rh-estacao-02"), QStringLiteral("joao"));
+    uGlobal.NomeUsuarioAtual.clear();
+    principal.Executar(Comando::UsuariosAtividade);
+    if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+        sub->setGeometry(8, 8, 760, 360);
+    ok = capturar(saida + QStringLiteral("21-usuarios-em-atividade.png")) && ok;
 
     principal.areaFilhas()->closeAllSubWindows();
     principal.close();

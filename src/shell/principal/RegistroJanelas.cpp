@@ -20,6 +20,9 @@ void RegistrarJanelas(TfMain& principal)
 {
     TfMain* w = &principal;
     RegistrarJanelasEstimativa(principal);
+    RegistrarJanelasAcesso(principal);
+    RegistrarJanelasManutencao(principal);
+    RegistrarJanelasBackup(principal);
     auto atualizar = [w] { w->AtualizarJanelaPrincipal(); };
     // A delete empties the context; the main window shows it at once, with the caption the delete gives.
     auto contextoLimpo = [w](const QString& titulo) {

@@ -7,3 +7,11 @@ class TfMain;
 void RegistrarJanelas(TfMain& principal);
 /// Registers the windows of cost and schedule estimation.
 void RegistrarJanelasEstimativa(TfMain& principal);
+/// Registers the commands and windows of users and access control.
+void RegistrarJanelasAcesso(TfMain& principal);
+/// Registers the maintenance windows: index rebuild, table repair, database verification.
+void RegistrarJanelasManutencao(TfMain& principal);
+/// Registers the two backup windows.
+void RegistrarJanelasBackup(TfMain& principal);
+/// The sign-on of the start (when the security level is on); false when the program must end.
+bool SolicitarAcessoNaAbertura(TfMain& principal);

@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
+#include "LembreteBackup.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TabelasAcesso.h"
@@ -320,7 +321,10 @@ void TfMain::showEvent(QShowEvent* e)
 
 void TfMain::Executar(Comando c)
 {
-    // A shortcut may fire while its entry is disabled by the rules; the guards below decide.
+    // A shortcut may fire while its entry is disabled by the rules; the guards below decide. What the access level
+    // or the security state closes stays closed, however the command is reached.
+    if (RegidoPeloAcesso(c) && !acoes_.value(c)->isEnabled())
+        return;
     switch (c) {
     case C::Sair: close(); return;
     case C::Selecionar: selecionarProjeto(); return;
@@ -506,6 +510,8 @@ void TfMain::mostrarSobre()
 
 void TfMain::desativarSeguranca()
 {
+    if (uGlobal.UsuarioAtual != QLatin1String("0"))
+        return; // the supervisor's command only
     if (!Confirmar(QStringLiteral("Desativar nível de segurança?"), QStringLiteral("Yes"), this))
         return;
     if (!dmApf || !dmApf->TabelaExiste(QStringLiteral("LOGON")))
@@ -588,7 +594,10 @@ QWidget* TfMain::AbrirJanelaFilha(const QString& chave, const FabricaJanela& fab
         sub = mdi_->addSubWindow(janela);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         janelas_.insert(chave, sub);
-        connect(sub, &QObject::destroyed, this, [this, chave] { janelas_.remove(chave); });
+        connect(sub, &QObject::destroyed, this, [this, chave, sub] {
+            if (janelas_.value(chave) == sub)
+                janelas_.remove(chave);
+        });
         registrarAba(sub);
     }
     sub->show();
@@ -642,6 +651,9 @@ void TfMain::fundirMenuCadastro(TfPadraoCadastro* janela)
 void TfMain::FecharJanelasFilhas()
 {
     mdi_->closeAllSubWindows();
+    // A closed frame waits for its deferred delete; a command that opens its window again gets a new one.
+    for (auto it = janelas_.begin(); it != janelas_.end();)
+        it = it.value()->isVisible() ? std::next(it) : janelas_.erase(it);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->isWindow() && !w->windowFlags().testFlag(Qt::Popup)
             && qobject_cast<QMainWindow*>(w) == nullptr)
@@ -659,6 +671,30 @@ void TfMain::abrirAjuda()
 
 // ---- Close -------------------------------------------------------------------
 
+// The due backup reminder; whatever the answer the date moves forward. Yes stops the close and opens the
+// simplified backup window, so the backup is made before the program ends (the next close does not ask again).
+void TfMain::FecharSemLembrete()
+{
+    semLembrete_ = true;
+    close();
+}
+
+bool TfMain::lembrarBackup()
+{
+    const QDate hoje = QDate::currentDate();
+    if (semLembrete_ || !LembreteBackupDevido(hoje))
+        return false;
+    const bool fazer = Confirmar(PerguntaLembreteBackup(), QStringLiteral("yes"), this);
+    if (!AvancarLembreteBackup(hoje))
+        MensagemErro(QStringLiteral("Erro ao gravar o arquivo de configuração."), this);
+    // A user whose level closes the backup command gets the question but not the window.
+    const QAction* backup = acoes_.value(Comando::BackupSimplificado);
+    if (!fazer || !backup || !backup->isEnabled() || !fabricas_.contains(ChaveJanela(Comando::BackupSimplificado)))
+        return false;
+    AbrirJanelaFilha(ChaveJanela(Comando::BackupSimplificado), fabricas_.value(ChaveJanela(Comando::BackupSimplificado)));
+    return true;
+}
+
 void TfMain::closeEvent(QCloseEvent* e)
 {
     // Every child window closes through its own path (pending rows, profiles); one that refuses keeps us open.
@@ -669,6 +705,10 @@ void TfMain::closeEvent(QCloseEvent* e)
         return;
     }
     LimparEstadoAntigo(QStringLiteral("Medirix"), QStringLiteral("Tarvok"));
+    if (lembrarBackup()) {
+        e->ignore();
+        return;
+    }
     const bool conectado = dmApf && dmApf->conectado();
     try {
         if (conectado)

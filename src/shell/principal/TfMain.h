@@ -61,6 +61,8 @@ public:
     QWidget* AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica);
     /// Closes every child window and every other ordinary window; the main window stays.
     void FecharJanelasFilhas();
+    /// Closes the program without the backup reminder (a failed sign-on ends it).
+    void FecharSemLembrete();
 
     QAction* acao(Comando c) const { return acoes_.value(c); }
     QMdiArea* areaFilhas() const { return mdi_; }
@@ -98,6 +100,7 @@ private:
     void registrarAba(QMdiSubWindow* sub);
     void abrirAjuda();
     void fundirMenuCadastro(class TfPadraoCadastro* janela);
+    bool lembrarBackup();
 
     QMdiArea* mdi_;
     QToolBar* barraPrincipal_;
@@ -111,6 +114,7 @@ private:
     QList<QList<QListWidgetItem*>> itensLaterais_;
     QHash<QString, FabricaJanela> fabricas_;
     QHash<QString, AcaoComando> acoesComando_;
+    bool semLembrete_ = false;
     QHash<QString, QMdiSubWindow*> janelas_;
     SeletorProjeto seletorProjeto_;
     JanelaCicloVida janelaCicloVida_;

@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QApplication>
 #include <QPointer>
 #include <QSet>
 #include <QLabel>
@@ -553,7 +554,9 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
         {C::FuncoesDados, "fFuncaoTipoDadosDRegistrar"}, {C::FuncoesTransacao, "fFuncaoTipoTransacaoDRegistrar"},
         {C::ItensInfluencia, "fItensInfluenciaRegistrar"},  {C::ContagemDetalhada, "fContagemDetalhadaD"},
         {C::ContagemIndicativa, "fContagemIndicativa"},     {C::ContagemEstimada, "fContagemEstimada"},
-        {C::ExportarProjeto, "fExportarProjeto"},
+        {C::ExportarProjeto, "fExportarProjeto"},            {C::EstimarCusto, "fCustoProjetoDEstimar"},
+        {C::DetalharFases, "fDetalharFases"},               {C::DetalharCustos, "fDetalharCustos"},
+        {C::ItensNaoMensuraveis, "fItensNaoMensuraveisRegistrar"},
     };
     for (const auto& c : casos) {
         w.Executar(c.comando);
@@ -563,6 +566,24 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
     }
     EXPECT_EQ(w.abas()->count(), int(std::size(casos)));
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+    w.FecharJanelasFilhas();
+}
+
+TEST_F(JanelaPrincipal, JanelaFechadaReabreNovaAntesDeSerLiberada)
+{
+    TfMain w;
+    w.show();
+    QPointer<QWidget> primeira = w.AbrirJanelaFilha(QStringLiteral("x"), [] { return new QWidget; });
+    w.FecharJanelasFilhas(); // the frame's delete is still pending
+    QPointer<QWidget> segunda = w.AbrirJanelaFilha(QStringLiteral("x"), [] { return new QWidget; });
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_NE(segunda, primeira) << "a closed window is not shown again";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(primeira.isNull());
+    ASSERT_FALSE(segunda.isNull());
+    EXPECT_TRUE(segunda->isVisible());
+    EXPECT_EQ(w.AbrirJanelaFilha(QStringLiteral("x"), [] { return new QWidget; }), segunda)
+        << "the old frame's deletion leaves the new one registered";
     w.FecharJanelasFilhas();
 }
 
