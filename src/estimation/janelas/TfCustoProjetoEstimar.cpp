@@ -578,6 +578,7 @@ void TfCustoProjetoEstimar::mostrarEquipe(const QList<MembroEquipe>& equipe)
             grdEquipe_->setItem(i, c, item);
         }
     }
+    AjustarColunasAoConteudo(grdEquipe_);
 }
 
 void TfCustoProjetoEstimar::mostrarResultado(const ResultadoCusto& r)

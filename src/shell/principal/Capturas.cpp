@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     principal.Executar(Comando::EstimarCusto);
     if (auto* custo = principal.areaFilhas()->findChild<TfCustoProjetoEstimar*>()) {
         if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
-            sub->setGeometry(8, 8, 1180, 640);
+            sub->showMaximized();
         custo->findChild<QLineEdit*>(QStringLiteral("edtAmbiente"))->setText(QStringLiteral("1"));
         custo->findChild<QLineEdit*>(QStringLiteral("edtCustoPF"))->setText(QStringLiteral("450,00"));
         custo->AoSairAmbiente();
