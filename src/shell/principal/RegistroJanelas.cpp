@@ -23,6 +23,10 @@ void RegistrarJanelas(TfMain& principal)
     RegistrarJanelasAcesso(principal);
     RegistrarJanelasManutencao(principal);
     RegistrarJanelasBackup(principal);
+    RegistrarJanelasRelatorios(principal);
+    RegistrarJanelasRede(principal);
+    RegistrarJanelasFerramentas(principal);
+    RegistrarJanelasInformacao(principal);
     auto atualizar = [w] { w->AtualizarJanelaPrincipal(); };
     // A delete empties the context; the main window shows it at once, with the caption the delete gives.
     auto contextoLimpo = [w](const QString& titulo) {

@@ -13,5 +13,13 @@ void RegistrarJanelasAcesso(TfMain& principal);
 void RegistrarJanelasManutencao(TfMain& principal);
 /// Registers the two backup windows.
 void RegistrarJanelasBackup(TfMain& principal);
+/// Registers the report commands and the printing of the count and estimation windows.
+void RegistrarJanelasRelatorios(TfMain& principal);
+/// Registers the document centre and the update check.
+void RegistrarJanelasRede(TfMain& principal);
+/// Registers the external tools, the preferences and the settings file editor.
+void RegistrarJanelasFerramentas(TfMain& principal);
+/// Registers the information documents and the version history.
+void RegistrarJanelasInformacao(TfMain& principal);
 /// The sign-on of the start (when the security level is on); false when the program must end.
 bool SolicitarAcessoNaAbertura(TfMain& principal);

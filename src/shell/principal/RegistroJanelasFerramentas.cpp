@@ -1,0 +1,8 @@
+#include "RegistroJanelas.h"
+
+#include "TfMain.h"
+
+void RegistrarJanelasFerramentas(TfMain& principal)
+{
+    (void)principal;
+}

@@ -1,0 +1,8 @@
+#include "RegistroJanelas.h"
+
+#include "TfMain.h"
+
+void RegistrarJanelasInformacao(TfMain& principal)
+{
+    (void)principal;
+}

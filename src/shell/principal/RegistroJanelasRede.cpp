@@ -1,0 +1,8 @@
+#include "RegistroJanelas.h"
+
+#include "TfMain.h"
+
+void RegistrarJanelasRede(TfMain& principal)
+{
+    (void)principal;
+}

@@ -1,0 +1,8 @@
+#include "RegistroJanelas.h"
+
+#include "TfMain.h"
+
+void RegistrarJanelasRelatorios(TfMain& principal)
+{
+    (void)principal;
+}

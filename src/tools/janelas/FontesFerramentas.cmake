@@ -1,0 +1,2 @@
+# Sources of this group (appended by its owner).
+list(APPEND FONTES_TOOLS_JANELAS)

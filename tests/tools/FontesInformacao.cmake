@@ -1,0 +1,1 @@
+# Test program of this group.
