@@ -42,6 +42,13 @@ int ComandoVerify(const QStringList& argumentos, ContextoComando& contexto);
 /// stops (days out of range), 2 for an unknown application, project, environment or option.
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
 
+// ---- Reports (ComandosRelatorio.cpp) ----------------------------------------------
+
+/// report NAME APP PROJECT [--pdf|--html|--xlsx|--rtf FILE]... [--phase N] [estimate options]: writes a report
+/// without windows; with no output option the PDF under the default name in the documents folder. 1 when the
+/// report is refused ("Projeto sem tamanho definido!", a template problem), 2 for bad arguments.
+int ComandoReport(const QStringList& argumentos, ContextoComando& contexto);
+
 // ---- Database backups (ComandosBackup.cpp) --------------------------------------
 
 /// backup-db [--to PASTA] [--title NOME] [--sfx]: the simplified backup of the database folder; prints the archive.

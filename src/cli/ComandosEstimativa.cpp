@@ -1,6 +1,7 @@
 // estimate: the cost estimation window's calculation for a saved project, with its choices as options.
 #include "Comandos.h"
 #include "ComandosContagem.h"
+#include "LeituraOpcoesEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
@@ -38,63 +39,19 @@ QString lerPedido(QStringList argumentos, Pedido& p)
 {
     if (!ExtrairPastaInicial(argumentos, p.pasta))
         return QStringLiteral("Falta o valor de --home.");
-    OpcoesEstimativa& o = p.opcoes;
-    QMap<QString, QString> fatores = o.fatores;
     for (int i = 0; i < argumentos.size(); ++i) {
         const QString a = argumentos.at(i);
         if (!a.startsWith(QLatin1String("--"))) {
             p.posicionais << a;
             continue;
         }
-        if (a == QLatin1String("--factor")) { o.comFator = true; continue; }
-        if (a == QLatin1String("--lines")) { o.modoLinhas = true; continue; }
         if (a == QLatin1String("--json")) { p.json = true; continue; }
-        static const QStringList comValor{"--size", "--environment", "--days", "--cost-per-point", "--reduction", "--n",
-                                          "--c", "--scale", "--multiplier", "--scenario", "--cost-basis"};
-        if (!comValor.contains(a))
+        QString problema;
+        if (!LerOpcaoEstimativa(argumentos, i, p.opcoes, problema))
             return QStringLiteral("Opção desconhecida: %1").arg(a);
-        if (i + 1 >= argumentos.size())
-            return QStringLiteral("Falta o valor de %1.").arg(a);
-        const QString v = argumentos.at(++i);
-        if (a == QLatin1String("--size")) {
-            if (v == QLatin1String("detailed")) o.modo = ModoTamanho::Detalhada;
-            else if (v == QLatin1String("indicative")) o.modo = ModoTamanho::Indicativa;
-            else if (v == QLatin1String("estimated")) o.modo = ModoTamanho::Estimada;
-            else return QStringLiteral("Tamanho desconhecido: %1").arg(v);
-        } else if (a == QLatin1String("--environment")) {
-            bool ok = false;
-            o.ambiente = v.trimmed().toInt(&ok);
-            if (!ok) return QStringLiteral("Código de ambiente inválido: %1").arg(v);
-        } else if (a == QLatin1String("--days")) {
-            o.diasMes = v;
-        } else if (a == QLatin1String("--cost-per-point")) {
-            o.custoPF = v;
-        } else if (a == QLatin1String("--reduction")) {
-            o.redutor = v;
-        } else if (a == QLatin1String("--n")) {
-            o.utilizarSalvos = true;
-            o.nSalvo = v;
-        } else if (a == QLatin1String("--c")) {
-            o.utilizarSalvos = true;
-            o.cSalvo = v;
-        } else if (a == QLatin1String("--scale") || a == QLatin1String("--multiplier")) {
-            const QString chave = v.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
-            const auto& lista = a == QLatin1String("--scale") ? FatoresEscala() : MultiplicadoresEsforco();
-            if (!v.contains(QLatin1Char('=')) || !chaveDe(lista, chave))
-                return QStringLiteral("Parâmetro desconhecido em %1: %2").arg(a, v);
-            fatores.insert(chave, v.section(QLatin1Char('='), 1));
-        } else if (a == QLatin1String("--scenario")) {
-            if (v == QLatin1String("pessimista")) o.cenario = Cenario::Pessimista;
-            else if (v == QLatin1String("medio")) o.cenario = Cenario::Medio;
-            else if (v == QLatin1String("otimista")) o.cenario = Cenario::Otimista;
-            else return QStringLiteral("Cenário desconhecido: %1").arg(v);
-        } else if (a == QLatin1String("--cost-basis")) {
-            if (v != QLatin1String("prazo") && v != QLatin1String("pf"))
-                return QStringLiteral("Base de custo desconhecida: %1").arg(v);
-            o.custoPorPF = v == QLatin1String("pf");
-        }
+        if (!problema.isEmpty())
+            return problema;
     }
-    o.fatores = fatores;
     if (p.posicionais.size() != 2)
         return QStringLiteral("Informe a aplicação e o projeto.");
     return {};
@@ -116,6 +73,62 @@ void escrever(const Estimativa& e, bool json, QTextStream& saida)
 }
 
 } // namespace
+
+bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa& o, QString& problema)
+{
+    const QString a = argumentos.at(i);
+    if (a == QLatin1String("--factor")) { o.comFator = true; return true; }
+    if (a == QLatin1String("--lines")) { o.modoLinhas = true; return true; }
+    static const QStringList comValor{"--size", "--environment", "--days", "--cost-per-point", "--reduction", "--n",
+                                      "--c", "--scale", "--multiplier", "--scenario", "--cost-basis"};
+    if (!comValor.contains(a))
+        return false;
+    if (i + 1 >= argumentos.size()) {
+        problema = QStringLiteral("Falta o valor de %1.").arg(a);
+        return true;
+    }
+    const QString v = argumentos.at(++i);
+    if (a == QLatin1String("--size")) {
+        if (v == QLatin1String("detailed")) o.modo = ModoTamanho::Detalhada;
+        else if (v == QLatin1String("indicative")) o.modo = ModoTamanho::Indicativa;
+        else if (v == QLatin1String("estimated")) o.modo = ModoTamanho::Estimada;
+        else problema = QStringLiteral("Tamanho desconhecido: %1").arg(v);
+    } else if (a == QLatin1String("--environment")) {
+        bool ok = false;
+        o.ambiente = v.trimmed().toInt(&ok);
+        if (!ok) problema = QStringLiteral("Código de ambiente inválido: %1").arg(v);
+    } else if (a == QLatin1String("--days")) {
+        o.diasMes = v;
+    } else if (a == QLatin1String("--cost-per-point")) {
+        o.custoPF = v;
+    } else if (a == QLatin1String("--reduction")) {
+        o.redutor = v;
+    } else if (a == QLatin1String("--n")) {
+        o.utilizarSalvos = true;
+        o.nSalvo = v;
+    } else if (a == QLatin1String("--c")) {
+        o.utilizarSalvos = true;
+        o.cSalvo = v;
+    } else if (a == QLatin1String("--scale") || a == QLatin1String("--multiplier")) {
+        const QString chave = v.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        const auto& lista = a == QLatin1String("--scale") ? FatoresEscala() : MultiplicadoresEsforco();
+        if (!v.contains(QLatin1Char('=')) || !chaveDe(lista, chave))
+            problema = QStringLiteral("Parâmetro desconhecido em %1: %2").arg(a, v);
+        else
+            o.fatores.insert(chave, v.section(QLatin1Char('='), 1));
+    } else if (a == QLatin1String("--scenario")) {
+        if (v == QLatin1String("pessimista")) o.cenario = Cenario::Pessimista;
+        else if (v == QLatin1String("medio")) o.cenario = Cenario::Medio;
+        else if (v == QLatin1String("otimista")) o.cenario = Cenario::Otimista;
+        else problema = QStringLiteral("Cenário desconhecido: %1").arg(v);
+    } else if (a == QLatin1String("--cost-basis")) {
+        if (v != QLatin1String("prazo") && v != QLatin1String("pf"))
+            problema = QStringLiteral("Base de custo desconhecida: %1").arg(v);
+        else
+            o.custoPorPF = v == QLatin1String("pf");
+    }
+    return true;
+}
 
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
 {

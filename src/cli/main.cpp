@@ -6,6 +6,9 @@
 #include "FiltroMensagensQt.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <memory>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -30,6 +33,9 @@ const Comando Comandos[] = {
     {"verify", "verify", ComandoVerify},
     {"estimate", "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] ...",
      ComandoEstimate},
+    {"report", "report NOME APLICACAO PROJETO [--pdf ARQ] [--html ARQ] [--xlsx ARQ] [--rtf ARQ] [--phase N] "
+               "[opções de estimate]",
+     ComandoReport},
 };
 
 void MostrarUso(QTextStream& destino)
@@ -69,7 +75,14 @@ bool LerOpcoesGlobais(QStringList& argumentos, ContextoComando& contexto)
 int main(int argc, char** argv)
 {
     InstalarFiltroMensagensQt();
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with fonts, which needs the GUI module; no display is used.
+    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
+                           != argv + argc;
+    if (relatorio && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacao =
+        relatorio ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *aplicacao;
     QTextStream saida(stdout), erros(stderr);
     ContextoComando contexto{QString(), saida, erros};
     QStringList argumentos = app.arguments().mid(1);

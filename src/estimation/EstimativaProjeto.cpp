@@ -48,6 +48,25 @@ Estimativa EstimarProjeto(TfdmApf& dm, const QString& aplicativo, const QString&
     return e;
 }
 
+const QStringList& ChavesLinhaRelatorio()
+{
+    static const QStringList c{"PontosFuncao", "Ambiente", "PrazoIdealMeses", "EquipeIdealPessoas",
+                               "PrazoPrevistoMeses", "EquipePrevistaPessoas", "HorasPrevistas", "CustoPrevisto",
+                               "FatorReducaoPrazo", "ItensNaoMensuraveis", "CustoTotal"};
+    return c;
+}
+
+QString LinhaRelatorioCusto(const Estimativa& e)
+{
+    const QList<LinhaEstimativa> linhas = LinhasEstimativa(e);
+    QStringList valores;
+    for (const QString& chave : ChavesLinhaRelatorio())
+        for (const LinhaEstimativa& l : linhas)
+            if (l.chave == chave)
+                valores << l.valor;
+    return valores.join(QLatin1Char(';'));
+}
+
 QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e)
 {
     const ResultadoCusto& r = e.resultado;

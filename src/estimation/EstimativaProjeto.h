@@ -47,3 +47,7 @@ struct LinhaEstimativa {
 };
 /// The outputs in the order of the report line, with the size class, E, C and both predicted costs.
 QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e);
+/// The keys of the eleven values of the cost report line, in order.
+const QStringList& ChavesLinhaRelatorio();
+/// The cost report line: the eleven values separated by ";".
+QString LinhaRelatorioCusto(const Estimativa& e);

@@ -394,6 +394,13 @@ void TbsExcel::EscreverValor(int linha, int coluna, const QVariant& valor)
         OnAfterWriteCell(linha, coluna, v);
 }
 
+void TbsExcel::EscreverValor(int linha, int coluna, const QVariant& valor, const Estilo& estilo)
+{
+    EscreverValor(linha, coluna, valor);
+    if (aberta_ && celulas_.contains({linha, coluna}))
+        celula(linha, coluna).estilo = estilo;
+}
+
 void TbsExcel::EscreverValorColuna(const QString& letras, int linha, const QVariant& valor)
 {
     EscreverValor(linha, NumeroColuna(letras), valor);

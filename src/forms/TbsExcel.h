@@ -116,6 +116,8 @@ public:
     /// Writes a value as it is: text stays text even when it starts with "=".
     void EscreverValor(int linha, int coluna, const QVariant& valor);
     void EscreverValorColuna(const QString& letras, int linha, const QVariant& valor);
+    /// Writes a value as EscreverValor does and gives the cell the whole style.
+    void EscreverValor(int linha, int coluna, const QVariant& valor, const Estilo& estilo);
     /// Writes a formula (with or without the leading "=") with its computed result.
     void EscreverFormula(int linha, int coluna, const QString& formula, const QVariant& resultado);
     QVariant LerValor(int linha, int coluna);

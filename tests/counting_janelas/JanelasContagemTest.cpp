@@ -102,11 +102,14 @@ TEST_F(JanelasContagem, DetalhadaDesenvolvimentoDoVazioAoAli)
     EXPECT_EQ(j.Valor(QStringLiteral("lblTotalPontos"))->text(), QStringLiteral("    7,49")) << "\"%8.2n\"";
     EXPECT_EQ(j.Tamanho()->text(), QStringLiteral("Muito Pequeno"));
 
+    // With a size the report is asked for: here the Reports folder has no template.
     caixas_.textos.clear();
+    QTemporaryDir semModelos;
+    uGlobal.PastaRelatorios = semModelos.path();
     acionar(j, "acImprimir");
     acionar(j, "acVisualizar");
-    EXPECT_EQ(caixas_.textos, (QStringList{"A opção \"Imprimir\" ainda não está disponível nesta versão.",
-                                           "A opção \"Visualizar\" ainda não está disponível nesta versão."}));
+    const QString semModelo = "Modelo de relatório não encontrado: " + semModelos.filePath("ContagemDetalhadaD.html");
+    EXPECT_EQ(caixas_.textos, (QStringList{semModelo, semModelo}));
 }
 
 TEST_F(JanelasContagem, DetalhadaMelhoriaMostraOsGruposDaMelhoria)

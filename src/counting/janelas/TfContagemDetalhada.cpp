@@ -19,7 +19,8 @@ const struct {
 TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
     : TfJanelaContagem(categoria == Codigos::Melhoria ? QStringLiteral("fContagemDetalhadaM")
                                                       : QStringLiteral("fContagemDetalhadaD"),
-                       QStringLiteral("Contagem Detalhada"), 180, QStringLiteral("Sair"), pai),
+                       QStringLiteral("Contagem Detalhada"), 180, QStringLiteral("Sair"),
+                       categoria == Codigos::Melhoria ? Relatorio::ContagemDetalhadaM : Relatorio::ContagemDetalhadaD, pai),
       categoria_(categoria)
 {
     if (melhoria()) {

@@ -11,7 +11,9 @@ TfContagemPrevia::TfContagemPrevia(TipoContagemPrevia tipo, QWidget* pai)
                        tipo == TipoContagemPrevia::Indicativa ? QStringLiteral("Contagem Indicativa")
                                                                : QStringLiteral("Contagem Estimada"),
                        tipo == TipoContagemPrevia::Indicativa ? 160 : 170,
-                       tipo == TipoContagemPrevia::Indicativa ? QStringLiteral("Sai&r") : QStringLiteral("Sair"), pai),
+                       tipo == TipoContagemPrevia::Indicativa ? QStringLiteral("Sai&r") : QStringLiteral("Sair"),
+                       tipo == TipoContagemPrevia::Indicativa ? Relatorio::ContagemIndicativa : Relatorio::ContagemEstimada,
+                       pai),
       tipo_(tipo)
 {
     AdicionarFuncoes(tipo_ == TipoContagemPrevia::Indicativa);

@@ -5,6 +5,7 @@
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
 #include "TbsMenu.h"
+#include "TfdmReports.h"
 #include "Utilitarios.h"
 
 #include <QFormLayout>
@@ -26,8 +27,8 @@ const QString SemTamanho = QStringLiteral("Projeto sem tamanho definido!");
 } // namespace
 
 TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& titulo, int topico, const QString& sair,
-                                   QWidget* pai)
-    : TfFormPadrao(nomeJanela, pai), dm_(dmApf)
+                                   Relatorio relatorio, QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), relatorio_(relatorio)
 {
     setWindowTitle(titulo);
     DefinirTopicoAjuda(topico);
@@ -186,16 +187,19 @@ void TfJanelaContagem::MostrarTamanho(const QString& classe)
         tamanho_->setText(classe);
 }
 
-void TfJanelaContagem::Imprimir() { relatorio(QStringLiteral("Imprimir")); }
+void TfJanelaContagem::Imprimir() { relatorio(false); }
 
-void TfJanelaContagem::Visualizar() { relatorio(QStringLiteral("Visualizar")); }
+void TfJanelaContagem::Visualizar() { relatorio(true); }
 
-void TfJanelaContagem::relatorio(const QString& opcao)
+void TfJanelaContagem::relatorio(bool visualizar)
 {
     if (!tamanho_ || tamanho_->text() == ClasseTamanho(0)) {
         MensagemAviso(SemTamanho, this);
         return;
     }
-    // The report service is not part of this version yet.
-    MensagemInformacao(QStringLiteral("A opção \"%1\" ainda não está disponível nesta versão.").arg(opcao), this);
+    if (!dm_)
+        return;
+    SaidasJanela saidas;
+    (visualizar ? saidas.visualizar : saidas.imprimir) = true;
+    TfdmReports(*dm_, this).Emitir(relatorio_, TfdmReports::PedidoAtual(), saidas);
 }

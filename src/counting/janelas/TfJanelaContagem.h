@@ -3,6 +3,7 @@
 // ("Calcular", "Imprimir", "Visualizar", "Exit"), labelled figures in groups,
 // the fourteen characteristics, and the size check before printing.
 
+#include "CatalogoRelatorios.h"
 #include "TfFormPadrao.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ public:
 
     /// Recomputes the count of the current project and shows it.
     virtual void Calcular() = 0;
-    /// Refuses a project without size; otherwise the report (not yet available).
+    /// Refuses a project without size; otherwise prints, or previews, the window's count report.
     void Imprimir();
     void Visualizar();
 
@@ -42,9 +43,9 @@ public:
     QLabel* Tamanho() const { return tamanho_; }
 
 protected:
-    /// `sair` is the caption of the menu's last entry ("Sair" or "Sai&r").
+    /// `sair` is the caption of the menu's last entry ("Sair" or "Sai&r"); `relatorio` is the report it prints.
     TfJanelaContagem(const QString& nomeJanela, const QString& titulo, int topico, const QString& sair,
-                     QWidget* pai);
+                     Relatorio relatorio, QWidget* pai);
 
     void showEvent(QShowEvent* e) override;
 
@@ -75,11 +76,12 @@ protected:
 private:
     /// A value label (starting with the placeholder) on a line of the group's form.
     void adicionarValor(QFormLayout* formulario, const QString& legenda, const QString& nome);
-    void relatorio(const QString& opcao);
+    void relatorio(bool visualizar);
 
     QHBoxLayout* colunas_;
     QVBoxLayout* corpo_;
     QHash<QString, QLabel*> valores_;
     QLabel* tamanho_ = nullptr;
+    Relatorio relatorio_;
     TbsMenu* pintorMenu_;
 };

@@ -4,6 +4,7 @@
 #include "ErrosBanco.h"
 #include "EstiloAbas.h"
 #include "FasesCustos.h"
+#include "TfdmReports.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "ParametrosSalvos.h"
@@ -727,16 +728,23 @@ bool TfCustoProjetoEstimar::conferirImpressao()
     return true;
 }
 
-void TfCustoProjetoEstimar::Imprimir()
-{
-    if (conferirImpressao())
-        MensagemInformacao(QStringLiteral("A opção \"Imprimir\" ainda não está disponível nesta versão."), this);
-}
+void TfCustoProjetoEstimar::Imprimir() { relatorio(false); }
 
-void TfCustoProjetoEstimar::Visualizar()
+void TfCustoProjetoEstimar::Visualizar() { relatorio(true); }
+
+void TfCustoProjetoEstimar::relatorio(bool visualizar)
 {
-    if (conferirImpressao())
-        MensagemInformacao(QStringLiteral("A opção \"Visualizar\" ainda não está disponível nesta versão."), this);
+    if (!conferirImpressao() || !dm_)
+        return;
+    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    pedido.aplicacao = aplicacao_;
+    pedido.projeto = projeto_;
+    pedido.linhaCusto = LinhaRelatorioCusto(EstimativaAtual());
+    pedido.custoPontoFuncao = edtCustoPF_->text();
+    SaidasJanela saidas;
+    (visualizar ? saidas.visualizar : saidas.imprimir) = true;
+    TfdmReports(*dm_, this).Emitir(chkCustoPF_->isChecked() ? Relatorio::CustoPontoFuncao : Relatorio::CustoPrazo,
+                                   pedido, saidas);
 }
 
 void TfCustoProjetoEstimar::ApropriarCustos()

@@ -77,6 +77,7 @@ private:
     void pesquisarAmbiente();
     void pesquisarRecurso();
     bool conferirImpressao();
+    void relatorio(bool visualizar);
     EntradaCusto entrada() const;
     ModoTamanho modo() const;
 

@@ -4,6 +4,7 @@
 #include "ErrosBanco.h"
 #include "FasesCustos.h"
 #include "Global.h"
+#include "TfdmReports.h"
 #include "ParametrosSalvos.h"
 #include "TfFasePesquisar.h"
 #include "Utilitarios.h"
@@ -206,7 +207,16 @@ void TfDetalharCustos::Listar()
         MensagemAviso(QStringLiteral("Não existem dados a serem listados!"), this);
         return;
     }
-    MensagemInformacao(QStringLiteral("A opção \"Listar\" ainda não está disponível nesta versão."), this);
+    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    pedido.aplicacao = aplicacao_;
+    pedido.projeto = projeto_;
+    bool numero = false;
+    const int fase = edtFiltro_->text().trimmed().toInt(&numero);
+    if (numero)
+        pedido.fase = fase;
+    SaidasJanela saidas;
+    saidas.visualizar = true;
+    TfdmReports(*dm_, this).Emitir(Relatorio::DetalhamentoCustos, pedido, saidas);
 }
 
 bool TfDetalharCustos::verificarFase(QLineEdit* numero, QLineEdit* descricao)

@@ -100,7 +100,7 @@ bool RoteadoPorCategoria(Comando c)
 {
     switch (c) {
     case C::FuncoesDados: case C::FuncoesTransacao: case C::EstruturarProcessos: case C::ContagemDetalhada:
-    case C::EstimarCusto: case C::RelatorioDados: case C::RelatorioTransacao:
+    case C::EstimarCusto:
         return true;
     default:
         return false;

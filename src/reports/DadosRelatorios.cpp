@@ -1,0 +1,358 @@
+#include "DadosRelatorios.h"
+
+#include "Catalogo.h"
+#include "ContagensPrevias.h"
+#include "ErrosBanco.h"
+#include "EstimativaProjeto.h"
+#include "ItensInfluencia.h"
+#include "ModuloDados.h"
+#include "RegrasContagem.h"
+#include "TotaisProjeto.h"
+#include "Utilitarios.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+using R = Relatorio;
+
+QString n2(double v) { return FormatarExibicao(QStringLiteral("%8.2n"), v); }
+QString n0(double v) { return FormatarExibicao(QStringLiteral("%8.0n"), v); }
+
+// Decimals of a display format such as "#,##0.00" (2 when the column has none).
+int decimaisDoFormato(const QString& formato)
+{
+    const int ponto = formato.indexOf(QLatin1Char('.'));
+    return formato.isEmpty() ? 2 : ponto < 0 ? 0 : int(formato.size() - ponto - 1);
+}
+
+// Display format of a column of the report's tables, by name.
+QString formatoColuna(const QString& coluna, const QStringList& tabelas)
+{
+    for (const QString& t : tabelas)
+        if (const Tabela* tabela = TabelaCatalogo(t))
+            if (const Coluna* c = tabela->coluna(coluna); c && !c->formato.isEmpty())
+                return c->formato;
+    return {};
+}
+
+QString textoCelula(const QVariant& v, const QString& coluna, const QStringList& tabelas)
+{
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const int d = decimaisDoFormato(formatoColuna(coluna, tabelas));
+        return FormatarExibicao(QStringLiteral("%24.%1n").arg(d), v.toDouble()).trimmed();
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TextoData(v.toDate());
+    default:
+        break;
+    }
+    if (ColunaDeData(coluna))
+        return TextoData(LerDataColuna(v));
+    return v.toString();
+}
+
+QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList& parametros,
+                            const QStringList& tabelas)
+{
+    QList<LinhaDados> linhas;
+    auto q = dm.AbrirConsulta(sql, parametros);
+    const QSqlRecord r = q->record();
+    while (q->next()) {
+        LinhaDados linha;
+        for (int i = 0; i < r.count(); ++i)
+            linha.insert(r.fieldName(i).toUpper(), textoCelula(q->value(i), r.fieldName(i).toUpper(), tabelas));
+        linhas << linha;
+    }
+    return linhas;
+}
+
+QString marcas(const QStringList& valores)
+{
+    QStringList m;
+    for (int i = 0; i < valores.size(); ++i)
+        m << QStringLiteral("?");
+    return m.join(QLatin1Char(','));
+}
+
+// The functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
+QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(tabela);
+    QVariantList parametros{p.aplicacao, p.projeto};
+    if (!tipos.isEmpty()) {
+        sql += QStringLiteral(" AND MELHORIA IS NOT NULL AND MELHORIA <> '' AND FUNCAO IN (%1)").arg(marcas(tipos));
+        for (const QString& t : tipos)
+            parametros << t;
+    }
+    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela});
+}
+
+// The points of a listed row, read back from its display text.
+double pontos(const LinhaDados& l) { return LerNumero(QString(l.value(QStringLiteral("PONTOS_FUNCAO"))).remove(QLatin1Char('.'))); }
+
+void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
+{
+    double total = 0;
+    for (const LinhaDados& l : d.linhas)
+        total += pontos(l);
+    PontosDesenvolvimento pd;
+    const double fator = LerPontosDesenvolvimento(dm, p.aplicacao, p.projeto, pd) ? pd.fatorAjuste : 0;
+    d.variaveis.insert(QStringLiteral("TotalPontos"), n2(total));
+    d.variaveis.insert(QStringLiteral("FatorAjuste"), n2(fator));
+    d.variaveis.insert(QStringLiteral("PontosAjustados"), n2(total * fator));
+}
+
+void variaveisListaMelhoria(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
+{
+    PontosMelhoria soma;
+    for (const LinhaDados& l : d.linhas)
+        if (double* alvo = soma.doTipo(l.value(QStringLiteral("MELHORIA"))))
+            *alvo += pontos(l);
+    PontosMelhoria fatores;
+    if (LerPontosMelhoria(dm, p.aplicacao, p.projeto, fatores)) {
+        soma.fatorAntes = fatores.fatorAntes;
+        soma.fatorDepois = fatores.fatorDepois;
+    }
+    auto& v = d.variaveis;
+    v.insert(QStringLiteral("PontosIncluidos"), n2(soma.inclusao));
+    v.insert(QStringLiteral("PontosAlterados"), n2(soma.alteracao));
+    v.insert(QStringLiteral("PontosConvertidos"), n2(soma.conversao));
+    v.insert(QStringLiteral("PontosExcluidos"), n2(soma.exclusao));
+    v.insert(QStringLiteral("PontosBrutos"), n2(NaoAjustadosMelhoria(soma)));
+    v.insert(QStringLiteral("FatorAjusteAnterior"), n2(soma.fatorAntes));
+    v.insert(QStringLiteral("FatorAjusteAtual"), n2(soma.fatorDepois));
+    v.insert(QStringLiteral("PontosAjustados"), n2(AjustadosMelhoria(soma)));
+}
+
+QList<LinhaDados> processos(TfdmApf& dm, const PedidoRelatorio& p, bool melhoria)
+{
+    const QString campos = QStringLiteral(
+        "SELECT DISTINCT T.FUNCAO, T.DESCRICAO, D.FUNCAO AS FUNCAO_1, D.DESCRICAO AS DESCRICAO_1, E.OPERACAO ");
+    if (melhoria)
+        return lerLinhas(dm, campos + QStringLiteral(
+            "FROM ESTR_TT_M E JOIN FUN_TT_M T ON T.ID_FTT = E.ID_FTT AND T.CO_APLICATIVO = E.CO_APLICATIVO "
+            "AND T.CO_PROJETO = E.CO_PROJETO JOIN FUN_TD_M D ON D.ID_FTD = E.ID_FTD "
+            "AND D.CO_APLICATIVO = E.CO_APLICATIVO AND D.CO_PROJETO = E.CO_PROJETO "
+            "WHERE E.CO_APLICATIVO = ? AND E.CO_PROJETO = ? ORDER BY T.FUNCAO, T.DESCRICAO, FUNCAO_1, DESCRICAO_1"),
+            {p.aplicacao, p.projeto}, {});
+    return lerLinhas(dm, campos + QStringLiteral(
+        "FROM ESTR_TT_D E JOIN FUN_TT_D T ON T.ID_FTT = E.ID_FTT AND T.CO_APLICATIVO = E.CO_APLICATIVO "
+        "JOIN FUN_TD_D D ON D.ID_FTD = E.ID_FTD AND D.CO_APLICATIVO = E.CO_APLICATIVO "
+        "WHERE E.CO_APLICATIVO = ? ORDER BY T.FUNCAO, T.DESCRICAO, FUNCAO_1, DESCRICAO_1"),
+        {p.aplicacao}, {});
+}
+
+void caracteristicas(const ItensInfluencia& itens, QMap<QString, QString>& v)
+{
+    static const QStringList nomes{"ComunicacaoDados", "ProcessamentoDistribuido", "Performance",
+                                   "ConfiguracaoAltamenteUtilizada", "VolumeTransacoes", "EntradaDadosOnline",
+                                   "EficienciaUsuarioFinal", "AtualizacaoOnline", "ProcessamentoComplexo",
+                                   "Reusabilidade", "FacilidadeInstalacao", "FacilidadeOperacao", "MultiplosLocais",
+                                   "ModificacaoFacilitada"};
+    for (int i = 0; i < NumeroCaracteristicas; ++i)
+        v.insert(nomes.at(i), n0(itens.niveis.at(i)));
+    v.insert(QStringLiteral("TotalCGA"), n0(itens.total()));
+}
+
+void tiposD(const PontosDesenvolvimento& p, QMap<QString, QString>& v)
+{
+    v.insert(QStringLiteral("ALI"), n0(p.ali));
+    v.insert(QStringLiteral("AIE"), n0(p.aie));
+    v.insert(QStringLiteral("EE"), n0(p.ee));
+    v.insert(QStringLiteral("SE"), n0(p.se));
+    v.insert(QStringLiteral("CE"), n0(p.ce));
+    v.insert(QStringLiteral("Conversao"), n0(p.eec));
+    v.insert(QStringLiteral("ConversaoAEC"), n0(p.aec));
+}
+
+void resumo(double naoAjustados, double fator, double ajustados, QMap<QString, QString>& v)
+{
+    v.insert(QStringLiteral("PontosNaoAjustados"), n2(naoAjustados));
+    v.insert(QStringLiteral("FatorAjuste"), n2(fator));
+    v.insert(QStringLiteral("PontosAjustados"), n2(ajustados));
+    v.insert(QStringLiteral("TamanhoProjeto"), ClasseTamanho(ajustados));
+}
+
+// Count set D. Every value is set as soon as it is known, so a database error keeps what was reached.
+void contagemD(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    tiposD(PontosDesenvolvimento{}, v);
+    resumo(0, 0, 0, v);
+    caracteristicas(ItensInfluencia{}, v);
+    AtualizarPontosDesenvolvimento(dm, p.aplicacao, p.projeto);
+    if (r == R::ContagemDetalhadaD) {
+        ContagemDetalhada c;
+        try {
+            CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Desenvolvimento, c);
+        } catch (const ErroBanco&) {
+            tiposD(c.desenvolvimento, v);
+            caracteristicas(c.itens, v);
+            throw;
+        }
+        tiposD(c.desenvolvimento, v);
+        const double nao = NaoAjustadosDesenvolvimento(c.desenvolvimento);
+        resumo(nao, c.desenvolvimento.fatorAjuste, nao * c.desenvolvimento.fatorAjuste, v);
+        caracteristicas(c.itens, v);
+        return;
+    }
+    ContagemPrevia c;
+    auto mostrar = [&] {
+        tiposD(c.pontos, v);
+        resumo(c.naoAjustados, c.pontos.fatorAjuste, c.ajustados, v);
+        caracteristicas(c.itens, v);
+    };
+    try {
+        if (r == R::ContagemEstimada)
+            CalcularContagemEstimada(dm, p.aplicacao, p.projeto, c);
+        else
+            CalcularContagemIndicativa(dm, p.aplicacao, p.projeto, c);
+    } catch (const ErroBanco&) {
+        mostrar();
+        throw;
+    }
+    mostrar();
+}
+
+void contagemM(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    auto mostrar = [&v](const ContagemDetalhada& c) {
+        const PontosMelhoria& m = c.melhoria;
+        v.insert(QStringLiteral("PontosIncluidos"), n0(m.inclusao));
+        v.insert(QStringLiteral("PontosAlterados"), n0(m.alteracao));
+        v.insert(QStringLiteral("PontosConvertidos"), n0(m.conversao));
+        v.insert(QStringLiteral("PontosExcluidos"), n0(m.exclusao));
+        v.insert(QStringLiteral("PontosNaoAjustados"), n2(NaoAjustadosMelhoria(m)));
+        v.insert(QStringLiteral("FatorAjusteAnterior"), n2(m.fatorAntes));
+        v.insert(QStringLiteral("FatorAjusteAtual"), n2(m.fatorDepois));
+        v.insert(QStringLiteral("PontosAjustados"), n2(AjustadosMelhoria(m)));
+        v.insert(QStringLiteral("TamanhoProjeto"), ClasseTamanho(AjustadosMelhoria(m)));
+        caracteristicas(c.itens, v);
+    };
+    ContagemDetalhada c;
+    mostrar(c);
+    AtualizarPontosMelhoria(dm, p.aplicacao, p.projeto);
+    try {
+        CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Melhoria, c);
+    } catch (const ErroBanco&) {
+        mostrar(c);
+        throw;
+    }
+    mostrar(c);
+}
+
+void variaveisCusto(Relatorio r, const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    const QStringList valores = p.linhaCusto.split(QLatin1Char(';'));
+    for (int i = 0; i < VariaveisCusto().size(); ++i)
+        v.insert(VariaveisCusto().at(i), i < valores.size() ? valores.at(i) : QString());
+    if (r == R::CustoPontoFuncao)
+        v.insert(QStringLiteral("CustoPontoFuncao"), FormatarExibicao(QStringLiteral("%10.2n"), LerNumero(QString(p.custoPontoFuncao).remove(QLatin1Char('.')))));
+}
+
+QList<LinhaDados> equipe(TfdmApf& dm, const PedidoRelatorio& p)
+{
+    return lerLinhas(dm, QStringLiteral(
+        "SELECT E.CO_APLICATIVO, E.CO_PROJETO, E.CO_RECURSO, E.QT_RECURSO, P.TITULO, P.CATEGORIA, "
+        "R.DESCRICAO AS DESC_RECURSO, R.CARGA_HORARIA, R.CUSTO_HORA FROM EQUIPE E "
+        "JOIN PROJETO P ON P.CO_APLICATIVO = E.CO_APLICATIVO AND P.CO_PROJETO = E.CO_PROJETO "
+        "LEFT JOIN RECURSO R ON R.CO_RECURSO = E.CO_RECURSO "
+        "WHERE E.CO_APLICATIVO = ? AND E.CO_PROJETO = ? ORDER BY E.CO_RECURSO"),
+        {p.aplicacao, p.projeto}, {QStringLiteral("RECURSO")});
+}
+
+QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    QString sql = QStringLiteral(
+        "SELECT C.CO_APLICATIVO, C.CO_PROJETO, C.NU_FASE, C.ITEM, F.DESCRICAO, C.DESCRICAO AS DESCRICAO_1, "
+        "C.VALOR, C.VALOR_EFETIVO FROM CUSTO C LEFT JOIN FASE F ON F.NU_FASE = C.NU_FASE "
+        "WHERE C.CO_APLICATIVO = ? AND C.CO_PROJETO = ?");
+    QVariantList parametros{p.aplicacao, p.projeto};
+    if (p.fase) {
+        sql += QStringLiteral(" AND C.NU_FASE = ?");
+        parametros << *p.fase;
+    }
+    QList<LinhaDados> linhas = lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {});
+    double previsto = 0, efetivo = 0;
+    for (const LinhaDados& l : linhas) {
+        previsto += LerNumero(QString(l.value(QStringLiteral("VALOR"))).remove(QLatin1Char('.')));
+        efetivo += LerNumero(QString(l.value(QStringLiteral("VALOR_EFETIVO"))).remove(QLatin1Char('.')));
+    }
+    v.insert(QStringLiteral("TotalPrevisto"), n2(previsto));
+    v.insert(QStringLiteral("TotalEfetivo"), n2(efetivo));
+    return linhas;
+}
+
+} // namespace
+
+const QStringList& VariaveisCusto() { return ChavesLinhaRelatorio(); }
+
+QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p)
+{
+    return {{QStringLiteral("titulo"), DefinicaoDe(r).titulo},
+            {QStringLiteral("subtitulo"), QStringLiteral("Aplicação: %1 - Projeto: %2 - Categoria: %3")
+                                              .arg(p.aplicacao, p.projeto, p.categoria)},
+            {QStringLiteral("dtEmissao"), p.dataEmissao}};
+}
+
+DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
+{
+    DadosRelatorio d;
+    d.variaveis = VariaveisComuns(r, p);
+    d.conjunto = DefinicaoDe(r).conjunto;
+    switch (r) {
+    case R::FuncoesDadosD:
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_D"), {}, p);
+        variaveisListaDesenvolvimento(dm, p, d);
+        break;
+    case R::FuncoesTransacaoD:
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_D"), {}, p);
+        variaveisListaDesenvolvimento(dm, p, d);
+        break;
+    case R::FuncoesDadosM:
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_M"), {Codigos::ALI, Codigos::AIE, Codigos::AEC}, p);
+        variaveisListaMelhoria(dm, p, d);
+        break;
+    case R::FuncoesTransacaoM:
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_M"), {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE}, p);
+        variaveisListaMelhoria(dm, p, d);
+        break;
+    case R::Processos: {
+        QString categoria;
+        dm.ConsultarValor(QStringLiteral("SELECT CATEGORIA FROM PROJETO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
+                          categoria, {p.aplicacao, p.projeto});
+        d.linhas = processos(dm, p, categoria == Codigos::Melhoria);
+        break;
+    }
+    case R::ContagemDetalhadaD: case R::ContagemEstimada: case R::ContagemIndicativa:
+    case R::ContagemDetalhadaM:
+        try {
+            if (r == R::ContagemDetalhadaM)
+                contagemM(dm, p, d.variaveis);
+            else
+                contagemD(dm, r, p, d.variaveis);
+        } catch (const ErroBanco& erro) {
+            d.aviso = erro.mensagem();
+        }
+        break;
+    case R::CustoPontoFuncao:
+        variaveisCusto(r, p, d.variaveis);
+        break;
+    case R::CustoPrazo:
+        variaveisCusto(r, p, d.variaveis);
+        d.linhas = equipe(dm, p);
+        break;
+    case R::DetalhamentoCustos:
+        d.linhas = custos(dm, p, d.variaveis);
+        break;
+    }
+    d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(d.linhas.size()));
+    return d;
+}

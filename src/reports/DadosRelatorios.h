@@ -1,0 +1,41 @@
+#pragma once
+// What a report hands its template: the variables (all text) and the rows of its data set, read from the
+// database with the project's codes.
+
+#include "CatalogoRelatorios.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+class TfdmApf;
+
+/// The common inputs of a report request.
+struct PedidoRelatorio {
+    QString aplicacao, projeto;
+    QString categoria;    ///< shown in the subtitle (the current category)
+    QString dataEmissao;  ///< "dd/MM/yyyy"
+    QString baseExportacao; ///< empty: the report's default, in the documents folder
+    QString linhaCusto;   ///< cost reports: the eleven values separated by ";"
+    QString custoPontoFuncao; ///< report by point: the cost per point as shown
+    std::optional<int> fase;  ///< "Detalhamento de Custos": one phase only
+};
+
+/// One row of a data set: column name -> display text.
+using LinhaDados = QMap<QString, QString>;
+
+struct DadosRelatorio {
+    QMap<QString, QString> variaveis;
+    QString conjunto;         ///< data set name, empty when none
+    QList<LinhaDados> linhas;
+    QString aviso;            ///< count reports: a database error after which the figures reached are printed
+};
+
+/// The variables of every report: `titulo`, `subtitulo`, `dtEmissao`.
+QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p);
+/// Gathers the variables and the data set of a report. The count reports refresh the project's totals first.
+/// A database error is raised (ErroBanco), except in the count reports, which keep what they reached.
+DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p);
+/// The names of the eleven values of the cost line, in order.
+const QStringList& VariaveisCusto();

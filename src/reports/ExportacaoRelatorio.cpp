@@ -1,0 +1,255 @@
+#include "ExportacaoRelatorio.h"
+
+#include "DocumentoRelatorio.h"
+#include "TbsExcel.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <functional>
+
+namespace {
+
+// Visits the blocks and tables of a frame in document order (the cells of a table are not visited as blocks).
+void percorrer(QTextFrame* quadro, const std::function<void(const QTextBlock&)>& bloco,
+               const std::function<void(QTextTable*)>& tabela)
+{
+    for (auto it = quadro->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* filho = it.currentFrame()) {
+            if (auto* t = qobject_cast<QTextTable*>(filho))
+                tabela(t);
+            else
+                percorrer(filho, bloco, tabela);
+        } else if (it.currentBlock().isValid()) {
+            bloco(it.currentBlock());
+        }
+    }
+}
+
+QString textoCelula(QTextTable* t, int linha, int coluna)
+{
+    const QTextTableCell c = t->cellAt(linha, coluna);
+    QStringList partes;
+    for (auto it = c.begin(); !it.atEnd(); ++it)
+        if (it.currentBlock().isValid())
+            partes << it.currentBlock().text();
+    return partes.join(QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+}
+
+bool celulaNegrito(QTextTable* t, int linha, int coluna)
+{
+    const QTextTableCell c = t->cellAt(linha, coluna);
+    return c.firstCursorPosition().charFormat().fontWeight() >= QFont::Bold;
+}
+
+// ---- Spreadsheet ----
+
+class Planilha {
+public:
+    explicit Planilha(TbsExcel& x) : x_(x) {}
+
+    void paragrafo(const QTextBlock& b)
+    {
+        const QString texto = b.text().replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+        if (texto.isEmpty())
+            return;
+        TbsExcel::Estilo e;
+        e.negrito = b.charFormat().fontWeight() >= QFont::Bold || b.begin().fragment().charFormat().fontWeight() >= QFont::Bold;
+        escrever(linha_++, 1, texto, e);
+    }
+
+    void tabela(QTextTable* t)
+    {
+        const int cabecalhos = std::max(1, t->format().headerRowCount());
+        for (int l = 0; l < t->rows(); ++l) {
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell celula = t->cellAt(l, c);
+                if (celula.row() != l || celula.column() != c)
+                    continue; // the rest of a merged cell
+                TbsExcel::Estilo e;
+                const bool titulo = l < cabecalhos && t->rows() > 1;
+                e.negrito = titulo || celulaNegrito(t, l, c);
+                if (titulo) {
+                    e.corFundo = CoresPlanilha::ccLightYellow;
+                    e.inferior = {TCellLineStyle::clsContinuous, TCellBorder::cbThin, 0};
+                }
+                e.superior = e.inferior.estilo == TCellLineStyle::clsLineStyleNone
+                                 ? TbsExcel::Borda{TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0}
+                                 : e.superior;
+                escrever(linha_, c + 1, textoCelula(t, l, c), e);
+                larguras_[c + 1] = std::max(larguras_.value(c + 1), textoCelula(t, l, c).size());
+            }
+            ++linha_;
+        }
+        ++linha_; // a blank row after each table
+    }
+
+    void larguras()
+    {
+        for (auto it = larguras_.cbegin(); it != larguras_.cend(); ++it) {
+            const QString col = LetrasColuna(it.key());
+            x_.LarguraColuna(std::clamp(it.value() + 2.0, 8.0, 60.0), col, col);
+        }
+    }
+
+private:
+    void escrever(int linha, int coluna, const QString& texto, TbsExcel::Estilo e)
+    {
+        double valor = 0;
+        int decimais = 0;
+        QVariant v = texto;
+        if (NumeroExibido(texto, valor, decimais)) {
+            v = valor;
+            e.formato = decimais > 0 ? QStringLiteral("#,##0.") + QString(decimais, QLatin1Char('0')) : QStringLiteral("#,##0");
+            e.alinhado = true;
+            e.alinhamento = TCellAlignment::ceaRight;
+        }
+        x_.EscreverValor(linha, coluna, v, e);
+    }
+
+    TbsExcel& x_;
+    int linha_ = 1;
+    QMap<int, qsizetype> larguras_;
+};
+
+// ---- RTF ----
+
+QString escaparRtf(const QString& texto)
+{
+    QString s;
+    for (const QChar ch : texto) {
+        const ushort u = ch.unicode();
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
+            s += QLatin1Char('\\') + ch;
+        else if (ch == QLatin1Char('\t'))
+            s += QStringLiteral("\\tab ");
+        else if (ch == QChar::LineSeparator || ch == QLatin1Char('\n'))
+            s += QStringLiteral("\\line ");
+        else if (u < 0x80)
+            s += ch;
+        else
+            s += QStringLiteral("\\u%1?").arg(short(u));
+    }
+    return s;
+}
+
+QString runs(const QTextBlock& b)
+{
+    QString s;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (!f.isValid())
+            continue;
+        const QTextCharFormat c = f.charFormat();
+        QString abre = QStringLiteral("{");
+        if (c.fontWeight() >= QFont::Bold)
+            abre += QStringLiteral("\\b");
+        if (c.fontItalic())
+            abre += QStringLiteral("\\i");
+        if (c.fontUnderline())
+            abre += QStringLiteral("\\ul");
+        const double pontos = c.fontPointSize() > 0 ? c.fontPointSize() : 9;
+        abre += QStringLiteral("\\fs%1 ").arg(qRound(pontos * 2));
+        s += abre + escaparRtf(f.text()) + QLatin1Char('}');
+    }
+    return s;
+}
+
+QString alinhamento(const QTextBlock& b)
+{
+    const Qt::Alignment a = b.blockFormat().alignment();
+    if (a & Qt::AlignRight)
+        return QStringLiteral("\\qr");
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("\\qc");
+    return QStringLiteral("\\ql");
+}
+
+QString tabelaRtf(QTextTable* t)
+{
+    constexpr int LarguraTotal = 9600; // twips of an A4 line within the margins
+    QString s;
+    const int colunas = std::max(1, t->columns());
+    for (int l = 0; l < t->rows(); ++l) {
+        s += QStringLiteral("\\trowd\\trgaph70");
+        if (l < t->format().headerRowCount())
+            s += QStringLiteral("\\trhdr");
+        for (int c = 1; c <= colunas; ++c)
+            s += QStringLiteral("\\clbrdrb\\brdrs\\brdrw5\\cellx%1").arg(LarguraTotal * c / colunas);
+        for (int c = 0; c < colunas; ++c) {
+            const QTextTableCell celula = t->cellAt(l, c);
+            QString conteudo;
+            if (celula.row() == l && celula.column() == c)
+                for (auto it = celula.begin(); !it.atEnd(); ++it)
+                    if (it.currentBlock().isValid())
+                        conteudo += QStringLiteral("\\pard\\intbl%1 %2").arg(alinhamento(it.currentBlock()), runs(it.currentBlock()));
+            if (conteudo.isEmpty())
+                conteudo = QStringLiteral("\\pard\\intbl ");
+            s += conteudo + QStringLiteral("\\cell ");
+        }
+        s += QStringLiteral("\\row\n");
+    }
+    return s + QStringLiteral("\\pard\\par\n");
+}
+
+bool gravarTexto(const QString& arquivo, const QByteArray& dados, QString& erro)
+{
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(dados) < 0 || !saida.commit()) {
+        erro = QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool NumeroExibido(const QString& texto, double& valor, int& decimais)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,(\\d+))?$|^-?\\d+(,(\\d+))?$"));
+    const QString t = texto.trimmed();
+    const QRegularExpressionMatch m = forma.match(t);
+    if (!m.hasMatch())
+        return false;
+    const QString fracao = !m.captured(3).isEmpty() ? m.captured(3) : m.captured(5);
+    decimais = int(fracao.size());
+    bool ok = false;
+    valor = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok;
+}
+
+QString RtfDoDocumento(const QList<const QTextDocument*>& documentos)
+{
+    QString s = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+                               "\\paperw11906\\paperh16838\\margl850\\margr850\\margt850\\margb850\n");
+    for (const QTextDocument* d : documentos)
+        percorrer(d->rootFrame(),
+                  [&s](const QTextBlock& b) { s += QStringLiteral("\\pard%1 %2\\par\n").arg(alinhamento(b), runs(b)); },
+                  [&s](QTextTable* t) { s += tabelaRtf(t); });
+    return s + QLatin1Char('}');
+}
+
+bool ExportarRtf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
+{
+    const auto cabecalho = documento.Cabecalho();
+    const auto corpo = documento.Corpo();
+    return gravarTexto(arquivo, RtfDoDocumento({cabecalho.get(), corpo.get()}).toLatin1(), erro);
+}
+
+bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
+{
+    TbsExcel x;
+    x.AbrirPlanilha();
+    Planilha p(x);
+    for (const auto& d : {documento.Cabecalho(), documento.Corpo()})
+        percorrer(d->rootFrame(), [&p](const QTextBlock& b) { p.paragrafo(b); }, [&p](QTextTable* t) { p.tabela(t); });
+    p.larguras();
+    if (!x.SalvarPlanilha(arquivo)) {
+        erro = x.UltimoErro();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The report preview: pages through the laid-out report, zooms, finds a text, changes the page set-up, prints,
+// and exports to PDF, HTML, spreadsheet and RTF (proposing the Work folder). The report cannot be edited here.
+
+#include "ServicoRelatorios.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewWidget;
+class QPrinter;
+
+class TfVisualizarRelatorio : public QDialog {
+    Q_OBJECT
+public:
+    enum class Formato { Pdf, Html, Planilha, Rtf };
+
+    TfVisualizarRelatorio(RelatorioPreparado relatorio, QWidget* pai = nullptr);
+    ~TfVisualizarRelatorio() override;
+
+    int PaginaAtual() const;
+    int TotalPaginas() const;
+    void IrParaPagina(int pagina);
+    /// Finds the text from the page after the current one (wrapping to the first); false when absent.
+    bool Localizar(const QString& texto);
+    /// Writes the report in the format; false (message shown) when the file cannot be written.
+    bool Exportar(Formato formato, const QString& arquivo);
+    /// The file name the export dialog proposes: the Work folder and the report's base name.
+    QString ArquivoProposto(Formato formato) const;
+    QPrinter* Impressora() const { return impressora_.get(); }
+
+private:
+    void criarBarra();
+    void atualizarPagina();
+    void exportarComDialogo(Formato formato);
+    void imprimir();
+    void configurarPagina();
+
+    RelatorioPreparado relatorio_;
+    std::unique_ptr<QPrinter> impressora_;
+    QPrintPreviewWidget* previa_ = nullptr;
+    QLabel* lblPagina_ = nullptr;
+    QLineEdit* edtLocalizar_ = nullptr;
+};

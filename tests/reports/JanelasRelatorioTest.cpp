@@ -1,0 +1,200 @@
+// The report windows over a throw-away SQLite base: the preview of a detailed count (pages, search, exports,
+// the Work folder), the main window's Relatórios menu, the estimation window's reports and "Listar" of the cost
+// detail.
+
+#include "ApoioJanelas.h"
+#include "DadosEstimativa.h"
+#include "FasesCustos.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "ProjetoDeTeste.h"
+#include "RegistroJanelas.h"
+#include "RegrasContagem.h"
+#include "TfContagemDetalhada.h"
+#include "TfCustoProjetoEstimar.h"
+#include "TfDetalharCustos.h"
+#include "TfMain.h"
+#include "TfVisualizarRelatorio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class JanelasRelatorio : public ProjetoDeTeste {
+protected:
+    void SetUp() override
+    {
+        ProjetoDeTeste::SetUp();
+        uGlobal.PastaRelatorios = QStringLiteral(MEDIRIX_MODELOS);
+    }
+    void TearDown() override
+    {
+        fecharVisualizacoes();
+        ProjetoDeTeste::TearDown();
+    }
+    static QList<TfVisualizarRelatorio*> visualizacoes()
+    {
+        QList<TfVisualizarRelatorio*> v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TfVisualizarRelatorio*>(w); p && p->isVisible())
+                v << p;
+        return v;
+    }
+    static void fecharVisualizacoes()
+    {
+        for (TfVisualizarRelatorio* v : visualizacoes())
+            v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void funcoesEmPaginas(int quantidade)
+    {
+        for (int i = 1; i <= quantidade; ++i)
+            funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, QString("Cadastro %1").arg(i).toUtf8().constData());
+    }
+};
+
+TEST_F(JanelasRelatorio, VisualizarContagemDetalhadaPaginaLocalizaEExporta)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    TfContagemDetalhada j(Codigos::Desenvolvimento);
+    Ativar(&j);
+    j.Calcular();
+    j.Visualizar();
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    EXPECT_EQ(v->windowTitle(), "Visualizar - Contagem Detalhada");
+    EXPECT_EQ(v->TotalPaginas(), 1);
+    EXPECT_EQ(v->findChild<QLabel*>("lblPagina")->text(), "Página 1 de 1");
+    EXPECT_TRUE(v->Localizar("Comunicação de dados"));
+    EXPECT_FALSE(v->Localizar("texto que não existe"));
+    EXPECT_EQ(v->ArquivoProposto(TfVisualizarRelatorio::Formato::Pdf),
+              QDir(uGlobal.PastaAplicacao + "Work").filePath("Contagem_Detalhada_APP_D1.pdf"));
+    QTemporaryDir pasta;
+    for (auto [formato, nome] : {std::pair{TfVisualizarRelatorio::Formato::Pdf, "c.pdf"},
+                                 {TfVisualizarRelatorio::Formato::Html, "c.html"},
+                                 {TfVisualizarRelatorio::Formato::Planilha, "c.xlsx"},
+                                 {TfVisualizarRelatorio::Formato::Rtf, "c.rtf"}}) {
+        EXPECT_TRUE(v->Exportar(formato, pasta.filePath(nome))) << nome;
+        EXPECT_GT(QFileInfo(pasta.filePath(nome)).size(), 200) << nome;
+    }
+    // An export that cannot be written is a message, not a half file.
+    caixas_.textos.clear();
+    EXPECT_FALSE(v->Exportar(TfVisualizarRelatorio::Formato::Pdf, pasta.filePath("nao/existe/c.pdf")));
+    EXPECT_EQ(caixas_.textos.size(), 1);
+}
+
+TEST_F(JanelasRelatorio, ListaLongaPaginaELocalizaNaPaginaCerta)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcoesEmPaginas(120);
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(Comando::RelatorioDados);
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    EXPECT_EQ(v->windowTitle(), "Visualizar - Lista de Funções Dados");
+    ASSERT_GE(v->TotalPaginas(), 3);
+    v->IrParaPagina(v->TotalPaginas());
+    EXPECT_EQ(v->findChild<QLabel*>("lblPagina")->text(),
+              QString("Página %1 de %1").arg(v->TotalPaginas()));
+    v->IrParaPagina(1);
+    ASSERT_TRUE(v->Localizar("Cadastro 99"));
+    const int pagina = v->PaginaAtual();
+    EXPECT_GT(pagina, 1);
+    EXPECT_LT(pagina, v->TotalPaginas() + 1);
+    ASSERT_TRUE(v->Localizar("Pontos ajustados")); // the totals block ends the last page
+    EXPECT_EQ(v->PaginaAtual(), v->TotalPaginas());
+}
+
+TEST_F(JanelasRelatorio, MenuRelatoriosSegueACategoria)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    struct Caso {
+        Comando comando;
+        const char* titulo;
+        const char* semRelatorio;
+    };
+    const Caso casos[] = {
+        {Comando::RelatorioDados, "Visualizar - Lista de Funções Dados", "Não há funções do tipo Dados para o projeto!"},
+        {Comando::RelatorioTransacao, "Visualizar - Lista de Funções Transação",
+         "Não há funções do tipo Transação para o projeto!"},
+        {Comando::RelatorioProcessos, "Visualizar - Processos", "Não há processos registrados para o projeto!"},
+    };
+    projeto("D1", Codigos::Desenvolvimento);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        uGlobal.CategoriaAtual = Codigos::Desenvolvimento;
+        caixas_.textos.clear();
+        w.Executar(c.comando);
+        ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+        EXPECT_EQ(visualizacoes().first()->windowTitle(), c.titulo);
+        EXPECT_TRUE(caixas_.textos.isEmpty()) << "an empty list is still a report";
+        fecharVisualizacoes();
+        uGlobal.CategoriaAtual = QStringLiteral("OUTRA");
+        w.Executar(c.comando);
+        EXPECT_TRUE(visualizacoes().isEmpty());
+        EXPECT_EQ(caixas_.textos, QStringList{QString::fromUtf8(c.semRelatorio)});
+    }
+}
+
+TEST_F(JanelasRelatorio, EstimativaPorPrazoOuPorPontoEDetalhamentoDeCustos)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (1, 'Analista', 8, 50)");
+    AlocarRecurso(dm(), "APP", "D1", 1, 2);
+    {
+        TfCustoProjetoDEstimar j;
+        Ativar(&j);
+        j.Calcular();
+        j.Visualizar();
+        ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+        EXPECT_EQ(visualizacoes().first()->windowTitle(), "Visualizar - Custo Previsto por Prazo");
+        EXPECT_TRUE(visualizacoes().first()->Localizar("Analista"));
+        fecharVisualizacoes();
+        j.findChild<QCheckBox*>("chkCustoPF")->setChecked(true);
+        j.Visualizar();
+        ASSERT_EQ(visualizacoes().size(), 1);
+        EXPECT_EQ(visualizacoes().first()->windowTitle(), "Visualizar - Custo Previsto por Ponto de Função");
+        fecharVisualizacoes();
+    }
+    GarantirFasesPadrao(dm());
+    GarantirFasesProjeto(dm(), "APP", "D1");
+    ApropriarCustos(dm(), "APP", "D1", 1000, "1:6");
+    TfDetalharCustos d;
+    Ativar(&d);
+    d.LerLista();
+    d.Listar();
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    EXPECT_EQ(v->windowTitle(), "Visualizar - Detalhamento de Custos");
+    EXPECT_TRUE(v->Localizar("1.000,00"));
+}
+
+// "Imprimir" goes straight to the default printer; without one the user is told so and nothing is shown.
+TEST_F(JanelasRelatorio, ImprimirSemImpressora)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    TfContagemDetalhada j(Codigos::Desenvolvimento);
+    Ativar(&j);
+    j.Calcular();
+    caixas_.textos.clear();
+    j.Imprimir();
+    EXPECT_EQ(caixas_.textos, QStringList{"Não há impressora instalada para imprimir o relatório."});
+    EXPECT_TRUE(visualizacoes().isEmpty());
+}
+
+} // namespace

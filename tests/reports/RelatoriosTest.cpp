@@ -1,0 +1,387 @@
+// The report service on both stores: the variables and data sets of the reports, the PDF read back with
+// pdftotext, the other exports read back, template errors, and medirix-cli report.
+
+#include "CenarioContagem.h"
+#include "Comandos.h"
+#include "DadosEstimativa.h"
+#include "ExportacaoRelatorio.h"
+#include "FasesCustos.h"
+#include "LeitorPlanilha.h"
+#include "ModeloRelatorio.h"
+#include "ModuloDados.h"
+#include "ServicoRelatorios.h"
+#include "Utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const QString Modelos = QStringLiteral(MEDIRIX_MODELOS);
+
+QString pdfEmTexto(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int paginasPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {arquivo});
+    p.waitForFinished(60000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString lerTexto(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class Relatorios : public CenarioContagem {
+protected:
+    PedidoRelatorio pedido(const char* app, const char* proj, const QString& categoria)
+    {
+        PedidoRelatorio p;
+        p.aplicacao = QString::fromUtf8(app);
+        p.projeto = QString::fromUtf8(proj);
+        p.categoria = categoria;
+        p.dataEmissao = QStringLiteral("15/12/2026");
+        return p;
+    }
+    RelatorioPreparado preparar(Relatorio r, const PedidoRelatorio& p, const QString& modelos = Modelos)
+    {
+        return PrepararRelatorio(dm(), r, p, modelos, pasta_.path());
+    }
+    QString pdf(const RelatorioPreparado& r)
+    {
+        QStringList arquivos;
+        QString erro;
+        SaidasRelatorio s;
+        s.pdf = true;
+        EXPECT_TRUE(ExportarRelatorio(r, s, arquivos, erro)) << erro.toStdString();
+        return arquivos.value(0);
+    }
+    void funcaoMelhoria(int id, const char* tipo, const char* descricao, double pontos, const char* melhoria)
+    {
+        dm().ExecutarComando("INSERT INTO FUN_TD_M (ID_FTD, CO_APLICATIVO, CO_PROJETO, CO_PROJETO_D, FUNCAO, DESCRICAO, "
+                             "REG_LOGICOS, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, MELHORIA) "
+                             "VALUES (?, 'APP', 'M', 'D', ?, ?, 1, 10, 'Baixa', ?, ?)",
+                             {id, tipo, QString::fromUtf8(descricao), pontos, QString::fromUtf8(melhoria)});
+    }
+    void funcaoDesenvolvimento(int id, const char* proj, const QString& descricao, double pontos)
+    {
+        dm().ExecutarComando("INSERT INTO FUN_TD_D (ID_FTD, CO_APLICATIVO, CO_PROJETO, FUNCAO, DESCRICAO, REG_LOGICOS, "
+                             "ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO) VALUES (?, 'APP', ?, 'ALI', ?, 1, 10, 'Baixa', ?)",
+                             {id, proj, descricao, pontos});
+    }
+    void custo(int fase, int item, const char* descricao, double valor)
+    {
+        dm().ExecutarComando("INSERT INTO CUSTO (CO_APLICATIVO, CO_PROJETO, NU_FASE, ITEM, DESCRICAO, VALOR, VALOR_EFETIVO) "
+                             "VALUES ('APP', 'D', ?, ?, ?, ?, 0)",
+                             {fase, item, QString::fromUtf8(descricao), valor});
+    }
+    QTemporaryDir pasta_;
+};
+
+// 10 included, 5 changed, 3 converted and 8 deleted data-function points, factors 1,10 before and 1,20 after;
+// a transactional function and a row without kind stay out.
+TEST_P(Relatorios, ListaDeMelhoriaSomaPorTipoDeMelhoria)
+{
+    funcaoMelhoria(1, "ALI", "Cliente", 10, "INCLUSÃO");
+    funcaoMelhoria(2, "AIE", "Banco", 5, "ALTERAÇÃO");
+    funcaoMelhoria(3, "AEC", "Carga", 3, "CONVERSÃO");
+    funcaoMelhoria(4, "ALI", "Antigo", 8, "EXCLUSÃO");
+    funcaoMelhoria(5, "ALI", "Sem melhoria", 7, "");
+    funcaoMelhoria(6, "EE", "Não é dado", 4, "INCLUSÃO");
+    dm().ExecutarComando("INSERT INTO PONTOS_M (CO_APLICATIVO, CO_PROJETO, PONTOS_ALT_M, PONTOS_EXC_M, PONTOS_INC_M, "
+                         "PONTOS_CON_M, FATOR_AJUSTE_M, FATOR_AJUSTE_D) VALUES ('APP', 'M', 0, 0, 0, 0, 1.2, 1.1)");
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosM, pedido("APP", "M", Codigos::Melhoria));
+    EXPECT_EQ(r.variaveis.value("PontosBrutos").trimmed(), "26,00");
+    EXPECT_EQ(r.variaveis.value("PontosAjustados").trimmed(), "30,40");
+    EXPECT_EQ(r.variaveis.value("PontosExcluidos").trimmed(), "8,00");
+    EXPECT_EQ(r.base, QDir(pasta_.path()).filePath("Lista_Funcoes_Dados_Melhoria"));
+    const QString texto = pdfEmTexto(pdf(r));
+    EXPECT_TRUE(texto.contains("26,00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("30,40"));
+    EXPECT_TRUE(texto.contains("Aplicação: APP - Projeto: M - Categoria: MELHORIA"));
+    EXPECT_TRUE(texto.contains("Cliente"));
+    EXPECT_FALSE(texto.contains("Sem melhoria"));
+    EXPECT_FALSE(texto.contains("Não é dado"));
+}
+
+TEST_P(Relatorios, ListaDeDesenvolvimentoSemTotaisMostraZeros)
+{
+    funcaoDesenvolvimento(1, "X", QStringLiteral("Cliente"), 7);
+    funcaoDesenvolvimento(2, "X", QStringLiteral("Pedido"), 10);
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, pedido("APP", "X", Codigos::Desenvolvimento));
+    EXPECT_EQ(r.variaveis.value("TotalPontos").trimmed(), "17,00");
+    EXPECT_EQ(r.variaveis.value("FatorAjuste").trimmed(), "0,00");
+    EXPECT_EQ(r.variaveis.value("PontosAjustados").trimmed(), "0,00");
+    const QString texto = pdfEmTexto(pdf(r));
+    EXPECT_TRUE(texto.contains(QRegularExpression("Fator de ajuste\\s+0,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Pontos ajustados\\s+0,00")));
+    EXPECT_TRUE(texto.contains("Página 1 de 1"));
+}
+
+// A long list runs over several pages, each with the header, the column titles and its page number.
+TEST_P(Relatorios, ListaLongaOcupaVariasPaginas)
+{
+    for (int i = 1; i <= 150; ++i)
+        funcaoDesenvolvimento(i, "L", QStringLiteral("Função %1").arg(i, 3, 10, QLatin1Char('0')), 7);
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, pedido("APP", "L", Codigos::Desenvolvimento));
+    const QString arquivo = pdf(r);
+    const int paginas = paginasPdf(arquivo);
+    EXPECT_GE(paginas, 3);
+    const QString texto = pdfEmTexto(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas))) << texto.toStdString();
+    EXPECT_EQ(texto.count("Lista de Funções Dados"), 2 * paginas); // header and footer of every page
+    EXPECT_EQ(texto.count("Complexidade"), paginas) << texto.left(3000).toStdString(); // column titles repeated
+    EXPECT_TRUE(texto.contains("Função 150"));
+    EXPECT_TRUE(texto.contains("1.050,00"));
+}
+
+TEST_P(Relatorios, ContagensDetalhadaEstimadaEIndicativa)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "AEC", "Carga", 1, 10);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "EE", "Incluir", 1, 10);
+    const PedidoRelatorio p = pedido("APP", "D", Codigos::Desenvolvimento);
+
+    const RelatorioPreparado estimada = preparar(Relatorio::ContagemEstimada, p);
+    EXPECT_EQ(estimada.variaveis.value("ConversaoAEC").trimmed(), "5");
+    EXPECT_EQ(estimada.variaveis.value("PontosNaoAjustados").trimmed(), "16,00"); // 7 + 5 + 4
+    EXPECT_EQ(estimada.base, QDir(pasta_.path()).filePath("Contagem_Estimada_APP_D"));
+
+    const RelatorioPreparado indicativa = preparar(Relatorio::ContagemIndicativa, p);
+    EXPECT_EQ(indicativa.variaveis.value("ALI").trimmed(), "35");
+    for (const char* zero : {"EE", "SE", "CE", "Conversao", "ConversaoAEC"})
+        EXPECT_EQ(indicativa.variaveis.value(zero).trimmed(), "0") << zero;
+    const QString texto = pdfEmTexto(pdf(indicativa));
+    EXPECT_TRUE(texto.contains("Contagem Indicativa"));
+    EXPECT_TRUE(texto.contains(QRegularExpression("Entradas externas \\(EE\\)\\s+0"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Pontos não ajustados\\s+35,00")));
+
+    const RelatorioPreparado detalhada = preparar(Relatorio::ContagemDetalhadaD, p);
+    EXPECT_EQ(detalhada.variaveis.value("ALI").trimmed(), "7");
+    EXPECT_EQ(detalhada.variaveis.value("EE").trimmed(), "3");
+    EXPECT_EQ(detalhada.variaveis.value("FatorAjuste").trimmed(), "0,65");
+    EXPECT_EQ(detalhada.variaveis.value("TotalCGA").trimmed(), "0");
+    EXPECT_EQ(detalhada.variaveis.value("TamanhoProjeto"), ClasseTamanho(LerNumero(detalhada.variaveis.value("PontosAjustados"))));
+}
+
+TEST_P(Relatorios, DetalhamentoDeCustosSemFaseListaTodasAsFases)
+{
+    GarantirFasesPadrao(dm());
+    custo(1, 1, "Levantamento", 100);
+    custo(3, 1, "Codificação", 250.5);
+    custo(6, 1, "Treinamento", 40);
+    PedidoRelatorio p = pedido("APP", "D", Codigos::Desenvolvimento);
+    const RelatorioPreparado todas = preparar(Relatorio::DetalhamentoCustos, p);
+    const QString texto = pdfEmTexto(pdf(todas));
+    for (const char* item : {"Levantamento", "Codificação", "Treinamento", "390,50"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(item))) << item << texto.toStdString();
+    p.fase = 3;
+    const RelatorioPreparado uma = preparar(Relatorio::DetalhamentoCustos, p);
+    EXPECT_EQ(uma.variaveis.value("TotalRegistros"), "1");
+    EXPECT_EQ(uma.variaveis.value("TotalPrevisto").trimmed(), "250,50");
+}
+
+// Every export of one report: the workbook read back with numbers as numbers, the RTF and the HTML with the
+// typed text escaped.
+TEST_P(Relatorios, ExportacoesPlanilhaRtfEHtml)
+{
+    funcaoDesenvolvimento(1, "X", QStringLiteral("Cliente <b>&"), 7);
+    funcaoDesenvolvimento(2, "X", QStringLiteral("Pedido"), 1234.5);
+    PedidoRelatorio p = pedido("APP", "X", Codigos::Desenvolvimento);
+    p.baseExportacao = QStringLiteral("saida/Lista");
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, p);
+    SaidasRelatorio todas{true, true, true, true};
+    QStringList arquivos;
+    QString erro;
+    ASSERT_TRUE(ExportarRelatorio(r, todas, arquivos, erro)) << erro.toStdString();
+    const QString base = QDir(pasta_.path()).filePath("saida/Lista");
+    EXPECT_EQ(arquivos, QStringList({base + ".pdf", base + ".html", base + ".xlsx", base + ".rtf"}));
+
+    PlanilhaLida planilha;
+    ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();
+    QString linhaPedido;
+    for (int l = 1; l < 20; ++l)
+        if (planilha.texto(QStringLiteral("B%1").arg(l)) == "Pedido")
+            linhaPedido = QString::number(l);
+    ASSERT_FALSE(linhaPedido.isEmpty());
+    EXPECT_EQ(planilha.celula("F" + linhaPedido).tipo, "n");
+    EXPECT_EQ(planilha.texto("F" + linhaPedido).toDouble(), 1234.5);
+    EXPECT_EQ(planilha.estilo("F" + linhaPedido).formato, "#,##0.00");
+    EXPECT_TRUE(planilha.texto("A1").startsWith("Lista de Funções Dados\nAplicação: APP")) << planilha.texto("A1").toStdString();
+
+    const QString html = lerTexto(base + ".html");
+    EXPECT_TRUE(html.contains("Cliente &lt;b&gt;&amp;"));
+    EXPECT_FALSE(html.contains("Cliente <b>"));
+    EXPECT_TRUE(html.contains("Lista de Funções Dados"));
+    const QString rtf = lerTexto(base + ".rtf");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("Cliente <b>&"));
+    EXPECT_TRUE(rtf.contains("1.234,50")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("Fun\\u231?\\u245?es")); // "Funções"
+    EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+}
+
+TEST_P(Relatorios, ModeloAusenteOuDefeituoso)
+{
+    const PedidoRelatorio p = pedido("APP", "X", Codigos::Desenvolvimento);
+    QTemporaryDir vazia;
+    try {
+        preparar(Relatorio::Processos, p, vazia.path());
+        FAIL() << "sem modelo";
+    } catch (const ErroRelatorio& e) {
+        EXPECT_TRUE(e.mensagem().startsWith("Modelo de relatório não encontrado: ")) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains("Processos.html"));
+    }
+    QFile defeituoso(vazia.filePath("Processos.html"));
+    ASSERT_TRUE(defeituoso.open(QIODevice::WriteOnly));
+    defeituoso.write("<html><body>{{#frxDBProcessos}}<p>{{FUNCAO}}</p></body></html>");
+    defeituoso.close();
+    try {
+        preparar(Relatorio::Processos, p, vazia.path());
+        FAIL() << "modelo com seção aberta";
+    } catch (const ErroRelatorio& e) {
+        EXPECT_TRUE(e.mensagem().startsWith("Modelo de relatório inválido: Processos.html")) << e.mensagem().toStdString();
+    }
+}
+
+INSTANCIAR_NAS_DUAS_BASES(Relatorios);
+
+// ---- medirix-cli report -------------------------------------------------------------------------------
+
+struct Execucao {
+    int codigo;
+    QString saida, erros;
+};
+
+class ComandoRelatorio : public Relatorios {
+protected:
+    void SetUp() override
+    {
+        Relatorios::SetUp();
+        // The command reads the templates of the workstation folder it is pointed at.
+        QDir().mkpath(base_.pasta() + "/Reports");
+        for (const QString& f : QDir(Modelos).entryList(QDir::Files))
+            QFile::copy(QDir(Modelos).filePath(f), base_.pasta() + "/Reports/" + f);
+    }
+    Execucao executar(QStringList argumentos)
+    {
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ContextoComando c{base_.pasta(), s, e};
+        const int codigo = ComandoReport(argumentos, c);
+        s.flush();
+        e.flush();
+        return {codigo, saida, erros};
+    }
+};
+
+TEST_P(ComandoRelatorio, ContagemEmArquivosEscolhidosOuNaPastaDeDocumentos)
+{
+    criarAplicacao("APP");
+    criarAplicacao("VAZIA");
+    criarProjeto("VAZIA", "V", Codigos::Desenvolvimento);
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+    const Execucao semTamanho = executar({"contagem-detalhada", "vazia", "v"});
+    EXPECT_EQ(semTamanho.codigo, 1);
+    EXPECT_TRUE(semTamanho.erros.contains("Projeto sem tamanho definido!")) << semTamanho.erros.toStdString();
+
+    const QString pdf = pasta_.filePath("contagem.pdf"), xlsx = pasta_.filePath("contagem");
+    const Execucao escolhidos = executar({"contagem-detalhada", "APP", "D", "--pdf", pdf, "--xlsx", xlsx});
+    ASSERT_EQ(escolhidos.codigo, 0) << escolhidos.erros.toStdString();
+    EXPECT_TRUE(escolhidos.saida.contains(pdf));
+    EXPECT_TRUE(QFile::exists(xlsx + ".xlsx"));
+    EXPECT_TRUE(pdfEmTexto(pdf).contains(QRegularExpression("Arquivos lógicos internos \\(ALI\\)\\s+7")));
+
+    const Execucao padrao = executar({"contagem-detalhada", "APP", "D"});
+    ASSERT_EQ(padrao.codigo, 0) << padrao.erros.toStdString();
+    const QString esperado = QDir::toNativeSeparators(QDir(base_.pasta()).filePath("Work/Contagem_Detalhada_APP_D.pdf"));
+    EXPECT_EQ(padrao.saida.trimmed(), esperado);
+    EXPECT_TRUE(QFile::exists(esperado));
+}
+
+TEST_P(ComandoRelatorio, CustoPrevistoPorPrazoOuPorPonto)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+    dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (1, 'Analista', 8, 50)");
+    AlocarRecurso(dm(), "APP", "D", 1, 2);
+    const QString prazo = pasta_.filePath("prazo.pdf");
+    const Execucao e1 = executar({"custo-previsto", "APP", "D", "--pdf", prazo});
+    ASSERT_EQ(e1.codigo, 0) << e1.erros.toStdString();
+    const QString t1 = pdfEmTexto(prazo);
+    EXPECT_TRUE(t1.contains("Custo Previsto por Prazo"));
+    EXPECT_TRUE(t1.contains("Analista")) << t1.toStdString();
+
+    const QString ponto = pasta_.filePath("ponto.html");
+    const Execucao e2 =
+        executar({"custo-previsto", "APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--html", ponto});
+    ASSERT_EQ(e2.codigo, 0) << e2.erros.toStdString();
+    const QString t2 = lerTexto(ponto);
+    EXPECT_TRUE(t2.contains("Custo Previsto por Ponto de Função"));
+    EXPECT_TRUE(t2.contains("100,00"));
+    EXPECT_TRUE(t2.contains("700,00")) << t2.toStdString(); // 7 points at 100,00
+
+    EXPECT_EQ(executar({"custo-previsto", "APP", "D", "--days", "31"}).codigo, 1);
+}
+
+TEST_P(ComandoRelatorio, ArgumentosErrados)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    EXPECT_EQ(executar({"inexistente", "APP", "D"}).codigo, 2);
+    EXPECT_EQ(executar({"processos", "APP"}).codigo, 2);
+    EXPECT_EQ(executar({"processos", "APP", "NADA"}).codigo, 2);
+    EXPECT_EQ(executar({"processos", "APP", "D", "--pdf"}).codigo, 2);
+    EXPECT_EQ(executar({"detalhamento-custos", "APP", "D", "--phase", "x"}).codigo, 2);
+    EXPECT_EQ(executar({"processos", "APP", "D", "--bogus"}).codigo, 2);
+    const Execucao vazio = executar({"processos", "APP", "D", "--rtf", pasta_.filePath("p.rtf")});
+    EXPECT_EQ(vazio.codigo, 0) << vazio.erros.toStdString();
+    EXPECT_TRUE(lerTexto(pasta_.filePath("p.rtf")).contains("N\\u227?o h\\u225? processos registrados"));
+}
+
+INSTANCIAR_NAS_DUAS_BASES(ComandoRelatorio);
+
+// ---- numbers in the exports --------------------------------------------------------------------------
+
+TEST(NumeroExibido, FormasBrasileiras)
+{
+    struct Caso {
+        const char* texto;
+        bool numero;
+        double valor;
+        int decimais;
+    };
+    const Caso casos[] = {{"1.234,50", true, 1234.5, 2}, {"  7", true, 7, 0}, {"-3,25", true, -3.25, 2},
+                          {"0,0833", true, 0.0833, 4},  {"12.5", false, 0, 0}, {"1.23,4", false, 0, 0},
+                          {"ALI", false, 0, 0},         {"", false, 0, 0},     {"15/12/2026", false, 0, 0}};
+    for (const Caso& c : casos) {
+        double valor = 0;
+        int decimais = 0;
+        EXPECT_EQ(NumeroExibido(QString::fromUtf8(c.texto), valor, decimais), c.numero) << c.texto;
+        if (c.numero) {
+            EXPECT_DOUBLE_EQ(valor, c.valor) << c.texto;
+            EXPECT_EQ(decimais, c.decimais) << c.texto;
+        }
+    }
+}
+
+} // namespace
