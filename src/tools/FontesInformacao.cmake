@@ -1,2 +1,8 @@
 # Sources of this group (appended by its owner).
-list(APPEND FONTES_TOOLS)
+# The RTF reader, the information documents and their built-in copies (a resource file).
+qt_add_resources(FONTES_INFORMACAO_RECURSOS ${CMAKE_CURRENT_LIST_DIR}/informacao/Informacao.qrc)
+list(APPEND FONTES_TOOLS
+  LeitorRtf.cpp LeitorRtf.h
+  DocumentosInformacao.cpp DocumentosInformacao.h
+  ${FONTES_INFORMACAO_RECURSOS}
+)

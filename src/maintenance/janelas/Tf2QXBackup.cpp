@@ -2,8 +2,8 @@
 
 #include "Dialogos.h"
 #include "EstiloAbas.h"
+#include "FonteConfigurada.h"
 #include "Global.h"
-#include "Ini.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
@@ -34,7 +34,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString SecaoFonte = QStringLiteral("SETTINGS");
+const QString PrefixoFonte = QStringLiteral("Backup");
 const TbsCompressionLevel Niveis[] = {clNone, clFastest, clDefault, clMaximum};
 
 QToolButton* BotaoPasta(const QString& nome)
@@ -52,20 +52,6 @@ QPushButton* Botao(const QString& texto, const QString& nome)
     return b;
 }
 
-// "N" followed by "B;", "I;", "U;", "S;" for each style present.
-QString TextoEstilo(const QFont& f)
-{
-    QString t = QStringLiteral("N");
-    if (f.bold())
-        t += QStringLiteral("B;");
-    if (f.italic())
-        t += QStringLiteral("I;");
-    if (f.underline())
-        t += QStringLiteral("U;");
-    if (f.strikeOut())
-        t += QStringLiteral("S;");
-    return t;
-}
 } // namespace
 
 Tf2QXBackup::Tf2QXBackup(TfdmApf& dm, QWidget* pai)
@@ -357,13 +343,10 @@ bool Tf2QXBackup::PodeFechar()
     if (fonteAlterada_ &&
         Confirmar(QStringLiteral("As configurações da fonte foram alteradas.\nSalvar as novas configurações?"),
                   QStringLiteral("yes"), this)) {
-        const QFont f = lstArquivos_->font();
-        const QString ini = uGlobal.ArquivoIni;
-        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontName"), f.family());
-        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontSize"), QString::number(f.pointSize()));
-        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontColor"),
-                  QString::number(lstArquivos_->palette().color(QPalette::Text).rgb() & 0xffffff));
-        GravarIni(ini, SecaoFonte, QStringLiteral("Backup FontStyle"), TextoEstilo(f));
+        const FonteConfigurada f =
+            FonteConfiguradaDe(lstArquivos_->font(), lstArquivos_->palette().color(QPalette::Text));
+        if (!GravarFonteConfigurada(uGlobal.ArquivoIni, PrefixoFonte, f))
+            MensagemErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(uGlobal.ArquivoIni), this);
     }
     fonteAlterada_ = false;
     return true;
@@ -627,42 +610,25 @@ void Tf2QXBackup::alterarFonte()
     const QFont f = QFontDialog::getFont(&ok, lstArquivos_->font(), this);
     if (!ok)
         return;
-    aplicarFonte(f);
+    aplicarFonte(f, lstArquivos_->palette().color(QPalette::Text));
     fonteAlterada_ = true;
 }
 
-void Tf2QXBackup::aplicarFonte(const QFont& fonte)
+void Tf2QXBackup::aplicarFonte(const QFont& fonte, const QColor& cor)
 {
     for (QWidget* w : {static_cast<QWidget*>(lstArquivos_), static_cast<QWidget*>(lstBackups_),
-                       static_cast<QWidget*>(grdConteudo_)})
+                       static_cast<QWidget*>(grdConteudo_)}) {
         w->setFont(fonte);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, cor);
+        w->setPalette(p);
+    }
 }
 
 void Tf2QXBackup::lerFonte()
 {
-    const QString ini = uGlobal.ArquivoIni;
     QFont f = lstArquivos_->font();
-    const QString nome = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontName"));
-    if (!nome.isEmpty())
-        f.setFamily(nome);
-    const int tamanho = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontSize")).toInt();
-    if (tamanho > 0)
-        f.setPointSize(tamanho);
-    const QString estilo = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontStyle"));
-    if (!estilo.isEmpty()) {
-        f.setBold(estilo.contains(QLatin1Char('B')));
-        f.setItalic(estilo.contains(QLatin1Char('I')));
-        f.setUnderline(estilo.contains(QLatin1Char('U')));
-        f.setStrikeOut(estilo.contains(QLatin1Char('S')));
-    }
-    aplicarFonte(f);
-    bool corOk = false;
-    const uint cor = LerIni(ini, SecaoFonte, QStringLiteral("Backup FontColor")).toUInt(&corOk);
-    if (corOk)
-        for (QWidget* w : {static_cast<QWidget*>(lstArquivos_), static_cast<QWidget*>(lstBackups_),
-                           static_cast<QWidget*>(grdConteudo_)}) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Text, QColor::fromRgb(cor));
-            w->setPalette(p);
-        }
+    QColor cor = lstArquivos_->palette().color(QPalette::Text);
+    AplicarFonteConfigurada(LerFonteConfigurada(uGlobal.ArquivoIni, PrefixoFonte), f, cor);
+    aplicarFonte(f, cor);
 }

@@ -62,7 +62,7 @@ private:
     void opcaoDestinoMudou();
     void excluirArquivo();
     void alterarFonte();
-    void aplicarFonte(const QFont& fonte);
+    void aplicarFonte(const QFont& fonte, const QColor& cor);
     void lerFonte();
     void cancelar();
     void iniciarAndamento(bool backup);

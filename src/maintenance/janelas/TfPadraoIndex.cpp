@@ -3,7 +3,6 @@
 #include "Dialogos.h"
 #include "Global.h"
 #include "Indexacao.h"
-#include "Ini.h"
 #include "ModuloDados.h"
 
 #include <QApplication>
@@ -17,67 +16,10 @@
 
 namespace {
 
-const QString Secao = QStringLiteral("SETTINGS");
 const QString Marcar = QStringLiteral("Marcar todas");
 const QString Desmarcar = QStringLiteral("Desmarcar todas");
 
-// The settings keep colours as the number of the classic colour type: red in the low byte, blue in the third.
-int numeroDaCor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-QColor corDoNumero(int n) { return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF); }
-
 } // namespace
-
-FonteIndice LerFonteIndice(const QString& arquivoIni)
-{
-    return {LerIni(arquivoIni, Secao, QStringLiteral("Index FontName")),
-            LerIni(arquivoIni, Secao, QStringLiteral("Index FontSize")),
-            LerIni(arquivoIni, Secao, QStringLiteral("Index FontColor")),
-            LerIni(arquivoIni, Secao, QStringLiteral("Index FontStyle"))};
-}
-
-bool GravarFonteIndice(const QString& arquivoIni, const FonteIndice& f)
-{
-    DocumentoIni ini(arquivoIni);
-    if (!ini.carregar())
-        return false;
-    ini.gravar(Secao, QStringLiteral("Index FontName"), f.nome);
-    ini.gravar(Secao, QStringLiteral("Index FontSize"), f.tamanho);
-    ini.gravar(Secao, QStringLiteral("Index FontColor"), f.cor);
-    ini.gravar(Secao, QStringLiteral("Index FontStyle"), f.estilo);
-    return ini.salvar();
-}
-
-void AplicarFonteIndice(const FonteIndice& f, QFont& font, QColor& cor)
-{
-    if (!f.nome.trimmed().isEmpty())
-        font.setFamily(f.nome.trimmed());
-    bool ok = false;
-    const int tamanho = f.tamanho.trimmed().toInt(&ok);
-    if (ok && tamanho > 0)
-        font.setPointSize(tamanho);
-    const int numero = f.cor.trimmed().toInt(&ok);
-    if (ok)
-        cor = corDoNumero(numero);
-    const QString e = f.estilo.toUpper();
-    font.setBold(e.contains(QLatin1Char('B')));
-    font.setItalic(e.contains(QLatin1Char('I')));
-    font.setUnderline(e.contains(QLatin1Char('U')));
-    font.setStrikeOut(e.contains(QLatin1Char('S')));
-}
-
-FonteIndice FonteIndiceDe(const QFont& font, const QColor& cor)
-{
-    QString estilo = QStringLiteral("N");
-    if (font.bold())
-        estilo += QStringLiteral("B;");
-    if (font.italic())
-        estilo += QStringLiteral("I;");
-    if (font.underline())
-        estilo += QStringLiteral("U;");
-    if (font.strikeOut())
-        estilo += QStringLiteral("S;");
-    return {font.family(), QString::number(font.pointSize()), QString::number(numeroDaCor(cor)), estilo};
-}
 
 TfPadraoIndex::TfPadraoIndex(QWidget* pai)
     : TfFormPadrao(QStringLiteral("fIndexar"), pai), dm_(dmApf), nomeBase_(TfdmApf::NomeBase)
@@ -147,7 +89,7 @@ void TfPadraoIndex::carregarFonte()
 {
     QFont font = lstTabelas_->font();
     QColor cor = cor_.isValid() ? cor_ : lstTabelas_->palette().color(QPalette::Text);
-    AplicarFonteIndice(LerFonteIndice(uGlobal.ArquivoIni), font, cor);
+    AplicarFonteConfigurada(LerFonteIndice(uGlobal.ArquivoIni), font, cor);
     aplicar(font, cor);
 }
 
@@ -253,7 +195,7 @@ bool TfPadraoIndex::PodeFechar()
     if (fonteAlterada_
         && Confirmar(QStringLiteral("As configurações da fonte foram alteradas.\r\nSalvar as novas configurações?"),
                      QStringLiteral("yes"), this)) {
-        if (!GravarFonteIndice(uGlobal.ArquivoIni, FonteIndiceDe(lstTabelas_->font(), cor_)))
+        if (!GravarFonteIndice(uGlobal.ArquivoIni, FonteConfiguradaDe(lstTabelas_->font(), cor_)))
             MensagemErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(uGlobal.ArquivoIni), this);
     }
     fonteAlterada_ = false;

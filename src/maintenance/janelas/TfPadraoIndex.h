@@ -3,6 +3,7 @@
 // regeneration of every index of the chosen tables ("Indexar") and the font of
 // the list and the log, kept in the settings file. TfIndexar adds the restore.
 
+#include "FonteConfigurada.h"
 #include "TfFormPadrao.h"
 
 #include <QColor>
@@ -15,21 +16,14 @@ class QToolBar;
 class TfdmApf;
 
 /// The font settings of the index window ("Index FontName" ... in section "SETTINGS").
-struct FonteIndice {
-    QString nome;
-    QString tamanho;
-    QString cor;    ///< decimal colour, red in the low byte
-    QString estilo; ///< "N" then "B;", "I;", "U;", "S;" for each style on
-};
+using FonteIndice = FonteConfigurada;
 /// Reads the four keys of the settings file.
-FonteIndice LerFonteIndice(const QString& arquivoIni);
+inline FonteIndice LerFonteIndice(const QString& arquivoIni) { return LerFonteConfigurada(arquivoIni, QStringLiteral("Index")); }
 /// Writes the four keys; false when the file cannot be written.
-bool GravarFonteIndice(const QString& arquivoIni, const FonteIndice& fonte);
-/// Applies the stored values to a font and colour: a non-empty name, size or colour is taken; the styles become
-/// exactly those whose letters the style text holds.
-void AplicarFonteIndice(const FonteIndice& fonte, QFont& font, QColor& cor);
-/// The settings of a font and colour.
-FonteIndice FonteIndiceDe(const QFont& font, const QColor& cor);
+inline bool GravarFonteIndice(const QString& arquivoIni, const FonteIndice& fonte)
+{
+    return GravarFonteConfigurada(arquivoIni, QStringLiteral("Index"), fonte);
+}
 
 class TfPadraoIndex : public TfFormPadrao {
     Q_OBJECT
