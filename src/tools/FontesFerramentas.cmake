@@ -1,2 +1,6 @@
 # Sources of this group (appended by its owner).
-list(APPEND FONTES_TOOLS)
+list(APPEND FONTES_TOOLS
+  FerramentasExternas.cpp FerramentasExternas.h
+  Preferencias.cpp Preferencias.h
+  ArquivoConfiguracao.cpp ArquivoConfiguracao.h
+)

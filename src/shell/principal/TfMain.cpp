@@ -6,6 +6,7 @@
 #include "Inicio.h"
 #include "JanelaAbertura.h"
 #include "LembreteBackup.h"
+#include "MenuFerramentas.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TabelasAcesso.h"
@@ -105,6 +106,7 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     f1->setContext(Qt::ApplicationShortcut);
     uGlobal.ContextoAjuda = 10;
     AtualizarJanelaPrincipal();
+    AtualizarMenuFerramentas();
 }
 
 TfMain::~TfMain()
@@ -163,6 +165,7 @@ void TfMain::criarMenus()
             menu->addSeparator();
         menu->addAction(acoes_.value(d.comando));
     }
+    menuFerramentas_ = menus.value(QStringLiteral("&Ferramentas"));
 }
 
 void TfMain::criarBarraPrincipal()
@@ -315,6 +318,18 @@ void TfMain::showEvent(QShowEvent* e)
         primeiraExibicao_ = false;
         AtualizarJanelaPrincipal();
     }
+}
+
+bool TfMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        AtualizarMenuFerramentas();
+    return QMainWindow::event(e);
+}
+
+void TfMain::AtualizarMenuFerramentas()
+{
+    AtualizarEntradasFerramentas(menuFerramentas_, acoes_.value(C::ConfigurarFerramentas), this);
 }
 
 // ---- Commands --------------------------------------------------------------

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QListWidgetItem;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 class QTabBar;
 class QToolBar;
@@ -63,6 +64,8 @@ public:
     void FecharJanelasFilhas();
     /// Closes the program without the backup reminder (a failed sign-on ends it).
     void FecharSemLembrete();
+    /// Rebuilds the external tool entries after "Configurar..." (at every activation of the window).
+    void AtualizarMenuFerramentas();
 
     QAction* acao(Comando c) const { return acoes_.value(c); }
     QMdiArea* areaFilhas() const { return mdi_; }
@@ -73,6 +76,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void criarAcoes();
@@ -119,5 +123,6 @@ private:
     SeletorProjeto seletorProjeto_;
     JanelaCicloVida janelaCicloVida_;
     QPointer<QAction> menuFundido_; ///< the active registration window's "Cadastro" menu
+    QMenu* menuFerramentas_ = nullptr; ///< "&Ferramentas", whose tool entries follow "Configurar..."
     bool primeiraExibicao_ = true;
 };

@@ -1,0 +1,290 @@
+#include "ApoioFerramentas.h"
+#include "ApoioJanelas.h"
+#include "EstiloAbas.h"
+#include "Global.h"
+#include "Ini.h"
+#include "Preferencias.h"
+#include "RegistroJanelas.h"
+#include "TfAddTools.h"
+#include "TfConfig.h"
+#include "TfMain.h"
+#include "TfPreferencias.h"
+#include "Utilitarios.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+QString lerPref(const char* chave) { return LerIni(uGlobal.ArquivoIni, "Preferences", chave); }
+
+FormaAba formaDasAbas(QTabWidget* paginas)
+{
+    const auto* estilo = dynamic_cast<const EstiloPaginas*>(paginas->tabBar()->style());
+    EXPECT_NE(estilo, nullptr) << "the pages carry no tab style";
+    return estilo ? estilo->forma() : FormaAba::CantosCortados;
+}
+
+} // namespace
+
+TEST(EstiloAbasPalavra, ComparadaSemCaixaEPadraoRecortado)
+{
+    const struct {
+        const char* valor;
+        const char* palavra;
+    } casos[] = {
+        {"SquareCorners", "SquareCorners"}, {"squarecorners", "SquareCorners"}, {" ROUNDCORNERS ", "RoundCorners"},
+        {"singleslant", "SingleSlant"},     {"CutCorner", "CutCorner"},         {"", "CutCorner"},
+        {"Quadrado", "CutCorner"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PalavraEstiloAbas(c.valor), QString(c.palavra)) << c.valor;
+    EXPECT_EQ(LegendasEstiloAbas().size(), PalavrasEstiloAbas().size());
+}
+
+TEST(PastaEscolhida, SemASeparadoraFinal)
+{
+    const struct {
+        const char* pasta;
+        const char* campo;
+    } casos[] = {
+        {"/srv/backup/", "/srv/backup"}, {"/srv/backup", "/srv/backup"}, {"/srv/backup//", "/srv/backup"},
+        {"C:\\Backup\\", "C:\\Backup"},  {"/", "/"},                     {"C:\\", "C:\\"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PastaSemBarra(c.pasta), QString(c.campo)) << c.pasta;
+}
+
+class JanelaPreferencias : public TesteFerramentas {
+protected:
+    TfPreferencias* abrir(TfMain& w)
+    {
+        w.Executar(Comando::Preferencias);
+        const QList<QMdiSubWindow*> abertas = w.areaFilhas()->subWindowList();
+        EXPECT_EQ(abertas.size(), 1);
+        return abertas.isEmpty() ? nullptr : qobject_cast<TfPreferencias*>(abertas.first()->widget());
+    }
+};
+
+TEST_F(JanelaPreferencias, MostraOsValoresGuardados)
+{
+    GravarIni(uGlobal.ArquivoIni, "Sites", "Home", "https://exemplo.com.br/?a=1");
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "DiasBackup", "15");
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "LeftTop", "S");
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "PageControlStyle", "roundcorners");
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1200, 800);
+    w.show();
+    TfPreferencias* j = abrir(w);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->windowTitle(), "Preferências");
+    EXPECT_EQ(j->TopicoAjuda(), 340);
+    EXPECT_EQ(uGlobal.ContextoAjuda, 340);
+    QTabWidget* paginas = j->Paginas();
+    ASSERT_EQ(paginas->count(), 3);
+    EXPECT_EQ(paginas->tabText(0), "Sites");
+    EXPECT_EQ(paginas->tabText(1), "Operacional");
+    EXPECT_EQ(paginas->tabText(2), "Interface");
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtSite")->text(), "https://exemplo.com.br/?a=1");
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtPastaBackup")->text(), uGlobal.PastaAplicacao + "Backup/");
+    EXPECT_EQ(j->findChild<QSpinBox*>("spnDiasBackup")->value(), 15);
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtFasesDeAte")->text(), "1:6");
+    EXPECT_TRUE(j->findChild<QCheckBox*>("chkPosicaoFixa")->isChecked());
+    EXPECT_TRUE(j->findChild<QRadioButton*>("rbArredondado")->isChecked());
+    EXPECT_EQ(formaDasAbas(paginas), FormaAba::CantosRedondos);
+    EXPECT_EQ(uGlobal.EstiloAbas, "RoundCorners");
+
+    // Fixed size; one instance.
+    QMdiSubWindow* sub = j->JanelaFilha();
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    w.Executar(Comando::Preferencias);
+    EXPECT_EQ(w.areaFilhas()->subWindowList().size(), 1);
+}
+
+TEST_F(JanelaPreferencias, CentradaNaJanelaPrincipal)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1200, 800);
+    w.show();
+    TfPreferencias* j = abrir(w);
+    ASSERT_NE(j, nullptr);
+    QMdiSubWindow* sub = j->JanelaFilha();
+    const QRect area = w.areaFilhas()->viewport()->rect();
+    EXPECT_NEAR(sub->geometry().center().x(), area.center().x(), 2);
+    EXPECT_NEAR(sub->geometry().center().y(), area.center().y(), 2);
+}
+
+TEST_F(JanelaPreferencias, QuadradoAplicadoValeParaAsJanelasSeguintes)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    QPointer<TfPreferencias> j = abrir(w);
+    ASSERT_TRUE(j);
+    EXPECT_EQ(formaDasAbas(j->Paginas()), FormaAba::CantosCortados) << "default: cut corners";
+    j->findChild<QRadioButton*>("rbQuadrado")->click();
+    EXPECT_EQ(formaDasAbas(j->Paginas()), FormaAba::CantosRetos) << "the choice is previewed at once";
+    EXPECT_EQ(lerPref("PageControlStyle"), "") << "nothing is written before Aplicar";
+    j->findChild<QPushButton*>("btnAplicar")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(j) << "Aplicar closes the window";
+    EXPECT_EQ(lerPref("PageControlStyle"), "SquareCorners");
+    EXPECT_EQ(uGlobal.EstiloAbas, "SquareCorners");
+
+    w.Executar(Comando::RegistrarAplicacao);
+    const QList<QMdiSubWindow*> abertas = w.areaFilhas()->subWindowList();
+    ASSERT_EQ(abertas.size(), 1);
+    auto* paginas = abertas.first()->widget()->findChild<QTabWidget*>();
+    ASSERT_NE(paginas, nullptr);
+    EXPECT_EQ(formaDasAbas(paginas), FormaAba::CantosRetos) << "a window opened later uses the style";
+    EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+}
+
+TEST_F(JanelaPreferencias, EstiloGuardadoValeDesdeOInicio)
+{
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "PageControlStyle", "SingleSlant");
+    uGlobal.EstiloAbas.clear();
+    TfMain w;
+    RegistrarJanelas(w);
+    EXPECT_EQ(uGlobal.EstiloAbas, "SingleSlant");
+}
+
+TEST_F(JanelaPreferencias, CancelarDescarta)
+{
+    const QString iniAntes = [] {
+        QFile f(uGlobal.ArquivoIni);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    QPointer<TfPreferencias> j = abrir(w);
+    ASSERT_TRUE(j);
+    j->findChild<QLineEdit*>("edtSite")->setText("https://outro.example/");
+    j->findChild<QRadioButton*>("rbInclinado")->click();
+    j->findChild<QPushButton*>("btnCancelar")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(j);
+    QFile f(uGlobal.ArquivoIni);
+    EXPECT_EQ(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString(), iniAntes) << "nothing written";
+    EXPECT_NE(uGlobal.SiteInicial, "https://outro.example/");
+}
+
+TEST_F(JanelaPreferencias, DiasDoLembreteEGravacaoDosCampos)
+{
+    const QString daquiASete = TextoData(QDate::currentDate().addDays(7));
+    const struct {
+        const char* diasAntes;
+        const char* proximoAntes;
+        int dias;
+        QString diasDepois;
+        QString proximoDepois;
+    } casos[] = {
+        {"7", "20/01/2027", 0, "0", "0"},           // 0 switches the reminder off
+        {"0", "0", 7, "7", daquiASete},             // a first reminder date is set
+        {"7", "20/01/2027", 30, "30", "20/01/2027"}, // a due date stays
+    };
+    for (const auto& c : casos) {
+        GravarIni(uGlobal.ArquivoIni, "Preferences", "DiasBackup", c.diasAntes);
+        GravarIni(uGlobal.ArquivoIni, "Preferences", "ProximoBackup", c.proximoAntes);
+        TfMain w;
+        RegistrarJanelas(w);
+        w.show();
+        TfPreferencias* j = abrir(w);
+        ASSERT_NE(j, nullptr);
+        j->findChild<QSpinBox*>("spnDiasBackup")->setValue(c.dias);
+        j->findChild<QLineEdit*>("edtFasesDeAte")->setText("2:5");
+        j->findChild<QCheckBox*>("chkPosicaoFixa")->setChecked(false);
+        j->findChild<QLineEdit*>("edtSite")->setText("https://exemplo.com.br/?x=1&y=2");
+        j->Aplicar();
+        EXPECT_EQ(lerPref("DiasBackup"), c.diasDepois) << c.dias;
+        EXPECT_EQ(lerPref("ProximoBackup"), c.proximoDepois) << c.dias;
+        EXPECT_EQ(uGlobal.DiasBackup, c.diasDepois);
+        EXPECT_EQ(uGlobal.ProximoBackup, c.proximoDepois);
+        EXPECT_EQ(lerPref("FasesDeAte"), "2:5");
+        EXPECT_EQ(lerPref("LeftTop"), "N");
+        EXPECT_EQ(uGlobal.PosicaoFixa, "N");
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Sites", "Home"), "https://exemplo.com.br/?x=1&y=2");
+    }
+    EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+}
+
+TEST_F(JanelaPreferencias, PastaEscolhidaSemBarraVoltaComBarra)
+{
+    const QString pasta = base_.pasta() + "CopiasDeSeguranca";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    TfPreferencias* j = abrir(w);
+    ASSERT_NE(j, nullptr);
+    {
+        RespostaDialogoArquivo resposta(pasta);
+        j->findChild<QToolButton*>("btnPastaBackup")->click();
+        ASSERT_TRUE(resposta.atendida);
+    }
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtPastaBackup")->text(), pasta);
+    j->findChild<QLineEdit*>("edtPastaDocumentos")->setText(PastaSemBarra(pasta + "/Docs/"));
+    j->Aplicar();
+    EXPECT_EQ(lerPref("PastaBackup"), pasta) << "stored without the trailing separator";
+    EXPECT_EQ(lerPref("PastaDocumentos"), pasta + "/Docs");
+    // The main window re-applied its settings: the globals came back from the file with the separator.
+    EXPECT_EQ(uGlobal.PastaBackup, pasta + "/");
+    EXPECT_EQ(uGlobal.PastaDocumentos, pasta + "/Docs/");
+    CarregarConfiguracao();
+    EXPECT_EQ(uGlobal.PastaBackup, pasta + "/");
+}
+
+TEST_F(JanelaPreferencias, ArquivoQueNaoGravaMantemAJanela)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    QPointer<TfPreferencias> j = abrir(w);
+    ASSERT_TRUE(j);
+    // The settings file turned into a folder: nothing can be written.
+    ASSERT_TRUE(QFile::remove(uGlobal.ArquivoIni) || !QFile::exists(uGlobal.ArquivoIni));
+    ASSERT_TRUE(QDir().mkpath(uGlobal.ArquivoIni));
+    j->findChild<QLineEdit*>("edtSite")->setText("https://novo.example/");
+    j->findChild<QPushButton*>("btnAplicar")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mensagens_, QStringList{"Erro ao gravar o arquivo de configuração."});
+    ASSERT_TRUE(j) << "the typed values are not lost";
+    EXPECT_TRUE(j->isVisible());
+    QDir(uGlobal.ArquivoIni).removeRecursively();
+}
+
+TEST_F(JanelaPreferencias, ControlesDasJanelasTemNomeAcessivel)
+{
+    TfPreferencias preferencias;
+    Ativar(&preferencias);
+    for (int pagina = 0; pagina < preferencias.Paginas()->count(); ++pagina) {
+        preferencias.Paginas()->setCurrentIndex(pagina);
+        EXPECT_TRUE(ControlesSemNome(&preferencias).isEmpty())
+            << "Preferências, page " << pagina << ":\n" << ControlesSemNome(&preferencias).join("\n").toStdString();
+    }
+    TfAddTools ferramentas;
+    Ativar(&ferramentas);
+    ferramentas.Novo();
+    EXPECT_TRUE(ControlesSemNome(&ferramentas).isEmpty()) << ControlesSemNome(&ferramentas).join("\n").toStdString();
+    TfConfig config;
+    Ativar(&config);
+    EXPECT_TRUE(ControlesSemNome(&config).isEmpty()) << ControlesSemNome(&config).join("\n").toStdString();
+}
