@@ -1,2 +1,5 @@
-# Sources of this group (appended by its owner).
-list(APPEND FONTES_TOOLS_JANELAS)
+# The document centre and the update check windows.
+list(APPEND FONTES_TOOLS_JANELAS
+  TfCentralDocumentos.cpp TfCentralDocumentos.h
+  TfAtualizarVersao.cpp TfAtualizarVersao.h
+)

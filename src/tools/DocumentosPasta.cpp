@@ -1,0 +1,67 @@
+#include "DocumentosPasta.h"
+
+#include "Utilitarios.h"
+
+#include <QDir>
+
+namespace {
+/// A bare file name: no folder part, so a name can never reach outside the documents folder.
+bool NomeSimples(const QString& nome)
+{
+    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..")
+        && !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\'));
+}
+} // namespace
+
+QStringList FiltrosDocumentos()
+{
+    return {QStringLiteral("Todos"), QStringLiteral("PDF"), QStringLiteral("HTML"),
+            QStringLiteral("DOC"),   QStringLiteral("XLS"), QStringLiteral("TXT")};
+}
+
+QString MascaraFiltro(const QString& filtro)
+{
+    const QString f = filtro.trimmed();
+    if (f.isEmpty() || f.compare(QLatin1String("Todos"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("*.*");
+    return QStringLiteral("*.") + f;
+}
+
+QStringList ListarDocumentos(const QString& pasta, const QString& filtro)
+{
+    QStringList nomes;
+    if (pasta.trimmed().isEmpty())
+        return nomes;
+    ListarArquivos(pasta, MascaraFiltro(filtro), nomes, false);
+    return nomes;
+}
+
+int AcrescentarDocumentos(QStringList& lista, const QStringList& nomes)
+{
+    int novos = 0;
+    for (const QString& nome : nomes)
+        if (!lista.contains(nome)) {
+            lista << nome;
+            ++novos;
+        }
+    return novos;
+}
+
+QStringList CaminhosDocumentos(const QString& pasta, const QStringList& nomes)
+{
+    QStringList caminhos;
+    const QDir dir(pasta);
+    for (const QString& nome : nomes)
+        caminhos << dir.filePath(nome);
+    return caminhos;
+}
+
+QStringList EnviarDocumentosLixeira(const QString& pasta, const QStringList& nomes)
+{
+    QStringList falhas;
+    const QDir dir(pasta);
+    for (const QString& nome : nomes)
+        if (!NomeSimples(nome) || !EnviarLixeira(dir.filePath(nome)))
+            falhas << nome;
+    return falhas;
+}

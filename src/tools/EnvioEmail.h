@@ -1,0 +1,78 @@
+#pragma once
+// Building and sending one e-mail message through an SMTP server: recipients
+// and copies as address lists, a text body, files attached in order, the
+// priority headers, LOGIN authentication over TLS with the server's
+// certificate verified, and the status-line texts of the document centre.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+enum class PrioridadeEmail { Alta, Normal, Baixa };
+
+/// One address of an address list, with its display name when it had one.
+struct EnderecoEmail {
+    QString nome;
+    QString endereco;
+};
+
+/// The result of reading an address list.
+struct ListaEnderecos {
+    QList<EnderecoEmail> enderecos;
+    QString invalido; ///< the first entry that is not an address (empty when all are)
+    bool ok() const { return invalido.isEmpty(); }
+};
+
+/// Reads "a@b.br; Nome <c@d.br>, \"Sobrenome, Nome\" <e@f.br>": entries split at "," or ";" outside quotes and
+/// angle brackets; blank entries are skipped.
+ListaEnderecos AnalisarEnderecos(const QString& texto);
+/// True when the text is one bare address (local part "@" domain, no blanks, brackets or separators).
+bool EnderecoValido(const QString& endereco);
+
+/// Everything one sending needs. The password is used for the login only and never kept.
+struct MensagemEmail {
+    QString servidor;
+    int porta = 25;
+    QString usuario;
+    QString senha;
+    QString enderecoRemetente;
+    QString nomeRemetente;
+    QString destinatarios; ///< address list as typed
+    QString copias;        ///< address list as typed; may be blank
+    QString assunto;
+    QString texto;
+    QStringList anexos; ///< full paths, attached in this order
+    PrioridadeEmail prioridade = PrioridadeEmail::Normal;
+    /// LOGIN authentication; the connection then runs over TLS (port 465: from the start; otherwise STARTTLS, required).
+    bool autenticacao = false;
+    /// A PEM file of the certificates to trust instead of the system's store; empty: the system's store.
+    QString arquivoCA;
+    int tempoConexaoMs = 5000;
+};
+
+/// Status-line texts.
+namespace StatusEnvio {
+inline const QString Iniciando = QStringLiteral("Iniciando mensagem...");
+inline const QString Anexando = QStringLiteral("Anexando documentos: ");
+inline const QString Conectando = QStringLiteral("Estabelecendo conexão...");
+inline const QString Enviando = QStringLiteral("Enviando mensagem...");
+inline const QString Enviada = QStringLiteral("Mensagem enviada!");
+inline const QString Erro = QStringLiteral("ERRO: ");
+inline const QString Cancelado = QStringLiteral("Envio cancelado pelo usuário.");
+} // namespace StatusEnvio
+
+struct ResultadoEnvio {
+    bool enviado = false;
+    QString erro; ///< the failure's text (the status line shows "ERRO: " + this)
+};
+
+/// Receives each status-line text, on the thread that sends.
+using StatusEnvioFn = std::function<void(const QString&)>;
+
+/// Sends the message and reports every status text, ending with "Mensagem enviada!" or "ERRO: " + the failure
+/// (the server's own reply when it refused). Blocks until done: call it from a worker thread to keep a window
+/// responsive. When `cancelado` becomes true the transfer stops within about a second.
+ResultadoEnvio EnviarEmail(const MensagemEmail& mensagem, const StatusEnvioFn& status,
+                           const std::atomic_bool* cancelado = nullptr);

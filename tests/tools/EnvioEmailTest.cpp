@@ -1,0 +1,307 @@
+// The mail client against a local SMTP server: what arrives (attachments in order, copies, priority, subject,
+// body), the login over verified TLS, the server's refusal, the connect timeout and the cancellation.
+
+#include "EnvioEmail.h"
+#include "ServidoresRedeTeste.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Usuario = QStringLiteral("conta@medirix.test");
+const QString SenhaCerta = QStringLiteral("s3nh@ Çorreta");
+
+class EnvioEmailTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        falta_ = FaltaServidorSmtp();
+        if (falta_.isEmpty() && !GerarCertificado(pastaSuite_.path(), certificado_, chave_, falta_) && falta_.isEmpty())
+            falta_ = QStringLiteral("no certificate");
+    }
+
+    void SetUp() override
+    {
+        if (!falta_.isEmpty())
+            GTEST_SKIP() << falta_.toStdString();
+        QString motivo;
+        ASSERT_TRUE(servidor_.iniciar(QStringLiteral("ServidorSmtpTeste.py"),
+                                      {recebidas_.path(), certificado_, chave_, Usuario, SenhaCerta}, motivo))
+            << motivo.toStdString();
+    }
+
+    MensagemEmail mensagem() const
+    {
+        MensagemEmail m;
+        m.servidor = QStringLiteral("127.0.0.1");
+        m.porta = servidor_.porta();
+        m.usuario = Usuario;
+        m.senha = SenhaCerta;
+        m.enderecoRemetente = Usuario;
+        m.nomeRemetente = QStringLiteral("Analista de Função");
+        m.destinatarios = QStringLiteral("gerente@medirix.test");
+        m.assunto = QStringLiteral("Medirix - Remessa de documentos");
+        m.texto = QStringLiteral("Segue a contagem.");
+        return m;
+    }
+
+    /// Sends and records every status text.
+    ResultadoEnvio enviar(const MensagemEmail& m, const std::atomic_bool* cancelado = nullptr)
+    {
+        status_.clear();
+        return EnviarEmail(m, [this](const QString& t) { status_ << t; }, cancelado);
+    }
+
+    /// The n-th message the server accepted, as its summary.
+    QJsonObject recebida(int n) const
+    {
+        QFile f(QDir(recebidas_.path()).filePath(QStringLiteral("%1.json").arg(n)));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    int quantasRecebidas() const
+    {
+        return int(QDir(recebidas_.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size());
+    }
+
+    QString documento(const QString& nome, const QByteArray& dados)
+    {
+        const QString caminho = QDir(documentos_.path()).filePath(nome);
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(dados);
+        return caminho;
+    }
+
+    static inline QTemporaryDir pastaSuite_;
+    static inline QString certificado_, chave_, falta_;
+    QTemporaryDir recebidas_, documentos_;
+    ProcessoServidor servidor_;
+    QStringList status_;
+};
+
+TEST_F(EnvioEmailTeste, MensagemCompletaChegaComoFoiMontada)
+{
+    QByteArray binario;
+    for (int i = 0; i < 70000; ++i)
+        binario += char(i * 7 % 256);
+    MensagemEmail m = mensagem();
+    // Listed in the opposite of alphabetical order: the attachments keep the list order.
+    m.anexos = {documento(QStringLiteral("z_contagem.pdf"), binario),
+                documento(QStringLiteral("a_custos.txt"), QByteArrayLiteral("linha 1\nlinha 2\n"))};
+    m.copias = QStringLiteral("\"Silva, Ana\" <ana@medirix.test>; beto@medirix.test");
+    m.prioridade = PrioridadeEmail::Alta;
+    m.assunto = QStringLiteral("Contagem de março – versão final");
+    // A line of a single dot would end the message on the wire; a long line needs soft breaks.
+    m.texto = QStringLiteral("Olá,\nsegue a contagem detalhada.\n.\n") + QString(200, QLatin1Char('x'))
+        + QStringLiteral("\n\nAtenciosamente");
+    m.autenticacao = true;
+    m.arquivoCA = certificado_;
+
+    const ResultadoEnvio r = enviar(m);
+    ASSERT_TRUE(r.enviado) << r.erro.toStdString();
+    EXPECT_EQ(status_, (QStringList{StatusEnvio::Iniciando, StatusEnvio::Anexando + QStringLiteral("z_contagem.pdf"),
+                                    StatusEnvio::Anexando + QStringLiteral("a_custos.txt"), StatusEnvio::Conectando,
+                                    StatusEnvio::Enviando, StatusEnvio::Enviada}));
+
+    ASSERT_EQ(quantasRecebidas(), 1);
+    const QJsonObject msg = recebida(1);
+    EXPECT_EQ(msg[QStringLiteral("mecanismo")].toString(), QStringLiteral("LOGIN"));
+    EXPECT_TRUE(msg[QStringLiteral("tls")].toBool());
+    EXPECT_EQ(msg[QStringLiteral("remetente")].toString(), Usuario);
+    EXPECT_EQ(msg[QStringLiteral("destinatarios")].toArray().toVariantList(),
+              (QVariantList{QStringLiteral("gerente@medirix.test"), QStringLiteral("ana@medirix.test"),
+                            QStringLiteral("beto@medirix.test")}));
+    const QJsonObject cab = msg[QStringLiteral("cabecalhos")].toObject();
+    EXPECT_EQ(cab[QStringLiteral("Subject")].toString(), m.assunto);
+    EXPECT_EQ(cab[QStringLiteral("To")].toString(), QStringLiteral("gerente@medirix.test"));
+    EXPECT_EQ(cab[QStringLiteral("Cc")].toString(), QStringLiteral("\"Silva, Ana\" <ana@medirix.test>, beto@medirix.test"));
+    EXPECT_EQ(cab[QStringLiteral("From")].toString(), QStringLiteral("Analista de Função <conta@medirix.test>"));
+    EXPECT_EQ(cab[QStringLiteral("X-Priority")].toString(), QStringLiteral("1 (Highest)"));
+    EXPECT_EQ(cab[QStringLiteral("Importance")].toString(), QStringLiteral("High"));
+    EXPECT_EQ(msg[QStringLiteral("corpo")].toString(), m.texto);
+
+    const QJsonArray anexos = msg[QStringLiteral("anexos")].toArray();
+    ASSERT_EQ(anexos.size(), 2);
+    EXPECT_EQ(anexos[0].toObject()[QStringLiteral("nome")].toString(), QStringLiteral("z_contagem.pdf"));
+    EXPECT_EQ(anexos[0].toObject()[QStringLiteral("tipo")].toString(), QStringLiteral("application/pdf"));
+    EXPECT_EQ(QByteArray::fromBase64(anexos[0].toObject()[QStringLiteral("dados")].toString().toLatin1()), binario);
+    EXPECT_EQ(anexos[1].toObject()[QStringLiteral("nome")].toString(), QStringLiteral("a_custos.txt"));
+    EXPECT_EQ(QByteArray::fromBase64(anexos[1].toObject()[QStringLiteral("dados")].toString().toLatin1()),
+              QByteArrayLiteral("linha 1\nlinha 2\n"));
+}
+
+TEST_F(EnvioEmailTeste, SemDocumentosESemAutenticacaoVaiSemAnexosEmTextoSimples)
+{
+    MensagemEmail m = mensagem();
+    m.prioridade = PrioridadeEmail::Baixa;
+    const ResultadoEnvio r = enviar(m);
+    ASSERT_TRUE(r.enviado) << r.erro.toStdString();
+    const QJsonObject msg = recebida(1);
+    EXPECT_TRUE(msg[QStringLiteral("anexos")].toArray().isEmpty());
+    EXPECT_EQ(msg[QStringLiteral("mecanismo")].toString(), QString());
+    EXPECT_FALSE(msg[QStringLiteral("tls")].toBool());
+    const QJsonObject cab = msg[QStringLiteral("cabecalhos")].toObject();
+    EXPECT_FALSE(cab.contains(QStringLiteral("Cc")));
+    EXPECT_EQ(cab[QStringLiteral("X-Priority")].toString(), QStringLiteral("5 (Lowest)"));
+    EXPECT_EQ(cab[QStringLiteral("Importance")].toString(), QStringLiteral("Low"));
+    EXPECT_EQ(msg[QStringLiteral("corpo")].toString(), QStringLiteral("Segue a contagem."));
+}
+
+TEST_F(EnvioEmailTeste, SenhaErradaDaOTextoDoServidor)
+{
+    MensagemEmail m = mensagem();
+    m.autenticacao = true;
+    m.arquivoCA = certificado_;
+    m.senha = QStringLiteral("errada");
+    const ResultadoEnvio r = enviar(m);
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, QStringLiteral("5.7.8 Authentication credentials invalid"));
+    EXPECT_EQ(status_.last(), StatusEnvio::Erro + r.erro);
+    EXPECT_FALSE(status_.contains(StatusEnvio::Enviando));
+    for (const QString& s : std::as_const(status_))
+        EXPECT_FALSE(s.contains(QStringLiteral("errada"))) << "the password never reaches the status line";
+    EXPECT_EQ(quantasRecebidas(), 0);
+}
+
+TEST_F(EnvioEmailTeste, CertificadoNaoConfiavelRecusaALigacaoAntesDoLogin)
+{
+    // The server's certificate is self-signed: without trusting it, nothing is sent and no login is tried.
+    MensagemEmail m = mensagem();
+    m.autenticacao = true;
+    const ResultadoEnvio r = enviar(m);
+    EXPECT_FALSE(r.enviado);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    EXPECT_TRUE(status_.last().startsWith(StatusEnvio::Erro));
+    EXPECT_EQ(quantasRecebidas(), 0);
+
+    m.arquivoCA = certificado_;
+    const ResultadoEnvio confiavel = enviar(m);
+    EXPECT_TRUE(confiavel.enviado) << confiavel.erro.toStdString();
+    EXPECT_EQ(quantasRecebidas(), 1);
+}
+
+TEST_F(EnvioEmailTeste, EnderecosInvalidosNaoChegamAoServidor)
+{
+    const struct {
+        QString destinatarios, copias, remetente;
+    } casos[] = {
+        {QStringLiteral("gerente@medirix.test\r\nBcc: x@y.z"), QString(), Usuario},
+        {QStringLiteral("gerente"), QString(), Usuario},
+        {QStringLiteral("gerente@medirix.test"), QStringLiteral("a@b.c, sem-arroba"), Usuario},
+        {QStringLiteral("gerente@medirix.test"), QString(), QStringLiteral("conta@medirix.test>\r\nRCPT TO:<x@y.z")},
+        {QStringLiteral(" ; , "), QString(), Usuario},
+    };
+    for (const auto& c : casos) {
+        MensagemEmail m = mensagem();
+        m.destinatarios = c.destinatarios;
+        m.copias = c.copias;
+        m.enderecoRemetente = c.remetente;
+        const ResultadoEnvio r = enviar(m);
+        EXPECT_FALSE(r.enviado) << c.destinatarios.toStdString();
+        EXPECT_FALSE(status_.contains(StatusEnvio::Conectando));
+    }
+    EXPECT_EQ(quantasRecebidas(), 0);
+
+    // A subject with a line break stays one header.
+    MensagemEmail m = mensagem();
+    m.assunto = QStringLiteral("Assunto\r\nBcc: intruso@medirix.test");
+    ASSERT_TRUE(enviar(m).enviado);
+    const QJsonObject msg = recebida(1);
+    EXPECT_EQ(msg[QStringLiteral("destinatarios")].toArray().size(), 1);
+    EXPECT_FALSE(msg[QStringLiteral("cabecalhos")].toObject().contains(QStringLiteral("Bcc")));
+}
+
+TEST_F(EnvioEmailTeste, DocumentoQueSumiuFalhaSemEnviar)
+{
+    MensagemEmail m = mensagem();
+    m.anexos = {QDir(documentos_.path()).filePath(QStringLiteral("apagado.pdf"))};
+    const ResultadoEnvio r = enviar(m);
+    EXPECT_FALSE(r.enviado);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("apagado.pdf")));
+    EXPECT_EQ(quantasRecebidas(), 0);
+}
+
+TEST(EnvioEmailSemServidor, ServidorQueNaoRespondeDesisteNoTempoDeConexao)
+{
+    PortaSemResposta mudo;
+    ASSERT_GT(mudo.porta(), 0);
+    MensagemEmail m;
+    m.servidor = QStringLiteral("127.0.0.1");
+    m.porta = mudo.porta();
+    m.enderecoRemetente = Usuario;
+    m.destinatarios = QStringLiteral("gerente@medirix.test");
+    QStringList status;
+    QElapsedTimer relogio;
+    relogio.start();
+    const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
+    const qint64 ms = relogio.elapsed();
+    EXPECT_FALSE(r.enviado);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    EXPECT_EQ(status.last(), StatusEnvio::Erro + r.erro);
+    // Gives up at the connect timeout of 5 s, not at the system's own (minutes).
+    EXPECT_GE(ms, 4500);
+    EXPECT_LT(ms, 30000);
+}
+
+TEST(EnvioEmailSemServidor, CancelarInterrompeAEspera)
+{
+    PortaSemResposta mudo;
+    MensagemEmail m;
+    m.servidor = QStringLiteral("127.0.0.1");
+    m.porta = mudo.porta();
+    m.enderecoRemetente = Usuario;
+    m.destinatarios = QStringLiteral("gerente@medirix.test");
+    m.tempoConexaoMs = 60000;
+    std::atomic_bool cancelado{true};
+    const ResultadoEnvio r = EnviarEmail(m, {}, &cancelado);
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::Cancelado);
+}
+
+TEST(ListaEnderecos, FormasAceitasERecusadas)
+{
+    const struct {
+        QString texto;
+        QStringList enderecos;
+        QStringList nomes;
+        bool ok;
+    } casos[] = {
+        {QStringLiteral("a@b.br"), {QStringLiteral("a@b.br")}, {QString()}, true},
+        {QStringLiteral("a@b.br; c@d.br,e@f.br"),
+         {QStringLiteral("a@b.br"), QStringLiteral("c@d.br"), QStringLiteral("e@f.br")},
+         {QString(), QString(), QString()},
+         true},
+        {QStringLiteral("Ana <a@b.br>, \"Silva; Beto\" <c@d.br>"),
+         {QStringLiteral("a@b.br"), QStringLiteral("c@d.br")},
+         {QStringLiteral("Ana"), QStringLiteral("Silva; Beto")},
+         true},
+        {QStringLiteral("  ;a@b.br;; "), {QStringLiteral("a@b.br")}, {QString()}, true},
+        {QString(), {}, {}, true},
+        {QStringLiteral("a@b.br, nome sem endereço"), {}, {}, false},
+        {QStringLiteral("a b@c.br"), {}, {}, false},
+        {QStringLiteral("<a@b.br>x@y.z"), {}, {}, false},
+        {QStringLiteral("a@b.br\nBcc: c@d.br"), {}, {}, false},
+    };
+    for (const auto& c : casos) {
+        const ListaEnderecos l = AnalisarEnderecos(c.texto);
+        EXPECT_EQ(l.ok(), c.ok) << c.texto.toStdString();
+        QStringList enderecos, nomes;
+        for (const EnderecoEmail& e : l.enderecos) {
+            enderecos << e.endereco;
+            nomes << e.nome;
+        }
+        EXPECT_EQ(enderecos, c.enderecos) << c.texto.toStdString();
+        EXPECT_EQ(nomes, c.nomes) << c.texto.toStdString();
+    }
+}
+
+} // namespace
