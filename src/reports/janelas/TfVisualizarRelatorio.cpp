@@ -66,15 +66,19 @@ TfVisualizarRelatorio::~TfVisualizarRelatorio() = default;
 
 void TfVisualizarRelatorio::criarBarra()
 {
+    // Paging and zoom show their icons only (the captions are their hints); the main commands also show text.
     auto* barra = new QToolBar(this);
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto acao = [this, barra](const QString& nome, const QString& texto, const QString& icone, auto funcao) {
         QAction* a = barra->addAction(QIcon::fromTheme(icone), texto);
         a->setObjectName(nome);
         connect(a, &QAction::triggered, this, funcao);
         return a;
     };
-    acao(QStringLiteral("actImprimir"), QStringLiteral("Imprimir"), QStringLiteral("document-print"), [this] { imprimir(); });
+    QAction* imprimir = acao(QStringLiteral("actImprimir"), QStringLiteral("Imprimir"), QStringLiteral("document-print"),
+                             [this] { this->imprimir(); });
+    if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(imprimir)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* exportar = new QToolButton(barra);
     exportar->setObjectName(QStringLiteral("btnExportar"));
     exportar->setText(QStringLiteral("Exportar"));
@@ -112,7 +116,8 @@ void TfVisualizarRelatorio::criarBarra()
     edtLocalizar_ = new QLineEdit(barra);
     edtLocalizar_->setObjectName(QStringLiteral("edtLocalizar"));
     edtLocalizar_->setPlaceholderText(QStringLiteral("Localizar"));
-    edtLocalizar_->setMaximumWidth(180);
+    edtLocalizar_->setMinimumWidth(160);
+    edtLocalizar_->setMaximumWidth(220);
     barra->addWidget(edtLocalizar_);
     auto localizar = [this] {
         if (!Localizar(edtLocalizar_->text()))
@@ -121,7 +126,9 @@ void TfVisualizarRelatorio::criarBarra()
     connect(edtLocalizar_, &QLineEdit::returnPressed, this, localizar);
     acao(QStringLiteral("actLocalizar"), QStringLiteral("Localizar"), QStringLiteral("edit-find"), localizar);
     barra->addSeparator();
-    acao(QStringLiteral("actFechar"), QStringLiteral("Fechar"), QStringLiteral("window-close"), [this] { close(); });
+    QAction* fechar = acao(QStringLiteral("actFechar"), QStringLiteral("Fechar"), QStringLiteral("window-close"), [this] { close(); });
+    if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(fechar)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout()->addWidget(barra);
 }
 

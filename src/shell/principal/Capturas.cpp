@@ -14,6 +14,10 @@
 #include "TfMain.h"
 #include "DadosEstimativa.h"
 #include "TfCustoProjetoEstimar.h"
+#include "TfJanelaContagem.h"
+#include "TfVisualizarRelatorio.h"
+#include "ServicoRelatorios.h"
+#include "Utilitarios.h"
 #include "TabelasAcesso.h"
 #include "TfAcesso.h"
 #include "TfVerificarBaseDados.h"
@@ -23,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMdiArea>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -46,6 +51,33 @@ void fecharFilhas(TfMain& principal)
 {
     principal.areaFilhas()->closeAllSubWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void copiarModelos(const QString& origem, const QString& destino)
+{
+    QDir().mkpath(destino);
+    for (const QString& f : QDir(origem).entryList(QDir::Files))
+        QFile::copy(QDir(origem).filePath(f), QDir(destino).filePath(f));
+}
+
+// A few reports of the sample project exported into the documents folder.
+void exportarAmostras(TfdmApf& dm)
+{
+    PedidoRelatorio pedido;
+    pedido.aplicacao = QStringLiteral("FIN");
+    pedido.projeto = QStringLiteral("DES01");
+    pedido.categoria = Codigos::Desenvolvimento;
+    pedido.dataEmissao = DataHoje();
+    for (Relatorio r : {Relatorio::ContagemDetalhadaD, Relatorio::FuncoesDadosD, Relatorio::FuncoesTransacaoD}) {
+        try {
+            const RelatorioPreparado p = PrepararRelatorio(dm, r, pedido, uGlobal.PastaRelatorios, uGlobal.PastaDocumentos);
+            QStringList arquivos;
+            QString erro;
+            ExportarRelatorio(p, SaidasRelatorio{true, r == Relatorio::ContagemDetalhadaD, true, false}, arquivos, erro);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "relatório de amostra: %s\n", e.what());
+        }
+    }
 }
 
 bool capturar(const QString& arquivo)
@@ -159,6 +191,17 @@ int main(int argc, char** argv)
     fecharFilhas(principal);
     principal.Executar(Comando::ContagemDetalhada);
     ok = capturar(saida + QStringLiteral("08-contagem-detalhada.png")) && ok;
+    // The preview of the detailed count report, with the templates installed beside this program.
+    copiarModelos(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"), uGlobal.PastaRelatorios);
+    if (auto* contagem = principal.areaFilhas()->findChild<TfJanelaContagem*>()) {
+        contagem->Visualizar();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* previa = qobject_cast<TfVisualizarRelatorio*>(w); previa && previa->isVisible()) {
+                previa->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(40, 30, -40, -30));
+                ok = capturar(saida + QStringLiteral("15-visualizar-contagem-detalhada.png")) && ok;
+                previa->close();
+            }
+    }
     // The cost estimation of the sample project with an environment and a team, on both pages.
     fecharFilhas(principal);
     dm.ExecutarComando(QStringLiteral("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
@@ -230,6 +273,20 @@ int main(int argc, char** argv)
     if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
         sub->setGeometry(8, 8, 760, 360);
     ok = capturar(saida + QStringLiteral("21-usuarios-em-atividade.png")) && ok;
+
+    // The auxiliary tools: the document centre over the exported reports, the preferences and a document.
+    fecharFilhas(principal);
+    exportarAmostras(dm);
+    principal.Executar(Comando::CentralDocumentos);
+    ok = capturar(saida + QStringLiteral("22-central-de-documentos.png")) && ok;
+    fecharFilhas(principal);
+    principal.Executar(Comando::Preferencias);
+    ok = capturar(saida + QStringLiteral("23-preferencias.png")) && ok;
+    fecharFilhas(principal);
+    principal.Executar(Comando::InformacoesGerais);
+    if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())
+        sub->setGeometry(8, 8, 820, 600);
+    ok = capturar(saida + QStringLiteral("24-informacoes-gerais.png")) && ok;
 
     principal.areaFilhas()->closeAllSubWindows();
     principal.close();
