@@ -7,6 +7,7 @@
 #include "ExportacaoRelatorio.h"
 #include "FasesCustos.h"
 #include "LeitorPlanilha.h"
+#include "LeitorRtf.h"
 #include "ModeloRelatorio.h"
 #include "ModuloDados.h"
 #include "ServicoRelatorios.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 namespace {
@@ -236,6 +238,12 @@ TEST_P(Relatorios, ExportacoesPlanilhaRtfEHtml)
     EXPECT_TRUE(rtf.contains("1.234,50")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("Fun\\u231?\\u245?es")); // "Funções"
     EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    // The workstation's own RTF reader reads the export back.
+    QTextDocument lido;
+    ASSERT_TRUE(CarregarArquivoRtf(base + ".rtf", lido));
+    EXPECT_TRUE(lido.toPlainText().contains("Lista de Funções Dados"));
+    EXPECT_TRUE(lido.toPlainText().contains("Cliente <b>&"));
+    EXPECT_TRUE(lido.toPlainText().contains("1.234,50"));
 }
 
 TEST_P(Relatorios, ModeloAusenteOuDefeituoso)
