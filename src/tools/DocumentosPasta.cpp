@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 /// A bare file name: no folder part, so a name can never reach outside the documents folder.
 bool NomeSimples(const QString& nome)
@@ -33,6 +35,14 @@ QStringList ListarDocumentos(const QString& pasta, const QString& filtro)
     if (pasta.trimmed().isEmpty())
         return nomes;
     ListarArquivos(pasta, MascaraFiltro(filtro), nomes, false);
+    // The workstation writes its workbooks as ".xlsx", so the XLS filter shows them too.
+    if (filtro.trimmed().compare(QLatin1String("XLS"), Qt::CaseInsensitive) == 0) {
+        QStringList planilhas;
+        ListarArquivos(pasta, QStringLiteral("*.xlsx"), planilhas, false);
+        nomes << planilhas;
+        std::sort(nomes.begin(), nomes.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
     return nomes;
 }
 

@@ -13,7 +13,7 @@ class DocumentosPastaTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* nome : {"contagem.pdf", "CUSTOS.PDF", "lista.xls", "leiame.txt", "relatorio.html",
+        for (const char* nome : {"contagem.pdf", "CUSTOS.PDF", "lista.xls", "Planilha.XLSX", "leiame.txt", "relatorio.html",
                                  "semextensao", "pdf.doc"})
             criar(QString::fromLatin1(nome));
         QDir(pasta()).mkdir(QStringLiteral("sub.pdf"));
@@ -31,8 +31,8 @@ protected:
 TEST_F(DocumentosPastaTeste, FiltroPorExtensaoEmQualquerCaixa)
 {
     const QStringList todos{QStringLiteral("contagem.pdf"), QStringLiteral("CUSTOS.PDF"), QStringLiteral("leiame.txt"),
-                            QStringLiteral("lista.xls"),    QStringLiteral("pdf.doc"),    QStringLiteral("relatorio.html"),
-                            QStringLiteral("semextensao")};
+                            QStringLiteral("lista.xls"),    QStringLiteral("pdf.doc"),    QStringLiteral("Planilha.XLSX"),
+                            QStringLiteral("relatorio.html"), QStringLiteral("semextensao")};
     const struct {
         QString filtro;
         QStringList esperado;
@@ -43,7 +43,9 @@ TEST_F(DocumentosPastaTeste, FiltroPorExtensaoEmQualquerCaixa)
         {QStringLiteral("Todos"), todos},
         {QString(), todos},
         {QStringLiteral("  "), todos},
-        {QStringLiteral("XLS"), {QStringLiteral("lista.xls")}},
+        // Workbooks are written as ".xlsx": the XLS filter lists both.
+        {QStringLiteral("XLS"), {QStringLiteral("lista.xls"), QStringLiteral("Planilha.XLSX")}},
+        {QStringLiteral("xlsx"), {QStringLiteral("Planilha.XLSX")}},
         {QStringLiteral("doc"), {QStringLiteral("pdf.doc")}},
         {QStringLiteral("rtf"), {}},
     };
@@ -73,7 +75,7 @@ TEST_F(DocumentosPastaTeste, LixeiraTiraOsArquivosDaPasta)
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(falhas, (QStringList{QStringLiteral("../fora.txt"), QStringLiteral("nao-existe.pdf")}));
     EXPECT_EQ(ListarDocumentos(pasta(), QStringLiteral("pdf")), QStringList{QStringLiteral("CUSTOS.PDF")});
-    EXPECT_TRUE(ListarDocumentos(pasta(), QStringLiteral("xls")).isEmpty());
+    EXPECT_EQ(ListarDocumentos(pasta(), QStringLiteral("xls")), QStringList{QStringLiteral("Planilha.XLSX")});
 }
 
 } // namespace
