@@ -50,13 +50,19 @@ RespostaDialogoArquivo::RespostaDialogoArquivo(QString caminho) : caminho_(std::
     timer_.start(20);
 }
 
+// The dialog lists its folder in a thread of its own: while that is under way an accept may only change folder and
+// leave the dialog open, so the answer is repeated until the dialog closes (and given up after a few seconds).
 void RespostaDialogoArquivo::verificar()
 {
     auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialogo || !dialogo->isVisible())
         return;
-    timer_.stop();
     atendida = true;
+    if (++tentativas_ > 250) {
+        timer_.stop();
+        static_cast<QDialog*>(dialogo)->reject();
+        return;
+    }
     if (dialogo->fileMode() == QFileDialog::Directory)
         dialogo->setDirectory(caminho_);
     else

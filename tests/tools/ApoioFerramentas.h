@@ -34,6 +34,7 @@ private:
     void verificar();
     QString caminho_;
     QTimer timer_;
+    int tentativas_ = 0;
 };
 
 /// Every enabled control a person can operate, below `raiz`, whose accessible name is empty.
