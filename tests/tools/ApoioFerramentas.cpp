@@ -63,6 +63,9 @@ void RespostaDialogoArquivo::verificar()
         static_cast<QDialog*>(dialogo)->reject();
         return;
     }
+    // selectFile leaves the name field alone while that field has the focus, which an active dialog may give it.
+    if (QWidget* foco = dialogo->focusWidget())
+        foco->clearFocus();
     if (dialogo->fileMode() == QFileDialog::Directory)
         dialogo->setDirectory(caminho_);
     else
