@@ -75,12 +75,12 @@ public:
                 if (titulo) {
                     e.corFundo = CoresPlanilha::ccLightYellow;
                     e.inferior = {TCellLineStyle::clsContinuous, TCellBorder::cbThin, 0};
+                } else {
+                    e.superior = {TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0};
                 }
-                e.superior = e.inferior.estilo == TCellLineStyle::clsLineStyleNone
-                                 ? TbsExcel::Borda{TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0}
-                                 : e.superior;
-                escrever(linha_, c + 1, textoCelula(t, l, c), e);
-                larguras_[c + 1] = std::max(larguras_.value(c + 1), textoCelula(t, l, c).size());
+                const QString texto = textoCelula(t, l, c);
+                escrever(linha_, c + 1, texto, e);
+                larguras_[c + 1] = std::max(larguras_.value(c + 1), texto.size());
             }
             ++linha_;
         }

@@ -77,13 +77,19 @@ QString modeloOuPadrao(const QString& pasta, const QString& nome, const QString&
 
 } // namespace
 
+void ExigirModelo(const QString& pastaRelatorios, const QString& modelo)
+{
+    const QString arquivo = ArquivoModelo(pastaRelatorios, modelo);
+    if (!QFileInfo::exists(arquivo))
+        throw ErroRelatorio(QStringLiteral("Modelo de relatório não encontrado: %1").arg(QDir::toNativeSeparators(arquivo)));
+}
+
 RelatorioRenderizado RenderizarRelatorio(const QString& pastaRelatorios, const QString& modelo,
                                          const DadosRelatorio& dados)
 {
+    ExigirModelo(pastaRelatorios, modelo);
     const QString arquivo = ArquivoModelo(pastaRelatorios, modelo);
     QString texto;
-    if (!QFileInfo::exists(arquivo))
-        throw ErroRelatorio(QStringLiteral("Modelo de relatório não encontrado: %1").arg(QDir::toNativeSeparators(arquivo)));
     if (!lerArquivo(arquivo, texto))
         throw ErroRelatorio(QStringLiteral("Não foi possível ler o modelo de relatório %1").arg(QDir::toNativeSeparators(arquivo)));
     auto inclusoes = std::make_shared<int>(0);

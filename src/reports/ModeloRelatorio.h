@@ -23,6 +23,8 @@ struct RelatorioRenderizado {
     std::function<QString(int pagina, int paginas)> rodape;
 };
 
+/// Throws ErroRelatorio when the report's template file is missing.
+void ExigirModelo(const QString& pastaRelatorios, const QString& modelo);
 /// Renders a report's template with its variables and data set. Throws ErroRelatorio when the template is missing
 /// or broken. Values are HTML-escaped by the template engine.
 RelatorioRenderizado RenderizarRelatorio(const QString& pastaRelatorios, const QString& modelo,

@@ -11,8 +11,7 @@ RelatorioPreparado PrepararRelatorio(TfdmApf& dm, Relatorio r, const PedidoRelat
 {
     const DefinicaoRelatorio& def = DefinicaoDe(r);
     // The template is checked before any data is read or any total refreshed.
-    if (!QFileInfo::exists(ArquivoModelo(pastaRelatorios, def.modelo)))
-        RenderizarRelatorio(pastaRelatorios, def.modelo, DadosRelatorio{});
+    ExigirModelo(pastaRelatorios, def.modelo);
     const DadosRelatorio dados = ColetarDados(dm, r, pedido);
     RelatorioPreparado p{r, {}, dados.aviso, dados.variaveis, nullptr};
     p.documento = std::make_shared<DocumentoRelatorio>(def.titulo, RenderizarRelatorio(pastaRelatorios, def.modelo, dados));
