@@ -1,5 +1,7 @@
 #include "MensagensArquivo.h"
 
+#include "TbsBackupRestauracao.h"
+
 namespace {
 struct Mensagem {
     int codigo;
@@ -29,4 +31,13 @@ QString MensagemArquivo(int codigo, TZLanguage idioma, const QString& argumento)
         return texto.replace(QLatin1String("%s"), argumento);
     }
     return QString();
+}
+
+QString TextoContagemRestauracao(const ContagemRestauracao& contagem, const QString& rotulo)
+{
+    return QStringLiteral("Total de arquivos %1: %2\nArquivos sobrescritos: %3\nArquivos ignorados pela regra de sobrescrita: %4")
+        .arg(rotulo)
+        .arg(contagem.restaurados)
+        .arg(contagem.sobrescritos)
+        .arg(contagem.ignorados);
 }

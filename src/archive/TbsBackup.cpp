@@ -65,16 +65,26 @@ TbsBackup::~TbsBackup() = default;
 
 bool TbsBackup::BackupFiles(const QStringList& especificacoes)
 {
-    return executar(especificacoes, nullptr);
+    return executarProtegido(especificacoes, nullptr);
 }
 
 bool TbsBackup::BackupToStream(const QStringList& especificacoes, QIODevice* fluxo)
 {
     if (!fluxo || !fluxo->isWritable())
         return false;
+    return executarProtegido(especificacoes, fluxo);
+}
+
+bool TbsBackup::executarProtegido(const QStringList& especificacoes, QIODevice* fluxo)
+{
+    // A failure outside the file operations (memory, a handler that throws) ends the run as an error of the
+    // archive being written, shown like any other, instead of a silent false.
     try {
         return executar(especificacoes, fluxo);
     } catch (...) {
+        m_continuar = false;
+        definirErro(msgCriarArquivo, FullArchiveName());
+        exibirErro();
         m_operacao = opNone;
         return false;
     }

@@ -80,6 +80,7 @@ public:
 
 private:
     struct Volumes;
+    bool executarProtegido(const QStringList& especificacoes, QIODevice* fluxo);
     bool executar(const QStringList& especificacoes, QIODevice* fluxo);
     bool coletar(const QStringList& especificacoes, const QString& nomeCompleto, bool anexar, QStringList& lista);
     bool encerrarSemFim();

@@ -35,6 +35,7 @@ struct TbsBackupRestauracao::Pendente {
     QString destino;
     QString original;
     quint32 data = 0;
+    bool substitui = false;
 };
 
 TbsBackupRestauracao::TbsBackupRestauracao(VarianteLeitor variante)
@@ -74,6 +75,8 @@ void TbsBackupRestauracao::iniciarExecucao(TZOperation operacao)
     m_erro = 0;
     m_argumentoErro.clear();
     m_arquivosProcessados = 0;
+    m_arquivosSobrescritos = 0;
+    m_arquivosIgnorados = 0;
     m_bytesProcessados = 0;
     m_tamanhoTotal = 0;
     m_numeroArquivos = 0;
@@ -442,14 +445,20 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
         definirErro(msgCaminhoInvalido, nome);
         return false;
     }
+    // A file written earlier by this same run exists by now (its write is confirmed before the next entry
+    // is read), so a second stored file for the same target meets the rule like any existing file.
     const QFileInfo info(alvo);
     const bool existe = info.exists();
     const quint32 dataAlvo = existe ? DataHoraDos(info.lastModified()) : 0;
-    bool acao = DecidirRestauracao(m_restoreOption, existe, dataAlvo, data);
+    const bool pelaRegra = DecidirRestauracao(m_restoreOption, existe, dataAlvo, data);
+    bool acao = pelaRegra;
     if (OnDecompressFile)
         OnDecompressFile(this, alvo, nome, acao);
-    if (!acao)
+    if (!acao) {
+        if (!pelaRegra)
+            ++m_arquivosIgnorados;
         return copiarBloco(origem, nullptr);
+    }
     m_arquivoAtual = alvo;
     if (!QDir().mkpath(info.path())) {
         definirErro(msgLerArquivoAtual, alvo);
@@ -466,6 +475,7 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
     pendente.destino = alvo;
     pendente.original = nome;
     pendente.data = data;
+    pendente.substitui = existe;
     return true;
 }
 
@@ -537,5 +547,7 @@ bool TbsBackupRestauracao::confirmarPendente(Pendente& pendente)
     if (momento.isValid() && arquivo.open(QIODevice::Append))
         arquivo.setFileTime(momento, QFileDevice::FileModificationTime);
     ++m_arquivosProcessados;
+    if (pendente.substitui)
+        ++m_arquivosSobrescritos;
     return true;
 }

@@ -17,6 +17,14 @@
 class GravacaoSegura;
 class QIODevice;
 
+/// What a restore did with the stored files: written (overwritten ones included), written over a file that
+/// was already there (before the run or written earlier by the same run), and kept out by the overwrite rule.
+struct ContagemRestauracao {
+    int restaurados = 0;
+    int sobrescritos = 0;
+    int ignorados = 0;
+};
+
 class TbsBackupRestauracao {
 public:
     using EventoInicioRestauracao =
@@ -116,6 +124,8 @@ public:
     int FileCount() const { return m_numeroArquivos; }
     /// Files written by the last backup or restored by the last restore.
     int FilesProcessed() const { return m_arquivosProcessados; }
+    /// Files written, overwritten and kept out by the overwrite rule in the last restore.
+    ContagemRestauracao Contagem() const { return {m_arquivosProcessados, m_arquivosSobrescritos, m_arquivosIgnorados}; }
     /// The disk (part) number reached by the last run.
     int Disk() const { return m_disco; }
     /// The drive letter of the last backup (empty before any).
@@ -161,6 +171,8 @@ protected:
     qint64 m_tamanhoTotal = 0;
     int m_numeroArquivos = 0;
     int m_arquivosProcessados = 0;
+    int m_arquivosSobrescritos = 0;
+    int m_arquivosIgnorados = 0;
     qint64 m_bytesProcessados = 0;
     int m_disco = 1;
     QString m_unidade;

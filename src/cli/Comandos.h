@@ -22,7 +22,8 @@ using FuncaoComando = int (*)(const QStringList& argumentos, ContextoComando& co
 int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto);
 /// list ARQUIVO: one line per stored file, then the totals.
 int ComandoList(const QStringList& argumentos, ContextoComando& contexto);
-/// restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]
+/// restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|none]: with --to the folder tree is
+/// kept below PASTA unless `--path none` puts every file, by its name alone, into PASTA.
 int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto);
 
 // ---- Installation check (ComandosVerificacao.cpp) -------------------------------

@@ -4,6 +4,7 @@
 #include "Comandos.h"
 #include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
+#include "MensagensArquivo.h"
 #include "TbsBackup.h"
 
 #include <QCoreApplication>
@@ -207,14 +208,16 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto)
             return Uso(contexto, QStringLiteral("Regra inválida: %1 (use de 1 a 5).").arg(a.valores[QStringLiteral("--rule")]));
     }
     const QString pasta = a.valores.count(QStringLiteral("--to")) ? a.valores[QStringLiteral("--to")] : QString();
+    // "none" (or "absolute") flattens the tree into the target folder; with --to the tree is kept by default.
     static const std::map<QString, TZRestorePath> modos = {{QStringLiteral("original"), rpOriginal},
                                                            {QStringLiteral("relative"), rpRelative},
+                                                           {QStringLiteral("none"), rpAbsolute},
                                                            {QStringLiteral("absolute"), rpAbsolute}};
-    TZRestorePath modo = pasta.isEmpty() ? rpOriginal : rpAbsolute;
+    TZRestorePath modo = pasta.isEmpty() ? rpOriginal : rpRelative;
     if (a.valores.count(QStringLiteral("--path"))) {
         const auto it = modos.find(a.valores[QStringLiteral("--path")]);
         if (it == modos.end())
-            return Uso(contexto, QStringLiteral("Modo de caminho inválido: %1 (use original, relative ou absolute).")
+            return Uso(contexto, QStringLiteral("Modo de caminho inválido: %1 (use original, relative ou none).")
                                      .arg(a.valores[QStringLiteral("--path")]));
         modo = it->second;
     }
@@ -239,6 +242,6 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto)
                                            : componente.RestoreFiles(pasta);
     contexto.saida << (feito ? "Restauração concluída!" : "Restauração interrompida.") << "\n\n"
                    << "Total de arquivos previsto: " << componente.FileCount() << '\n'
-                   << "Total de arquivos restaurados: " << componente.FilesProcessed() << Qt::endl;
+                   << TextoContagemRestauracao(componente.Contagem()) << Qt::endl;
     return feito ? Feito : Falhou;
 }

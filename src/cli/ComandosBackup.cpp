@@ -112,7 +112,7 @@ int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto)
         if (!ok)
             return 1;
         const TbsBackup& c = servico.Componente();
-        contexto.saida << TextoFimRestauracao(c.FileCount(), c.FilesProcessed()) << Qt::endl;
+        contexto.saida << TextoFimRestauracao(c.FileCount(), c.Contagem()) << Qt::endl;
         if (uGlobal.BaseReestruturada)
             contexto.saida << QString(AvisoReestruturacao).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
         return 0;

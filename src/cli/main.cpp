@@ -23,7 +23,7 @@ const Comando Comandos[] = {
     {"backup", "backup ARQUIVO [--level none|fastest|default|maximum] [--no-entry-list] [--sfx] ESPEC...",
      ComandoBackup},
     {"list", "list ARQUIVO", ComandoList},
-    {"restore", "restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|absolute]", ComandoRestore},
+    {"restore", "restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|none]", ComandoRestore},
     {"rate", "rate TIPO PRIMEIRO ITENS", ComandoRate},
     {"count", "count APLICACAO PROJETO [--json]", ComandoCount},
     {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},

@@ -4,6 +4,7 @@
 #include "GeradorAutoExtrator.h"
 #include "Global.h"
 #include "LembreteBackup.h"
+#include "MensagensArquivo.h"
 #include "ModuloDados.h"
 #include "SnapshotBase.h"
 #include "Utilitarios.h"
@@ -103,11 +104,10 @@ QString TextoFimBackup(int previstos, int copiados, int compressao)
         .arg(compressao);
 }
 
-QString TextoFimRestauracao(int previstos, int restaurados)
+QString TextoFimRestauracao(int previstos, const ContagemRestauracao& contagem)
 {
-    return QStringLiteral("Restauração concluída!\n\nTotal de arquivos previsto: %1\nTotal de arquivos restaurados: %2")
-        .arg(previstos)
-        .arg(restaurados);
+    return QStringLiteral("Restauração concluída!\n\nTotal de arquivos previsto: %1\n").arg(previstos) +
+           TextoContagemRestauracao(contagem);
 }
 
 // ---- ServicoBackup ---------------------------------------------------------------------

@@ -33,8 +33,8 @@ QStringList TitulosDisponiveis(const QString& pasta);
 
 /// "Backup concluído!" with the expected and written file counts and the compression level.
 QString TextoFimBackup(int previstos, int copiados, int compressao);
-/// "Restauração concluída!" with the expected and restored file counts.
-QString TextoFimRestauracao(int previstos, int restaurados);
+/// "Restauração concluída!" with the expected file count and the restore's counts.
+QString TextoFimRestauracao(int previstos, const ContagemRestauracao& contagem);
 
 /// Writes and restores archives of the live database with one component, whose events the caller may set
 /// (progress, messages, OnDecompressFile for a selection); the service adds its own filters around them.

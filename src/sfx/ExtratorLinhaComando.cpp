@@ -2,6 +2,7 @@
 
 #include "ArquivoAnexado.h"
 #include "FormatoArquivo.h"
+#include "MensagensArquivo.h"
 #include "RegrasSobrescrita.h"
 #include "TbsBackupRestauracao.h"
 
@@ -104,7 +105,7 @@ int Extrair(TbsBackupRestauracao& componente, QFile& programa, const Pedido& ped
         }
     }
     saida << (ok ? QStringLiteral("Extração concluída!") : QStringLiteral("Extração interrompida.")) << '\n'
-          << QStringLiteral("Total de arquivos extraídos: %1").arg(componente.FilesProcessed()) << Qt::endl;
+          << TextoContagemRestauracao(componente.Contagem(), QStringLiteral("extraídos")) << Qt::endl;
     return codigo;
 }
 

@@ -90,6 +90,9 @@ void TfAutoExtrator::criarLayout()
     pbProgresso->setRange(0, 100);
     pbProgresso->setVisible(false);
     layout->addWidget(pbProgresso);
+    // What the last extraction wrote, overwrote and left out, one count a line.
+    lblContagem = Nomeado(new QLabel, "lblContagem");
+    layout->addWidget(lblContagem);
     setCentralWidget(central);
 
     lblSelecao = Nomeado(new QLabel, "lblSelecao");
@@ -271,6 +274,7 @@ void TfAutoExtrator::extrair()
     if (m_componente.Operation() != opNone)
         return;
     lblResultado->clear();
+    lblContagem->clear();
     const bool indicada = rbPastaIndicada->isChecked();
     QString pasta = edPasta->text().trimmed();
     if (indicada && pasta.isEmpty()) {
@@ -293,6 +297,7 @@ void TfAutoExtrator::extrair()
     btnExtrair->setEnabled(true);
     // A run that stopped on an error (already shown by the engine) is not reported as done.
     lblResultado->setText(ok ? QStringLiteral("Extração concluída!") : QStringLiteral("Extração interrompida."));
+    lblContagem->setText(TextoContagemRestauracao(m_componente.Contagem(), QStringLiteral("extraídos")));
     if (m_fecharAoTerminar)
         close();
 }

@@ -64,4 +64,5 @@ private:
     QLabel* lblSelecao = nullptr;
     QLabel* lblTotais = nullptr;
     QLabel* lblResultado = nullptr;
+    QLabel* lblContagem = nullptr;
 };

@@ -207,8 +207,68 @@ TEST_F(Programas, SemListaDeEntradasListaNadaMasRestaura)
     ASSERT_EQ(Executar(Cli, {"backup", arquivo, "--no-entry-list", "--level", "none", a}).codigo, 0);
     const Execucao lista = Executar(Cli, {"list", arquivo});
     EXPECT_EQ(lista.saida, "Total: 1 arquivos, 0 bytes\n");
-    ASSERT_EQ(Executar(Cli, {"restore", arquivo, "--to", Caminho("r")}).codigo, 0);
+    ASSERT_EQ(Executar(Cli, {"restore", arquivo, "--to", Caminho("r"), "--path", "none"}).codigo, 0);
     EXPECT_EQ(LerTudo(Caminho("r/a.txt")), TextoRepetido(70000));
+}
+
+// Files of one name in several folders: a restore to a folder keeps the tree by default; flattening them
+// into one folder makes each later one meet the overwrite rule as if it had been there before, and the
+// summary tells written, overwritten and ruled-out files apart.
+TEST_F(Programas, NomesRepetidosEmPastasDiferentesNaoSePerdemEmSilencio)
+{
+    const QStringList relativos = {"arvore/x/mesmo.txt", "arvore/y/mesmo.txt", "arvore/y/z/mesmo.txt", "arvore/unico.txt"};
+    for (const QString& r : relativos)
+        Criar(r, r.toUtf8());
+    const QString arquivo = Caminho("arq/arvore.qxk");
+    ASSERT_EQ(Executar(Cli, {"backup", Caminho("arq/arvore"), "--sfx", Caminho("arvore/* /s")}).codigo, 0);
+    ASSERT_EQ(Executar(Cli, {"backup", arquivo, Caminho("arvore/* /s")}).codigo, 0);
+    // The stored order decides which "mesmo.txt" comes first and last.
+    const Execucao lista = Executar(Cli, {"list", arquivo});
+    ASSERT_EQ(lista.codigo, 0) << lista.erros.toStdString();
+    QStringList mesmos;
+    for (const QString& linha : lista.saida.split('\n'))
+        if (linha.contains("/mesmo.txt, "))
+            mesmos << linha.section(", ", 0, 0);
+    ASSERT_EQ(mesmos.size(), 3) << lista.saida.toStdString();
+    const QString raiz = Caminho("arvore").mid(1); // below the target, without the leading '/'
+
+    struct Caso {
+        QString programa;
+        QStringList argumentos;
+        QString destino;
+        const char* rotulo; // the summary's name for written files
+        int restaurados, sobrescritos, ignorados;
+    } casos[] = {
+        {Cli, {"restore", arquivo, "--to", Caminho("arvorada")}, "arvorada", "restaurados", 4, 0, 0},
+        {Cli, {"restore", arquivo, "--to", Caminho("arvorada")}, "arvorada", "restaurados", 4, 4, 0},
+        {Cli, {"restore", arquivo, "--to", Caminho("plana1"), "--path", "none"}, "plana1", "restaurados", 4, 2, 0},
+        {Cli, {"restore", arquivo, "--to", Caminho("plana3"), "--path", "none", "--rule", "3"}, "plana3", "restaurados", 2, 0, 2},
+        {Caminho("arq/arvore.run"), {"--extract", "--to", Caminho("extraida")}, "extraida", "extraídos", 4, 2, 0},
+    };
+    for (const Caso& c : casos) {
+        const Execucao e = Executar(c.programa, c.argumentos);
+        const std::string nome = c.argumentos.join(' ').toStdString();
+        ASSERT_EQ(e.codigo, 0) << nome << e.erros.toStdString();
+        const QString contagem = QStringLiteral("Total de arquivos %1: %2\nArquivos sobrescritos: %3\n"
+                                                "Arquivos ignorados pela regra de sobrescrita: %4\n")
+                                     .arg(QString::fromUtf8(c.rotulo))
+                                     .arg(c.restaurados)
+                                     .arg(c.sobrescritos)
+                                     .arg(c.ignorados);
+        EXPECT_TRUE(e.saida.endsWith(contagem)) << nome << "\n" << e.saida.toStdString();
+        const QString destino = Caminho(c.destino) + "/";
+        if (QString(c.destino) == "arvorada") {
+            for (const QString& r : relativos)
+                EXPECT_EQ(LerTudo(destino + raiz + r.mid(QStringLiteral("arvore").size())), r.toUtf8()) << nome;
+            continue;
+        }
+        QStringList escritos = QDir(destino).entryList(QDir::Files);
+        escritos.sort();
+        EXPECT_EQ(escritos, (QStringList{"mesmo.txt", "unico.txt"})) << nome;
+        // Overwriting keeps the one stored last; rule 3 keeps the first.
+        const QString esperado = c.ignorados == 0 ? mesmos.last() : mesmos.first();
+        EXPECT_EQ(LerTudo(destino + "mesmo.txt"), esperado.mid(Caminho("").size()).toUtf8()) << nome;
+    }
 }
 
 TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
@@ -284,7 +344,7 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
         EXPECT_GT(e.picoKb, 0) << rotulo;
         EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
     }
-    EXPECT_EQ(LerTudo(Caminho("r1/depois.txt")), "conteudo") << quantidade;
+    EXPECT_EQ(LerTudo(Caminho("r1/x/depois.txt")), "conteudo") << quantidade; // the tree is kept under --to
     EXPECT_EQ(LerTudo(Caminho("r2/depois.txt")), "conteudo") << quantidade;
 }
 

@@ -111,7 +111,8 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
     EXPECT_EQ(j->findChild<QLineEdit*>("edtTituloSelecionado")->text(), titulo);
     mensagens.clear();
     j->Recuperar();
-    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, 1)});
+    // The live database file is written over.
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, 1, 0})});
     ASSERT_TRUE(dm().conectado());
 
     w.Executar(C::RegistrarAplicacao);
@@ -168,7 +169,7 @@ TEST_P(JanelasBackup, AvancadaRestauraOsSelecionadosNaPastaIndicada)
     j.DefinirPastaAlternativa(destino);
     mensagens.clear();
     j.RecuperarBackup();
-    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(2, 2)});
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(2, {2, 0, 0})});
     QStringList escritos = QDir(destino).entryList(QDir::Files);
     escritos.sort();
     EXPECT_EQ(escritos, (QStringList{"a.txt", "c.txt"}));

@@ -563,7 +563,7 @@ void Tf2QXBackup::RecuperarBackup()
                                        caminhos, erro);
     encerrarAndamento();
     if (ok)
-        MensagemInformacao(TextoFimRestauracao(previstos, servico_.Componente().FilesProcessed()), this);
+        MensagemInformacao(TextoFimRestauracao(previstos, servico_.Componente().Contagem()), this);
     if (!erro.isEmpty())
         MensagemErro(erro, this);
     if (dm_.conectado() && uGlobal.BaseReestruturada && AoReestruturar)

@@ -280,7 +280,7 @@ void TfBackupRestore::Recuperar()
     encerrarAndamento();
     const TbsBackup& c = servico_.Componente();
     if (ok)
-        MensagemInformacao(TextoFimRestauracao(c.FileCount(), c.FilesProcessed()), this);
+        MensagemInformacao(TextoFimRestauracao(c.FileCount(), c.Contagem()), this);
     if (!erro.isEmpty())
         MensagemErro(erro, this);
     if (dm_.conectado() && uGlobal.BaseReestruturada && AoReestruturar)
