@@ -1,6 +1,7 @@
 // Listing an archive, the message table, DOS date-times, settings and the collection of files.
 
 #include "AjudaArquivo.h"
+#include "ComoUsuarioComum.h"
 #include "ColetaArquivos.h"
 #include "FormatoArquivo.h"
 #include "MensagensArquivo.h"
@@ -196,15 +197,21 @@ TEST_F(Coleta, EventoDeArquivoEncontradoFiltraEInforma)
     EXPECT_EQ(lista, QStringList({Caminho("r/dados.db")}));
 }
 
-TEST_F(Coleta, ArquivoIlegivelParaOBackupComMensagem)
+// Runs as an unprivileged user (root reads any file): see ArquivoIlegivelParaOBackupComMensagem.
+TEST_F(Coleta, DISABLED_ArquivoIlegivelComoUsuarioComum)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root lê qualquer arquivo";
+    ASSERT_NE(geteuid(), 0u);
     const QString f = Criar("r/secreto.txt", "x");
     ASSERT_EQ(chmod(f.toUtf8().constData(), 0), 0);
     EXPECT_FALSE(componente.BackupFiles({f}));
     EXPECT_EQ(mensagens, QStringList({"Erro ao ler o arquivo " + f}));
     EXPECT_FALSE(QFileInfo::exists(Arquivo()));
+}
+
+TEST(ColetaSemPrivilegio, ArquivoIlegivelParaOBackupComMensagem)
+{
+    QString saida;
+    EXPECT_EQ(RodarComoUsuarioComum("Coleta.DISABLED_ArquivoIlegivelComoUsuarioComum", saida), 0) << saida.toStdString();
 }
 
 TEST_F(Coleta, ArquivoQueEncolheDuranteOBackupParaComMensagem)

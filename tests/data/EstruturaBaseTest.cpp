@@ -16,7 +16,7 @@ protected:
     {
         QString motivo;
         if (!base_.abrir(GetParam(), motivo, false))
-            GTEST_SKIP() << "Base indisponível: " << motivo.toStdString();
+            SEM_BASE_DISPONIVEL(motivo);
     }
     TfdmApf& dm() { return base_.dm(); }
     void criarAtuais(const QStringList& exceto = {})

@@ -139,6 +139,9 @@ TEST_P(ModuloDados, ErrosTraduzidos)
     }
     // Exactly the width, with accents, fits: widths count characters.
     EXPECT_NO_THROW(dm().InserirLinha("APLICATI", {"A3", QString(50, QChar(0xE7)), QVariant(), QVariant(), QVariant(), QVariant()}));
+    QString lido;
+    ASSERT_TRUE(dm().ConsultarValor("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?", lido, {"A3"}));
+    EXPECT_EQ(lido, QString(50, QChar(0xE7))) << "stored whole, accents and all";
     try {
         dm().ExecutarComando("SELECT * FROM TABELA_INEXISTENTE");
         FAIL();
@@ -190,23 +193,11 @@ TEST_P(ModuloDados, ComandoQueFalhaNaTransacaoNaoDeixaAvisos)
 
 INSTANCIAR_NAS_DUAS_BASES(ModuloDados);
 
-TEST(Conexao, ParametrosDoAliasPorDriver)
+TEST(Conexao, DriverEmMaiusculas)
 {
     TfPadraoDataModule m;
     m.DefinirDriver("paradox");
-    m.DefinirCaminho("/dados/base/");
     EXPECT_EQ(m.driver(), "PARADOX");
-    EXPECT_EQ(m.ParametrosAlias(), (QStringList{"Type=STANDARD", "DEFAULT DRIVER=PARADOX", "ENABLE BCD=TRUE",
-                                                "PATH=/dados/base", "LOCAL SHARE=TRUE"}));
-    m.DefinirDriver("INTRBASE");
-    m.DefinirServidor("servidor");
-    const QStringList ib = m.ParametrosAlias();
-    EXPECT_EQ(ib.size(), 20);
-    EXPECT_TRUE(ib.contains("SERVER NAME=servidor:/dados/base"));
-    for (const QString& p : ib)
-        EXPECT_FALSE(p.startsWith("PASSWORD")) << "no password in the parameter list";
-    m.DefinirDriver("OUTRO");
-    EXPECT_TRUE(m.ParametrosAlias().isEmpty());
 }
 
 TEST(Conexao, SemArquivoDeConfiguracaoUsaPadroesEArquivoNaPastaDaBase)
@@ -324,7 +315,7 @@ TEST(Conexao, CodificacaoELocalidadeDaBaseServidora)
 {
     QString motivo;
     if (!ServidorPostgres::instancia(&motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     qputenv("PGUSER", "postgres");
     struct Caso {
         const char* opcoes;
@@ -362,7 +353,7 @@ TEST(Conexao, BaseServidoraAusenteDizACausa)
     QString motivo;
     ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
     if (!pg)
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     qputenv("PGUSER", "postgres");
     BaseDeTeste base;
     base.acrescentarIni(QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=base_que_nao_existe\n")

@@ -59,7 +59,7 @@ TEST(VerificacaoCliQuebrada, FalhaDaStatusUmComACausa)
     QString motivo;
     ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
     if (!pg)
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     const QString base = pg->novaBase();
     ASSERT_FALSE(base.isEmpty());
     pg->executar(QStringLiteral("DROP ROLE IF EXISTS medirix_cli_sem_direito"));

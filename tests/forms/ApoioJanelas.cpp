@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 RespostaCaixas::RespostaCaixas()
 {
@@ -12,7 +13,19 @@ RespostaCaixas::RespostaCaixas()
     timer_.start(10);
 }
 
-RespostaCaixas::~RespostaCaixas() { timer_.stop(); }
+RespostaCaixas::~RespostaCaixas()
+{
+    timer_.stop();
+    verificarUsadas();
+}
+
+void RespostaCaixas::verificarUsadas()
+{
+    for (QMessageBox::StandardButton b : respostas_)
+        ADD_FAILURE() << "Resposta de caixa de mensagem não usada: botão " << int(b) << " (caixas vistas: "
+                      << textos.join(QStringLiteral(" | ")).toStdString() << ")";
+    respostas_.clear();
+}
 
 void RespostaCaixas::proximas(std::initializer_list<QMessageBox::StandardButton> botoes)
 {
@@ -29,7 +42,11 @@ void RespostaCaixas::verificar()
     QAbstractButton* botao = nullptr;
     if (!respostas_.empty()) {
         botao = caixa->button(respostas_.front());
+        if (!botao && caixa->buttons().size() > 1)
+            ADD_FAILURE() << "A caixa \"" << caixa->text().toStdString() << "\" não tem o botão " << int(respostas_.front());
         respostas_.pop_front();
+    } else if (caixa->buttons().size() > 1) {
+        ADD_FAILURE() << "Pergunta inesperada: \"" << caixa->text().toStdString() << "\"";
     }
     if (!botao)
         botao = caixa->defaultButton();

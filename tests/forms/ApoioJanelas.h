@@ -10,12 +10,17 @@
 #include <deque>
 
 /// Answers every message box that becomes the active modal window and records its text.
+/// A box with one button (a notice) is closed with it. A box that asks (two buttons or more) takes the next
+/// queued answer; one that arrives with none queued fails the test, as does an answer still queued when the
+/// helper goes, so that a test never passes on a question it did not expect or a question that never came.
 class RespostaCaixas : public QObject {
 public:
     RespostaCaixas();
     ~RespostaCaixas() override;
-    /// The buttons for the next boxes, in order; afterwards each box gets its default button.
+    /// The buttons for the next boxes, in order; a notice that comes between them also takes one.
     void proximas(std::initializer_list<QMessageBox::StandardButton> botoes);
+    /// Fails the test for every answer still queued, and forgets them.
+    void verificarUsadas();
     QStringList textos;
 
 private:

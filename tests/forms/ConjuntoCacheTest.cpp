@@ -256,6 +256,8 @@ TEST_P(ConjuntoCacheTeste, SemConcorrenciaAsGravacoesSeguidasPassam)
         conjunto.alterar(0);
         conjunto.definirValor(QStringLiteral("E_MAIL"), vez ? QString() : QStringLiteral("m@x.br"));
         ASSERT_NO_THROW(conjunto.salvarEdicao(dm())) << vez;
+        EXPECT_EQ(contar(QStringLiteral("E_MAIL = ?"), {QStringLiteral("m@x.br")}), vez ? 0 : 1) << vez;
+        EXPECT_EQ(contar(QStringLiteral("E_MAIL IS NULL")), vez ? 2 : 1) << vez;
     }
     EXPECT_EQ(contar(QStringLiteral("NO_APLICATIVO = ? AND NO_USUARIO IS NULL"), {QStringLiteral("Folha 1")}), 1);
 

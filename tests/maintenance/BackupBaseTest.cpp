@@ -80,11 +80,17 @@ TEST_P(BackupBase, BackupDuranteEscritaDeOutroProcessoRestauraTudoQueFoiConfirma
     const int antes = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
     ASSERT_GE(antes, 300) << "o outro processo não escreveu";
     ServicoBackup servico(dm());
+    // Right before the copy is taken the writer has gone on past `antes`: the copy is taken under a writer
+    // that is known to be writing, however busy the machine.
+    servico.Componente().OnStartBackup = [&](TbsBackup*, const QString&, const QString&, bool&, QStringList&) {
+        for (int espera = 0; valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA")) <= antes && espera < 1200; ++espera)
+            QThread::msleep(50);
+    };
     QString caminho, erro;
     ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), "vivo.qxk", false, caminho, erro))
         << erro.toStdString();
     const int depois = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));
-    EXPECT_GT(depois, antes) << "o outro processo parou de escrever durante o backup";
+    EXPECT_GT(depois, antes) << "o outro processo não escreveu antes da cópia";
     escritor.kill();
     escritor.waitForFinished();
     const int final = valor(QStringLiteral("SELECT MAX(N) FROM ESCRITA"));

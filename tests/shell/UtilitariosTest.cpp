@@ -1,3 +1,4 @@
+#include "ComoUsuarioComum.h"
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -195,11 +196,23 @@ TEST(Sistema, UnidadeProntaQuandoAPastaSeLe)
     EXPECT_FALSE(UnidadePronta(dir.filePath("nao-existe")));
     EXPECT_FALSE(UnidadePronta(dir.filePath("arquivo.txt"))) << "a file is no folder";
     EXPECT_FALSE(UnidadePronta(""));
-    if (geteuid() != 0) { // root reads any folder
-        QDir(dir.path()).mkdir("fechada");
-        QFile::setPermissions(dir.filePath("fechada"), QFileDevice::WriteOwner);
-        EXPECT_FALSE(UnidadePronta(dir.filePath("fechada")));
-    }
+}
+
+// Runs as an unprivileged user (root reads any folder): see PastaIlegivelNaoEstaPronta.
+TEST(Utilitarios, DISABLED_PastaIlegivelComoUsuarioComum)
+{
+    ASSERT_NE(geteuid(), 0u);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("fechada");
+    QFile::setPermissions(dir.filePath("fechada"), QFileDevice::WriteOwner);
+    EXPECT_FALSE(UnidadePronta(dir.filePath("fechada")));
+    EXPECT_TRUE(UnidadePronta(dir.path()));
+}
+
+TEST(Utilitarios, PastaIlegivelNaoEstaPronta)
+{
+    QString saida;
+    EXPECT_EQ(RodarComoUsuarioComum("Utilitarios.DISABLED_PastaIlegivelComoUsuarioComum", saida), 0) << saida.toStdString();
 }
 
 } // namespace

@@ -94,5 +94,5 @@ void TesteBase::SetUp()
 {
     QString motivo;
     if (!base_.abrir(GetParam(), motivo))
-        GTEST_SKIP() << "Base indisponível: " << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
 }

@@ -12,6 +12,15 @@
 
 class TfdmApf;
 
+/// Leaves the current test when a store cannot be had: a visible skip on a developer's machine without
+/// PostgreSQL, a failure where CI is set (there the server must run, or half of the suite would vanish).
+#define SEM_BASE_DISPONIVEL(motivo)                                                                        \
+    do {                                                                                                   \
+        if (qEnvironmentVariableIsSet("CI"))                                                               \
+            FAIL() << "Base indisponível: " << qPrintable(motivo);                                         \
+        GTEST_SKIP() << "Base indisponível: " << qPrintable(motivo);                                       \
+    } while (0)
+
 class BaseDeTeste {
 public:
     BaseDeTeste();

@@ -20,9 +20,10 @@ int main(int argc, char** argv)
     }
     QString motivo;
     if (!ServidorPostgres::iniciarCompartilhado(args.at(2), motivo)) {
-        // Not fatal: each test program then tries on its own and skips with this reason.
         std::printf("PostgreSQL indisponível: %s\n", qPrintable(motivo));
-        return 0;
+        // Where CI runs, the server must start: its tests would otherwise all be skipped by a green run.
+        // Elsewhere each test program tries on its own and skips with this reason.
+        return qEnvironmentVariableIsSet("CI") ? 1 : 0;
     }
     std::printf("PostgreSQL iniciado para os testes.\n");
     return 0;

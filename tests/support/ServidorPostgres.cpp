@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -137,6 +138,9 @@ bool ServidorPostgres::iniciar(QString& motivo)
                                              pasta_ + QStringLiteral("/log.txt"), QStringLiteral("-w"), QStringLiteral("start")}))
             return true;
     }
+    QFile log(pasta_ + QStringLiteral("/log.txt"));
+    if (log.open(QIODevice::ReadOnly))
+        motivo += QStringLiteral("\n--- log do servidor ---\n") + QString::fromLocal8Bit(log.readAll());
     return false;
 }
 

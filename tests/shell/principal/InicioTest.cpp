@@ -1,5 +1,6 @@
 #include "BaseDeTeste.h"
 #include "Catalogo.h"
+#include "ComoUsuarioComum.h"
 #include "Global.h"
 #include "Ini.h"
 #include "PerfisJanela.h"
@@ -113,27 +114,18 @@ TEST(Abertura, ConfiguracoesIlegiveisNaoSaoRegravadas)
     };
     escrever("Medirix.ini", ini);
     escrever("MedirixCfg.ini", cfg);
-    // The child runs a copy of this program from the shared folder, so any user can start it.
-    const QString copia = dir.filePath("teste");
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copia));
+    // The unprivileged child writes into this folder.
     const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
         | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
         | QFileDevice::ExeOther;
     QFile::setPermissions(dir.path(), todos);
-    QFile::setPermissions(copia, todos);
 
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MEDIRIX_TESTE_PASTA", dir.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    QStringList argumentos{"--gtest_also_run_disabled_tests", "--gtest_filter=Abertura.DISABLED_GravacoesSobreConfiguracoesIlegiveis"};
-    if (geteuid() == 0)
-        p.start("runuser", QStringList{"-u", "nobody", "--", copia} + argumentos);
-    else
-        p.start(copia, argumentos);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    QString saida;
+    EXPECT_EQ(RodarComoUsuarioComum("Abertura.DISABLED_GravacoesSobreConfiguracoesIlegiveis", saida, env), 0)
+        << saida.toStdString();
 
     for (const auto& [nome, conteudo] : {std::pair{"Medirix.ini", ini}, std::pair{"MedirixCfg.ini", cfg}}) {
         QFile::setPermissions(dir.filePath(nome), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -366,7 +358,7 @@ TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
     QString motivo;
     ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
     if (!pg)
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     const QString base = pg->novaBase();
     ASSERT_FALSE(base.isEmpty());
     // PostgreSQL 15 and later give the public schema's CREATE to its owner only.
