@@ -89,28 +89,6 @@ TfPadraoDataModule::TfPadraoDataModule(QObject* pai) : QObject(pai)
     driver_.clear();
 }
 
-QStringList TfPadraoDataModule::ParametrosAlias() const
-{
-    const QString caminho = semSeparador(caminho_);
-    if (driver_ == QLatin1String("PARADOX")) {
-        return {QStringLiteral("Type=STANDARD"), QStringLiteral("DEFAULT DRIVER=PARADOX"),
-                QStringLiteral("ENABLE BCD=TRUE"), QStringLiteral("PATH=") + caminho,
-                QStringLiteral("LOCAL SHARE=TRUE")};
-    }
-    if (driver_ == QLatin1String("INTRBASE")) {
-        // The server password is never part of the list: libpq supplies it (PGPASSWORD, a password file).
-        return {QStringLiteral("BATCH COUNT=200"), QStringLiteral("BLOB SIZE=32"), QStringLiteral("BLOBS TO CACHE=64"),
-                QStringLiteral("ENABLE BCD=FALSE"), QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
-                QStringLiteral("LANGDRIVER="), QStringLiteral("MAX ROWS=-1"), QStringLiteral("OPEN MODE=READ/WRITE"),
-                QStringLiteral("SCHEMA CACHE DIR="), QStringLiteral("SCHEMA CACHE SIZE=8"),
-                QStringLiteral("SCHEMA CACHE TIME=-1"), QStringLiteral("SERVER NAME=") + servidor_ + QLatin1Char(':') + caminho,
-                QStringLiteral("SQLPASSTHRU=SHARED AUTOCOMMIT"), QStringLiteral("SQLQRYMODE=SERVER"),
-                QStringLiteral("USER NAME=SYSDBA"), QStringLiteral("DLL32=SQLINT32.DLL"), QStringLiteral("DRIVER FLAGS="),
-                QStringLiteral("TRACE MODE=0"), QStringLiteral("TYPE=INTRBASE"), QStringLiteral("VERSION=4.0")};
-    }
-    return {};
-}
-
 void TfPadraoDataModule::CriarAlias()
 {
     const QString nome = TfdmApf::NomeBase;

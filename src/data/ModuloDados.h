@@ -46,8 +46,6 @@ public:
     const QString& driver() const { return driver_; }
     const QString& alias() const { return alias_; }
 
-    /// The alias parameter list for the configured driver (empty for an unknown driver).
-    QStringList ParametrosAlias() const;
     /// Registers the alias for this run; throws ErroConexao when it cannot.
     virtual void CriarAlias();
 

@@ -83,7 +83,7 @@ void TfPadraoCadastro::criarAcoesCadastro()
     barra->addSeparator();
     barra->addActions({acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAtualizar_});
     barra->addSeparator();
-    barra->addActions({acAscendente_, acDescendente_, acRelatorio_, acExcel_});
+    barra->addActions({acAscendente_, acDescendente_, acExcel_});
     barra->addSeparator();
     barra->addAction(acSair_);
 

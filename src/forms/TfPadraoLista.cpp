@@ -61,10 +61,8 @@ void TfPadraoLista::criarAcoes()
     acAtualizar_ = acao("acAtualizar", QStringLiteral("Atualizar dados"), QStyle::SP_BrowserReload);
     acAscendente_ = acao("acAscendente", QStringLiteral("Ordem ascendente"), QStyle::SP_ArrowUp);
     acDescendente_ = acao("acDescendente", QStringLiteral("Ordem descendente"), QStyle::SP_ArrowDown);
-    acRelatorio_ = acao("acRelatorio", QStringLiteral("Gerar relatório"), QStyle::SP_FileDialogDetailedView);
     acExcel_ = acao("acExcel", QStringLiteral("Exportar para o MS Excel"), QStyle::SP_DialogSaveButton);
     acSair_ = acao("acSair", QStringLiteral("Sair da tela"), QStyle::SP_DialogCloseButton);
-    acRelatorio_->setVisible(false);
     acExcel_->setVisible(false);
     connect(acPrimeiro_, &QAction::triggered, this, &TfPadraoLista::Primeiro);
     connect(acAnterior_, &QAction::triggered, this, &TfPadraoLista::Anterior);

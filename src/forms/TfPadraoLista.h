@@ -136,7 +136,6 @@ protected:
     QAction* acAtualizar_;
     QAction* acAscendente_;
     QAction* acDescendente_;
-    QAction* acRelatorio_;
     QAction* acExcel_;
     QAction* acSair_;
 

@@ -16,7 +16,7 @@ TfPadraoPesquisa::TfPadraoPesquisa(const QString& nomeJanela, QWidget* pai) : Tf
     barra->addSeparator();
     barra->addActions({acAscendente_, acDescendente_});
     barra->addSeparator();
-    barra->addActions({acRelatorio_, acExcel_, acSair_});
+    barra->addActions({acExcel_, acSair_});
     connect(Grade(), &QTableView::doubleClicked, this, [this] { Fechar(); });
 }
 

@@ -382,9 +382,12 @@ QStringList CompactarTabelas(TfdmApf& dm, const QStringList& tabelas)
 {
     QStringList relatorio;
     EsperaCurta espera(dm);
-    bool arquivoCompactado = false, arquivoFalhou = false;
+    // The embedded store packs its one file once; its failure is the failure of every table.
+    bool arquivoCompactado = false;
+    QString causaArquivo;
+    const auto causa = [](const ErroBanco& e) { return e.mensagemComCausa().replace(QStringLiteral("\r\n"), QStringLiteral(" ")); };
     for (const QString& t : tabelas) {
-        bool ok = false;
+        QString falha;
         try {
             const QString nome = nomeNaBase(dm, t);
             if (postgres(dm)) {
@@ -392,25 +395,26 @@ QStringList CompactarTabelas(TfdmApf& dm, const QStringList& tabelas)
                 dm.ExecutarComando(QStringLiteral("SET lock_timeout = 3000"));
                 try {
                     dm.ExecutarComando(QStringLiteral("VACUUM FULL %1").arg(identificador(dm, nome)));
-                    ok = true;
-                } catch (const ErroBanco&) {
+                } catch (const ErroBanco& e) {
+                    falha = causa(e);
                 }
                 dm.ExecutarComando(QStringLiteral("RESET lock_timeout"));
             } else {
-                if (!arquivoCompactado && !arquivoFalhou) {
+                if (!arquivoCompactado && causaArquivo.isEmpty()) {
                     try {
                         dm.ExecutarComando(QStringLiteral("VACUUM"));
                         arquivoCompactado = true;
-                    } catch (const ErroBanco&) {
-                        arquivoFalhou = true;
+                    } catch (const ErroBanco& e) {
+                        causaArquivo = causa(e);
                     }
                 }
-                ok = arquivoCompactado;
+                falha = causaArquivo;
             }
-        } catch (const ErroBanco&) {
-            ok = false;
+        } catch (const ErroBanco& e) {
+            falha = causa(e);
         }
-        relatorio << (ok ? QStringLiteral("Compactada: ") : QStringLiteral("Erro ao compactar: ")) + t;
+        relatorio << (falha.isEmpty() ? QStringLiteral("Compactada: ") + t
+                                      : QStringLiteral("Erro ao compactar: ") + t + QStringLiteral(" (") + falha + QLatin1Char(')'));
     }
     return relatorio;
 }

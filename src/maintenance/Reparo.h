@@ -85,7 +85,7 @@ ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString&
 /// "Tabela reparada com sucesso!" or "Falha na reparação da tabela!".
 QString MensagemReparo(const ResultadoReparo& r);
 
-/// Packs tables: one line per table, "Compactada: " + name or "Erro ao compactar: " + name. The embedded store
+/// Packs tables: one line per table, "Compactada: " + name or "Erro ao compactar: " + name + " (cause)". The embedded store
 /// packs its one file once for all the tables named; the server packs table by table.
 QStringList CompactarTabelas(TfdmApf& dm, const QStringList& tabelas);
 

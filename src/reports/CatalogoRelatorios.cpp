@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <stdexcept>
+#include <string>
+
 const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
 {
     using R = Relatorio;
@@ -34,7 +37,8 @@ const DefinicaoRelatorio& DefinicaoDe(Relatorio r)
     for (const DefinicaoRelatorio& d : DefinicoesRelatorios())
         if (d.id == r)
             return d;
-    return DefinicoesRelatorios().first();
+    // Never another report's template in its place.
+    throw std::invalid_argument("relatório sem definição no catálogo: " + std::to_string(int(r)));
 }
 
 QString BaseExportacaoPadrao(Relatorio r, const QString& aplicacao, const QString& projeto)

@@ -20,6 +20,7 @@ struct DefinicaoRelatorio {
 };
 
 const QList<DefinicaoRelatorio>& DefinicoesRelatorios();
+/// The definition of a report; throws std::invalid_argument for a value the catalogue does not hold.
 const DefinicaoRelatorio& DefinicaoDe(Relatorio r);
 /// Default export base name (without folder and extension).
 QString BaseExportacaoPadrao(Relatorio r, const QString& aplicacao, const QString& projeto);

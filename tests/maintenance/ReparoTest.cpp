@@ -123,11 +123,27 @@ TEST_P(Reparo, PropriedadesLidasDaBase)
     EXPECT_TRUE(TabelasDaBase(dm()).contains("APLICATI"));
 }
 
+// The lines of a pack run with each failure's cause checked and cut off: "Erro ao compactar: T (cause)".
+QStringList SemCausas(const QStringList& linhas)
+{
+    QStringList saida;
+    for (const QString& l : linhas) {
+        if (!l.startsWith(QStringLiteral("Erro ao compactar: "))) {
+            saida << l;
+            continue;
+        }
+        const qsizetype abre = l.indexOf(QStringLiteral(" ("));
+        EXPECT_TRUE(abre > 0 && l.endsWith(QLatin1Char(')')) && l.size() > abre + 3) << "no cause: " << l.toStdString();
+        saida << l.left(abre);
+    }
+    return saida;
+}
+
 TEST_P(Reparo, CompactarRelataCadaTabelaESegueAposUmaFalha)
 {
     dm().InserirLinha("FASE", {1, "Uma"});
     dm().ExecutarComando("DELETE FROM FASE");
-    EXPECT_EQ(CompactarTabelas(dm(), {"FASE", "NAO_EXISTE", "CUSTO"}),
+    EXPECT_EQ(SemCausas(CompactarTabelas(dm(), {"FASE", "NAO_EXISTE", "CUSTO"})),
               (QStringList{"Compactada: FASE", "Erro ao compactar: NAO_EXISTE", "Compactada: CUSTO"}));
 }
 
@@ -149,7 +165,7 @@ TEST_P(Reparo, TabelaEmUsoPorOutraEstacaoFalhaSemMudarNada)
     const QStringList esperado = GetParam() == TipoBase::PostgreSQL
         ? QStringList{"Erro ao compactar: FASE", "Compactada: CUSTO"}
         : QStringList{"Erro ao compactar: FASE", "Erro ao compactar: CUSTO"};
-    EXPECT_EQ(CompactarTabelas(dm(), {"FASE", "CUSTO"}), esperado);
+    EXPECT_EQ(SemCausas(CompactarTabelas(dm(), {"FASE", "CUSTO"})), esperado);
     outra.rollback();
     q.finish();
     outra.close();

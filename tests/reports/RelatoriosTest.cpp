@@ -392,4 +392,11 @@ TEST(NumeroExibido, FormasBrasileiras)
     }
 }
 
+TEST(CatalogoDeRelatorios, CadaRelatorioTemSuaDefinicaoENenhumOutroToma)
+{
+    for (const DefinicaoRelatorio& d : DefinicoesRelatorios())
+        EXPECT_EQ(&DefinicaoDe(d.id), &d) << d.modelo.toStdString();
+    EXPECT_THROW(DefinicaoDe(static_cast<Relatorio>(999)), std::invalid_argument);
+}
+
 } // namespace

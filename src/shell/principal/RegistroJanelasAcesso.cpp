@@ -1,6 +1,7 @@
 // The commands of users and access control: activation, "Novo Acesso", the user, group and session windows, and
 // the sign-on of the start.
 
+#include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -42,12 +43,13 @@ void RegistrarJanelasAcesso(TfMain& principal)
     TfMain* w = &principal;
     const auto fechar = [w] { w->FecharJanelasFilhas(); };
 
-    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarUsuario), []() -> QWidget* {
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarUsuario), [w]() -> QWidget* {
         if (!dmApf)
             return nullptr;
         try {
             TabelaUsuarioExiste(*dmApf);
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
+            MensagemErro(e.mensagemComCausa(), w);
             return nullptr;
         }
         if (uGlobal.EstadoSeguranca != QLatin1String("Tabela existe"))
