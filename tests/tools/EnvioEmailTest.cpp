@@ -334,6 +334,23 @@ TEST_F(EnvioEmailServidorFalho, CancelarDepoisDosDadosTerminaNaHora)
     EXPECT_TRUE(marcado("fechada"));
 }
 
+// With authentication required, a server whose only method is not LOGIN does not get the message either.
+TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemLoginNoServidorFalha)
+{
+    QTemporaryDir chaves;
+    QString certificado, chave, motivo;
+    ASSERT_TRUE(GerarCertificado(chaves.path(), certificado, chave, motivo)) << motivo.toStdString();
+    ASSERT_TRUE(iniciar(QStringLiteral("semlogin"), {certificado, chave}));
+    MensagemEmail m = mensagem();
+    m.autenticacao = true;
+    m.arquivoCA = certificado;
+    const ResultadoEnvio r = EnviarEmail(m, {});
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::SemAutenticacao);
+    ASSERT_TRUE(marcado("fechada"));
+    EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath("mensagem")));
+}
+
 // With authentication required, a server that offers no login never gets the message: libcurl would go on without
 // logging in and report it sent.
 TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemAuthNoServidorFalha)

@@ -7,6 +7,7 @@ Arguments: mode, folder, and for the mode "semauth" a certificate and its key.
            closed the connection.
   semauth  offers STARTTLS but no AUTH at all; writes <folder>/mensagem when it
            accepts a message, and <folder>/fechada when the client has left.
+  semlogin as "semauth", but offers AUTH CRAM-MD5 (never LOGIN) once in TLS.
 Prints its port when ready and runs until its standard input closes.
 """
 import os
@@ -17,7 +18,7 @@ import threading
 
 modo, pasta = sys.argv[1:3]
 contexto = None
-if modo == 'semauth':
+if modo in ('semauth', 'semlogin'):
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexto.load_cert_chain(sys.argv[3], sys.argv[4])
 
@@ -45,6 +46,8 @@ def atender(conexao):
                 extensoes = ['localhost', 'SIZE 10000000']
                 if contexto is not None and not tls:
                     extensoes.append('STARTTLS')
+                if modo == 'semlogin' and tls:
+                    extensoes.append('AUTH CRAM-MD5')
                 for e in extensoes[:-1]:
                     enviar('250-' + e)
                 enviar('250 ' + extensoes[-1])
