@@ -1,8 +1,10 @@
 #include "Global.h"
 
 #include "Ini.h"
+#include "PreparacaoProcesso.h"
 #include "Utilitarios.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -66,6 +68,24 @@ void PrepararPastas(const QString& pastaPrograma)
                              g.PastaTemp, g.PastaDocumentos})
         criarPasta(p);
     g.PastaPrivada = g.PastaTemp;
+}
+
+QString VerificarArquivoConfiguracao()
+{
+    const LaudoIni laudo = RepararIni(uGlobal.ArquivoIni, QDateTime::currentDateTime());
+    if (laudo.defeitos.isEmpty())
+        return QString();
+    QString m = QStringLiteral("O arquivo de configuração %1 não pôde ser lido por inteiro: %2.")
+                    .arg(QDir::toNativeSeparators(uGlobal.ArquivoIni), DescreverDefeitos(laudo.defeitos));
+    if (laudo.copia.isEmpty())
+        return m + QStringLiteral("\nNão foi possível guardar uma cópia dele: as configurações não serão gravadas "
+                                  "até que o arquivo seja corrigido ou substituído.");
+    m += QStringLiteral("\nO arquivo original foi guardado em %1.").arg(QDir::toNativeSeparators(laudo.copia));
+    if (!laudo.regravado)
+        return m + QStringLiteral("\nNão foi possível regravar o arquivo: as configurações não serão gravadas até "
+                                  "que ele seja corrigido.");
+    return m + QStringLiteral("\nAs demais configurações foram mantidas; confira os valores das linhas indicadas "
+                              "na cópia e em Ferramentas | Arquivo de Configuração.");
 }
 
 void CarregarConfiguracao()
@@ -148,6 +168,20 @@ void DefinirCores()
     g.CorDestaque1 = QColor(198, 213, 241);
     g.CorDestaque2 = QColor(215, 207, 220);
     g.CorDestaque3 = QColor(235, 211, 222);
+}
+
+void FixarLocalidadeToolkit()
+{
+    // The toolkit reads the system's locale from the environment once, at its first use.
+    const bool tinha = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray antes = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    (void)QLocale::system().formattedDataSize(0);
+    (void)QLocale::system().toString(QDateTime(), QLocale::ShortFormat);
+    if (tinha)
+        qputenv("LC_ALL", antes);
+    else
+        qunsetenv("LC_ALL");
 }
 
 void FixarFormatosRegionais()

@@ -1,5 +1,7 @@
 #include "Utilitarios.h"
 
+#include "Lixeira.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -212,7 +214,7 @@ bool ApagarArquivo(const QString& caminho)
 
 bool EnviarLixeira(const QString& caminho)
 {
-    return QFile::moveToTrash(caminho);
+    return MoverParaLixeira(caminho).movido;
 }
 
 int ApagarArquivos(const QString& pasta, const QString& mascara)

@@ -62,7 +62,7 @@ QString HoraAgora();
 
 /// Deletes a file or a whole folder without asking; true when nothing is left.
 bool ApagarArquivo(const QString& caminho);
-/// Moves a file or folder to the desktop's trash.
+/// Moves a file or folder to the desktop's trash (MoverParaLixeira); false when it stays where it is.
 bool EnviarLixeira(const QString& caminho);
 /// Deletes the files of the folder matching the mask; refuses folder paths shorter than 4 characters.
 int ApagarArquivos(const QString& pasta, const QString& mascara);

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString CurrentVersion = QStringLiteral("CurrentVersion");
@@ -52,7 +51,7 @@ std::optional<VersaoOferecida> ConsultarVersao(const QString& host, const QStrin
     const QString local = QDir(pastaTemp).filePath(ArquivoVersaoAtual);
     QFile::remove(local);
     const QString url = EnderecoSite(host, CaminhoVersaoAtual);
-    if (url.isEmpty() || !BaixarArquivo(url, local, nullptr, cancelado) || !QFile::exists(local))
+    if (url.isEmpty() || !BaixarArquivo(url, local, nullptr, cancelado, LimiteArquivoVersao) || !QFile::exists(local))
         return std::nullopt;
     VersaoOferecida v = LerVersaoOferecida(local);
     QFile::remove(local);
@@ -90,14 +89,7 @@ ResultadoPacote BaixarPacote(const QString& host, const QString& pastaTemp, cons
         r.erroHttp = QStringLiteral("Endereço do site inválido: ") + host;
         return r;
     }
-    const RespostaHttp resposta = ObterHttp(url, progresso, cancelado);
-    if (!resposta.ok) {
-        r.erroHttp = resposta.erro;
-    } else {
-        QSaveFile saida(local);
-        if (!saida.open(QIODevice::WriteOnly) || saida.write(resposta.dados) != resposta.dados.size() || !saida.commit())
-            r.erroHttp = saida.errorString();
-    }
+    BaixarArquivo(url, local, &r.erroHttp, cancelado, -1, progresso);
     r.salvo = QFile::exists(local);
     return r;
 }

@@ -19,6 +19,8 @@ inline const QString ArquivoVersaoAtual = QStringLiteral("MedirixCurrentVersion.
 inline const QString CaminhoVersaoAtual = QStringLiteral("/MedirixCurrentVersion.txt");
 inline const QString ArquivoPacote = QStringLiteral("InstallMedirix.zip");
 inline const QString CaminhoPacote = QStringLiteral("/Download/InstallMedirix.zip");
+/// Most bytes the version file may have: a few keys; anything bigger is not a version file.
+inline constexpr qint64 LimiteArquivoVersao = 16 * 1024;
 
 namespace MensagensAtualizacao {
 inline const QString SemConexao = QStringLiteral("Não foi possível estabelecer conexão com o servidor!");
@@ -63,7 +65,7 @@ struct ResultadoPacote {
     bool salvo = false; ///< the local package exists afterwards
     QString erroHttp;   ///< the text of an HTTP or transfer failure (empty when none)
 };
-/// Deletes an old local package, downloads the package of the host into memory (reporting progress) and writes
-/// it to pastaTemp + "InstallMedirix.zip".
+/// Deletes an old local package and downloads the package of the host straight into pastaTemp +
+/// "InstallMedirix.zip", reporting progress; the file exists afterwards only when the whole package arrived.
 ResultadoPacote BaixarPacote(const QString& host, const QString& pastaTemp, const ProgressoHttp& progresso,
                              const std::atomic_bool* cancelado = nullptr);

@@ -7,13 +7,20 @@
 namespace {
 
 struct EstadoGet {
+    CURL* curl = nullptr;
     const ProgressoHttp* progresso = nullptr;
     const std::atomic_bool* cancelado = nullptr;
+    QIODevice* saida = nullptr; ///< where the body goes; null: into `dados`
+    qint64 limite = -1;         ///< most bytes of the body; -1: no limit
     QByteArray dados;
+    qint64 recebidos = 0;
     QByteArray linhaStatus;
     qint64 declarado = -1;
     bool chunked = false;
-    bool interrompido = false;
+    bool interrompido = false; ///< stopped by the progress callback
+    bool excedido = false;     ///< the body passed the limit
+    bool naoDados = false;     ///< a body of a reply other than 200
+    bool falhaGravacao = false;
 };
 
 size_t Cabecalho(char* dados, size_t tamanho, size_t n, void* ponteiro)
@@ -42,8 +49,28 @@ size_t Cabecalho(char* dados, size_t tamanho, size_t n, void* ponteiro)
 size_t Escrever(char* dados, size_t tamanho, size_t n, void* ponteiro)
 {
     auto* e = static_cast<EstadoGet*>(ponteiro);
-    e->dados.append(dados, qsizetype(tamanho * n));
-    if (*e->progresso && !(*e->progresso)(e->dados.size(), e->chunked ? -1 : e->declarado, e->chunked)) {
+    const qint64 bytes = qint64(tamanho * n);
+    long status = 0;
+    curl_easy_getinfo(e->curl, CURLINFO_RESPONSE_CODE, &status);
+    // The page of a redirection or an error is not the file asked for.
+    if (status != 200) {
+        e->naoDados = true;
+        return 0;
+    }
+    if (e->limite >= 0 && e->recebidos + bytes > e->limite) {
+        e->excedido = true;
+        return 0;
+    }
+    e->recebidos += bytes;
+    if (e->saida) {
+        if (e->saida->write(dados, bytes) != bytes) {
+            e->falhaGravacao = true;
+            return 0;
+        }
+    } else {
+        e->dados.append(dados, bytes);
+    }
+    if (*e->progresso && !(*e->progresso)(e->recebidos, e->chunked ? -1 : e->declarado, e->chunked)) {
         e->interrompido = true;
         return 0;
     }
@@ -56,9 +83,24 @@ int Progresso(void* ponteiro, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return e->cancelado && e->cancelado->load() ? 1 : 0;
 }
 
-} // namespace
+/// A reply other than 200, in Portuguese, with its status line.
+QString TextoStatusHttp(int status, const QByteArray& linha)
+{
+    const QString causa = QStringLiteral(" (") + QString::fromUtf8(linha) + QLatin1Char(')');
+    if (status >= 300 && status < 400)
+        return QStringLiteral("O servidor respondeu com um redirecionamento para outro endereço em vez do arquivo")
+            + causa + QLatin1Char('.');
+    if (status == 404)
+        return QStringLiteral("O arquivo não foi encontrado no servidor") + causa + QLatin1Char('.');
+    if (status >= 400 && status < 500)
+        return QStringLiteral("O servidor recusou o pedido do arquivo") + causa + QLatin1Char('.');
+    if (status >= 500)
+        return QStringLiteral("O servidor falhou ao atender o pedido; tente mais tarde") + causa + QLatin1Char('.');
+    return QStringLiteral("O servidor não entregou o arquivo") + causa + QLatin1Char('.');
+}
 
-RespostaHttp ObterHttp(const QString& url, const ProgressoHttp& progresso, const std::atomic_bool* cancelado)
+/// Runs the GET with the state's destination and returns the outcome (the body stays in the state).
+RespostaHttp Transferir(const QString& url, EstadoGet& estado)
 {
     RespostaHttp r;
     CurlPtr curl = NovoCurl("http,https");
@@ -67,10 +109,8 @@ RespostaHttp ObterHttp(const QString& url, const ProgressoHttp& progresso, const
         return r;
     }
     CURL* h = curl.get();
+    estado.curl = h;
     char erroCurl[CURL_ERROR_SIZE] = {};
-    EstadoGet estado;
-    estado.progresso = &progresso;
-    estado.cancelado = cancelado;
     const QByteArray endereco = url.toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, endereco.constData());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erroCurl);
@@ -84,18 +124,23 @@ RespostaHttp ObterHttp(const QString& url, const ProgressoHttp& progresso, const
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progresso);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &estado);
-    // The body of an error page is not the file asked for.
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    if (estado.limite >= 0)
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(estado.limite));
 
     const CURLcode codigo = curl_easy_perform(h);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
-    if (codigo == CURLE_OK) {
+    if (codigo == CURLE_OK && status == 200) {
         r.ok = true;
-        r.dados = std::move(estado.dados);
-    } else if (codigo == CURLE_HTTP_RETURNED_ERROR && !estado.linhaStatus.isEmpty()) {
-        r.erro = QString::fromUtf8(estado.linhaStatus);
+    } else if (status != 0 && status != 200 && (codigo == CURLE_OK || estado.naoDados)) {
+        r.erro = TextoStatusHttp(int(status), estado.linhaStatus);
+    } else if (estado.excedido || codigo == CURLE_FILESIZE_EXCEEDED) {
+        r.erro = QStringLiteral("O arquivo recebido é maior do que o esperado (mais de %1 bytes); a transferência foi "
+                                "interrompida.")
+                     .arg(estado.limite);
+    } else if (estado.falhaGravacao) {
+        r.erro = QStringLiteral("Não foi possível gravar o arquivo recebido (%1).").arg(estado.saida->errorString());
     } else if (codigo == CURLE_ABORTED_BY_CALLBACK || estado.interrompido) {
         r.erro = QStringLiteral("Transferência cancelada.");
     } else {
@@ -104,15 +149,40 @@ RespostaHttp ObterHttp(const QString& url, const ProgressoHttp& progresso, const
     return r;
 }
 
-bool BaixarArquivo(const QString& url, const QString& arquivo, QString* erro, const std::atomic_bool* cancelado)
+} // namespace
+
+RespostaHttp ObterHttp(const QString& url, const ProgressoHttp& progresso, const std::atomic_bool* cancelado,
+                       qint64 limite)
 {
-    const RespostaHttp r = ObterHttp(url, {}, cancelado);
-    QString falha = r.erro;
-    if (r.ok) {
-        QSaveFile saida(arquivo);
-        if (saida.open(QIODevice::WriteOnly) && saida.write(r.dados) == r.dados.size() && saida.commit())
+    EstadoGet estado;
+    estado.progresso = &progresso;
+    estado.cancelado = cancelado;
+    estado.limite = limite;
+    RespostaHttp r = Transferir(url, estado);
+    if (r.ok)
+        r.dados = std::move(estado.dados);
+    return r;
+}
+
+bool BaixarArquivo(const QString& url, const QString& arquivo, QString* erro, const std::atomic_bool* cancelado,
+                   qint64 limite, const ProgressoHttp& progresso)
+{
+    QSaveFile saida(arquivo);
+    QString falha;
+    if (!saida.open(QIODevice::WriteOnly)) {
+        falha = QStringLiteral("Não foi possível criar o arquivo %1 (%2).").arg(arquivo, saida.errorString());
+    } else {
+        EstadoGet estado;
+        estado.progresso = &progresso;
+        estado.cancelado = cancelado;
+        estado.limite = limite;
+        estado.saida = &saida;
+        const RespostaHttp r = Transferir(url, estado);
+        if (r.ok && saida.commit())
             return true;
-        falha = saida.errorString();
+        falha = r.ok ? QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(arquivo, saida.errorString())
+                     : r.erro;
+        saida.cancelWriting();
     }
     if (erro)
         *erro = falha;

@@ -1,5 +1,7 @@
 #include "DocumentosPasta.h"
 
+#include "Lixeira.h"
+
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -66,12 +68,19 @@ QStringList CaminhosDocumentos(const QString& pasta, const QStringList& nomes)
     return caminhos;
 }
 
-QStringList EnviarDocumentosLixeira(const QString& pasta, const QStringList& nomes)
+QStringList EnviarDocumentosLixeira(const QString& pasta, const QStringList& nomes, QString* motivo)
 {
     QStringList falhas;
     const QDir dir(pasta);
-    for (const QString& nome : nomes)
-        if (!NomeSimples(nome) || !EnviarLixeira(dir.filePath(nome)))
-            falhas << nome;
+    for (const QString& nome : nomes) {
+        const ResultadoLixeira r = NomeSimples(nome)
+            ? MoverParaLixeira(dir.filePath(nome))
+            : ResultadoLixeira{false, QStringLiteral("o nome não é de um documento da pasta"), QString()};
+        if (r.movido)
+            continue;
+        if (motivo && falhas.isEmpty())
+            *motivo = r.motivo;
+        falhas << nome;
+    }
     return falhas;
 }

@@ -15,5 +15,6 @@ QStringList ListarDocumentos(const QString& pasta, const QString& filtro);
 int AcrescentarDocumentos(QStringList& lista, const QStringList& nomes);
 /// The full paths of the names in the folder, in the names' order.
 QStringList CaminhosDocumentos(const QString& pasta, const QStringList& nomes);
-/// Moves the named files of the folder to the trash; returns the names that could not be moved.
-QStringList EnviarDocumentosLixeira(const QString& pasta, const QStringList& nomes);
+/// Moves the named files of the folder to the trash; returns the names that could not be moved, and in `motivo`
+/// why the first of them was not.
+QStringList EnviarDocumentosLixeira(const QString& pasta, const QStringList& nomes, QString* motivo = nullptr);

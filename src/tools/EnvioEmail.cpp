@@ -8,7 +8,13 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+/// Seconds a server may stay silent before the sending gives up.
+constexpr int SilencioMaximoServidor = 60;
 
 // ---- Header texts --------------------------------------------------------------
 
@@ -99,10 +105,19 @@ QByteArray CabecalhosPrioridade(PrioridadeEmail p, QByteArray& importancia)
 
 struct EstadoTransferencia {
     const StatusEnvioFn* status = nullptr;
-    const std::atomic_bool* cancelado = nullptr;
+    CancelamentoEnvio* cancelamento = nullptr;
+    bool exigeAutenticacao = false;
     QByteArray ultimaResposta; ///< last line the server sent
     bool enviando = false;
+    bool autenticado = false;   ///< the server accepted the login (235)
+    bool semAutenticacao = false; ///< stopped before the envelope: authentication required and not done
 };
+
+bool ComecaCom(const char* dados, size_t tamanho, const char* prefixo)
+{
+    const size_t n = qstrlen(prefixo);
+    return tamanho >= n && qstrnicmp(dados, prefixo, n) == 0;
+}
 
 int Depurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* ponteiro)
 {
@@ -113,7 +128,15 @@ int Depurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* pontei
         const QByteArray linha = QByteArray(dados, qsizetype(tamanho)).trimmed();
         if (!linha.isEmpty())
             e->ultimaResposta = linha;
-    } else if (tipo == CURLINFO_HEADER_OUT && !e->enviando && tamanho >= 9 && qstrnicmp(dados, "MAIL FROM", 9) == 0) {
+        if (linha.startsWith("235"))
+            e->autenticado = true;
+    } else if (tipo == CURLINFO_HEADER_OUT && !e->enviando && ComecaCom(dados, tamanho, "MAIL FROM")) {
+        // libcurl goes on without a login when the server offers none: the message must not leave then.
+        if (e->exigeAutenticacao && !e->autenticado) {
+            e->semAutenticacao = true;
+            e->cancelamento->interromper();
+            return 0;
+        }
         e->enviando = true;
         if (*e->status)
             (*e->status)(StatusEnvio::Enviando);
@@ -124,7 +147,20 @@ int Depurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* pontei
 int Progresso(void* ponteiro, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* e = static_cast<EstadoTransferencia*>(ponteiro);
-    return e->cancelado && e->cancelado->load() ? 1 : 0;
+    return e->cancelamento->cancelado() ? 1 : 0;
+}
+
+curl_socket_t AbrirSocket(void* ponteiro, curlsocktype, curl_sockaddr* endereco)
+{
+    auto* c = static_cast<CancelamentoEnvio*>(ponteiro);
+    const int s = c->abrirSocket(endereco->family, endereco->socktype, endereco->protocol);
+    return s < 0 ? CURL_SOCKET_BAD : s;
+}
+
+int FecharSocket(void* ponteiro, curl_socket_t socket)
+{
+    static_cast<CancelamentoEnvio*>(ponteiro)->fecharSocket(socket);
+    return 0;
 }
 
 /// The text of a refusal by the server ("535 5.7.8 Bad credentials" gives "5.7.8 Bad credentials"); empty when
@@ -147,6 +183,37 @@ struct LiberarLista {
 };
 
 } // namespace
+
+void CancelamentoEnvio::cancelar()
+{
+    cancelado_ = true;
+    interromper();
+}
+
+void CancelamentoEnvio::interromper()
+{
+    // The socket stays open (libcurl closes it): shutting it down cannot touch a descriptor reused elsewhere.
+    std::lock_guard trava(mutex_);
+    if (socket_ >= 0)
+        ::shutdown(socket_, SHUT_RDWR);
+}
+
+int CancelamentoEnvio::abrirSocket(int familia, int tipo, int protocolo)
+{
+    std::lock_guard trava(mutex_);
+    if (cancelado_)
+        return -1;
+    socket_ = ::socket(familia, tipo | SOCK_CLOEXEC, protocolo);
+    return socket_;
+}
+
+void CancelamentoEnvio::fecharSocket(int socket)
+{
+    std::lock_guard trava(mutex_);
+    if (socket == socket_)
+        socket_ = -1;
+    ::close(socket);
+}
 
 bool EnderecoValido(const QString& endereco)
 {
@@ -211,8 +278,11 @@ ListaEnderecos AnalisarEnderecos(const QString& texto)
     return r;
 }
 
-ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, const std::atomic_bool* cancelado)
+ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, CancelamentoEnvio* cancelamento)
 {
+    // Declared before the handle: the handle closes its sockets through it.
+    CancelamentoEnvio proprio;
+    CancelamentoEnvio& controle = cancelamento ? *cancelamento : proprio;
     auto informar = [&](const QString& t) {
         if (status)
             status(t);
@@ -305,6 +375,14 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m.tempoConexaoMs));
+    // A server that stops answering ends the sending; a person's cancel ends it at once (CancelamentoEnvio).
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(SilencioMaximoServidor));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(SilencioMaximoServidor));
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, AbrirSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &controle);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, FecharSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &controle);
 
     QByteArray usuario, senha, arquivoCA;
     if (m.autenticacao) {
@@ -325,7 +403,8 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
 
     EstadoTransferencia estado;
     estado.status = &status;
-    estado.cancelado = cancelado;
+    estado.cancelamento = &controle;
+    estado.exigeAutenticacao = m.autenticacao;
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Depurar);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &estado);
@@ -343,8 +422,16 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
         informar(StatusEnvio::Enviada);
         return ResultadoEnvio{true, QString()};
     }
-    if (r == CURLE_ABORTED_BY_CALLBACK)
+    if (controle.cancelado())
         return falhar(StatusEnvio::Cancelado);
     const QString recusa = RecusaServidor(estado.ultimaResposta);
-    return falhar(recusa.isEmpty() ? TextoErroCurl(r, erroCurl) : recusa);
+    // A login refused by the server carries its reply; without one, libcurl found no method it could use.
+    if (estado.semAutenticacao || (m.autenticacao && r == CURLE_LOGIN_DENIED && recusa.isEmpty()))
+        return falhar(StatusEnvio::SemAutenticacao);
+    if (recusa.isEmpty())
+        return falhar(TextoErroCurl(r, erroCurl));
+    // The server's own words are the cause.
+    const QString frase = r == CURLE_LOGIN_DENIED ? FraseErroRede(r)
+                                                  : QStringLiteral("O servidor recusou a mensagem: confira os endereços");
+    return falhar(frase + QStringLiteral(" (") + recusa + QStringLiteral(")."));
 }

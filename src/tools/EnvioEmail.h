@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 enum class PrioridadeEmail { Alta, Normal, Baixa };
 
@@ -61,7 +62,30 @@ inline const QString Enviando = QStringLiteral("Enviando mensagem...");
 inline const QString Enviada = QStringLiteral("Mensagem enviada!");
 inline const QString Erro = QStringLiteral("ERRO: ");
 inline const QString Cancelado = QStringLiteral("Envio cancelado pelo usuário.");
+inline const QString SemAutenticacao =
+    QStringLiteral("O servidor não oferece autenticação pelo método LOGIN, exigida pela conta; a mensagem não foi "
+                   "enviada. Confira o servidor e a porta da conta.");
 } // namespace StatusEnvio
+
+/// Stops a sending from another thread. Setting the flag alone would wait for libcurl's next look at it, which never
+/// comes while it blocks on a silent server (the reply after the message's data); so the connection is shut down
+/// as well, and every wait on it ends at once.
+class CancelamentoEnvio {
+public:
+    /// Marks the sending cancelled and shuts its connection down; safe from any thread, any number of times.
+    void cancelar();
+    bool cancelado() const { return cancelado_.load(); }
+
+    // Used by the sending: the sockets of its connection, and a stop that is not the person's.
+    int abrirSocket(int familia, int tipo, int protocolo);
+    void fecharSocket(int socket);
+    void interromper();
+
+private:
+    std::atomic_bool cancelado_{false};
+    std::mutex mutex_;
+    int socket_ = -1; ///< the open connection's socket; -1 when none
+};
 
 struct ResultadoEnvio {
     bool enviado = false;
@@ -73,6 +97,7 @@ using StatusEnvioFn = std::function<void(const QString&)>;
 
 /// Sends the message and reports every status text, ending with "Mensagem enviada!" or "ERRO: " + the failure
 /// (the server's own reply when it refused). Blocks until done: call it from a worker thread to keep a window
-/// responsive. When `cancelado` becomes true the transfer stops within about a second.
+/// responsive. `cancelamento.cancelar()` stops it at once, whatever the server does. With authentication required
+/// the message never leaves before the login succeeded. A server silent for a minute ends the sending too.
 ResultadoEnvio EnviarEmail(const MensagemEmail& mensagem, const StatusEnvioFn& status,
-                           const std::atomic_bool* cancelado = nullptr);
+                           CancelamentoEnvio* cancelamento = nullptr);

@@ -1,6 +1,8 @@
 #include "FerramentasExternas.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
@@ -142,16 +144,40 @@ QString TituloProposto(const QString& programa)
     return nome;
 }
 
+namespace {
+/// Starts a program file directly, in its own folder, with the arguments as given (no shell reads them).
+bool IniciarPrograma(const QFileInfo& programa, const QStringList& argumentos)
+{
+    return QProcess::startDetached(programa.absoluteFilePath(), argumentos, programa.absolutePath());
+}
+
+bool Executavel(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
+} // namespace
+
 bool ExecutarFerramenta(const QString& caminho)
 {
     const QString texto = caminho.trimmed();
     if (texto.isEmpty())
         return false;
+    const QFileInfo inteiro(texto);
+    if (inteiro.exists()) {
+        // A program runs; the desktop's opener does not run programs. A document or folder goes to the opener.
+        if (Executavel(inteiro))
+            return IniciarPrograma(inteiro, {});
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(inteiro.absoluteFilePath()));
+    }
     const QUrl endereco(texto, QUrl::StrictMode);
     // A scheme of one letter is a drive, not an address.
-    if (endereco.isValid() && endereco.scheme().size() > 1 && !QFileInfo::exists(texto))
+    if (endereco.isValid() && endereco.scheme().size() > 1)
         return QDesktopServices::openUrl(endereco);
-    if (!QFileInfo::exists(texto))
+    // A program followed by its arguments, quoted where they hold blanks.
+    QStringList partes = QProcess::splitCommand(texto);
+    if (partes.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(texto).absoluteFilePath()));
+    QFileInfo programa(partes.takeFirst());
+    if (!programa.exists() && !programa.filePath().contains(QLatin1Char('/')))
+        programa = QFileInfo(QStandardPaths::findExecutable(programa.filePath()));
+    if (!Executavel(programa))
+        return false;
+    return IniciarPrograma(programa, partes);
 }

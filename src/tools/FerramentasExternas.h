@@ -38,6 +38,7 @@ void ReescreverFerramentas(const QStringList& titulosEmOrdem);
 /// The title proposed for a chosen program: its file name without folder and extension ("/opt/apps/calc" and
 /// "C:\Apps\calc.exe" give "calc").
 QString TituloProposto(const QString& programa);
-/// Opens a tool's program or document with the desktop (an address with a scheme opens as such); false when the
-/// file does not exist or the desktop could not open it.
+/// Runs a tool: a program file is started directly (no shell), also when followed by its arguments (quoted where
+/// they hold blanks); a document, a folder or an address with a scheme goes to the desktop's opener. False when
+/// there is nothing to run or it could not be started or opened.
 bool ExecutarFerramenta(const QString& caminho);

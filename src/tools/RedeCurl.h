@@ -16,7 +16,10 @@ using CurlPtr = std::unique_ptr<CURL, LiberarCurl>;
 
 /// A new easy handle limited to the given protocols ("smtp,smtps", "http,https"): no signals, no redirects.
 CurlPtr NovoCurl(const char* protocolos);
-/// The failure's text: the handle's error buffer when it holds one, otherwise libcurl's text for the code.
+/// What a failure means for the person, in Portuguese, with what to do (no final period).
+QString FraseErroRede(CURLcode codigo);
+/// The failure's text: FraseErroRede, then the technical cause in parentheses (the handle's error buffer when it
+/// holds one, otherwise libcurl's text for the code).
 QString TextoErroCurl(CURLcode codigo, const char* buffer);
 /// True when the text is a host name or address, optionally followed by ":" and a port.
 bool HostValido(const QString& host);

@@ -1,5 +1,6 @@
 #include "Global.h"
 #include "Ini.h"
+#include "PreparacaoProcesso.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,44 @@ TEST_F(Configuracao, MudancaDaPastaDeDocumentosSobrevive)
     PrepararPastas(dir.path());
     CarregarConfiguracao();
     EXPECT_EQ(uGlobal.PastaDocumentos, p("Outros/"));
+}
+
+// The start meets a settings file it cannot read whole: it says which line, keeps the file as it was, and no later
+// write of the run loses a key.
+TEST_F(Configuracao, ArquivoDanificadoAvisadoENenhumaChavePerdida)
+{
+    const QByteArray resto = "[CurrentParameters]\nPREC=3,72\n[Emails]\nCarregar=1\n[Sites]\nHome=http://meu.site/\n";
+    for (const QByteArray& dano : {QByteArray("Aplicativo=APP") + QByteArray(1, '\0') + "\n", QByteArray("Proj\n")}) {
+        SCOPED_TRACE(dano.toStdString());
+        const QByteArray original = "[Preferences]\nStatusBar=1\n[CurrentProject]\n" + dano + resto;
+        escrever(original);
+        const QString aviso = VerificarArquivoConfiguracao();
+        EXPECT_TRUE(aviso.contains("linha 4")) << aviso.toStdString();
+        const QStringList copias = QDir(dir.path()).entryList({"Medirix-danificado-*.ini"}, QDir::Files);
+        ASSERT_EQ(copias.size(), 1);
+        EXPECT_TRUE(aviso.contains(copias.first())) << aviso.toStdString();
+        QFile copia(QDir(dir.path()).filePath(copias.first()));
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copia.readAll(), original);
+        ASSERT_TRUE(copia.remove());
+
+        CarregarConfiguracao();
+        EXPECT_EQ(uGlobal.SiteInicial, "http://meu.site/");
+        uGlobal.VerBarraMensagens = "0"; // "Barra de Mensagens" toggled
+        ASSERT_TRUE(GravarConfiguracao());
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC"), "3,72");
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Emails", "Carregar"), "1");
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Sites", "Home"), "http://meu.site/");
+        EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "StatusBar"), "0");
+        EXPECT_TRUE(VerificarArquivoConfiguracao().isEmpty()) << "the file reads whole from now on";
+    }
+}
+
+TEST_F(Configuracao, ArquivoInteiroNaoTemAviso)
+{
+    EXPECT_TRUE(VerificarArquivoConfiguracao().isEmpty());
+    escrever("[Preferences]\nStatusBar=1\n");
+    EXPECT_TRUE(VerificarArquivoConfiguracao().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Ini.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,6 +66,106 @@ TEST(Ini, ApagarChaveESecao)
     EXPECT_EQ(LerIni(arq, "A", "k1", "-"), "-");
     EXPECT_EQ(LerIni(arq, "A", "k2", "-"), "2");
     EXPECT_EQ(LerIni(arq, "B", "k", "-"), "-");
+}
+
+// A settings file with a damaged line: every key it holds, before and after the damage, in four sections.
+struct CasoDanificado {
+    const char* nome;
+    QByteArray texto;
+    int linha;
+    const char* motivo;
+};
+
+const QByteArray Inicio = "[Preferences]\nStatusBar=1\nLeftTop=S\n";
+const QByteArray Fim = "[Sites]\nHome=http://meu.site/?a=1\n[CurrentParameters]\nPREC=3,72\nN=2\n"
+                       "[Emails]\nCarregar=1\n1=smtp.x.br;eu@x.br;25;1 - Sim\n";
+
+QList<CasoDanificado> CasosDanificados()
+{
+    return {
+        {"byte nulo", Inicio + "DiasBackup=7" + QByteArray(1, '\0') + "\n" + Fim, 4, "byte nulo"},
+        {"linha cortada", Inicio + "DiasBa\n" + Fim, 4, "linha incompleta"},
+        {"seção cortada", Inicio + "DiasBackup=7\n[Sit\nX=1\n" + Fim, 5, "linha incompleta"},
+    };
+}
+
+void escreverBytes(const QString& arquivo, const QByteArray& bytes)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void esperarChavesIntactas(const QString& arq)
+{
+    EXPECT_EQ(LerIni(arq, "Preferences", "LeftTop"), "S");
+    EXPECT_EQ(LerIni(arq, "Sites", "Home"), "http://meu.site/?a=1");
+    EXPECT_EQ(LerIni(arq, "CurrentParameters", "PREC"), "3,72");
+    EXPECT_EQ(LerIni(arq, "CurrentParameters", "N"), "2");
+    EXPECT_EQ(LerIni(arq, "Emails", "Carregar"), "1");
+    EXPECT_EQ(LerIni(arq, "Emails", "1"), "smtp.x.br;eu@x.br;25;1 - Sim");
+}
+
+TEST(IniDanificado, LeTudoApontaALinhaENuncaGravaPorCima)
+{
+    for (const CasoDanificado& c : CasosDanificados()) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath("Medirix.ini");
+        escreverBytes(arq, c.texto);
+        DocumentoIni ini(arq);
+        ASSERT_TRUE(ini.carregar());
+        ASSERT_EQ(ini.defeitos().size(), 1);
+        EXPECT_EQ(ini.defeitos().at(0).linha, c.linha);
+        EXPECT_EQ(ini.defeitos().at(0).motivo, c.motivo);
+        esperarChavesIntactas(arq);
+        // A write would lose what the damaged line held: refused, the file stays as it was.
+        EXPECT_FALSE(GravarIni(arq, "Preferences", "StatusBar", "0"));
+        EXPECT_FALSE(ApagarSecaoIni(arq, "Emails"));
+        EXPECT_FALSE(ini.salvar());
+        EXPECT_EQ(conteudo(arq), c.texto);
+    }
+}
+
+TEST(IniDanificado, ReparoGuardaCopiaDatadaEMantemTodasAsChaves)
+{
+    const QDateTime agora(QDate(2026, 12, 15), QTime(21, 5, 9));
+    for (const CasoDanificado& c : CasosDanificados()) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath("Medirix.ini");
+        escreverBytes(arq, c.texto);
+        const LaudoIni laudo = RepararIni(arq, agora);
+        ASSERT_EQ(laudo.defeitos.size(), 1);
+        EXPECT_EQ(DescreverDefeitos(laudo.defeitos), QStringLiteral("linha %1 (%2)").arg(c.linha).arg(c.motivo));
+        EXPECT_EQ(laudo.copia, dir.filePath("Medirix-danificado-20261215-210509.ini"));
+        EXPECT_EQ(conteudo(laudo.copia), c.texto);
+        EXPECT_TRUE(laudo.regravado);
+        esperarChavesIntactas(arq);
+        EXPECT_FALSE(conteudo(arq).contains('\0'));
+
+        // Writes from now on keep every key.
+        EXPECT_TRUE(GravarIni(arq, "Preferences", "StatusBar", "0"));
+        esperarChavesIntactas(arq);
+        EXPECT_EQ(LerIni(arq, "Preferences", "StatusBar"), "0");
+
+        // A second damage the same second gets a copy of its own.
+        escreverBytes(arq, c.texto);
+        EXPECT_EQ(RepararIni(arq, agora).copia, dir.filePath("Medirix-danificado-20261215-210509-2.ini"));
+    }
+}
+
+TEST(IniDanificado, ArquivoInteiroNaoERegravado)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath("Medirix.ini");
+    const QByteArray texto = "; comentário\n\n[A]\nk=v\n[B]\n";
+    escreverBytes(arq, texto);
+    const LaudoIni laudo = RepararIni(arq, QDateTime::currentDateTime());
+    EXPECT_TRUE(laudo.defeitos.isEmpty());
+    EXPECT_TRUE(laudo.copia.isEmpty());
+    EXPECT_EQ(conteudo(arq), texto);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Medirix.ini"});
 }
 
 } // namespace

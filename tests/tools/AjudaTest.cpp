@@ -12,6 +12,7 @@
 #include "TfMain.h"
 #include "TopicosAjuda.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -159,6 +161,39 @@ TEST_F(Ajuda, ComandosDoMenuAjudaAbremAsJanelasDeInformacao)
     w.FecharJanelasFilhas();
 }
 
+// A modal window blocks the application's shortcuts: F1 there still opens the manual, at the modal window's topic.
+TEST_F(Ajuda, F1NasJanelasModais)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    Ativar(&w);
+    // "Atualizar Versão": modal over the main window.
+    w.Executar(C::AtualizarVersao);
+    QWidget* atualizar = QApplication::activeModalWidget();
+    ASSERT_NE(atualizar, nullptr);
+    EXPECT_EQ(atualizar->windowTitle(), QStringLiteral("Atualizar Versão"));
+    Ativar(atualizar);
+    EXPECT_EQ(f1(atualizar).fragment(), QStringLiteral("730"));
+    atualizar->close();
+
+    // "Configurar Ferramentas": a dialog run to its end.
+    QString fragmento;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        if (!dialogo)
+            return;
+        fragmento = f1(dialogo).fragment();
+        dialogo->close();
+    });
+    w.Executar(C::ConfigurarFerramentas);
+    EXPECT_EQ(fragmento, QStringLiteral("350"));
+    for (const QString& a : {QStringLiteral("730"), QStringLiteral("350")})
+        EXPECT_TRUE(AncorasDoManual().contains(a.toInt())) << a.toStdString();
+
+    // Without a modal window F1 keeps the topic of the window in use.
+    EXPECT_EQ(f1(&w).fragment(), QStringLiteral("10"));
+}
+
 // Every topic number the code gives a window (the topic table, DefinirTopicoAjuda and the topic arguments of
 // the window bases), the main window's 10 and the 0 of windows without a topic has its anchor in the manual.
 TEST(ManualAjuda, TodoTopicoDasJanelasTemAncora)
@@ -169,6 +204,7 @@ TEST(ManualAjuda, TodoTopicoDasJanelasTemAncora)
     while (it.hasNext()) {
         const QString codigo = LerTexto(it.next());
         topicos += Capturas(codigo, QStringLiteral(R"re(DefinirTopicoAjuda\(\s*(\d+)\s*\))re"));
+        topicos += Capturas(codigo, QStringLiteral(R"re(setProperty\("topicoAjuda",\s*(\d+)\))re"));
         topicos += Capturas(codigo, QStringLiteral(R"re(\{QStringLiteral\("f\w+"\),\s*(\d+)\})re"));
         topicos += Capturas(codigo, QStringLiteral(R"re(QStringLiteral\("f[A-Z0-9]\w*"\)\s*,\s*(?:QStringLiteral\("[^"]*"\)\s*,\s*)?(\d+)\s*[,)])re"));
     }

@@ -197,7 +197,8 @@ TEST_F(ServidorAtualizacao, ErroHttpDaALinhaDeStatusENaoDeixaArquivo)
     Gravar(temp() + ArquivoPacote, "antigo");
     const ResultadoPacote r = BaixarPacote(site_.host(), temp(), {});
     EXPECT_FALSE(r.salvo);
-    EXPECT_TRUE(r.erroHttp.startsWith(QStringLiteral("HTTP/1.")) && r.erroHttp.endsWith(QStringLiteral("404 Not Found")))
+    EXPECT_TRUE(r.erroHttp.startsWith(QStringLiteral("O arquivo não foi encontrado no servidor (HTTP/1."))
+                && r.erroHttp.endsWith(QStringLiteral("404 Not Found).")))
         << r.erroHttp.toStdString();
     EXPECT_FALSE(QFile::exists(temp() + ArquivoPacote)) << "the old package is deleted first";
 }
@@ -209,6 +210,85 @@ TEST_F(ServidorAtualizacao, ProgressoQueRecusaParaATransferencia)
     const ResultadoPacote r = BaixarPacote(site_.host(), temp(), [](qint64, qint64, bool) { return false; });
     EXPECT_FALSE(r.salvo);
     EXPECT_FALSE(r.erroHttp.isEmpty());
+}
+
+// Only a 200 reply is data: a redirection, with a body that looks like a version file or with none, gives neither
+// a version nor a package.
+TEST(ServidorRedirecao, NadaESalvoDeUmRedirecionamento)
+{
+    for (const QString& modo : {QStringLiteral("redirecao"), QStringLiteral("redirecao-vazia")}) {
+        SCOPED_TRACE(modo.toStdString());
+        SiteTeste site;
+        QTemporaryDir temp;
+        QString motivo;
+        ASSERT_TRUE(site.iniciar(modo, motivo)) << motivo.toStdString();
+        const QString pasta = temp.path() + QLatin1Char('/');
+        EXPECT_FALSE(ConsultarVersao(site.host(), pasta));
+        EXPECT_FALSE(QFile::exists(pasta + ArquivoVersaoAtual));
+        const ResultadoPacote r = BaixarPacote(site.host(), pasta, {});
+        EXPECT_FALSE(r.salvo);
+        EXPECT_FALSE(QFile::exists(pasta + ArquivoPacote));
+        EXPECT_TRUE(r.erroHttp.startsWith(QStringLiteral("O servidor respondeu com um redirecionamento"))) << r.erroHttp.toStdString();
+        EXPECT_TRUE(r.erroHttp.contains(modo == QStringLiteral("redirecao") ? QStringLiteral("302 Found")
+                                                                            : QStringLiteral("301 Moved Permanently")))
+            << r.erroHttp.toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file is left";
+    }
+}
+
+TEST_F(ServidorAtualizacao, ArquivoDeVersaoGrandeDemaisERecusado)
+{
+    iniciar(QStringLiteral("tamanho"));
+    site_.versao("[MedirixCurrentVersion]\nVersion=2\n" + QByteArray(LimiteArquivoVersao, ';'));
+    EXPECT_FALSE(ConsultarVersao(site_.host(), temp()));
+    EXPECT_FALSE(QFile::exists(temp() + ArquivoVersaoAtual));
+
+    // The limit holds for a body without a declared length too.
+    QString erro;
+    SiteTeste chunked;
+    QString motivo;
+    ASSERT_TRUE(chunked.iniciar(QStringLiteral("chunked"), motivo)) << motivo.toStdString();
+    chunked.pacote(Pacote(5000));
+    EXPECT_FALSE(BaixarArquivo(EnderecoSite(chunked.host(), CaminhoPacote), temp() + QStringLiteral("x"), &erro, nullptr, 1000));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O arquivo recebido é maior do que o esperado"))) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(temp() + QStringLiteral("x")));
+    EXPECT_TRUE(BaixarArquivo(EnderecoSite(chunked.host(), CaminhoPacote), temp() + QStringLiteral("x"), &erro, nullptr, 5000))
+        << erro.toStdString();
+}
+
+qint64 PicoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The package goes to its file as it arrives: a package far bigger than the program does not raise its memory.
+TEST(ServidorPacoteGrande, MemoriaNaoCresceComOPacote)
+{
+    constexpr qint64 tamanho = 192LL * 1024 * 1024;
+    SiteTeste site;
+    QTemporaryDir temp;
+    QString motivo;
+    ASSERT_TRUE(site.iniciar(QStringLiteral("grande:%1").arg(tamanho), motivo)) << motivo.toStdString();
+    const qint64 antes = PicoMemoriaKb();
+    if (antes < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    int ultima = -1;
+    const ResultadoPacote r = BaixarPacote(site.host(), temp.path() + QLatin1Char('/'), [&](qint64 recebidos, qint64 declarado, bool chunked) {
+        ultima = PorcentagemDownload(recebidos, declarado, chunked);
+        return true;
+    });
+    ASSERT_TRUE(r.salvo) << r.erroHttp.toStdString();
+    EXPECT_EQ(ultima, 100);
+    EXPECT_EQ(QFileInfo(temp.filePath(ArquivoPacote)).size(), tamanho);
+    const qint64 crescimentoKb = PicoMemoriaKb() - antes;
+    EXPECT_LT(crescimentoKb, 32 * 1024) << "the peak memory grew by " << crescimentoKb << " KB for a package of "
+                                        << tamanho / 1024 << " KB";
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,10 +56,10 @@ protected:
     }
 
     /// Sends and records every status text.
-    ResultadoEnvio enviar(const MensagemEmail& m, const std::atomic_bool* cancelado = nullptr)
+    ResultadoEnvio enviar(const MensagemEmail& m, CancelamentoEnvio* cancelamento = nullptr)
     {
         status_.clear();
-        return EnviarEmail(m, [this](const QString& t) { status_ << t; }, cancelado);
+        return EnviarEmail(m, [this](const QString& t) { status_ << t; }, cancelamento);
     }
 
     /// The n-th message the server accepted, as its summary.
@@ -164,7 +167,8 @@ TEST_F(EnvioEmailTeste, SenhaErradaDaOTextoDoServidor)
     m.senha = QStringLiteral("errada");
     const ResultadoEnvio r = enviar(m);
     EXPECT_FALSE(r.enviado);
-    EXPECT_EQ(r.erro, QStringLiteral("5.7.8 Authentication credentials invalid"));
+    EXPECT_EQ(r.erro, QStringLiteral("O servidor recusou o usuário ou a senha: confira a conta e a senha "
+                                     "(5.7.8 Authentication credentials invalid)."));
     EXPECT_EQ(status_.last(), StatusEnvio::Erro + r.erro);
     EXPECT_FALSE(status_.contains(StatusEnvio::Enviando));
     for (const QString& s : std::as_const(status_))
@@ -179,6 +183,7 @@ TEST_F(EnvioEmailTeste, CertificadoNaoConfiavelRecusaALigacaoAntesDoLogin)
     m.autenticacao = true;
     const ResultadoEnvio r = enviar(m);
     EXPECT_FALSE(r.enviado);
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O certificado do servidor não é confiável"))) << r.erro.toStdString();
     EXPECT_TRUE(r.erro.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.erro.toStdString();
     EXPECT_TRUE(status_.last().startsWith(StatusEnvio::Erro));
     EXPECT_EQ(quantasRecebidas(), 0);
@@ -261,10 +266,115 @@ TEST(EnvioEmailSemServidor, CancelarInterrompeAEspera)
     m.enderecoRemetente = Usuario;
     m.destinatarios = QStringLiteral("gerente@medirix.test");
     m.tempoConexaoMs = 60000;
-    std::atomic_bool cancelado{true};
-    const ResultadoEnvio r = EnviarEmail(m, {}, &cancelado);
+    CancelamentoEnvio cancelamento;
+    cancelamento.cancelar();
+    const ResultadoEnvio r = EnviarEmail(m, {}, &cancelamento);
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(r.erro, StatusEnvio::Cancelado);
+}
+
+// Servers that misbehave: one that goes silent after the message's data, one that offers no login at all.
+class EnvioEmailServidorFalho : public ::testing::Test {
+protected:
+    bool iniciar(const QString& modo, const QStringList& extras = {})
+    {
+        QString motivo;
+        const bool ok = servidor_.iniciar(QStringLiteral("ServidorSmtpFalho.py"), QStringList{modo, pasta_.path()} + extras,
+                                          motivo);
+        EXPECT_TRUE(ok) << motivo.toStdString();
+        return ok;
+    }
+    MensagemEmail mensagem() const
+    {
+        MensagemEmail m;
+        m.servidor = QStringLiteral("127.0.0.1");
+        m.porta = servidor_.porta();
+        m.usuario = Usuario;
+        m.senha = SenhaCerta;
+        m.enderecoRemetente = Usuario;
+        m.destinatarios = QStringLiteral("gerente@medirix.test");
+        m.assunto = QStringLiteral("Assunto");
+        m.texto = QStringLiteral("Texto");
+        return m;
+    }
+    /// Waits for the server to mark an event with a file, with a generous ceiling.
+    bool marcado(const char* nome, int tetoMs = 30000) const
+    {
+        const QString arquivo = QDir(pasta_.path()).filePath(QLatin1String(nome));
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!QFile::exists(arquivo)) {
+            if (relogio.elapsed() > tetoMs)
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    QTemporaryDir pasta_;
+    ProcessoServidor servidor_;
+};
+
+// The server holds its reply after the data: libcurl waits for it without looking at the cancel flag, and would
+// wait for minutes. The cancel shuts the connection down: the sending ends at once, long before the server's
+// silence would end it (a minute).
+TEST_F(EnvioEmailServidorFalho, CancelarDepoisDosDadosTerminaNaHora)
+{
+    ASSERT_TRUE(iniciar(QStringLiteral("parado")));
+    CancelamentoEnvio cancelamento;
+    const MensagemEmail m = mensagem();
+    auto envio = std::async(std::launch::async, [&] { return EnviarEmail(m, {}, &cancelamento); });
+    ASSERT_TRUE(marcado("dados")) << "the server never got the message's data";
+    EXPECT_EQ(envio.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the server is silent";
+    cancelamento.cancelar();
+    ASSERT_EQ(envio.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the cancel did not end the wait";
+    const ResultadoEnvio r = envio.get();
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::Cancelado);
+    EXPECT_TRUE(marcado("fechada"));
+}
+
+// With authentication required, a server whose only method is not LOGIN does not get the message either.
+TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemLoginNoServidorFalha)
+{
+    QTemporaryDir chaves;
+    QString certificado, chave, motivo;
+    ASSERT_TRUE(GerarCertificado(chaves.path(), certificado, chave, motivo)) << motivo.toStdString();
+    ASSERT_TRUE(iniciar(QStringLiteral("semlogin"), {certificado, chave}));
+    MensagemEmail m = mensagem();
+    m.autenticacao = true;
+    m.arquivoCA = certificado;
+    const ResultadoEnvio r = EnviarEmail(m, {});
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::SemAutenticacao);
+    ASSERT_TRUE(marcado("fechada"));
+    EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath("mensagem")));
+}
+
+// With authentication required, a server that offers no login never gets the message: libcurl would go on without
+// logging in and report it sent.
+TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemAuthNoServidorFalha)
+{
+    QTemporaryDir chaves;
+    QString certificado, chave, motivo;
+    ASSERT_TRUE(GerarCertificado(chaves.path(), certificado, chave, motivo)) << motivo.toStdString();
+    ASSERT_TRUE(iniciar(QStringLiteral("semauth"), {certificado, chave}));
+    MensagemEmail m = mensagem();
+    m.autenticacao = true;
+    m.arquivoCA = certificado;
+    QStringList status;
+    const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::SemAutenticacao);
+    EXPECT_EQ(status.last(), StatusEnvio::Erro + StatusEnvio::SemAutenticacao);
+    EXPECT_FALSE(status.contains(StatusEnvio::Enviada));
+    ASSERT_TRUE(marcado("fechada"));
+    EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath("mensagem"))) << "the message left without a login";
+
+    // Without the requirement the same server takes it.
+    m.autenticacao = false;
+    EXPECT_TRUE(EnviarEmail(m, {}).enviado);
+    EXPECT_TRUE(marcado("mensagem"));
 }
 
 TEST(ListaEnderecos, FormasAceitasERecusadas)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -395,4 +397,99 @@ TEST_F(MenuFerramentas, ProgramaQueNaoAbreAvisa)
     entradas.at(1)->trigger();
     EXPECT_EQ(mensagens_, QStringList{"Não foi possível executar o arquivo!"});
     EXPECT_TRUE(aberturas.arquivos.isEmpty());
+}
+
+// ---- Running a tool -------------------------------------------------------------
+
+namespace {
+
+// A program file that writes its arguments, one a line, into a file beside it.
+QString criarExecutavel(const QTemporaryDir& dir, const QString& nome)
+{
+    const QString caminho = dir.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.saida.tmp\"\n"
+            "mv \"$0.saida.tmp\" \"$0.saida\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return caminho;
+}
+
+QStringList saidaDe(const QString& programa)
+{
+    QFile f(programa + ".saida");
+    if (!QTest::qWaitFor([&] { return f.exists(); }, 30000) || !f.open(QIODevice::ReadOnly))
+        return {"(the program never ran)"};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// A program is started itself, never handed to the desktop's opener (which does not run programs); its arguments
+// reach it as given, a shell never reads them.
+TEST_F(MenuFerramentas, ProgramaIniciadoDiretoComSeusArgumentos)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/pasta com espaço-XXXXXX");
+    const QString programa = criarExecutavel(dir, "ferramenta");
+    AberturasInterceptadas aberturas;
+    const struct {
+        QString caminho;
+        QStringList argumentos;
+    } casos[] = {
+        {programa, {}},
+        {"\"" + programa + "\" -x \"dois termos\"", {"-x", "dois termos"}},
+        {"\"" + programa + "\" \";touch " + dir.filePath("invadido") + "\" $HOME `id`", {";touch " + dir.filePath("invadido"), "$HOME", "`id`"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        QFile::remove(programa + ".saida");
+        ASSERT_TRUE(ExecutarFerramenta(c.caminho));
+        EXPECT_EQ(saidaDe(programa), c.argumentos);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("invadido")));
+    EXPECT_TRUE(aberturas.arquivos.isEmpty()) << aberturas.arquivos.join("|").toStdString();
+
+    // A document still goes to the desktop.
+    const QString documento = dir.filePath("leiame.txt");
+    QFile(documento).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ExecutarFerramenta(documento));
+    EXPECT_EQ(aberturas.arquivos, QStringList{documento});
+}
+
+TEST_F(MenuFerramentas, ProgramaQueNaoIniciaAvisa)
+{
+    QTemporaryDir dir;
+    // Runnable by its permissions, but not a program the system can start.
+    const QString quebrado = dir.filePath("quebrado");
+    {
+        QFile f(quebrado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x7f" "ELF corrompido", 15));
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    EXPECT_FALSE(ExecutarFerramenta(quebrado));
+    EXPECT_FALSE(ExecutarFerramenta("\"" + dir.filePath("ausente") + "\" -x"));
+    EXPECT_FALSE(ExecutarFerramenta("   "));
+
+    IncluirFerramenta("Quebrada", quebrado);
+    AberturasInterceptadas aberturas;
+    TfMain w;
+    const QList<QAction*> entradas = depoisDeConfigurar(w);
+    ASSERT_EQ(entradas.size(), 2);
+    entradas.at(1)->trigger();
+    EXPECT_EQ(mensagens_, QStringList{"Não foi possível executar o arquivo!"});
+    EXPECT_TRUE(aberturas.arquivos.isEmpty());
+}
+
+// The "&Programa" caption marks its access key and leads to the program field; it never shows the "&".
+TEST_F(MenuFerramentas, LegendaProgramaComTeclaDeAcesso)
+{
+    TfAddTools janela;
+    auto* rotulo = janela.findChild<QLabel*>("lblPrograma");
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_EQ(rotulo->text(), "&Programa");
+    EXPECT_EQ(rotulo->buddy(), janela.findChild<QLineEdit*>("edtPrograma"));
+    EXPECT_EQ(janela.property("topicoAjuda").toInt(), 350);
 }

@@ -8,6 +8,7 @@
 #include "TfAtualizarVersao.h"
 #include "Utilitarios.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -136,7 +137,20 @@ TEST_F(JanelaAtualizarVersao, PacoteChunkedSalvaSemMoverABarra)
     EXPECT_EQ(pacoteLocal(), pacote);
     EXPECT_TRUE(janela_->Barra()->isVisible());
     EXPECT_EQ(janela_->Barra()->value(), 0);
-    EXPECT_EQ(janela_->Linha()->text(), QStringLiteral("Download em andamento. Aguarde..."));
+    // Without a length the bar never reaches 100: the end of the download still says where the package is.
+    EXPECT_EQ(janela_->Linha()->text(), QStringLiteral("InstallMedirix.zip baixado em: ") + SemBarra(uGlobal.PastaTemp));
+}
+
+// A redirection is not the version file: nothing is asked, nothing saved.
+TEST_F(JanelaAtualizarVersao, RedirecionamentoNaoEAVersao)
+{
+    sites(QStringLiteral("redirecao"), QStringLiteral("tamanho"));
+    abrir();
+    QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
+    EXPECT_EQ(caixas_.textos, QStringList{QStringLiteral("Não foi possível estabelecer conexão com o servidor!")});
+    EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoPacote));
+    EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoVersaoAtual));
+    EXPECT_FALSE(janela_->Barra()->isVisible());
 }
 
 TEST_F(JanelaAtualizarVersao, Site2BuscaOsDoisArquivosNoSegundoHost)
@@ -182,10 +196,27 @@ TEST_F(JanelaAtualizarVersao, PacoteAusenteMostraOErroEAJanelaFica)
     caixas_.proximas({QMessageBox::Yes});
     QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
     ASSERT_EQ(caixas_.textos.size(), 2);
-    EXPECT_TRUE(caixas_.textos[1].endsWith(QStringLiteral("404 Not Found"))) << caixas_.textos[1].toStdString();
+    EXPECT_TRUE(caixas_.textos[1].startsWith(QStringLiteral("O arquivo não foi encontrado no servidor"))
+                && caixas_.textos[1].contains(QStringLiteral("404 Not Found")))
+        << caixas_.textos[1].toStdString();
     EXPECT_EQ(janela_->Linha()->text(), QStringLiteral("Não foi possível concluir o download do arquivo!"));
     EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoPacote));
     EXPECT_TRUE(janela_->isVisible());
+}
+
+// Assistive technology presents the window as the dialog it is, with its progress named.
+TEST_F(JanelaAtualizarVersao, ExpostaComoDialogo)
+{
+    abrir();
+    QAccessibleInterface* janela = QAccessible::queryAccessibleInterface(janela_.get());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->role(), QAccessible::Dialog);
+    QAccessibleInterface* barra = QAccessible::queryAccessibleInterface(janela_->Barra());
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->text(QAccessible::Name), QStringLiteral("Progresso do download"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(janela_->Linha())->text(QAccessible::Name),
+              QStringLiteral("Situação do download"));
+    EXPECT_EQ(janela_->TopicoAjuda(), 730);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ServidoresRedeTeste.h"
 #include "TfCentralDocumentos.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -395,7 +397,8 @@ TEST_F(CentralDocumentosEnvio, SenhaErradaNaLinhaDeStatus)
     janela_->Senha()->setText(QStringLiteral("errada"));
     janela_->Destinatario()->setText(QStringLiteral("gerente@medirix.test"));
     EXPECT_FALSE(enviar());
-    EXPECT_EQ(janela_->Status()->text(), QStringLiteral("ERRO: 5.7.8 Authentication credentials invalid"));
+    EXPECT_EQ(janela_->Status()->text(), QStringLiteral("ERRO: O servidor recusou o usuário ou a senha: confira a conta "
+                                                        "e a senha (5.7.8 Authentication credentials invalid)."));
     EXPECT_TRUE(caixas_.textos.isEmpty()) << "failures of the sending go to the status line only";
 }
 
@@ -428,6 +431,158 @@ TEST_F(CentralDocumentosEnvio, FecharDuranteOEnvioEsperaOFimSemTravar)
     EXPECT_TRUE(janela_->Fechar());
     janela_.reset();
     EXPECT_LT(relogio.elapsed(), 4500);
+}
+
+
+// A server that goes silent after the message's data: "Cancelar" ends the sending at once and closing the window
+// never waits for the network.
+class CentralDocumentosServidorParado : public CentralDocumentos {
+protected:
+    void SetUp() override
+    {
+        CentralDocumentos::SetUp();
+        QString motivo;
+        ASSERT_TRUE(servidor_.iniciar(QStringLiteral("ServidorSmtpFalho.py"), {QStringLiteral("parado"), pastaServidor_.path()},
+                                      motivo))
+            << motivo.toStdString();
+        GravarContasAlternativas(uGlobal.ArquivoIni, true,
+                                 {ContaAlternativa{QStringLiteral("127.0.0.1"), Usuario,
+                                                   QString::number(servidor_.porta()), AutenticacaoNao}});
+        janela_->CarregarModoConta();
+        janela_->Senha()->setText(QStringLiteral("x"));
+        janela_->Destinatario()->setText(QStringLiteral("gerente@medirix.test"));
+    }
+    QString marca(const char* nome) const { return QDir(pastaServidor_.path()).filePath(QLatin1String(nome)); }
+
+    QTemporaryDir pastaServidor_;
+    ProcessoServidor servidor_;
+};
+
+TEST_F(CentralDocumentosServidorParado, CancelarDepoisDosDadosTerminaNaHora)
+{
+    QSignalSpy fim(janela_.get(), &TfCentralDocumentos::envioConcluido);
+    QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca("dados")); }, 30000));
+    EXPECT_TRUE(janela_->EmEnvio());
+    QTest::mouseClick(janela_->BotaoCancelar(), Qt::LeftButton);
+    // The server would stay silent for a minute: the end comes from the cancel.
+    ASSERT_TRUE(fim.wait(30000) || fim.count() == 1);
+    EXPECT_FALSE(fim.first().first().toBool());
+    EXPECT_EQ(janela_->Status()->text(), StatusEnvio::Erro + StatusEnvio::Cancelado);
+    EXPECT_FALSE(janela_->EmEnvio());
+    EXPECT_TRUE(janela_->BotaoEnviar()->isEnabled());
+}
+
+TEST_F(CentralDocumentosServidorParado, FecharDepoisDosDadosNaoEsperaARede)
+{
+    QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca("dados")); }, 30000));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_TRUE(janela_->Fechar());
+    janela_.reset();
+    EXPECT_LT(relogio.elapsed(), 20000) << "the close waited for the silent server";
+    // The sending ended by itself afterwards: the server saw the connection go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca("fechada")); }, 30000));
+}
+
+QString NomeAcessivel(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    if (!i)
+        return QString();
+    // A combo's own name is the value it shows; it is named by the label that leads to it.
+    if (qobject_cast<QComboBox*>(w)) {
+        const auto rotulos = i->relations(QAccessible::Label);
+        return rotulos.isEmpty() ? QString() : rotulos.first().first->text(QAccessible::Name);
+    }
+    return i->text(QAccessible::Name);
+}
+
+// Assistive technology reads each control by what it is for: the lists, the message, the status line, the fields of
+// every alternative account, a combo by its label (never by the value it shows) and the arrow buttons by their action.
+TEST_F(CentralDocumentos, NomesParaTecnologiaAssistiva)
+{
+    GravarContasAlternativas(uGlobal.ArquivoIni, true,
+                             {ContaAlternativa{QStringLiteral("smtp.x.br"), Usuario, QStringLiteral("25"), AutenticacaoNao}});
+    janela_->CarregarModoConta();
+    const std::pair<QWidget*, QString> esperados[] = {
+        {janela_->Documentos(), QStringLiteral("Lista de documentos")},
+        {janela_->Selecionados(), QStringLiteral("Lista de documentos selecionados")},
+        {janela_->Texto(), QStringLiteral("Texto da mensagem")},
+        {janela_->Status(), QStringLiteral("Situação do envio")},
+        {janela_->Origem(), QStringLiteral("E-mail de origem")},
+        {janela_->Filtro(), QStringLiteral("Filtrar")},
+        {janela_->Senha(), QStringLiteral("Senha")},
+        {janela_->Destinatario(), QStringLiteral("Email do destinatário")},
+    };
+    for (const auto& [w, nome] : esperados)
+        EXPECT_EQ(NomeAcessivel(w), nome) << w->objectName().toStdString();
+    QSet<QString> nomesContas;
+    for (int i = 0; i < NumeroContasAlternativas; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{janela_->Servidor(i), janela_->Conta(i), janela_->Porta(i),
+                                                          janela_->AutenticacaoConta(i)}) {
+            const QString nome = NomeAcessivel(w);
+            EXPECT_TRUE(nome.endsWith(QStringLiteral(" da conta %1").arg(i + 1))) << nome.toStdString();
+            nomesContas.insert(nome);
+        }
+    EXPECT_EQ(nomesContas.size(), 4 * NumeroContasAlternativas) << "each field has a name of its own";
+    EXPECT_EQ(NomeAcessivel(janela_->AutenticacaoConta(0)), QStringLiteral("Requer autenticação da conta 1"));
+    for (const char* nome : {"btnIncluir", "btnIncluirTodos", "btnLimpar", "btnRemover"}) {
+        const QString falado = NomeAcessivel(botao(nome));
+        EXPECT_GT(falado.size(), 10) << nome << ": " << falado.toStdString();
+        EXPECT_EQ(botao(nome)->toolTip(), falado);
+    }
+    // A long failure wraps: the status line is never cut.
+    EXPECT_TRUE(janela_->Status()->wordWrap());
+}
+
+// With no account yet, the empty sender list says where accounts are made and the send leads there.
+TEST_F(CentralDocumentos, SemContaLevaAosEmailsAlternativos)
+{
+    ASSERT_EQ(janela_->Origem()->count(), 0);
+    janela_->Paginas()->setCurrentIndex(1);
+    QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
+    EXPECT_EQ(caixas_.textos, QStringList{QStringLiteral("E-mail de origem não indicado!")});
+    EXPECT_EQ(janela_->Paginas()->currentIndex(), 2);
+    janela_->Paginas()->setCurrentIndex(0);
+    QTest::mouseClick(botao("btnContas"), Qt::LeftButton);
+    EXPECT_EQ(janela_->Paginas()->currentIndex(), 2);
+}
+
+// "Requer autenticação" decides the sending: ticked over an account without it, a server that offers no login does
+// not get the message; cleared, the same server takes it.
+TEST_F(CentralDocumentos, CaixaRequerAutenticacaoAge)
+{
+    QTemporaryDir chaves, marcas;
+    QString certificado, chave, motivo;
+    ASSERT_TRUE(GerarCertificado(chaves.path(), certificado, chave, motivo)) << motivo.toStdString();
+    ProcessoServidor servidor;
+    ASSERT_TRUE(servidor.iniciar(QStringLiteral("ServidorSmtpFalho.py"),
+                                 {QStringLiteral("semauth"), marcas.path(), certificado, chave}, motivo))
+        << motivo.toStdString();
+    janela_->DefinirArquivoCA(certificado);
+    GravarContasAlternativas(uGlobal.ArquivoIni, true,
+                             {ContaAlternativa{QStringLiteral("127.0.0.1"), Usuario, QString::number(servidor.porta()),
+                                               AutenticacaoNao}});
+    janela_->CarregarModoConta();
+    EXPECT_FALSE(janela_->Autenticacao()->isChecked());
+    janela_->Autenticacao()->setChecked(true);
+    janela_->Senha()->setText(QStringLiteral("x"));
+    janela_->Destinatario()->setText(QStringLiteral("gerente@medirix.test"));
+    QSignalSpy fim(janela_.get(), &TfCentralDocumentos::envioConcluido);
+    QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
+    ASSERT_TRUE(fim.wait(30000));
+    EXPECT_FALSE(fim.last().first().toBool());
+    EXPECT_EQ(janela_->Status()->text(), StatusEnvio::Erro + StatusEnvio::SemAutenticacao);
+    EXPECT_TRUE(janela_->Autenticacao()->isChecked()) << "the box keeps what the person chose";
+    EXPECT_FALSE(QFile::exists(QDir(marcas.path()).filePath(QStringLiteral("mensagem"))));
+
+    janela_->Autenticacao()->setChecked(false);
+    QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
+    ASSERT_TRUE(fim.wait(30000));
+    EXPECT_TRUE(fim.last().first().toBool()) << janela_->Status()->text().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(marcas.path()).filePath(QStringLiteral("mensagem"))));
 }
 
 } // namespace

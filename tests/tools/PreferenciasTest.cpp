@@ -3,6 +3,7 @@
 #include "EstiloAbas.h"
 #include "Global.h"
 #include "Ini.h"
+#include "PreparacaoProcesso.h"
 #include "Preferencias.h"
 #include "RegistroJanelas.h"
 #include "TfAddTools.h"
@@ -287,4 +288,40 @@ TEST_F(JanelaPreferencias, ControlesDasJanelasTemNomeAcessivel)
     TfConfig config;
     Ativar(&config);
     EXPECT_TRUE(ControlesSemNome(&config).isEmpty()) << ControlesSemNome(&config).join("\n").toStdString();
+}
+
+// "Aplicar" over a settings file that cannot be read whole writes nothing; once the start has kept a copy of it,
+// applying changes only the keys of the window.
+TEST_F(JanelaPreferencias, AplicarNuncaGravaPadroesSobreOArquivo)
+{
+    const QByteArray original = QByteArray("[Preferences]\nDiasBackup=12\nFasesDeAte=2:5") + QByteArray(1, '\0')
+        + "\n[Sites]\nHome=http://meu.site/\n[CurrentParameters]\nPREC=3,72\n[Emails]\nCarregar=1\n";
+    auto escrever = [&] {
+        QFile f(uGlobal.ArquivoIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    };
+    escrever();
+    const Preferencias lidas = LerPreferencias();
+    EXPECT_EQ(lidas.site, "http://meu.site/");
+    EXPECT_EQ(lidas.diasBackup, 12);
+    EXPECT_EQ(lidas.fasesDeAte, "2:5");
+    Preferencias p = lidas;
+    p.posicaoFixa = true;
+    EXPECT_FALSE(AplicarPreferencias(p, QDate(2026, 12, 15)));
+    QFile f(uGlobal.ArquivoIni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+    f.close();
+
+    EXPECT_FALSE(VerificarArquivoConfiguracao().isEmpty());
+    p = LerPreferencias();
+    p.posicaoFixa = true;
+    ASSERT_TRUE(AplicarPreferencias(p, QDate(2026, 12, 15)));
+    EXPECT_EQ(lerPref("LeftTop"), "S");
+    EXPECT_EQ(lerPref("DiasBackup"), "12");
+    EXPECT_EQ(lerPref("FasesDeAte"), "2:5");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Sites", "Home"), "http://meu.site/");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC"), "3,72");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Emails", "Carregar"), "1");
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """HTTP server for the update tests.
 
-Arguments: folder, mode ("tamanho" or "chunked"). Serves the files of the
-folder; in "chunked" mode the ".zip" files go without a length, in chunks.
+Arguments: folder, mode. Serves the files of the folder:
+  tamanho          every file with its length;
+  chunked          the ".zip" files without a length, in chunks;
+  redirecao        every path answers "302 Found" to another address, with a
+                   body that looks like a version file;
+  redirecao-vazia  every path answers "301 Moved Permanently" with no body;
+  grande:N         the ".zip" files are N bytes made up on the fly.
 Every requested path is appended to <folder>/pedidos.log. Prints its port when
 ready and serves until its standard input closes.
 """
@@ -21,6 +26,25 @@ class Pedido(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(os.path.join(raiz, 'pedidos.log'), 'a') as f:
             f.write(self.path + '\n')
+        if modo.startswith('redirecao'):
+            corpo = b'' if modo == 'redirecao-vazia' else b'[MedirixCurrentVersion]\nVersion=9\nRelease=9\n'
+            self.send_response(301 if modo == 'redirecao-vazia' else 302)
+            self.send_header('Location', 'http://127.0.0.1:1/outro' + self.path)
+            self.send_header('Content-Length', str(len(corpo)))
+            self.end_headers()
+            self.wfile.write(corpo)
+            return
+        if modo.startswith('grande:') and self.path.endswith('.zip'):
+            restante = int(modo.split(':')[1])
+            self.send_response(200)
+            self.send_header('Content-Length', str(restante))
+            self.end_headers()
+            bloco = b'\x5a' * (1 << 20)
+            while restante > 0:
+                parte = bloco[:min(restante, len(bloco))]
+                self.wfile.write(parte)
+                restante -= len(parte)
+            return
         caminho = os.path.realpath(os.path.join(raiz, self.path.lstrip('/')))
         if not caminho.startswith(raiz + os.sep) or not os.path.isfile(caminho):
             self.send_error(404)

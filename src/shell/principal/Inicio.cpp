@@ -5,6 +5,7 @@
 #include "Icones.h"
 #include "Traducoes.h"
 #include "Ini.h"
+#include "PreparacaoProcesso.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 #include "Utilitarios.h"
@@ -20,14 +21,16 @@ void IdentificarAplicacao()
     PrepararIcones();
 }
 
-void PrepararAbertura(const QString& pastaPrograma)
+QString PrepararAbertura(const QString& pastaPrograma)
 {
     LerVersaoPrograma();
     PrepararPastas(pastaPrograma);
+    const QString avisoConfiguracao = VerificarArquivoConfiguracao();
     CarregarConfiguracao();
     const EstadoGlobal& g = uGlobal;
     for (const QString& pasta : {g.PastaBackup, g.PastaAjuda, g.PastaPerfis, g.PastaTemp, g.PastaDocumentos})
         QFile::remove(pasta + QStringLiteral("dummy.txt"));
+    return avisoConfiguracao;
 }
 
 QString TextoVersao()

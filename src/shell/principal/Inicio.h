@@ -12,8 +12,9 @@ class TfdmApf;
 /// Names the program for the per-user settings store, loads the toolkit's Portuguese texts and sets the icon
 /// theme; needs the application object.
 void IdentificarAplicacao();
-/// Version texts, folders, settings and removal of the installation placeholders ("dummy.txt").
-void PrepararAbertura(const QString& pastaPrograma);
+/// Version texts, folders, the check of the settings file, settings and removal of the installation placeholders
+/// ("dummy.txt"). Returns what the check of the settings file has to tell (empty when the file read whole).
+QString PrepararAbertura(const QString& pastaPrograma);
 /// The line of version texts shown by the splash and about windows.
 QString TextoVersao();
 /// When the product version changed since the last run, deletes every "f*.txt" profile; then records this version.

@@ -6,6 +6,7 @@
 #include "Global.h"
 #include "Inicio.h"
 #include "JanelaAbertura.h"
+#include "PreparacaoProcesso.h"
 #include "RegistroJanelas.h"
 #include "ModuloDados.h"
 #include "TfMain.h"
@@ -44,6 +45,7 @@ int encerrar(const QString& mensagem, JanelaAbertura& abertura)
 int main(int argc, char** argv)
 {
     InstalarFiltroMensagensQt();
+    FixarLocalidadeToolkit();
     QApplication app(argc, argv);
     IdentificarAplicacao();
 
@@ -52,7 +54,9 @@ int main(int argc, char** argv)
     JanelaAbertura abertura;
     abertura.show();
     QApplication::processEvents();
-    PrepararAbertura(QCoreApplication::applicationDirPath());
+    const QString avisoConfiguracao = PrepararAbertura(QCoreApplication::applicationDirPath());
+    if (!avisoConfiguracao.isEmpty())
+        informar(avisoConfiguracao, Gravidade::Aviso, abertura);
 
     TfdmApf dm;
     dmApf = &dm;

@@ -12,7 +12,7 @@ void RegistrarJanelasRede(TfMain& principal)
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::CentralDocumentos), [] { return new TfCentralDocumentos; });
     principal.DefinirAcao(TfMain::ChaveJanela(Comando::AtualizarVersao), [w] {
         auto* janela = new TfAtualizarVersao;
-        janela->setParent(w, Qt::Window);
+        janela->setParent(w, Qt::Dialog);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         janela->setWindowModality(Qt::ApplicationModal);
         janela->show();

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -76,6 +77,44 @@ QString& valorDaBarra(C c)
 }
 } // namespace
 
+namespace {
+
+/// Opens the manual at the topic's anchor.
+void AbrirManual(int topico)
+{
+    const QString arquivo = uGlobal.PastaAjuda + QStringLiteral("Medirix.html");
+    QUrl url = QUrl::fromLocalFile(arquivo);
+    url.setFragment(QString::number(topico));
+    if (QFileInfo::exists(arquivo))
+        QDesktopServices::openUrl(url);
+}
+
+/// F1 in a modal window: a modal window blocks the application's shortcuts, so the key is caught on its way there.
+class FiltroAjudaModal : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !objeto->isWidgetType())
+            return false;
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier || !modal
+            || static_cast<QWidget*>(objeto)->window() != modal)
+            return false;
+        // The modal window's own topic: a standard window's, or the one a dialog carries; a message box has none
+        // and keeps the topic of the window under it.
+        const auto* padrao = qobject_cast<TfFormPadrao*>(modal);
+        const int proprio = padrao ? padrao->TopicoAjuda() : modal->property("topicoAjuda").toInt();
+        AbrirManual(proprio > 0 ? proprio : uGlobal.ContextoAjuda);
+        return true;
+    }
+};
+
+} // namespace
+
 TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("fMain"));
@@ -104,6 +143,8 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
     // F1 anywhere opens the help at the topic of the window in use.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { abrirAjuda(); });
     f1->setContext(Qt::ApplicationShortcut);
+    // A modal window blocks the application's shortcuts: there F1 is caught on its way to the window.
+    qApp->installEventFilter(new FiltroAjudaModal(this));
     uGlobal.ContextoAjuda = 10;
     AtualizarJanelaPrincipal();
     AtualizarMenuFerramentas();
@@ -675,14 +716,7 @@ void TfMain::FecharJanelasFilhas()
             w->close();
 }
 
-void TfMain::abrirAjuda()
-{
-    const QString arquivo = uGlobal.PastaAjuda + QStringLiteral("Medirix.html");
-    QUrl url = QUrl::fromLocalFile(arquivo);
-    url.setFragment(QString::number(uGlobal.ContextoAjuda));
-    if (QFileInfo::exists(arquivo))
-        QDesktopServices::openUrl(url);
-}
+void TfMain::abrirAjuda() { AbrirManual(uGlobal.ContextoAjuda); }
 
 // ---- Close -------------------------------------------------------------------
 

@@ -32,6 +32,8 @@ const QString FiltroArquivos = QStringLiteral("Arquivos (*)"); // programs here 
 TfAddTools::TfAddTools(QWidget* pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("fAddTools"));
+    // The manual's topic that F1 opens while this dialog is shown.
+    setProperty("topicoAjuda", 350);
     setWindowTitle(QStringLiteral("Configurar Ferramentas"));
     setModal(true);
 
@@ -70,7 +72,11 @@ TfAddTools::TfAddTools(QWidget* pai) : QDialog(pai)
     programa->addWidget(btnSelecionaPasta_);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("&Título"), edtTitulo_);
-    campos->addRow(QStringLiteral("&Programa"), programa);
+    // A row of a layout gets a label without a buddy, which shows "&" as it is: this one is made with its buddy.
+    auto* rotuloPrograma = new QLabel(QStringLiteral("&Programa"), this);
+    rotuloPrograma->setObjectName(QStringLiteral("lblPrograma"));
+    rotuloPrograma->setBuddy(edtPrograma_);
+    campos->addRow(rotuloPrograma, programa);
 
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {btnNovo_, btnEditar_, btnExcluir_, btnCancelar_, btnAdicionar_})

@@ -3,8 +3,9 @@
 #include "AtualizacaoVersao.h"
 #include "Dialogos.h"
 #include "Global.h"
-#include "TopicosAjuda.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,11 +19,34 @@
 #include <QVBoxLayout>
 #include <optional>
 
+namespace {
+const char* const PropriedadeDialogo = "medirixDialogo";
+
+QAccessibleInterface* FabricaDialogo(const QString&, QObject* objeto)
+{
+    if (objeto && objeto->isWidgetType() && objeto->property(PropriedadeDialogo).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Dialog);
+    return nullptr;
+}
+
+/// Gives the window the dialog role for assistive technology, whatever class it is built on.
+void ExporComoDialogo(QWidget* janela)
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(FabricaDialogo);
+        return true;
+    }();
+    (void)instalada;
+    janela->setProperty(PropriedadeDialogo, true);
+}
+} // namespace
+
 TfAtualizarVersao::TfAtualizarVersao(QWidget* pai) : TfFormPadrao(QStringLiteral("fAtualizarVersao"), pai)
 {
     setWindowTitle(QStringLiteral("Atualizar Versão"));
-    // No topic of its own: F1 keeps opening the general one.
-    DefinirTopicoAjuda(TopicoAjudaPrincipal);
+    DefinirTopicoAjuda(730);
+    // Shown modal over the main window: assistive technology presents it as the dialog it is.
+    ExporComoDialogo(this);
     resize(420, 260);
 
     auto* produto = new QLabel(QStringLiteral("Medirix - Análise de Pontos de Função"), this);
@@ -55,8 +79,11 @@ TfAtualizarVersao::TfAtualizarVersao(QWidget* pai) : TfFormPadrao(QStringLiteral
     pbDownload_->setRange(0, 100);
     pbDownload_->setValue(0);
     pbDownload_->setVisible(false);
+    pbDownload_->setAccessibleName(QStringLiteral("Progresso do download"));
     lblDownload_ = new QLabel(this);
     lblDownload_->setObjectName(QStringLiteral("lblDownload"));
+    lblDownload_->setAccessibleName(QStringLiteral("Situação do download"));
+    lblDownload_->setWordWrap(true);
     lblDownload_->setVisible(false);
 
     btnAtualizar_ = new QPushButton(QStringLiteral("Atualizar"), this);
@@ -153,8 +180,8 @@ void TfAtualizarVersao::Atualizar()
     const ResultadoPacote r = emSegundoPlano([&] { return BaixarPacote(host, pastaTemp, progresso, &cancelado_); });
     if (!r.erroHttp.isEmpty() && !fecharAoTerminar_)
         MensagemErro(r.erroHttp, this);
-    if (!r.salvo)
-        lblDownload_->setText(MensagensAtualizacao::SemDownload);
+    // Saved: the line says where, also for a package without a length, whose bar never reached 100.
+    lblDownload_->setText(r.salvo ? LinhaDownloadConcluido(uGlobal.PastaTemp) : MensagensAtualizacao::SemDownload);
     terminar();
 }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFormLayout>
@@ -48,6 +49,24 @@ W* Nomeado(W* w, const QString& nome)
     return w;
 }
 
+/// A label that names a control: on this desktop assistive technology reads a combo by the label that leads to it
+/// (its own name is the value it shows).
+QLabel* Rotulo(const QString& texto, QWidget* controle, QWidget* pai)
+{
+    auto* rotulo = new QLabel(texto, pai);
+    rotulo->setBuddy(controle);
+    return rotulo;
+}
+
+/// The name assistive technology reads for a control, also shown as its hint.
+template <class W>
+W* Falado(W* w, const QString& nome)
+{
+    w->setAccessibleName(nome);
+    w->setToolTip(nome);
+    return w;
+}
+
 QStringList TodosTextos(const QListWidget* lista)
 {
     QStringList r;
@@ -74,9 +93,19 @@ TfCentralDocumentos::TfCentralDocumentos(QWidget* pai) : TfFormPadrao(QStringLit
     auto* formConta = new QFormLayout;
     cbOrigem_ = Nomeado(new QComboBox(cabecalho), QStringLiteral("cbOrigem"));
     cbOrigem_->setMinimumContentsLength(30);
+    cbOrigem_->setAccessibleName(QStringLiteral("E-mail de origem"));
     edtSenha_ = Nomeado(new QLineEdit(cabecalho), QStringLiteral("edtSenha"));
     edtSenha_->setEchoMode(QLineEdit::Password);
-    formConta->addRow(QStringLiteral("E-mail de origem"), cbOrigem_);
+    edtSenha_->setAccessibleName(QStringLiteral("Senha"));
+    // With no account the list is empty and cannot be typed in: the button beside it leads where accounts are made.
+    cbOrigem_->setToolTip(QStringLiteral("As contas de envio são cadastradas na página \"E-mails alternativos\" "
+                                         "(botão Contas...)"));
+    auto* contas = Falado(Botao(QStringLiteral("Contas..."), "btnContas", cabecalho),
+                          QStringLiteral("Cadastrar contas na página E-mails alternativos"));
+    auto* linhaOrigem = new QHBoxLayout;
+    linhaOrigem->addWidget(cbOrigem_, 1);
+    linhaOrigem->addWidget(contas);
+    formConta->addRow(Rotulo(QStringLiteral("E-mail de origem"), cbOrigem_, cabecalho), linhaOrigem);
     formConta->addRow(QStringLiteral("Senha"), edtSenha_);
     chkAlternativos_ = Nomeado(new QCheckBox(QStringLiteral("Trabalhar com e-mails alternativos"), cabecalho),
                                QStringLiteral("chkAlternativos"));
@@ -104,6 +133,7 @@ TfCentralDocumentos::TfCentralDocumentos(QWidget* pai) : TfFormPadrao(QStringLit
     });
 
     paginas_ = Nomeado(new QTabWidget(this), QStringLiteral("pgcCentral"));
+    connect(contas, &QPushButton::clicked, this, &TfCentralDocumentos::IrParaContas);
     paginas_->addTab(criarPaginaArquivos(), QStringLiteral("Arquivos"));
     paginas_->addTab(criarPaginaMensagem(), QStringLiteral("Mensagem"));
     const int alternativos = paginas_->addTab(criarPaginaAlternativos(), QStringLiteral("E-mails alternativos"));
@@ -121,20 +151,14 @@ TfCentralDocumentos::TfCentralDocumentos(QWidget* pai) : TfFormPadrao(QStringLit
     CarregarModoConta();
 }
 
-TfCentralDocumentos::~TfCentralDocumentos()
-{
-    if (thread_) {
-        cancelado_ = true;
-        thread_->wait();
-        delete thread_;
-    }
-}
+TfCentralDocumentos::~TfCentralDocumentos() { CancelarEnvio(); }
 
 QWidget* TfCentralDocumentos::criarPaginaArquivos()
 {
     auto* p = new QWidget;
     lstDocumentos_ = Nomeado(new QListWidget(p), QStringLiteral("lstDocumentos"));
     lstDocumentos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstDocumentos_->setAccessibleName(QStringLiteral("Lista de documentos"));
     lstDocumentos_->setDragEnabled(true);
     lstDocumentos_->setDragDropMode(QAbstractItemView::DragOnly);
     lstDocumentos_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -144,11 +168,13 @@ QWidget* TfCentralDocumentos::criarPaginaArquivos()
 
     lstSelecionados_ = Nomeado(new QListWidget(p), QStringLiteral("lstSelecionados"));
     lstSelecionados_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstSelecionados_->setAccessibleName(QStringLiteral("Lista de documentos selecionados"));
     lstSelecionados_->setAcceptDrops(true);
     lstSelecionados_->viewport()->installEventFilter(this);
 
     cbFiltro_ = Nomeado(new QComboBox(p), QStringLiteral("cbFiltro"));
     cbFiltro_->setEditable(true);
+    cbFiltro_->setAccessibleName(QStringLiteral("Filtrar"));
     cbFiltro_->setInsertPolicy(QComboBox::NoInsert);
     cbFiltro_->addItems(FiltrosDocumentos());
     connect(cbFiltro_, &QComboBox::currentIndexChanged, this, [this] { Filtrar(cbFiltro_->currentText()); });
@@ -171,10 +197,14 @@ QWidget* TfCentralDocumentos::criarPaginaArquivos()
     lblLixeira_->setAcceptDrops(true);
     lblLixeira_->installEventFilter(this);
 
-    auto* incluir = Botao(QStringLiteral(">"), "btnIncluir", p);
-    auto* incluirTodos = Botao(QStringLiteral(">>"), "btnIncluirTodos", p);
-    auto* limpar = Botao(QStringLiteral("[*]"), "btnLimpar", p);
-    auto* remover = Botao(QStringLiteral("[x]"), "btnRemover", p);
+    auto* incluir = Falado(Botao(QStringLiteral(">"), "btnIncluir", p),
+                           QStringLiteral("Incluir os documentos marcados na lista de selecionados"));
+    auto* incluirTodos = Falado(Botao(QStringLiteral(">>"), "btnIncluirTodos", p),
+                                QStringLiteral("Incluir todos os documentos na lista de selecionados"));
+    auto* limpar = Falado(Botao(QStringLiteral("[*]"), "btnLimpar", p),
+                          QStringLiteral("Esvaziar a lista de documentos selecionados"));
+    auto* remover = Falado(Botao(QStringLiteral("[x]"), "btnRemover", p),
+                           QStringLiteral("Retirar os documentos marcados da lista de selecionados"));
     connect(incluir, &QPushButton::clicked, this, &TfCentralDocumentos::IncluirSelecionados);
     connect(incluirTodos, &QPushButton::clicked, this, &TfCentralDocumentos::IncluirTodos);
     connect(limpar, &QPushButton::clicked, this, &TfCentralDocumentos::LimparSelecionados);
@@ -184,7 +214,7 @@ QWidget* TfCentralDocumentos::criarPaginaArquivos()
     esquerda->addWidget(new QLabel(QStringLiteral("Lista de documentos (duplo clique para visualizar)"), p));
     esquerda->addWidget(lstDocumentos_, 1);
     auto* filtro = new QHBoxLayout;
-    filtro->addWidget(new QLabel(QStringLiteral("Filtrar"), p));
+    filtro->addWidget(Rotulo(QStringLiteral("Filtrar"), cbFiltro_, p));
     filtro->addWidget(cbFiltro_, 1);
     filtro->addWidget(btnSelecionar_);
     filtro->addWidget(atualizar);
@@ -212,14 +242,21 @@ QWidget* TfCentralDocumentos::criarPaginaMensagem()
 {
     auto* p = new QWidget;
     edtAssunto_ = Nomeado(new QLineEdit(AssuntoPadrao, p), QStringLiteral("edtAssunto"));
+    edtAssunto_->setAccessibleName(QStringLiteral("Assunto"));
     edtDestinatario_ = Nomeado(new QLineEdit(p), QStringLiteral("edtDestinatario"));
+    edtDestinatario_->setAccessibleName(QStringLiteral("Email do destinatário"));
     edtCopia_ = Nomeado(new QLineEdit(p), QStringLiteral("edtCopia"));
+    edtCopia_->setAccessibleName(QStringLiteral("Cópia para"));
     mmoTexto_ = Nomeado(new QPlainTextEdit(p), QStringLiteral("mmoTexto"));
+    mmoTexto_->setAccessibleName(QStringLiteral("Texto da mensagem"));
     btnEnviar_ = Botao(QStringLiteral("Enviar"), "btnEnviar", p);
     btnCancelar_ = Botao(QStringLiteral("Cancelar"), "btnCancelar", p);
     btnCancelar_->setEnabled(false);
     lblStatus_ = Nomeado(new QLabel(p), QStringLiteral("lblStatus"));
     lblStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus_->setAccessibleName(QStringLiteral("Situação do envio"));
+    // A long failure wraps instead of being cut.
+    lblStatus_->setWordWrap(true);
     connect(btnEnviar_, &QPushButton::clicked, this, &TfCentralDocumentos::Enviar);
     connect(btnCancelar_, &QPushButton::clicked, this, &TfCentralDocumentos::CancelarEnvio);
 
@@ -252,6 +289,13 @@ QWidget* TfCentralDocumentos::criarPaginaAlternativos()
         edtPorta_[i] = Nomeado(new QLineEdit(QStringLiteral("25"), p), QStringLiteral("edtPorta") + n);
         cbAutenticacao_[i] = Nomeado(new QComboBox(p), QStringLiteral("cbAutenticacao") + n);
         cbAutenticacao_[i]->addItems({AutenticacaoNao, AutenticacaoSim});
+        const QString daConta = QStringLiteral(" da conta ") + n;
+        edtServidor_[i]->setAccessibleName(QStringLiteral("Servidor (Host)") + daConta);
+        edtConta_[i]->setAccessibleName(QStringLiteral("Conta (E-mail)") + daConta);
+        edtPorta_[i]->setAccessibleName(QStringLiteral("Porta") + daConta);
+        cbAutenticacao_[i]->setAccessibleName(QStringLiteral("Requer autenticação") + daConta);
+        // The column's title names the combo for sight; for assistive technology a label of its own.
+        Rotulo(cbAutenticacao_[i]->accessibleName(), cbAutenticacao_[i], p)->hide();
         grade->addWidget(new QLabel(n, p), i + 1, 0);
         grade->addWidget(edtServidor_[i], i + 1, 1);
         grade->addWidget(edtConta_[i], i + 1, 2);
@@ -283,11 +327,8 @@ void TfCentralDocumentos::showEvent(QShowEvent* e)
 
 bool TfCentralDocumentos::PodeFechar()
 {
-    // A sending still running is stopped; the transfer notices within about a second.
-    if (thread_) {
-        cancelado_ = true;
-        thread_->wait();
-    }
+    // A sending still running is stopped; its thread ends by itself, the window never waits for the network.
+    CancelarEnvio();
     return true;
 }
 
@@ -376,6 +417,12 @@ void TfCentralDocumentos::escolherOrigem(int indice)
     if (const auto dados = AnalisarDadosContaCliente(DadosContaEmail(c.chave), c.endereco))
         contaCliente_ = *dados;
     chkAutenticacao_->setChecked(contaCliente_.requerAutenticacao());
+}
+
+void TfCentralDocumentos::IrParaContas()
+{
+    paginas_->setCurrentIndex(2);
+    edtServidor_[0]->setFocus();
 }
 
 void TfCentralDocumentos::MostrarContasAlternativas()
@@ -471,10 +518,13 @@ void TfCentralDocumentos::EnviarSelecionadosLixeira()
     const QStringList nomes = nomesSelecionados();
     if (nomes.isEmpty() || !Confirmar(PerguntaLixeira, QStringLiteral("Yes"), this))
         return;
-    const QStringList falhas = EnviarDocumentosLixeira(uGlobal.PastaDocumentos, nomes);
+    QString motivo;
+    const QStringList falhas = EnviarDocumentosLixeira(uGlobal.PastaDocumentos, nomes, &motivo);
     listar(cbFiltro_->currentText());
     if (!falhas.isEmpty())
-        MensagemErro(QStringLiteral("Não foi possível enviar para a lixeira:\n") + falhas.join(QLatin1Char('\n')), this);
+        MensagemErro(QStringLiteral("Não foi possível enviar para a lixeira:\n") + falhas.join(QLatin1Char('\n'))
+                         + QStringLiteral("\n\nMotivo: ") + motivo + QLatin1Char('.'),
+                     this);
 }
 
 // ---- Sending -------------------------------------------------------------------
@@ -482,12 +532,13 @@ void TfCentralDocumentos::EnviarSelecionadosLixeira()
 void TfCentralDocumentos::mostrarStatus(const QString& texto)
 {
     lblStatus_->setText(texto);
+    lblStatus_->setToolTip(texto);
     emit statusEnvio(texto);
 }
 
 void TfCentralDocumentos::Enviar()
 {
-    if (thread_)
+    if (cancelamento_)
         return;
     lblStatus_->clear();
     const auto falha = VerificarCampos(cbOrigem_->currentText(), edtSenha_->text(), edtDestinatario_->text());
@@ -500,6 +551,11 @@ void TfCentralDocumentos::Enviar()
                                                        : static_cast<QWidget*>(edtDestinatario_);
         if (f.campo == CampoEnvio::Destinatario)
             paginas_->setCurrentIndex(1);
+        // No account to choose from: the page where accounts are made.
+        if (f.campo == CampoEnvio::Origem && cbOrigem_->count() == 0) {
+            IrParaContas();
+            return;
+        }
         campo->setFocus();
     };
     if (falha) {
@@ -519,7 +575,6 @@ void TfCentralDocumentos::Enviar()
         return;
     }
     CompletarConta(conta);
-    chkAutenticacao_->setChecked(conta.requerAutenticacao());
 
     MensagemEmail m;
     m.servidor = conta.servidor;
@@ -536,33 +591,37 @@ void TfCentralDocumentos::Enviar()
     m.prioridade = rbPrioridade_[0]->isChecked() ? PrioridadeEmail::Alta
         : rbPrioridade_[2]->isChecked()          ? PrioridadeEmail::Baixa
                                                  : PrioridadeEmail::Normal;
-    m.autenticacao = conta.requerAutenticacao();
+    // The box shows the chosen account's flag and may be changed for this sending: what it shows is what is done.
+    m.autenticacao = chkAutenticacao_->isChecked();
     m.arquivoCA = arquivoCA_;
 
-    cancelado_ = false;
     btnEnviar_->setEnabled(false);
     btnCancelar_->setEnabled(true);
-    auto enviado = std::make_shared<bool>(false);
+    auto cancelamento = std::make_shared<CancelamentoEnvio>();
+    cancelamento_ = cancelamento;
+    // The worker holds the message and the cancel, never the window: the window may close while it runs. What it
+    // reports goes through the application object, and reaches the window only while it exists.
     QPointer<TfCentralDocumentos> janela(this);
-    thread_ = QThread::create([this, janela, m = std::move(m), enviado]() mutable {
+    QThread* trabalho = QThread::create([janela, cancelamento, m = std::move(m)]() mutable {
         auto status = [janela](const QString& texto) {
             QMetaObject::invokeMethod(
-                janela.data(), [janela, texto] { if (janela) janela->mostrarStatus(texto); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [janela, texto] { if (janela) janela->mostrarStatus(texto); }, Qt::QueuedConnection);
         };
-        *enviado = EnviarEmail(m, status, &cancelado_).enviado;
+        const bool enviado = EnviarEmail(m, status, cancelamento.get()).enviado;
         m.senha.fill(QLatin1Char('\0'));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [janela, cancelamento, enviado] { if (janela) janela->terminarEnvio(cancelamento, enviado); },
+            Qt::QueuedConnection);
     });
-    connect(thread_, &QThread::finished, this, [this, enviado] { terminarEnvio(*enviado); });
-    thread_->start();
+    connect(trabalho, &QThread::finished, trabalho, &QObject::deleteLater);
+    trabalho->start();
 }
 
-void TfCentralDocumentos::terminarEnvio(bool enviado)
+void TfCentralDocumentos::terminarEnvio(const std::shared_ptr<CancelamentoEnvio>& envio, bool enviado)
 {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-        thread_ = nullptr;
-    }
+    if (envio != cancelamento_)
+        return;
+    cancelamento_.reset();
     btnEnviar_->setEnabled(true);
     btnCancelar_->setEnabled(false);
     emit envioConcluido(enviado);
@@ -570,6 +629,6 @@ void TfCentralDocumentos::terminarEnvio(bool enviado)
 
 void TfCentralDocumentos::CancelarEnvio()
 {
-    if (thread_)
-        cancelado_ = true;
+    if (cancelamento_)
+        cancelamento_->cancelar();
 }

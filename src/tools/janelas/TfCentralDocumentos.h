@@ -8,8 +8,8 @@
 #include "TfFormPadrao.h"
 
 #include <QStringList>
-#include <atomic>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QThread;
+class CancelamentoEnvio;
 
 class TfCentralDocumentos : public TfFormPadrao {
     Q_OBJECT
@@ -57,9 +57,11 @@ public:
     void EnviarSelecionadosLixeira();
     /// Checks the fields and the account and starts the sending.
     void Enviar();
-    /// Stops a sending in progress.
+    /// Stops a sending in progress at once, whatever the server does.
     void CancelarEnvio();
-    bool EmEnvio() const { return thread_ != nullptr; }
+    bool EmEnvio() const { return cancelamento_ != nullptr; }
+    /// Shows page "E-mails alternativos", where the sending accounts are made.
+    void IrParaContas();
     /// Page "E-mails alternativos" shown again from the settings file.
     void MostrarContasAlternativas();
     /// "Aplicar": writes the complete rows and reloads the account mode.
@@ -106,7 +108,7 @@ private:
     void escolherOrigem(int indice);
     void preencherLinhas(const ContasAlternativas& contas);
     void mostrarStatus(const QString& texto);
-    void terminarEnvio(bool enviado);
+    void terminarEnvio(const std::shared_ptr<CancelamentoEnvio>& envio, bool enviado);
     QStringList nomesSelecionados() const;
     void listar(const QString& filtro);
 
@@ -137,6 +139,6 @@ private:
     ContaEnvio contaCliente_; ///< settings of the chosen mail-client account
     AbridorArquivo abridor_;
     QString arquivoCA_;
-    QThread* thread_ = nullptr;
-    std::atomic_bool cancelado_{false};
+    /// The sending in progress (null when none). Its worker thread ends by itself; nothing ever waits for it.
+    std::shared_ptr<CancelamentoEnvio> cancelamento_;
 };

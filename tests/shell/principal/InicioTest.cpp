@@ -403,4 +403,33 @@ TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
     pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
 }
 
+// A settings file cut by a NUL byte: the start names the line, keeps the file as it was and loses no key.
+TEST(Programa, ConfiguracaoDanificadaAvisadaNaAbertura)
+{
+    QTemporaryDir dir;
+    const QByteArray original = QByteArray("[Preferences]\nStatusBar=0\n") + QByteArray(1, '\0')
+        + "\n[CurrentParameters]\nPREC=3,72\n[Emails]\nCarregar=1\n[Sites]\nHome=http://meu.site/\n";
+    {
+        QFile f(dir.filePath("Medirix.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    QProcess p;
+    rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p);
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("não pôde ser lido por inteiro: linha 3 (byte nulo)")) << erros.toStdString();
+    const QStringList copias = QDir(dir.path()).entryList({"Medirix-danificado-*.ini"}, QDir::Files);
+    ASSERT_EQ(copias.size(), 1);
+    QFile copia(dir.filePath(copias.first()));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), original);
+    const QString ini = dir.filePath("Medirix.ini");
+    EXPECT_EQ(LerIni(ini, "Preferences", "StatusBar"), "0");
+    EXPECT_EQ(LerIni(ini, "CurrentParameters", "PREC"), "3,72");
+    EXPECT_EQ(LerIni(ini, "Emails", "Carregar"), "1");
+    EXPECT_EQ(LerIni(ini, "Sites", "Home"), "http://meu.site/");
+    EXPECT_EQ(LerIni(ini, "CurrentVersion", "ProductVersion"), QString(MEDIRIX_VERSAO));
+}
+
 } // namespace
