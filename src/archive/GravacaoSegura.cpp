@@ -1,9 +1,42 @@
 #include "GravacaoSegura.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+namespace {
+// True while the process of that number runs on this computer.
+bool processoAtivo(qint64 processo)
+{
+#ifdef Q_OS_UNIX
+    return processo > 0 && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
+#else
+    return processo > 0; // without a cheap check the file is kept
+#endif
+}
+} // namespace
+
+int GravacaoSegura::RemoverSobras(const QString& pasta)
+{
+    static const QRegularExpression nome(QStringLiteral("^\\..+\\.(\\d+)-[0-9a-z]+\\.tmp$"));
+    int removidos = 0;
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : arquivos) {
+        const QRegularExpressionMatch m = nome.match(f.fileName());
+        if (m.hasMatch() && !processoAtivo(m.captured(1).toLongLong()) && QFile::remove(f.filePath()))
+            ++removidos;
+    }
+    return removidos;
+}
 
 GravacaoSegura::GravacaoSegura(const QString& destino)
     : m_destino(destino)
@@ -18,9 +51,11 @@ GravacaoSegura::~GravacaoSegura()
 
 bool GravacaoSegura::Abrir()
 {
-    // A short hidden name beside the target, so that long file names still fit the folder's limit.
+    // A short hidden name beside the target, so that long file names still fit the folder's limit; the number of
+    // the writing process tells a run that was killed (RemoverSobras) from one still writing.
     const QFileInfo destino(m_destino);
-    const QString prefixo = destino.path() + QStringLiteral("/.") + destino.fileName().left(40) + QLatin1Char('.');
+    const QString prefixo = destino.path() + QStringLiteral("/.") + destino.fileName().left(40) + QLatin1Char('.')
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 1000000, 36);
         m_arquivo.setFileName(prefixo + sufixo + QStringLiteral(".tmp"));

@@ -26,6 +26,9 @@ public:
     void Descartar();
     /// The final name.
     const QString& Destino() const { return m_destino; }
+    /// Removes the unfinished files that runs killed before they could clean up left in the folder (those of
+    /// processes still running are kept); returns how many went.
+    static int RemoverSobras(const QString& pasta);
 
 private:
     QString m_destino;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <QThread>
 
 namespace {
@@ -103,6 +105,60 @@ TEST_P(BackupBase, BackupDuranteEscritaDeOutroProcessoRestauraTudoQueFoiConfirma
     }
     const RelatorioVerificacao r = AnalisarBase(dm());
     EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
+}
+
+// medirix-cli backup of the database folder while another process writes: five archives, each with the
+// database's consistent copy and none of its journal files, each restoring to a database that passes the
+// integrity check.
+TEST_P(BackupBase, BackupDaPastaDaBaseSobEscritaGuardaCopiasIntegras)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server's database is no file of the folder
+    dm().ExecutarComando(QStringLiteral("CREATE TABLE ESCRITA (N INTEGER PRIMARY KEY, TEXTO VARCHAR(40))"));
+    QProcess escritor;
+    iniciarEscritor(escritor, 400000);
+    for (int espera = 0; valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")) < 300 && espera < 600; ++espera)
+        QThread::msleep(50);
+    ASSERT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")), 300) << "o outro processo não escreveu";
+    for (int i = 0; i < 5; ++i) {
+        const QString arquivo = base_.pasta() + QStringLiteral("cli%1.qxk").arg(i);
+        QProcess cli;
+        cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), base_.pasta(), QStringLiteral("backup"), arquivo,
+                                               PastaArquivosBase() + QStringLiteral("*")});
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+        TbsBackup leitor;
+        leitor.SetArchiveName(QFileInfo(arquivo).fileName());
+        leitor.SetArchivePath(QFileInfo(arquivo).absolutePath());
+        QStringList conteudo;
+        leitor.ListEntries(conteudo);
+        ASSERT_FALSE(conteudo.filter(QStringLiteral("medirix.db,"), Qt::CaseInsensitive).isEmpty()) << conteudo.join('\n').toStdString();
+        for (const char* diario : {"-journal", "-wal", "-shm"})
+            EXPECT_TRUE(conteudo.filter(QLatin1String(diario)).isEmpty()) << conteudo.join('\n').toStdString();
+
+        const QString destino = base_.pasta() + QStringLiteral("restaurada%1/").arg(i);
+        ASSERT_TRUE(QDir().mkpath(destino));
+        leitor.SetRestoreOption(roOverride);
+        leitor.SetRestorePath(rpAbsolute);
+        ASSERT_TRUE(leitor.RestoreFiles(destino));
+        const QString nome = QStringLiteral("copia%1").arg(i);
+        {
+            QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            copia.setDatabaseName(destino + TfdmApf::ArquivoBase);
+            ASSERT_TRUE(copia.open());
+            QSqlQuery q(copia);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok")) << "run " << i;
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MAX(N) FROM ESCRITA")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), q.value(1).toInt()) << "linhas faltando no meio";
+            EXPECT_GE(q.value(0).toInt(), 300);
+            copia.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    escritor.kill();
+    escritor.waitForFinished();
 }
 
 TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
