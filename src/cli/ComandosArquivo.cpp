@@ -163,6 +163,8 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
         contexto.erros << "Nenhum arquivo corresponde às especificações; nada foi gravado." << Qt::endl;
     if (!copiaBase.Erro().isEmpty())
         contexto.erros << copiaBase.Erro() << Qt::endl;
+    if (!feito && Interrompido() && componente.ErrorCode() == 0)
+        contexto.erros << "Backup cancelado." << Qt::endl;
     if (!feito)
         return Falhou;
     contexto.saida << "Backup concluído!\n\n"

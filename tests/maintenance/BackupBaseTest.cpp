@@ -8,15 +8,22 @@
 #include "ModuloDados.h"
 #include "ServidorPostgres.h"
 #include "SnapshotBase.h"
+#include "Utilitarios.h"
 #include "VerificacaoBase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlDatabase>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <csignal>
+#include <vector>
 
 namespace {
 
@@ -161,6 +168,48 @@ TEST_P(BackupBase, BackupDaPastaDaBaseSobEscritaGuardaCopiasIntegras)
     escritor.waitForFinished();
 }
 
+// The copy of the database lives in the program's Temp folder while the backup runs and goes with it; what a
+// killed run left there, in the backup folder or in the database folder is removed at the next start, and what
+// a running program is writing stays.
+TEST_P(BackupBase, CopiasNoTempDoProgramaESobrasRemovidasNaProximaAbertura)
+{
+    const QString temp = QDir::cleanPath(uGlobal.PastaTemp);
+    const QString desteProcesso = QStringLiteral("medirix-copia-%1-").arg(QCoreApplication::applicationPid());
+    {
+        SnapshotBase copia(dm());
+        EXPECT_EQ(QFileInfo(QFileInfo(copia.Copia()).absolutePath()).absolutePath(), temp) << copia.Copia().toStdString();
+        EXPECT_TRUE(QFileInfo(copia.Copia()).absolutePath().contains(desteProcesso)) << copia.Copia().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(copia.Copia()));
+    }
+    EXPECT_TRUE(QDir(temp).entryList({QStringLiteral("medirix-copia-*")}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    const auto criar = [](const QString& caminho) {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("parcial");
+    };
+    const QString morta = temp + QStringLiteral("/medirix-copia-999999999-abc123");
+    const QString viva = temp + QLatin1Char('/') + desteProcesso + QStringLiteral("xyz789");
+    criar(morta + QStringLiteral("/Medirix.db"));
+    criar(viva + QStringLiteral("/Medirix.db"));
+    const QString arquivoMorto = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.999999999-q1.tmp");
+    const QString baseMorta = ComBarra(PastaArquivosBase()) + QStringLiteral(".Medirix.db.999999999-q2.tmp");
+    const QString arquivoVivo = ComBarra(uGlobal.PastaBackup)
+        + QStringLiteral(".Medirix_01012026.qxk.%1-q3.tmp").arg(QCoreApplication::applicationPid());
+    for (const QString& c : {arquivoMorto, baseMorta, arquivoVivo})
+        criar(c);
+
+    RemoverSobrasTemporarias();
+    EXPECT_FALSE(QFileInfo::exists(morta));
+    EXPECT_FALSE(QFileInfo::exists(arquivoMorto));
+    EXPECT_FALSE(QFileInfo::exists(baseMorta));
+    EXPECT_TRUE(QFileInfo::exists(viva)) << "a running program's copy stays";
+    EXPECT_TRUE(QFileInfo::exists(arquivoVivo));
+    QDir(viva).removeRecursively();
+    QFile::remove(arquivoVivo);
+}
+
 TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
 {
     dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"),
@@ -227,6 +276,40 @@ TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
 }
 
 INSTANCIAR_NAS_DUAS_BASES(BackupBase);
+
+// SIGTERM (or Ctrl+C) during medirix-cli backup: the run stops at its next chunk, says so and leaves no partial
+// archive behind.
+TEST(BackupInterrompido, SinalParaSemDeixarArquivoParcial)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    {
+        QFile f(pasta.filePath(QStringLiteral("grande.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        std::vector<quint32> bloco(1 << 20);
+        for (int i = 0; i < 24; ++i) { // 96 MB that do not compress
+            QRandomGenerator::global()->fillRange(bloco.data(), qsizetype(bloco.size()));
+            f.write(reinterpret_cast<const char*>(bloco.data()), qint64(bloco.size() * sizeof(quint32)));
+        }
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("maximum"),
+                                           pasta.filePath(QStringLiteral("grande.qxk")),
+                                           pasta.filePath(QStringLiteral("grande.bin"))});
+    ASSERT_TRUE(cli.waitForStarted(30000));
+    // The signal goes once the unfinished archive is on disk.
+    const auto parcial = [&pasta] {
+        return !QDir(pasta.path()).entryList({QStringLiteral(".grande.qxk.*.tmp")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int i = 0; i < 6000 && !parcial() && cli.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(parcial()) << "the backup ended before the signal could be sent";
+    ::kill(pid_t(cli.processId()), SIGTERM);
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Backup cancelado.")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grande.bin")});
+}
 
 TEST(RegrasBackup, TitulosETravas)
 {
