@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,14 @@
 #endif
 
 namespace {
+// This computer's name as the unfinished files carry it (letters and digits only, short).
+QString computador()
+{
+    QString nome = QSysInfo::machineHostName();
+    nome.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128); });
+    return nome.left(20);
+}
+
 // True while the process of that number runs on this computer.
 bool processoAtivo(qint64 processo)
 {
@@ -25,14 +34,22 @@ bool processoAtivo(qint64 processo)
 }
 } // namespace
 
+QString GravacaoSegura::MarcaProcesso()
+{
+    return QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@') + computador();
+}
+
 int GravacaoSegura::RemoverSobras(const QString& pasta)
 {
-    static const QRegularExpression nome(QStringLiteral("^\\..+\\.(\\d+)-[0-9a-z]+\\.tmp$"));
+    // A folder shared by several computers holds files of processes this one cannot see: only its own are judged.
+    static const QRegularExpression nome(QStringLiteral("^\\..+\\.(\\d+)@([0-9A-Za-z]*)-[0-9a-z]+\\.tmp$"));
+    const QString este = computador();
     int removidos = 0;
     const QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& f : arquivos) {
         const QRegularExpressionMatch m = nome.match(f.fileName());
-        if (m.hasMatch() && !processoAtivo(m.captured(1).toLongLong()) && QFile::remove(f.filePath()))
+        if (m.hasMatch() && m.captured(2) == este && !processoAtivo(m.captured(1).toLongLong())
+            && QFile::remove(f.filePath()))
             ++removidos;
     }
     return removidos;
@@ -52,10 +69,10 @@ GravacaoSegura::~GravacaoSegura()
 bool GravacaoSegura::Abrir()
 {
     // A short hidden name beside the target, so that long file names still fit the folder's limit; the number of
-    // the writing process tells a run that was killed (RemoverSobras) from one still writing.
+    // the writing process and its computer tell a run that was killed (RemoverSobras) from one still writing.
     const QFileInfo destino(m_destino);
     const QString prefixo = destino.path() + QStringLiteral("/.") + destino.fileName().left(40) + QLatin1Char('.')
-        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+        + MarcaProcesso() + QLatin1Char('-');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 1000000, 36);
         m_arquivo.setFileName(prefixo + sufixo + QStringLiteral(".tmp"));

@@ -188,19 +188,23 @@ TEST_F(Cancelamento, SemEspacoDizDiscoCheioEOnde)
     EXPECT_TRUE(mensagens.value(0).startsWith(QStringLiteral("Disco cheio: não há espaço para gravar em /dev.")));
 }
 
-// Unfinished files of killed runs are removed; those of a running program and other files stay.
+// Unfinished files of this computer's killed runs are removed; those of a running program, of another computer
+// sharing the folder, and other files stay.
 TEST_F(Cancelamento, SobrasDeExecucoesMortasSaemAsDosVivosFicam)
 {
     const QString pasta = Caminho("arq");
     QDir().mkpath(pasta);
-    const QString viva = QStringLiteral(".backup.qxk.%1-abc.tmp").arg(QCoreApplication::applicationPid());
-    for (const QString& nome : {QStringLiteral(".backup.qxk.999999999-x1.tmp"), viva, QStringLiteral("outro.tmp"),
-                                QStringLiteral(".backup.qxk.semnumero.tmp")})
+    const QString marca = GravacaoSegura::MarcaProcesso();
+    const QString computador = marca.mid(marca.indexOf(QLatin1Char('@')) + 1);
+    const QString viva = QStringLiteral(".backup.qxk.%1-abc.tmp").arg(marca);
+    const QString outroComputador = QStringLiteral(".backup.qxk.999999999@outrocomputador-x2.tmp");
+    for (const QString& nome : {QStringLiteral(".backup.qxk.999999999@%1-x1.tmp").arg(computador), viva, outroComputador,
+                                QStringLiteral("outro.tmp"), QStringLiteral(".backup.qxk.semnumero.tmp")})
         Criar("arq/" + nome, "parcial");
     EXPECT_EQ(GravacaoSegura::RemoverSobras(pasta), 1);
     QStringList ficaram = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     ficaram.sort();
-    QStringList esperadas{viva, QStringLiteral("outro.tmp"), QStringLiteral(".backup.qxk.semnumero.tmp")};
+    QStringList esperadas{viva, outroComputador, QStringLiteral("outro.tmp"), QStringLiteral(".backup.qxk.semnumero.tmp")};
     esperadas.sort();
     EXPECT_EQ(ficaram, esperadas);
 }

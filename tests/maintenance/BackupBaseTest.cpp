@@ -5,6 +5,7 @@
 #include "BaseDeTeste.h"
 #include "BackupBase.h"
 #include "Global.h"
+#include "GravacaoSegura.h"
 #include "ModuloDados.h"
 #include "ServidorPostgres.h"
 #include "SnapshotBase.h"
@@ -193,10 +194,11 @@ TEST_P(BackupBase, CopiasNoTempDoProgramaESobrasRemovidasNaProximaAbertura)
     const QString viva = temp + QLatin1Char('/') + desteProcesso + QStringLiteral("xyz789");
     criar(morta + QStringLiteral("/Medirix.db"));
     criar(viva + QStringLiteral("/Medirix.db"));
-    const QString arquivoMorto = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.999999999-q1.tmp");
-    const QString baseMorta = ComBarra(PastaArquivosBase()) + QStringLiteral(".Medirix.db.999999999-q2.tmp");
-    const QString arquivoVivo = ComBarra(uGlobal.PastaBackup)
-        + QStringLiteral(".Medirix_01012026.qxk.%1-q3.tmp").arg(QCoreApplication::applicationPid());
+    const QString marca = GravacaoSegura::MarcaProcesso();
+    const QString morto = QStringLiteral("999999999@") + marca.mid(marca.indexOf(QLatin1Char('@')) + 1);
+    const QString arquivoMorto = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.%1-q1.tmp").arg(morto);
+    const QString baseMorta = ComBarra(PastaArquivosBase()) + QStringLiteral(".Medirix.db.%1-q2.tmp").arg(morto);
+    const QString arquivoVivo = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.%1-q3.tmp").arg(marca);
     for (const QString& c : {arquivoMorto, baseMorta, arquivoVivo})
         criar(c);
 
