@@ -62,6 +62,7 @@ bool pastaBaseExiste()
         return true;
     return !uGlobal.PastaBaseDados.trimmed().isEmpty() && QDir(uGlobal.PastaBaseDados).exists();
 }
+
 void criarTabelasAcesso(TfdmApf& dm)
 {
     if (!dm.TabelaExiste(QStringLiteral("LOGON")))

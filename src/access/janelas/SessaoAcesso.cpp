@@ -76,8 +76,8 @@ DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<voi
             fecharJanelas();
         mostrar(dm, pai);
         if (g.EstadoSeguranca == QLatin1String("Acesso cancelado")) {
-            // The user checked in the dialog (active or not) never takes effect: the previous one stays as he was,
-            // the checked one is signed off again and this computer's row names the previous one.
+            // The user checked in the dialog (active or not) never takes effect: the previous one stays as it was,
+            // the checked one is signed off again and this program's logon row names the previous one.
             const QString conferido = g.UsuarioAtual;
             previo.Restaurar();
             g.EstadoSeguranca.clear();
