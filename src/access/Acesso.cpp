@@ -29,7 +29,12 @@ VerificacaoAcesso::Resultado VerificacaoAcesso::SairDaSenha(const QString& codig
         return Resultado::FaltaSenha;
     }
     if (modoTroca_ && conferido_) {
-        // The supervisor's row is rebuilt at every start: Atualizar writes nothing for it.
+        // Row 0 is written only here, by the supervisor who has just signed on as 0 (Atualizar never writes it).
+        if (codigoConferido_ == QLatin1String("0")) {
+            GravarSenhaSupervisor(dm_, senha, MarcaConexaoHoje());
+            senhaConferida_ = senha;
+            return Resultado::SenhaAlterada;
+        }
         TUsuario u(dm_);
         u.DefinirCodigo(codigoConferido_);
         if (u.Ler()) {
@@ -123,4 +128,21 @@ void AplicarPapelAposAcesso(TfdmApf& dm)
         g.CategoriaAtual.clear();
         g.SituacaoAtual.clear();
     }
+}
+
+UsuarioConectado UsuarioConectado::Atual()
+{
+    const EstadoGlobal& g = uGlobal;
+    return {g.UsuarioAtual, g.NomeUsuarioAtual, g.NivelAcessoAtual, g.StatusUsuarioAtual, g.PapelAtual, g.SinalAcesso};
+}
+
+void UsuarioConectado::Restaurar() const
+{
+    EstadoGlobal& g = uGlobal;
+    g.UsuarioAtual = usuario;
+    g.NomeUsuarioAtual = nome;
+    g.NivelAcessoAtual = nivel;
+    g.StatusUsuarioAtual = status;
+    g.PapelAtual = papel;
+    g.SinalAcesso = sinal;
 }

@@ -63,6 +63,16 @@ struct DesfechoAcesso {
 };
 DesfechoAcesso AvaliarDesfechoAcesso();
 
+/// The signed-on user as the global state holds it, kept across a new sign-on so that a cancelled one leaves
+/// everything exactly as it was.
+struct UsuarioConectado {
+    QString usuario, nome, nivel, status, papel, sinal;
+    /// The values of the global state now.
+    static UsuarioConectado Atual();
+    /// Puts these values back into the global state.
+    void Restaurar() const;
+};
+
 /// Step after a sign-on: for a user other than the supervisor, PapelAtual := the role in the current project; no
 /// role empties the current application, project, category and situation.
 void AplicarPapelAposAcesso(TfdmApf& dm);

@@ -22,19 +22,22 @@ const QString TracoMarcador = QStringLiteral("-");
 
 constexpr QFileDevice::Permissions SomenteDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+constexpr QFileDevice::Permissions Outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 // The settings file that holds the password is readable by its owner only; an empty file is made that way before
 // the password is written into it (the atomic rewrite of the settings keeps the permissions of the file it replaces).
-void restringirArquivo(const QString& arquivo)
+// False when the file stays open to others.
+bool restringirArquivo(const QString& arquivo)
 {
     if (!QFileInfo::exists(arquivo)) {
         QFile f(arquivo);
         if (f.open(QIODevice::WriteOnly))
             f.close();
     }
-    constexpr QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (QFile::permissions(arquivo) & outros)
+    if (QFile::permissions(arquivo) & Outros)
         QFile::setPermissions(arquivo, SomenteDono);
+    return !(QFile::permissions(arquivo) & Outros);
 }
 
 // A digest written by this program: hex of 32 bytes with the hex of a 16-byte salt. An older row keeps a reversible
@@ -59,7 +62,34 @@ bool pastaBaseExiste()
         return true;
     return !uGlobal.PastaBaseDados.trimmed().isEmpty() && QDir(uGlobal.PastaBaseDados).exists();
 }
+
+void criarTabelasAcesso(TfdmApf& dm)
+{
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        CreateDbLogon(dm);
+    if (!dm.TabelaExiste(QStringLiteral("USUARIO")))
+        CreateDbUsuario(dm);
+    if (!dm.TabelaExiste(QStringLiteral("GRUPO")))
+        CreateDbGrupo(dm);
+}
+
+// Row 0 written anew: the supervisor's name, level and status with the given digest.
+void reescreverSupervisor(TfdmApf& dm, const DigestoSenha& d, const QString& conexao)
+{
+    dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
+    dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
+                                                QStringLiteral("Supervisão"), QStringLiteral("A"), conexao});
+}
 } // namespace
+
+void GravarSenhaSupervisor(TfdmApf& dm, const QString& senha, const QString& conexao)
+{
+    criarTabelasAcesso(dm);
+    const DigestoSenha d = GerarDigesto(senha);
+    Transacao t(dm);
+    reescreverSupervisor(dm, d, conexao);
+    t.confirmar();
+}
 
 QString SenhaInicialSupervisor()
 {
@@ -72,6 +102,18 @@ QString SenhaInicialSupervisor()
         restringirArquivo(uGlobal.ArquivoIni); // a file written by the installation with wider permissions
     }
     return senha;
+}
+
+QString ProtegerArquivoSenhaSupervisor(const QString& arquivo)
+{
+    if (!QFileInfo::exists(arquivo) || LerIni(arquivo, SecaoInstalacao, ChaveSenhaInicial).isEmpty())
+        return QString();
+    if (restringirArquivo(arquivo))
+        return QString();
+    return QStringLiteral("O arquivo %1 guarda a senha inicial do Supervisor e continua legível por outros usuários "
+                          "deste computador: não foi possível mudar as suas permissões.\r\n"
+                          "Peça ao administrador que o torne legível apenas pelo seu dono (chmod 600).")
+        .arg(QDir::toNativeSeparators(arquivo));
 }
 
 void VerificarPastaBase()
@@ -90,14 +132,9 @@ void PrepararTabelasAcesso(TfdmApf& dm)
     uGlobal.UsuarioAtual = QStringLiteral("0");
     uGlobal.NomeUsuarioAtual = QStringLiteral("Supervisor");
     uGlobal.NivelAcessoAtual = QStringLiteral("Supervisão");
-    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
-        CreateDbLogon(dm);
-    if (!dm.TabelaExiste(QStringLiteral("USUARIO")))
-        CreateDbUsuario(dm);
-    if (!dm.TabelaExiste(QStringLiteral("GRUPO")))
-        CreateDbGrupo(dm);
+    criarTabelasAcesso(dm);
 
-    const QString conexao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString conexao = MarcaConexaoAgora();
     Transacao t(dm);
     // A database shared by several workstations keeps the supervisor password of the first one that prepared it:
     // the row is rewritten (name, level, status) but its password is set only while it holds no digest (none, or
@@ -106,10 +143,7 @@ void PrepararTabelasAcesso(TfdmApf& dm)
     dm.ConsultarValor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?"), senhaGravada, {0});
     dm.ConsultarValor(QStringLiteral("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?"), chaveGravada, {0});
     if (!ehDigesto(senhaGravada, chaveGravada)) {
-        const DigestoSenha d = GerarDigesto(SenhaInicialSupervisor());
-        dm.ExecutarComando(QStringLiteral("DELETE FROM USUARIO WHERE CO_USUARIO = ?"), {0});
-        dm.InserirLinha(QStringLiteral("USUARIO"), {0, QStringLiteral("Supervisor"), d.senha, d.chave,
-                                                    QStringLiteral("Supervisão"), QStringLiteral("A"), conexao});
+        reescreverSupervisor(dm, GerarDigesto(SenhaInicialSupervisor()), conexao);
     } else {
         dm.ExecutarComando(QStringLiteral("UPDATE USUARIO SET NO_USUARIO = ?, ACESSO = ?, STATUS = ?, CONEXAO = ? "
                                           "WHERE CO_USUARIO = ?"),
@@ -163,9 +197,38 @@ void RegistrarLogon(TfdmApf& dm, const QString& computador, const QString& usuar
     t.confirmar();
 }
 
-void RegistrarLogon(TfdmApf& dm) { RegistrarLogon(dm, NomeComputador(), NomeUsuarioSistema()); }
+void RegistrarLogon(TfdmApf& dm)
+{
+    RegistrarLogon(dm, NomeSessao(), NomeUsuarioSistema());
+    RemoverSessoesEncerradas(dm);
+}
 
-void RemoverLogon(TfdmApf& dm) { RemoverLogon(dm, NomeComputador()); }
+void RemoverLogon(TfdmApf& dm) { RemoverLogon(dm, NomeSessao()); }
+
+bool SessaoDesteComputadorEncerrada(const QString& sessao)
+{
+    QString computador;
+    qint64 processo = 0;
+    if (!PartesSessao(sessao, computador, processo) || sessao == NomeSessao())
+        return false;
+    // The computer part is the whole name, or the part of a long name that fitted beside the number.
+    const QString este = NomeComputador();
+    const bool desteComputador = computador == este
+        || (sessao.size() == NomeSessao().size() && computador.size() < este.size() && este.startsWith(computador));
+    return desteComputador && !ProcessoAtivo(processo);
+}
+
+void RemoverSessoesEncerradas(TfdmApf& dm)
+{
+    if (!pastaBaseExiste() || !dm.TabelaExiste(QStringLiteral("LOGON")))
+        return;
+    QStringList encerradas;
+    for (const SessaoLogon& s : ListarLogons(dm))
+        if (SessaoDesteComputadorEncerrada(s.computador))
+            encerradas << s.computador;
+    for (const QString& sessao : encerradas)
+        RemoverLogon(dm, sessao);
+}
 
 bool ExcluirLogon(TfdmApf& dm, const QString& computador)
 {

@@ -18,10 +18,17 @@ void VerificarPastaBase();
 /// The supervisor's initial password: an installation setting ("CurrentVersion"/"SupervisorPassword"), drawn once
 /// when the installation has none; the settings file holding it is made readable by its owner only.
 QString SenhaInicialSupervisor();
+/// Makes the settings file readable by its owner only when it holds the supervisor's initial password; the warning
+/// for the user when that fails, empty otherwise (also when the file holds no password).
+QString ProtegerArquivoSenhaSupervisor(const QString& arquivo);
 /// Checks the database folder, creates the logon, user and group tables and rewrites the supervisor account; a
 /// supervisor row that already has a digest keeps it (another workstation of a shared database set it), a row
 /// without one (none, or the reversible form of an older table) takes the installation's password.
 void PrepararTabelasAcesso(TfdmApf& dm);
+/// Gives the supervisor account (row 0) a new password with its name, level "Supervisão" and status "A"; creates
+/// the access tables first when missing. Only the supervisor's own password change and the store's administrator
+/// (medirix-cli reset-supervisor) call it.
+void GravarSenhaSupervisor(TfdmApf& dm, const QString& senha, const QString& conexao);
 /// True when the logon table holds the security marker row.
 bool NivelSegurancaAtivo(TfdmApf& dm);
 /// The role of a user in a project ("Liderança", "Análise"); empty when the user has none there.
@@ -32,13 +39,18 @@ void RemoverMarcadorSeguranca(TfdmApf& dm);
 void InserirMarcadorSeguranca(TfdmApf& dm);
 /// True for the marker's computer name, which no list or deletion of sessions shows or touches.
 bool EhMarcadorSeguranca(const QString& computador);
-/// Inserts or updates this computer's logon row (log-on name, now, NomeUsuarioAtual); does nothing without the
-/// database folder, the logon table or a computer name.
+/// Inserts or updates the logon row of this running program (NomeSessao: computer and process; log-on name, now,
+/// NomeUsuarioAtual), then removes the rows of this computer's programs that no longer run; does nothing without
+/// the database folder, the logon table or a computer name.
 void RegistrarLogon(TfdmApf& dm);
-/// RegistrarLogon for a given computer and log-on name (a computer named as the marker is never written).
+/// RegistrarLogon for a given session (computer) name and log-on name (the marker's name is never written).
 void RegistrarLogon(TfdmApf& dm, const QString& computador, const QString& usuarioSistema);
-/// Deletes this computer's logon row, when the logon table exists and the computer has a name.
+/// Deletes the logon row of this running program only (another program on this computer keeps its own).
 void RemoverLogon(TfdmApf& dm);
+/// True for the session name of another program of this computer that no longer runs.
+bool SessaoDesteComputadorEncerrada(const QString& sessao);
+/// Deletes the logon rows left by programs of this computer that stopped without closing.
+void RemoverSessoesEncerradas(TfdmApf& dm);
 /// RemoverLogon for a given computer name.
 void RemoverLogon(TfdmApf& dm, const QString& computador);
 /// Deletes the logon row of a computer (never the marker); true when a row was deleted.

@@ -32,7 +32,7 @@ public:
     /// Sets the connection mark; empty marks the user as signed off.
     void DefinirConexao(const QString& conexao);
     /// Rewrites name, access level, digest and salt, status and connection mark of the row; writes nothing and
-    /// returns false for code "null" or "0" (the supervisor row is rebuilt at every start, never updated).
+    /// returns false for code "null" or "0" (the supervisor row changes only through GravarSenhaSupervisor).
     bool Atualizar();
 
     const QString& Codigo() const { return codigo_; }

@@ -26,6 +26,11 @@ public:
     void Descartar();
     /// The final name.
     const QString& Destino() const { return m_destino; }
+    /// The marker of this process in the unfinished file's name ("<process>@<computer>").
+    static QString MarcaProcesso();
+    /// Removes the unfinished files that runs of this computer killed before they could clean up left in the folder
+    /// (those of processes still running, and those of other computers, are kept); returns how many went.
+    static int RemoverSobras(const QString& pasta);
 
 private:
     QString m_destino;

@@ -19,6 +19,8 @@ const Mensagem Tabela[] = {
     {msgAssinatura, "Assinatura %s não encontrada.", "Signature %s not found."},
     {msgInserirDisco, "Coloque o disquete n. %s e tecle <Enter>", "Please insert disk # %s and click <OK>"},
     {msgCaminhoInvalido, "Caminho inválido no arquivo de backup: %s", "Invalid path in archive: %s"},
+    {msgDiscoCheio, "Disco cheio: não há espaço para gravar em %s. Libere espaço nessa pasta ou escolha outro destino.",
+     "Disk full: no space left to write in %s. Free some space there or choose another destination."},
 };
 } // namespace
 

@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 using namespace formato;
 
@@ -157,7 +160,10 @@ bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
 
     bool concluido = false;
     if (m_continuar && gravarInteiro(0)) {
-        concluido = fluxo ? true : m_volumes->confirmar();
+        // What the file still buffers must reach the disk before the archive is put in place.
+        if (auto* arquivo = qobject_cast<QFileDevice*>(&m_volumes->atual()); !fluxo && arquivo && !arquivo->flush())
+            verificarDiscoCheio();
+        concluido = fluxo ? true : m_erro == 0 && m_volumes->confirmar();
         if (!concluido)
             definirErro(msgCriarArquivo, nomeCompleto);
     } else if (m_continuar) {
@@ -397,10 +403,32 @@ bool TbsBackup::trocarVolume()
 
 bool TbsBackup::gravar(const void* dados, qint64 tamanho)
 {
-    return m_volumes->atual().write(static_cast<const char*>(dados), tamanho) == tamanho;
+    if (m_volumes->atual().write(static_cast<const char*>(dados), tamanho) == tamanho)
+        return true;
+    verificarDiscoCheio();
+    return false;
 }
 
 bool TbsBackup::gravarInteiro(qint32 valor)
 {
-    return GravarInteiro(m_volumes->atual(), valor);
+    if (GravarInteiro(m_volumes->atual(), valor))
+        return true;
+    verificarDiscoCheio();
+    return false;
+}
+
+void TbsBackup::verificarDiscoCheio()
+{
+    if (m_erro != 0 || !m_volumes)
+        return;
+    const QIODevice& destino = m_volumes->atual();
+    const auto* arquivo = qobject_cast<const QFileDevice*>(&destino);
+    const QString pasta = QFileInfo(arquivo ? arquivo->fileName() : FullArchiveName()).absolutePath();
+    // The system's own words for "no space" (the file keeps them), or a folder with next to nothing free while the
+    // unfinished file still takes its place.
+    const QStorageInfo disco(pasta);
+    const bool semEspaco = destino.errorString() == qt_error_string(ENOSPC)
+        || (disco.isValid() && disco.bytesAvailable() < 2 * TamanhoPedaco);
+    if (semEspaco)
+        definirErro(msgDiscoCheio, QDir::toNativeSeparators(pasta));
 }

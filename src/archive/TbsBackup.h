@@ -93,6 +93,8 @@ private:
     void encerrarLotes();
     bool trocarVolume();
     bool gravar(const void* dados, qint64 tamanho);
+    /// A write that failed for want of space becomes the "disk full" error, naming the folder.
+    void verificarDiscoCheio();
     bool gravarInteiro(qint32 valor);
 
     TZBackupOption m_backupOption = boFull;

@@ -24,4 +24,5 @@ enum CodigoMensagemArquivo {
     msgAssinatura = 106,
     msgInserirDisco = 107,
     msgCaminhoInvalido = 108,
+    msgDiscoCheio = 109,
 };

@@ -16,6 +16,19 @@ struct ContextoComando {
 
 using FuncaoComando = int (*)(const QStringList& argumentos, ContextoComando& contexto);
 
+/// True once the program was asked to stop (Ctrl+C, SIGTERM): archive runs cancel at their next chunk, so that
+/// their temporary files go the ordinary way.
+bool Interrompido();
+/// Makes the component stop at its next chunk once the program was asked to stop.
+template <typename Componente>
+void CancelarAoInterromper(Componente& componente)
+{
+    componente.ProcessarEventos = [&componente] {
+        if (Interrompido())
+            componente.Cancel();
+    };
+}
+
 // ---- Archive commands (ComandosArquivo.cpp) -------------------------------------
 
 /// backup ARQUIVO [--level none|fastest|default|maximum] [--no-entry-list] [--sfx] ESPEC...
@@ -57,3 +70,9 @@ int ComandoBackupDb(const QStringList& argumentos, ContextoComando& contexto);
 /// restore-db ARQUIVO [--force]: the simplified restore and the structure check; refused while a workstation is
 /// signed on, unless --force.
 int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Access (ComandosAcesso.cpp) -------------------------------------------------
+
+/// reset-supervisor: a new password for the supervisor account (code 0), asked twice on a terminal or read from the
+/// first line of standard input; needs the rights of the store.
+int ComandoResetSupervisor(const QStringList& argumentos, ContextoComando& contexto);

@@ -1,10 +1,12 @@
 // The archive commands: the same engine and self-extractor builder the backup windows use.
 
 #include "ArquivoAnexado.h"
+#include "BackupBase.h"
 #include "Comandos.h"
 #include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
 #include "MensagensArquivo.h"
+#include "ModuloDados.h"
 #include "TbsBackup.h"
 
 #include <QCoreApplication>
@@ -141,6 +143,9 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
         vazio = lista.isEmpty();
         acao = !vazio;
     };
+    // A workstation database in the list is archived from a consistent copy, never with its journal files.
+    const CopiaConsistenteNoBackup copiaBase(componente, TfdmApf::ArquivoBase);
+    CancelarAoInterromper(componente);
     QString destino = a.posicionais.takeFirst();
     bool feito = false;
     if (a.marcas.contains(QStringLiteral("--sfx"))) {
@@ -157,6 +162,10 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
     }
     if (vazio)
         contexto.erros << "Nenhum arquivo corresponde às especificações; nada foi gravado." << Qt::endl;
+    if (!copiaBase.Erro().isEmpty())
+        contexto.erros << copiaBase.Erro() << Qt::endl;
+    if (!feito && Interrompido() && componente.ErrorCode() == 0)
+        contexto.erros << "Backup cancelado." << Qt::endl;
     if (!feito)
         return Falhou;
     contexto.saida << "Backup concluído!\n\n"

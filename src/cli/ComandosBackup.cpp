@@ -51,6 +51,7 @@ int ComandoBackupDb(const QStringList& argumentos, ContextoComando& contexto)
     return ExecutarComBase(contexto.pastaInicial, contexto.erros, [&](TfdmApf& dm) {
         ServicoBackup servico(dm);
         MensagensParaErros(servico.Componente(), contexto);
+        CancelarAoInterromper(servico.Componente());
         const QString destino = pasta.trimmed().isEmpty() ? uGlobal.PastaBackup : pasta;
         if (!QDir().mkpath(destino)) {
             contexto.erros << "Erro ao criar a pasta " << destino << Qt::endl;

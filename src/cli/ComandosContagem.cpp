@@ -2,6 +2,7 @@
 
 #include "ComandosContagem.h"
 
+#include "BackupBase.h"
 #include "ErroContagem.h"
 #include "ExportacaoProjeto.h"
 #include "Global.h"
@@ -200,6 +201,22 @@ bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta)
     return true;
 }
 
+QString MotivoSemTabelas(TfdmApf& dm)
+{
+    // A database another program holds locked lists no tables either: a read of the catalogue tells them apart.
+    try {
+        QString n;
+        dm.ConsultarValor(dm.tipoBase() == TipoBase::SQLite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
+                                                            : QStringLiteral("SELECT 1"),
+                          n);
+    } catch (const ErroBanco& e) {
+        return QStringLiteral("A base de dados está em uso por outro programa e não pôde ser lida (%1).\n"
+                              "Tente de novo quando ele terminar.")
+            .arg(e.detalhe().trimmed());
+    }
+    return QStringLiteral("A base de dados não contém as tabelas do Medirix.");
+}
+
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
 {
     const QString pasta = pastaInicial.isEmpty() ? QCoreApplication::applicationDirPath() : pastaInicial;
@@ -207,6 +224,7 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     exigirBaseExistente(pasta);
     PrepararPastas(pasta);
     CarregarConfiguracao();
+    RemoverSobrasTemporarias();
     auto dm = std::make_unique<TfdmApf>();
     dmApf = dm.get();
     dm->Conectar();
@@ -218,7 +236,7 @@ int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::
     try {
         auto dm = AbrirBaseLinhaComando(pastaInicial);
         if (!dm->TabelaExiste(QStringLiteral("PROJETO"))) {
-            erros << "A base de dados não contém as tabelas do Medirix." << Qt::endl;
+            erros << MotivoSemTabelas(*dm) << Qt::endl;
             return Falhou;
         }
         return corpo(*dm);

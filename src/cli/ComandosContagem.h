@@ -21,6 +21,8 @@ bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
 /// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message. A folder that does not
 /// exist or holds no database is refused first (ErroConexao), leaving it exactly as it was.
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial);
+/// Why a connected database shows none of the program's tables: another program holds it locked, or it lacks them.
+QString MotivoSemTabelas(TfdmApf& dm);
 /// Runs a command body over the database of the program folder; a connection or database failure is written to
 /// `erros` and gives exit code 1.
 int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::function<int(TfdmApf&)>& corpo);

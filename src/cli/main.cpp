@@ -7,11 +7,16 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
+
+volatile std::sig_atomic_t pedidoParar = 0;
+
+void AoSinal(int) { pedidoParar = 1; }
 
 struct Comando {
     const char* nome;
@@ -31,6 +36,8 @@ const Comando Comandos[] = {
     {"backup-db", "backup-db [--to PASTA] [--title NOME] [--sfx]", ComandoBackupDb},
     {"restore-db", "restore-db ARQUIVO [--force]", ComandoRestoreDb},
     {"verify", "verify", ComandoVerify},
+    {"reset-supervisor", "reset-supervisor  (nova senha do Supervisor: digitada duas vezes ou lida da entrada padrão)",
+     ComandoResetSupervisor},
     {"estimate", "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] ...",
      ComandoEstimate},
     {"report", "report NOME APLICACAO PROJETO [--pdf ARQ] [--html ARQ] [--xlsx ARQ] [--rtf ARQ] [--phase N] "
@@ -43,7 +50,9 @@ void MostrarUso(QTextStream& destino)
     destino << "Uso: medirix-cli [--home PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
     for (const Comando& c : Comandos)
         destino << "  " << c.uso << '\n';
-    destino << "ESPEC é um arquivo ou um curinga (pasta/*.db); termine com \" /s\" para incluir as subpastas.\n"
+    destino << "ESPEC é um arquivo ou um curinga (pasta/*.txt); termine com \" /s\" para incluir as subpastas.\n"
+            << "A base de dados da estação (Medirix.db) entra como cópia consistente, sem os arquivos de diário;\n"
+            << "para o backup da base use backup-db.\n"
             << Qt::flush;
 }
 
@@ -72,9 +81,13 @@ bool LerOpcoesGlobais(QStringList& argumentos, ContextoComando& contexto)
 
 } // namespace
 
+bool Interrompido() { return pedidoParar != 0; }
+
 int main(int argc, char** argv)
 {
     InstalarFiltroMensagensQt();
+    std::signal(SIGINT, AoSinal);
+    std::signal(SIGTERM, AoSinal);
     // Reports lay out text with fonts, which needs the GUI module; no display is used.
     const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
                            != argv + argc;

@@ -2,6 +2,7 @@
 
 #include "EstruturaBase.h"
 #include "GeradorAutoExtrator.h"
+#include "GravacaoSegura.h"
 #include "Global.h"
 #include "LembreteBackup.h"
 #include "MensagensArquivo.h"
@@ -10,6 +11,7 @@
 #include "Utilitarios.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,34 @@ const char* const PadroesBase[] = {"*.db", "*.px", "*.xg*", "*.yg*", "*.val", "*
 const char* const CompanheirosBase[] = {"-journal", "-wal", "-shm"};
 
 QString Limpo(const QString& caminho) { return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()); }
+
+const QString MarcadorSeguranca = QStringLiteral("logon_name");
+
+// The session rows of the live database (every logon row but the security marker), column by column.
+QList<QVariantList> LerSessoes(TfdmApf& dm)
+{
+    QList<QVariantList> linhas;
+    if (!dm.conectado() || !dm.TabelaExiste(QStringLiteral("LOGON")))
+        return linhas;
+    auto q = dm.AbrirConsulta(QStringLiteral("SELECT COMPUTER_NAME, USER_NAME, CONNECTION, NO_USUARIO FROM LOGON "
+                                             "WHERE COMPUTER_NAME <> ?"),
+                              {MarcadorSeguranca});
+    while (q->next())
+        linhas << QVariantList{q->value(0), q->value(1), q->value(2), q->value(3)};
+    return linhas;
+}
+
+// The restored database gets the live sessions back: those the archive carried were of another time.
+void RegravarSessoes(TfdmApf& dm, const QList<QVariantList>& sessoes)
+{
+    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
+        return;
+    Transacao t(dm);
+    dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME <> ?"), {MarcadorSeguranca});
+    for (const QVariantList& linha : sessoes)
+        dm.InserirLinha(QStringLiteral("LOGON"), linha);
+    t.confirmar();
+}
 } // namespace
 
 QString SufixoAutoExtrator()
@@ -110,6 +140,53 @@ QString TextoFimRestauracao(int previstos, const ContagemRestauracao& contagem)
            TextoContagemRestauracao(contagem);
 }
 
+bool EhCompanheiroBase(const QString& arquivo, const QString& base)
+{
+    if (base.isEmpty())
+        return false;
+    for (const char* sufixo : CompanheirosBase)
+        if (arquivo == base + QLatin1String(sufixo))
+            return true;
+    return false;
+}
+
+CopiaConsistenteNoBackup::CopiaConsistenteNoBackup(TbsBackup& componente, const QString& nomeBase)
+    : m_componente(componente), m_achado(componente.OnFindFiles), m_inicio(componente.OnStartBackup)
+{
+    const auto ehBase = [nomeBase](const QString& arquivo) { return QFileInfo(arquivo).fileName() == nomeBase; };
+    m_componente.OnFindFiles = [this, nomeBase](TbsBackup* s, const QString& arquivo, const QString& data,
+                                                const QString& hora, qint64 tamanho, bool& acao) {
+        if (EhCompanheiroBase(arquivo, QFileInfo(arquivo).absolutePath() + QLatin1Char('/') + nomeBase))
+            acao = false;
+        if (acao && m_achado)
+            m_achado(s, arquivo, data, hora, tamanho, acao);
+    };
+    m_componente.OnStartBackup = [this, ehBase](TbsBackup* s, const QString& nome, const QString& unidade, bool& acao,
+                                                QStringList& lista) {
+        if (m_inicio)
+            m_inicio(s, nome, unidade, acao, lista);
+        for (const QString& arquivo : lista) {
+            if (!acao || !ehBase(arquivo))
+                continue;
+            try {
+                m_copias.push_back(std::make_unique<SnapshotBase>(arquivo));
+            } catch (const ErroSnapshot& e) {
+                m_erro = QString::fromStdString(e.what());
+                acao = false;
+                return;
+            }
+            s->SubstituirOrigem(arquivo, m_copias.back()->Copia());
+        }
+    };
+}
+
+CopiaConsistenteNoBackup::~CopiaConsistenteNoBackup()
+{
+    m_componente.OnFindFiles = m_achado;
+    m_componente.OnStartBackup = m_inicio;
+    m_componente.LimparOrigens();
+}
+
 // ---- ServicoBackup ---------------------------------------------------------------------
 
 ServicoBackup::ServicoBackup(TfdmApf& dm)
@@ -138,11 +215,8 @@ bool ServicoBackup::Gravar(const QStringList& especificacoes, const QString& pas
     std::unique_ptr<SnapshotBase> copia;
     c.OnFindFiles = [&](TbsBackup* s, const QString& arquivo, const QString& data, const QString& hora, qint64 tamanho,
                         bool& acao) {
-        if (ArquivoDeTrava(arquivo))
+        if (ArquivoDeTrava(arquivo) || EhCompanheiroBase(arquivo, base))
             acao = false;
-        for (const char* sufixo : CompanheirosBase)
-            if (!base.isEmpty() && arquivo == base + QLatin1String(sufixo))
-                acao = false;
         if (acao && achado)
             achado(s, arquivo, data, hora, tamanho, acao);
     };
@@ -185,6 +259,9 @@ bool ServicoBackup::Gravar(const QStringList& especificacoes, const QString& pas
     c.OnStartBackup = inicio;
     c.LimparOrigens();
     if (!ok) {
+        // Stopped with no error of its own: the user cancelled, and the unfinished file is already gone.
+        if (erro.isEmpty() && c.ErrorCode() == 0)
+            erro = MensagemBackupCancelado;
         caminho.clear();
         return false;
     }
@@ -219,6 +296,7 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
             dump = destino;
     };
 
+    const QList<QVariantList> sessoes = LerSessoes(m_dm);
     m_dm.Desconectar();
     const bool ok = c.RestoreFiles(ComBarra(pasta));
     c.OnDecompressFile = selecao;
@@ -244,11 +322,23 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     }
     try {
         VerificarEstrutura(m_dm);
+        RegravarSessoes(m_dm, sessoes);
     } catch (const ErroBanco& e) {
         erro = QString::fromStdString(e.what());
         return false;
     }
     return ok && dumpOk;
+}
+
+void RemoverSobrasTemporarias()
+{
+    const EstadoGlobal& g = uGlobal;
+    for (const QString& pasta : {g.PastaTemp, QDir::tempPath()})
+        if (!pasta.trimmed().isEmpty())
+            RemoverCopiasAbandonadas(pasta);
+    for (const QString& pasta : {g.PastaBackup, PastaArquivosBase()})
+        if (!pasta.trimmed().isEmpty())
+            GravacaoSegura::RemoverSobras(pasta);
 }
 
 QStringList EstacoesConectadas(TfdmApf& dm)
@@ -257,8 +347,36 @@ QStringList EstacoesConectadas(TfdmApf& dm)
     if (!dm.TabelaExiste(QStringLiteral("LOGON")))
         return estacoes;
     auto q = dm.AbrirConsulta(QStringLiteral("SELECT COMPUTER_NAME FROM LOGON WHERE COMPUTER_NAME <> ? ORDER BY COMPUTER_NAME"),
-                              {QStringLiteral("logon_name")});
+                              {MarcadorSeguranca});
     while (q->next())
         estacoes << q->value(0).toString();
     return estacoes;
+}
+
+QStringList OutrasSessoes(TfdmApf& dm)
+{
+    QStringList outras = EstacoesConectadas(dm);
+    outras.removeAll(NomeSessao());
+    return outras;
+}
+
+QString PerguntaSubstituirBase(const QString& arquivo)
+{
+    const QDateTime data = QFileInfo(arquivo).lastModified();
+    return QStringLiteral("Substituir a base de dados atual pelo backup de %1?")
+        .arg(data.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+}
+
+bool EscreveBaseAtual(TfdmApf& dm, const QString& nome, const QString& pastaDestino)
+{
+    const QString base = dm.tipoBase() == TipoBase::SQLite ? QFileInfo(ArquivoBaseSQLite(dm)).fileName() : ArquivoDumpPostgres;
+    return !base.isEmpty() && nome.compare(base, Qt::CaseInsensitive) == 0
+        && Limpo(pastaDestino).compare(Limpo(PastaArquivosBase()), Qt::CaseInsensitive) == 0;
+}
+
+QString TextoBaseEmUso(const QStringList& sessoes)
+{
+    return QStringLiteral("A base de dados está em uso pelas estações: %1.\n"
+                          "Feche o Medirix nessas estações antes de restaurar.")
+        .arg(sessoes.join(QStringLiteral(", ")));
 }

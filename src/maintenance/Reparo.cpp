@@ -3,8 +3,10 @@
 #include "Catalogo.h"
 #include "ModuloDados.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -136,6 +138,29 @@ void gravarAuxiliar(const QString& arquivo, const QString& tabela, const QString
     QSqlDatabase::removeDatabase(conexao);
     if (erro.isValid())
         throw TraduzirErro(erro);
+}
+
+// The file of one auxiliary table for one run, in the temporary folder: its base name, the table and the time of
+// the run, never the name of an earlier file ("KEYVIOL_FASE_20261215_215300.DB", else "..._2.DB").
+QString arquivoDaExecucao(const QDir& pasta, const char* base, const QString& tabela, const QDateTime& quando)
+{
+    const QString raiz = QFileInfo(QLatin1String(base)).completeBaseName() + QLatin1Char('_') + tabela + QLatin1Char('_')
+        + quando.toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString extensao = QStringLiteral(".DB");
+    QString nome = raiz + extensao;
+    for (int n = 2; QFileInfo::exists(pasta.filePath(nome)); ++n)
+        nome = raiz + QLatin1Char('_') + QString::number(n) + extensao;
+    return pasta.filePath(nome);
+}
+
+// "1 registro <singular> movido para ..." / "2 registros <plural> movidos para ...".
+QString registrosMovidos(int quantos, const QString& singular, const QString& plural, const QString& arquivo)
+{
+    const bool um = quantos == 1;
+    return QStringLiteral("%1 %2 %3 %4 para %5")
+        .arg(quantos)
+        .arg(um ? QStringLiteral("registro") : QStringLiteral("registros"), um ? singular : plural,
+             um ? QStringLiteral("movido") : QStringLiteral("movidos"), QDir::toNativeSeparators(arquivo));
 }
 
 } // namespace
@@ -302,6 +327,17 @@ QString MensagemVerificacao(int status)
     }
 }
 
+QString MensagemVerificacao(const ResultadoVerificacao& r)
+{
+    const int n = int(r.problemas.size());
+    const QString quantos = n == 1 ? QStringLiteral("1 problema encontrado") : QStringLiteral("%1 problemas encontrados").arg(n);
+    if (r.status == 1)
+        return QStringLiteral("Verificação concluída: %1. Use \"Reparar\" para corrigir.").arg(quantos);
+    if (r.status == 3 && n > 0)
+        return QStringLiteral("Verificação concluída: %1; a tabela deve ser reparada manualmente.").arg(quantos);
+    return MensagemVerificacao(r.status);
+}
+
 ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString& pastaTemp)
 {
     ResultadoReparo r;
@@ -344,7 +380,9 @@ ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString&
                 linhas.push_back(linha);
             }
         }
-        gravarAuxiliar(pasta.filePath(QLatin1String(ArquivoBackupReparo)), layout->nome, colunas, todas);
+        const QDateTime quando = QDateTime::currentDateTime();
+        r.arquivoBackup = arquivoDaExecucao(pasta, ArquivoBackupReparo, layout->nome, quando);
+        gravarAuxiliar(r.arquivoBackup, layout->nome, colunas, todas);
 
         dm.ExecutarComando(QStringLiteral("DROP TABLE %1").arg(id));
         dm.CriarTabela(*layout);
@@ -359,14 +397,25 @@ ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString&
                 (e.codigo() == ErroChaveDuplicada ? duplicadas : problemas).push_back(linha);
             }
         }
+        // Only the tables that received rows are written, each under a name of its own.
         const QStringList nomes = layout->nomesColunas();
-        gravarAuxiliar(pasta.filePath(QLatin1String(ArquivoChavesVioladas)), layout->nome, nomes, duplicadas);
-        gravarAuxiliar(pasta.filePath(QLatin1String(ArquivoProblemas)), layout->nome, nomes, problemas);
+        if (!duplicadas.empty()) {
+            r.arquivoDuplicados = arquivoDaExecucao(pasta, ArquivoChavesVioladas, layout->nome, quando);
+            gravarAuxiliar(r.arquivoDuplicados, layout->nome, nomes, duplicadas);
+        }
+        if (!problemas.empty()) {
+            r.arquivoProblemas = arquivoDaExecucao(pasta, ArquivoProblemas, layout->nome, quando);
+            gravarAuxiliar(r.arquivoProblemas, layout->nome, nomes, problemas);
+        }
         tr.confirmar();
         r.duplicados = int(duplicadas.size());
         r.problemas = int(problemas.size());
         r.sucesso = true;
     } catch (const ErroBanco& e) {
+        // The table is as it was: the files of this run hold nothing anyone needs.
+        for (const QString& arquivo : {r.arquivoBackup, r.arquivoDuplicados, r.arquivoProblemas})
+            if (!arquivo.isEmpty())
+                QFile::remove(arquivo);
         r = ResultadoReparo{};
         r.erro = e.mensagemComCausa();
     }
@@ -375,7 +424,18 @@ ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString&
 
 QString MensagemReparo(const ResultadoReparo& r)
 {
-    return r.sucesso ? QStringLiteral("Tabela reparada com sucesso!") : QStringLiteral("Falha na reparação da tabela!");
+    if (!r.sucesso)
+        return QStringLiteral("Falha na reparação da tabela!");
+    QStringList linhas{QStringLiteral("Tabela reparada com sucesso!")};
+    if (r.duplicados > 0)
+        linhas << registrosMovidos(r.duplicados, QStringLiteral("com chave repetida"), QStringLiteral("com chave repetida"),
+                                   r.arquivoDuplicados);
+    if (r.problemas > 0)
+        linhas << registrosMovidos(r.problemas, QStringLiteral("recusado pela estrutura da tabela"),
+                                   QStringLiteral("recusados pela estrutura da tabela"), r.arquivoProblemas);
+    if (linhas.size() > 1)
+        linhas << QStringLiteral("Cópia da tabela antes da reparação: %1").arg(QDir::toNativeSeparators(r.arquivoBackup));
+    return linhas.join(QLatin1Char('\n'));
 }
 
 QStringList CompactarTabelas(TfdmApf& dm, const QStringList& tabelas)

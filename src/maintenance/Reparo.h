@@ -69,6 +69,8 @@ struct ResultadoVerificacao {
 ResultadoVerificacao VerificarTabela(TfdmApf& dm, const QString& tabela);
 /// The message line for a verification status.
 QString MensagemVerificacao(int status);
+/// The message line of a verification: the status's, with the number of problems found when there are any.
+QString MensagemVerificacao(const ResultadoVerificacao& r);
 
 struct ResultadoReparo {
     bool sucesso = false;
@@ -76,13 +78,16 @@ struct ResultadoReparo {
     int duplicados = 0; ///< rows moved to KEYVIOL.DB
     int problemas = 0;  ///< rows moved to PROBLEM.DB
     QString erro;       ///< why the rebuild failed (the table is then as it was)
+    QString arquivoBackup, arquivoDuplicados, arquivoProblemas; ///< the files of this run (empty: none written)
 };
 
-/// Rebuilds a catalogue table in one transaction: BACKUP.DB receives every row first; the table is created anew
-/// with its layout, key and indexes, and the rows go back one by one. The auxiliary tables are SQLite files in
-/// `pastaTemp`, each holding one table of the rebuilt table's name.
+/// Rebuilds a catalogue table in one transaction: the BACKUP file receives every row first; the table is created
+/// anew with its layout, key and indexes, and the rows go back one by one. The auxiliary tables are SQLite files in
+/// `pastaTemp`, each holding one table of the rebuilt table's name, named for the run ("KEYVIOL_FASE_<date>_<time>.DB")
+/// so that no run overwrites another's; KEYVIOL and PROBLEM files are written only when rows went there.
 ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString& pastaTemp);
-/// "Tabela reparada com sucesso!" or "Falha na reparação da tabela!".
+/// "Tabela reparada com sucesso!" (followed, when rows were moved, by how many went to which file and where the copy
+/// of the table is) or "Falha na reparação da tabela!".
 QString MensagemReparo(const ResultadoReparo& r);
 
 /// Packs tables: one line per table, "Compactada: " + name or "Erro ao compactar: " + name + " (cause)". The embedded store

@@ -3,6 +3,7 @@
 #include "Global.h"
 #include "ModuloDados.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,9 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -93,7 +97,43 @@ void Executar(const QString& programa, const QStringList& argumentos, const QStr
     }
 }
 
+const QString PrefixoCopia = QStringLiteral("medirix-copia-");
+
+// The folder the copies go to: the program's Temp folder, or the system's when the program folder is unknown.
+QString pastaDasCopias()
+{
+    const QString temp = uGlobal.PastaTemp;
+    if (!temp.trimmed().isEmpty() && (QDir(temp).exists() || QDir().mkpath(temp)))
+        return QDir::cleanPath(temp);
+    return QDir::tempPath();
+}
+
+bool processoAtivo(qint64 processo)
+{
+    return processo > 0 && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
+}
+
 } // namespace
+
+int RemoverCopiasAbandonadas(const QString& pasta)
+{
+    int removidas = 0;
+    const QFileInfoList pastas = QDir(pasta).entryInfoList({PrefixoCopia + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& p : pastas) {
+        const QString resto = p.fileName().mid(PrefixoCopia.size());
+        bool numero = false;
+        const qint64 processo = resto.left(resto.indexOf(QLatin1Char('-'))).toLongLong(&numero);
+        if (numero && !processoAtivo(processo) && QDir(p.filePath()).removeRecursively())
+            ++removidas;
+    }
+    return removidas;
+}
+
+SnapshotBase::SnapshotBase()
+    : m_pasta(pastaDasCopias() + QLatin1Char('/') + PrefixoCopia + QString::number(QCoreApplication::applicationPid())
+              + QStringLiteral("-XXXXXX"))
+{
+}
 
 QString ArquivoBaseSQLite(TfdmApf& dm)
 {
@@ -103,6 +143,7 @@ QString ArquivoBaseSQLite(TfdmApf& dm)
 }
 
 SnapshotBase::SnapshotBase(TfdmApf& dm)
+    : SnapshotBase()
 {
     if (!m_pasta.isValid())
         throw ErroSnapshot(QStringLiteral("Erro ao criar a pasta temporária do backup.").toStdString());
@@ -120,6 +161,16 @@ SnapshotBase::SnapshotBase(TfdmApf& dm)
                                    << QStringLiteral("--file=") + m_copia
                                    << QStringLiteral("--dbname=") + dm.dbApf().databaseName(),
              QStringLiteral("Erro ao copiar a base de dados %1").arg(dm.dbApf().databaseName()));
+}
+
+SnapshotBase::SnapshotBase(const QString& arquivoSQLite)
+    : SnapshotBase()
+{
+    if (!m_pasta.isValid())
+        throw ErroSnapshot(QStringLiteral("Erro ao criar a pasta temporária do backup.").toStdString());
+    m_nomeArquivado = QDir::cleanPath(QFileInfo(arquivoSQLite).absoluteFilePath());
+    m_copia = m_pasta.filePath(QFileInfo(m_nomeArquivado).fileName());
+    CopiarSQLite(m_nomeArquivado, m_copia);
 }
 
 QString SnapshotBase::Descricao(TfdmApf& dm)

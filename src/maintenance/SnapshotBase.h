@@ -1,7 +1,9 @@
 #pragma once
 // A consistent copy of the live database, taken without stopping the workstations that write it: the
 // SQLite backup API on the embedded store (one read transaction, so every committed row and no half of a
-// transaction), pg_dump on PostgreSQL. The copy lives in a temporary folder that goes with the object.
+// transaction), pg_dump on PostgreSQL. The copy lives in a folder of the program's Temp folder (the system's when
+// the program folder is unknown) that goes with the object; its name carries the process number, so that the next
+// start removes what a killed run left.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ class SnapshotBase {
 public:
     /// Takes the copy of the database `dm` is connected to; throws ErroSnapshot.
     explicit SnapshotBase(TfdmApf& dm);
+    /// Takes the copy of a SQLite database file, archived under that file's name; throws ErroSnapshot.
+    explicit SnapshotBase(const QString& arquivoSQLite);
 
     /// The copy: a SQLite file, or a pg_dump archive in its custom format.
     const QString& Copia() const { return m_copia; }
@@ -32,11 +36,15 @@ public:
     static QString Descricao(TfdmApf& dm);
 
 private:
+    SnapshotBase();
     QTemporaryDir m_pasta;
     QString m_copia;
     QString m_nomeArquivado;
 };
 
+/// Removes the copies that runs killed before they could clean up left in the folder (those of processes still
+/// running are kept); returns how many went.
+int RemoverCopiasAbandonadas(const QString& pasta);
 /// The live SQLite database file of `dm` (empty on PostgreSQL).
 QString ArquivoBaseSQLite(TfdmApf& dm);
 /// Loads a pg_dump archive into the database `dm` is configured for (the connection must be closed):

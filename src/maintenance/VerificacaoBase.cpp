@@ -120,7 +120,7 @@ RelatorioVerificacao AnalisarBase(TfdmApf& dm)
             ++r.erros;
         r.linhas << QStringLiteral("   - OK: ") + mensagem;
     }
-    r.linhas << QStringLiteral("   ! Operação concluída!");
+    r.linhas << QStringLiteral("   ! Operação concluída!") << QString() << TextoProblemasEncontrados(r.erros);
     return r;
 }
 
@@ -148,6 +148,14 @@ RelatorioVerificacao RecriarBase(TfdmApf& dm, const QString& script)
             r.linhas << QString();
         }
     }
-    r.linhas << QStringLiteral("! Operação concluída!");
+    r.linhas << QStringLiteral("! Operação concluída!") << QString() << TextoProblemasEncontrados(r.erros);
     return r;
+}
+
+QString TextoProblemasEncontrados(int problemas)
+{
+    if (problemas == 0)
+        return QStringLiteral("Nenhum problema encontrado.");
+    return problemas == 1 ? QStringLiteral("1 problema encontrado.")
+                          : QStringLiteral("%1 problemas encontrados.").arg(problemas);
 }

@@ -19,6 +19,8 @@ struct RelatorioVerificacao {
     QString texto() const { return linhas.join(QStringLiteral("\r\n")); }
 };
 
+/// The last line of a report: how many problems the run found ("Nenhum problema encontrado." for none).
+QString TextoProblemasEncontrados(int problemas);
 /// Report background: cream, or aqua when the run counted errors.
 QColor CorRelatorio(int erros);
 

@@ -12,7 +12,9 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -259,6 +261,33 @@ bool UnidadePronta(const QString& pasta)
 // ---- Operating system ------------------------------------------------------
 
 QString NomeComputador() { return QSysInfo::machineHostName(); }
+
+QString NomeSessao()
+{
+    constexpr int Largura = 50; // LOGON.COMPUTER_NAME
+    const QString processo = QLatin1Char('#') + QString::number(QCoreApplication::applicationPid());
+    return NomeComputador().left(Largura - int(processo.size())) + processo;
+}
+
+bool PartesSessao(const QString& sessao, QString& computador, qint64& processo)
+{
+    const qsizetype cerquilha = sessao.lastIndexOf(QLatin1Char('#'));
+    if (cerquilha <= 0)
+        return false;
+    bool numero = false;
+    processo = sessao.mid(cerquilha + 1).trimmed().toLongLong(&numero);
+    if (!numero || processo <= 0)
+        return false;
+    computador = sessao.left(cerquilha);
+    return true;
+}
+
+bool ProcessoAtivo(qint64 processo)
+{
+    if (processo <= 0)
+        return false;
+    return ::kill(pid_t(processo), 0) == 0 || errno == EPERM;
+}
 
 QString NomeUsuarioSistema()
 {

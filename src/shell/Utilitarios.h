@@ -75,6 +75,13 @@ bool UnidadePronta(const QString& pasta);
 
 QString NomeComputador();
 QString NomeUsuarioSistema();
+/// The session of this running program in the logon table: the computer name and the process number
+/// ("estacao#1234"), at most 50 characters, so that two programs on one computer have a row each.
+QString NomeSessao();
+/// The computer and the process number of a session name; false for a name without a process number.
+bool PartesSessao(const QString& sessao, QString& computador, qint64& processo);
+/// True while a process of this computer with that number runs.
+bool ProcessoAtivo(qint64 processo);
 /// The system folder for temporary files, with a trailing separator.
 QString PastaTemporariaSistema();
 /// Drive mapping has no meaning here: validates the letter and does nothing else.

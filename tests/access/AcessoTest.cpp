@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_P(Acesso, AcessoConferidoPreencheOUsuarioEMarcaAConexao)
     EXPECT_TRUE(coluna("CONEXAO", 2).isEmpty()) << "sign-off empties the connection mark";
 }
 
-TEST_P(Acesso, TrocaDeSenhaDuraSoParaQuemNaoESupervisor)
+TEST_P(Acesso, TrocaDeSenhaNoAcessoDuraTambemParaOSupervisor)
 {
     VerificacaoAcesso v(dm());
     v.Iniciar();
@@ -199,21 +200,99 @@ TEST_P(Acesso, TrocaDeSenhaDuraSoParaQuemNaoESupervisor)
     ASSERT_TRUE(u.Ler());
     EXPECT_TRUE(u.SenhaConfere("Outra#9"));
 
-    // The supervisor hears "Senha alterada!" but the row is untouched and rebuilt at the next start.
+    // The supervisor's own change, signed on as 0, is the one way row 0 changes; the next start keeps it.
     const QString inicial = SenhaInicialSupervisor();
     VerificacaoAcesso s(dm());
     s.Iniciar();
     ASSERT_EQ(s.SairDaSenha("0", inicial), R::Conferido);
-    const QString senha0 = coluna("SENHA", 0);
+    const QString chave0 = coluna("CHAVE", 0);
     ASSERT_TRUE(s.IniciarTroca());
     EXPECT_EQ(s.SairDaSenha("0", "Mudei#0"), R::SenhaAlterada);
-    EXPECT_EQ(coluna("SENHA", 0), senha0);
+    EXPECT_NE(coluna("CHAVE", 0), chave0) << "a new salt";
+    EXPECT_EQ(s.SenhaConferida(), "Mudei#0");
     PrepararTabelasAcesso(dm());
     TUsuario s0(dm());
     s0.DefinirCodigo("0");
     ASSERT_TRUE(s0.Ler());
-    EXPECT_TRUE(s0.SenhaConfere(inicial));
-    EXPECT_FALSE(s0.SenhaConfere("Mudei#0"));
+    EXPECT_TRUE(s0.SenhaConfere("Mudei#0"));
+    EXPECT_FALSE(s0.SenhaConfere(inicial));
+    EXPECT_EQ(s0.Acesso(), "Supervisão");
+    EXPECT_EQ(s0.Status(), "A");
+}
+
+// A sign-on that is cancelled and a user who is inactive: the snapshot puts every signed-on value back.
+TEST(UsuarioConectado, RestauraTudoComoEstava)
+{
+    EstadoGlobal& g = uGlobal;
+    g.UsuarioAtual = "1";
+    g.NomeUsuarioAtual = "Ana";
+    g.NivelAcessoAtual = "Técnico";
+    g.StatusUsuarioAtual = "A";
+    g.PapelAtual = "Análise";
+    g.SinalAcesso = "OK";
+    const UsuarioConectado antes = UsuarioConectado::Atual();
+    g.UsuarioAtual = "9";
+    g.NomeUsuarioAtual.clear();
+    g.NivelAcessoAtual = "Supervisão";
+    g.StatusUsuarioAtual = "I";
+    g.PapelAtual.clear();
+    g.SinalAcesso.clear();
+    antes.Restaurar();
+    EXPECT_EQ(g.UsuarioAtual, "1");
+    EXPECT_EQ(g.NomeUsuarioAtual, "Ana");
+    EXPECT_EQ(g.NivelAcessoAtual, "Técnico");
+    EXPECT_EQ(g.StatusUsuarioAtual, "A");
+    EXPECT_EQ(g.PapelAtual, "Análise");
+    EXPECT_EQ(g.SinalAcesso, "OK");
+}
+
+struct SaidaCli {
+    int codigo = -1;
+    QString saida, erros;
+};
+
+// medirix-cli on the program folder of the test, with `entrada` as its standard input (not a terminal).
+SaidaCli Cli(const QString& pasta, const QStringList& argumentos, const QByteArray& entrada)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MEDIRIX_CLI), QStringList{QStringLiteral("--home"), pasta} + argumentos);
+    p.waitForStarted(30000);
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// An administrator who lost the supervisor's password (or found it taken over) gives it a new one with the rights
+// of the store; nothing changes on a refused password.
+TEST_P(Acesso, ResetSupervisorDevolveOAcesso)
+{
+    GravarSenhaSupervisor(dm(), "Perdida#1", MarcaConexaoHoje());
+    dm().ExecutarComando("UPDATE USUARIO SET ACESSO = ?, STATUS = ? WHERE CO_USUARIO = ?", {"Técnico", "I", 0});
+    const QString chave = coluna("CHAVE", 0);
+    for (const QByteArray& recusada : {QByteArray(""), QByteArray("   \n"), QByteArray("MuitoComprida#123\n")}) {
+        const SaidaCli r = Cli(base_.pasta(), {"reset-supervisor"}, recusada);
+        EXPECT_EQ(r.codigo, 1) << recusada.constData() << r.erros.toStdString();
+        EXPECT_EQ(coluna("CHAVE", 0), chave) << "nothing changes";
+    }
+    EXPECT_EQ(Cli(base_.pasta(), {"reset-supervisor", "demais"}, "Nova#0\n").codigo, 2);
+
+    const SaidaCli r = Cli(base_.pasta(), {"reset-supervisor"}, "Nova#0\n");
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    VerificacaoAcesso v(dm());
+    v.Iniciar();
+    EXPECT_EQ(v.SairDaSenha("0", "Perdida#1"), R::NaoRegistrado);
+    EXPECT_EQ(v.SairDaSenha("0", "Nova#0"), R::Conferido);
+    EXPECT_EQ(uGlobal.NivelAcessoAtual, "Supervisão") << "level and status are the supervisor's again";
+    EXPECT_EQ(uGlobal.StatusUsuarioAtual, "A");
+    PrepararTabelasAcesso(dm());
+    TUsuario s0(dm());
+    s0.DefinirCodigo("0");
+    ASSERT_TRUE(s0.Ler());
+    EXPECT_TRUE(s0.SenhaConfere("Nova#0")) << "the next start keeps it";
 }
 
 TEST(DesfechoAcesso, OrdemDasSaidas)
@@ -361,6 +440,28 @@ TEST_P(Acesso, SenhaInicialSoNoArquivoDoDono)
                                                   | QFileDevice::ReadGroup);
     SenhaInicialSupervisor();
     EXPECT_TRUE(SoDoDono(uGlobal.ArquivoIni));
+}
+
+// Medirix.ini copied from another workstation keeps that file's mode: at start the program closes it whenever it
+// holds the supervisor's password, also when the database already has its digest and the password is not read.
+TEST_P(Acesso, ArquivoComSenhaFechadoAOutrosNaAbertura)
+{
+    const auto abrirAOutros = [] {
+        QFile::setPermissions(uGlobal.ArquivoIni, QFile::permissions(uGlobal.ArquivoIni) | QFileDevice::ReadOther
+                                                      | QFileDevice::ReadGroup);
+    };
+    ApagarChaveIni(uGlobal.ArquivoIni, "CurrentVersion", "SupervisorPassword");
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "DiasBackup", "7");
+    abrirAOutros();
+    EXPECT_TRUE(ProtegerArquivoSenhaSupervisor(uGlobal.ArquivoIni).isEmpty());
+    EXPECT_FALSE(SoDoDono(uGlobal.ArquivoIni)) << "a file without the password is left as it is";
+
+    GravarIni(uGlobal.ArquivoIni, "CurrentVersion", "SupervisorPassword", "Copiada#1");
+    abrirAOutros();
+    ASSERT_FALSE(SoDoDono(uGlobal.ArquivoIni));
+    EXPECT_TRUE(ProtegerArquivoSenhaSupervisor(uGlobal.ArquivoIni).isEmpty());
+    EXPECT_TRUE(SoDoDono(uGlobal.ArquivoIni));
+    EXPECT_TRUE(ProtegerArquivoSenhaSupervisor(base_.pasta() + "/inexistente.ini").isEmpty());
 }
 
 INSTANCIAR_NAS_DUAS_BASES(Acesso);

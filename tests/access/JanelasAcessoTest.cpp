@@ -104,7 +104,7 @@ protected:
                     d.findChild<QPushButton*>("btnCancelar")->click();
             }
             entrar_ = true;
-            linhasDesteComputador_ = contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeComputador()});
+            linhasDesteComputador_ = contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeSessao()});
         });
     }
     void TearDown() override
@@ -234,7 +234,7 @@ TEST_P(JanelasAcesso, SenhaErradaTresVezesEsgotaOLimite)
     EXPECT_EQ(mensagens_, (QStringList{"Usuário não registrado!", "Usuário não registrado!", "Limite esgotado!"}));
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
     EXPECT_EQ(linhasDesteComputador_, 1) << "closing the dialog registers the computer";
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeComputador()}), 0)
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeSessao()}), 0)
         << "the program ends through the close path, which removes the row";
 
     // A valid code with a wrong password, then the dialog closed: nobody is signed on and the program ends.
@@ -247,7 +247,7 @@ TEST_P(JanelasAcesso, SenhaErradaTresVezesEsgotaOLimite)
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
 }
 
-TEST_P(JanelasAcesso, TrocaDeSenhaDoSupervisorNaoDura)
+TEST_P(JanelasAcesso, TrocaDeSenhaDoSupervisorDuraPeloProprioAcesso)
 {
     const QString inicial = SenhaInicialSupervisor();
     TfdmApf& base = dm();
@@ -270,12 +270,79 @@ TEST_P(JanelasAcesso, TrocaDeSenhaDoSupervisorNaoDura)
     EXPECT_EQ(uGlobal.SinalAcesso, "OK");
     QString depois;
     base.ConsultarValor("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?", depois, {0});
-    EXPECT_EQ(depois, digesto);
+    EXPECT_NE(depois, digesto);
     PrepararTabelasAcesso(base);
     auto q = base.AbrirConsulta("SELECT SENHA, CHAVE FROM USUARIO WHERE CO_USUARIO = ?", {0});
     ASSERT_TRUE(q->next());
-    EXPECT_TRUE(SenhaConfere(inicial, q->value(0).toString(), q->value(1).toString()));
-    EXPECT_FALSE(SenhaConfere("Mud#2024", q->value(0).toString(), q->value(1).toString()));
+    EXPECT_FALSE(SenhaConfere(inicial, q->value(0).toString(), q->value(1).toString()));
+    EXPECT_TRUE(SenhaConfere("Mud#2024", q->value(0).toString(), q->value(1).toString())) << "kept at the next start";
+}
+
+// Another "Supervisão" user may register users but never changes row 0: not its password, level or status.
+TEST_P(JanelasAcesso, OutroSupervisaoNaoTomaAContaDoSupervisor)
+{
+    const QString inicial = SenhaInicialSupervisor();
+    usuario(5, "Sara Supervisora", "Supervisão", "Usr#2024");
+    TfMain w;
+    ASSERT_TRUE(iniciar(w, "5", "Usr#2024"));
+    ASSERT_TRUE(w.acao(C::RegistrarUsuario)->isEnabled());
+    QString digesto;
+    dm().ConsultarValor("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?", digesto, {0});
+    auto* j = new TfUsuarioRegistrar;
+    Ativar(j);
+    int linha0 = -1;
+    for (int i = 0; i < j->Conjunto()->rowCount(); ++i)
+        if (j->Conjunto()->valor(i, "CO_USUARIO").toString() == "0")
+            linha0 = i;
+    ASSERT_GE(linha0, 0);
+    j->DefinirLinhaAtual(linha0);
+    mensagens_.clear();
+    Teclar(j, Qt::Key_F3);
+    EXPECT_EQ(mensagens_, QStringList{TfUsuarioRegistrar::RecusaAlterarSupervisor});
+    EXPECT_FALSE(j->EmEdicao());
+    j->findChild<QLineEdit*>("edtSenha")->setText("Alt#2024");
+    j->findChild<QLineEdit*>("edtSituacao")->setText("I");
+    Teclar(j, Qt::Key_F5);
+    j->Fechar();
+    w.close();
+
+    PrepararTabelasAcesso(dm());
+    auto q = dm().AbrirConsulta("SELECT SENHA, CHAVE, ACESSO, STATUS FROM USUARIO WHERE CO_USUARIO = ?", {0});
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toString(), digesto);
+    EXPECT_TRUE(SenhaConfere(inicial, q->value(0).toString(), q->value(1).toString())) << "the supervisor still signs on";
+    EXPECT_FALSE(SenhaConfere("Alt#2024", q->value(0).toString(), q->value(1).toString()));
+    EXPECT_EQ(q->value(2).toString(), "Supervisão");
+    EXPECT_EQ(q->value(3).toString(), "A");
+}
+
+// Novo Acesso -> Cancelar: the previous user, level and role stay exactly as they were, whoever was typed (an
+// inactive "Supervisão" user included); the one typed is not left marked as connected.
+TEST_P(JanelasAcesso, NovoAcessoCanceladoMantemOUsuarioAnterior)
+{
+    usuario(6, "Ivo Inativo", "Supervisão", "Usr#2024", "I");
+    TfMain w;
+    ASSERT_TRUE(iniciar(w, "1", "Tec#2024"));
+    ASSERT_FALSE(w.acao(C::RegistrarUsuario)->isEnabled());
+    for (const Digitacao& d : {Digitacao{"6", "Usr#2024"}, Digitacao{"2", "Ger#2024"}}) {
+        digitacoes_ = {d};
+        entrar_ = false;
+        w.Executar(C::NovoAcesso);
+        EXPECT_EQ(uGlobal.UsuarioAtual, "1") << d.codigo.toStdString();
+        EXPECT_EQ(uGlobal.NomeUsuarioAtual, "Tina Técnica");
+        EXPECT_EQ(uGlobal.NivelAcessoAtual, "Técnico");
+        EXPECT_EQ(uGlobal.StatusUsuarioAtual, "A");
+        EXPECT_FALSE(w.acao(C::RegistrarUsuario)->isEnabled());
+        EXPECT_FALSE(w.acao(C::RegistrarProjeto)->isEnabled());
+        EXPECT_FALSE(abre(w, C::RegistrarUsuario));
+        QString conexao = "x";
+        dm().ConsultarValor("SELECT CONEXAO FROM USUARIO WHERE CO_USUARIO = ?", conexao, {d.codigo.toInt()});
+        EXPECT_TRUE(conexao.isEmpty()) << "the cancelled user is not left connected";
+        dm().ConsultarValor("SELECT CONEXAO FROM USUARIO WHERE CO_USUARIO = ?", conexao, {1});
+        EXPECT_FALSE(conexao.isEmpty()) << "the previous user stays signed on";
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE NO_USUARIO = ?", {"Tina Técnica"}), 1);
+    }
+    w.close();
 }
 
 TEST_P(JanelasAcesso, NovoAcessoTrocaOUsuarioESaiDoAnterior)
@@ -291,7 +358,7 @@ TEST_P(JanelasAcesso, NovoAcessoTrocaOUsuarioESaiDoAnterior)
     dm().ConsultarValor("SELECT CONEXAO FROM USUARIO WHERE CO_USUARIO = ?", conexao, {2});
     EXPECT_TRUE(conexao.isEmpty()) << "the previous user was signed off";
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ? AND NO_USUARIO = ?",
-                     {NomeComputador(), "Tina Técnica"}),
+                     {NomeSessao(), "Tina Técnica"}),
               1)
         << "one row per computer, with the latest user";
 }
@@ -578,6 +645,90 @@ TEST_P(JanelasAcesso, DuasEstacoesNaMesmaBase)
     EXPECT_TRUE(computadores().isEmpty());
     EXPECT_TRUE(NivelSegurancaAtivo(dm()));
     j->Fechar();
+}
+
+// Two programs on one program folder and one computer: each has its own logon row, closing one keeps the other's,
+// and a restore of the database refuses without --force while one is signed on.
+TEST_P(JanelasAcesso, DuasInstanciasNoMesmoComputador)
+{
+    const auto instancia = [this](QProcess& p, const QString& codigo, const QString& senha) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(MEDIRIX_ESTACAO), {base_.pasta(), "-", codigo, senha});
+        return p.waitForStarted(10000) && p.waitForReadyRead(60000) && p.readLine().trimmed() == "PRONTO";
+    };
+    const auto cli = [this](const QStringList& argumentos) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(MEDIRIX_CLI), QStringList{"--home", base_.pasta()} + argumentos);
+        p.waitForFinished(120000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAll()));
+    };
+    const auto sessao = [](const QProcess& p) { return NomeComputador() + "#" + QString::number(p.processId()); };
+    const auto usuarios = [this] {
+        QStringList r;
+        for (const SessaoLogon& s : ListarLogons(dm()))
+            r << s.usuario;
+        r.sort();
+        return r;
+    };
+    const auto [codigoBackup, textoBackup] = cli({"backup-db", "--title", "antes"});
+    ASSERT_EQ(codigoBackup, 0) << textoBackup.toStdString();
+    const QString arquivo = textoBackup.trimmed().split('\n').last();
+
+    QProcess a, b;
+    ASSERT_TRUE(instancia(a, "1", "Tec#2024"));
+    ASSERT_TRUE(instancia(b, "2", "Ger#2024"));
+    EXPECT_EQ(usuarios(), (QStringList{"Gino Gerente", "Tina Técnica"})) << "a row for each program";
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {sessao(a)}), 1);
+
+    a.write("sair\n");
+    ASSERT_TRUE(a.waitForFinished(30000));
+    EXPECT_EQ(a.exitCode(), 0);
+    EXPECT_EQ(usuarios(), QStringList{"Gino Gerente"}) << "closing one keeps the other's row";
+
+    const auto [recusa, textoRecusa] = cli({"restore-db", arquivo});
+    EXPECT_EQ(recusa, 1) << textoRecusa.toStdString();
+    EXPECT_TRUE(textoRecusa.contains(sessao(b))) << textoRecusa.toStdString();
+
+    const auto [forcado, textoForcado] = cli({"restore-db", arquivo, "--force"});
+    EXPECT_EQ(forcado, 0) << textoForcado.toStdString();
+    dm().Desconectar();
+    dm().Conectar();
+    EXPECT_EQ(usuarios(), QStringList{"Gino Gerente"}) << "the restore keeps the live session rows";
+    b.write("sair\n");
+    b.waitForFinished(30000);
+}
+
+// A program of this computer that stopped without closing leaves a row that the next sign-on here removes;
+// rows of running programs and of other computers stay.
+TEST_P(JanelasAcesso, SessaoDeProgramaEncerradoSaiNaProximaEntrada)
+{
+    QProcess morto;
+    morto.start(QStringLiteral(MEDIRIX_ESTACAO), {});
+    ASSERT_TRUE(morto.waitForStarted(30000));
+    const qint64 processo = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished(30000));
+    const QString encerrada = NomeComputador() + "#" + QString::number(processo);
+    dm().InserirLinha("LOGON", {encerrada, "x", "01/01/2026 09:00:00", "Antigo"});
+    dm().InserirLinha("LOGON", {"outro-computador#1", "y", "01/01/2026 09:00:00", "Outro"});
+    dm().InserirLinha("LOGON", {NomeComputador() + "#1", "z", "01/01/2026 09:00:00", "Init"}); // process 1 runs
+    EXPECT_TRUE(SessaoDesteComputadorEncerrada(NomeComputador() + "#999999999"));
+    EXPECT_FALSE(SessaoDesteComputadorEncerrada(NomeSessao()));
+    EXPECT_FALSE(SessaoDesteComputadorEncerrada("outro-computador#999999999"));
+    EXPECT_FALSE(SessaoDesteComputadorEncerrada(NomeComputador()));
+    TfMain w;
+    ASSERT_TRUE(iniciar(w, "1", "Tec#2024"));
+    QStringList computadores;
+    for (const SessaoLogon& s : ListarLogons(dm()))
+        computadores << s.computador;
+    computadores.sort();
+    QStringList esperados{"outro-computador#1", NomeComputador() + "#1", NomeSessao()};
+    esperados.sort();
+    EXPECT_EQ(computadores, esperados);
+    w.close();
 }
 
 // After every test that typed passwords: none of them is in any file of the program folder (database, settings,

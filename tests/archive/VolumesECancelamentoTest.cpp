@@ -1,8 +1,11 @@
 // Archives spread over volumes, and runs cancelled in the middle.
 
 #include "AjudaArquivo.h"
+#include "GravacaoSegura.h"
+#include "MensagensArquivo.h"
 #include "FormatoArquivo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +174,39 @@ TEST_F(Cancelamento, BackupCanceladoNoMeioNaoDeixaArquivoNovo)
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(LerTudo(Arquivo()), "backup anterior");
     EXPECT_EQ(QDir(Caminho("arq")).entryList(QDir::Files | QDir::Hidden), QStringList({"backup.qxk"}));
+}
+
+// A device with no space left: the message says the disk is full and where, not "Erro ao criar...".
+TEST_F(Cancelamento, SemEspacoDizDiscoCheioEOnde)
+{
+    Criar("d/a.bin", BytesAleatorios(4 * 16384));
+    QFile cheio(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(cheio.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_FALSE(componente.BackupToStream({Caminho("d/a.bin")}, &cheio));
+    EXPECT_EQ(componente.ErrorCode(), int(msgDiscoCheio));
+    EXPECT_EQ(mensagens, QStringList{MensagemArquivo(msgDiscoCheio, lgPortuguese, QStringLiteral("/dev"))});
+    EXPECT_TRUE(mensagens.value(0).startsWith(QStringLiteral("Disco cheio: não há espaço para gravar em /dev.")));
+}
+
+// Unfinished files of this computer's killed runs are removed; those of a running program, of another computer
+// sharing the folder, and other files stay.
+TEST_F(Cancelamento, SobrasDeExecucoesMortasSaemAsDosVivosFicam)
+{
+    const QString pasta = Caminho("arq");
+    QDir().mkpath(pasta);
+    const QString marca = GravacaoSegura::MarcaProcesso();
+    const QString computador = marca.mid(marca.indexOf(QLatin1Char('@')) + 1);
+    const QString viva = QStringLiteral(".backup.qxk.%1-abc.tmp").arg(marca);
+    const QString outroComputador = QStringLiteral(".backup.qxk.999999999@outrocomputador-x2.tmp");
+    for (const QString& nome : {QStringLiteral(".backup.qxk.999999999@%1-x1.tmp").arg(computador), viva, outroComputador,
+                                QStringLiteral("outro.tmp"), QStringLiteral(".backup.qxk.semnumero.tmp")})
+        Criar("arq/" + nome, "parcial");
+    EXPECT_EQ(GravacaoSegura::RemoverSobras(pasta), 1);
+    QStringList ficaram = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    ficaram.sort();
+    QStringList esperadas{viva, outroComputador, QStringLiteral("outro.tmp"), QStringLiteral(".backup.qxk.semnumero.tmp")};
+    esperadas.sort();
+    EXPECT_EQ(ficaram, esperadas);
 }
 
 TEST_F(Cancelamento, InicioOuPrimeiroProgressoRecusadosNaoTerminam)

@@ -5,16 +5,26 @@
 #include "BaseDeTeste.h"
 #include "BackupBase.h"
 #include "Global.h"
+#include "GravacaoSegura.h"
 #include "ModuloDados.h"
 #include "ServidorPostgres.h"
 #include "SnapshotBase.h"
+#include "Utilitarios.h"
 #include "VerificacaoBase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlDatabase>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <csignal>
+#include <vector>
 
 namespace {
 
@@ -111,6 +121,103 @@ TEST_P(BackupBase, BackupDuranteEscritaDeOutroProcessoRestauraTudoQueFoiConfirma
     EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
 }
 
+// medirix-cli backup of the database folder while another process writes: five archives, each with the
+// database's consistent copy and none of its journal files, each restoring to a database that passes the
+// integrity check.
+TEST_P(BackupBase, BackupDaPastaDaBaseSobEscritaGuardaCopiasIntegras)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server's database is no file of the folder
+    dm().ExecutarComando(QStringLiteral("CREATE TABLE ESCRITA (N INTEGER PRIMARY KEY, TEXTO VARCHAR(40))"));
+    QProcess escritor;
+    iniciarEscritor(escritor, 400000);
+    for (int espera = 0; valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")) < 300 && espera < 600; ++espera)
+        QThread::msleep(50);
+    ASSERT_GE(valor(QStringLiteral("SELECT COUNT(*) FROM ESCRITA")), 300) << "o outro processo não escreveu";
+    for (int i = 0; i < 5; ++i) {
+        const QString arquivo = base_.pasta() + QStringLiteral("cli%1.qxk").arg(i);
+        QProcess cli;
+        cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), base_.pasta(), QStringLiteral("backup"), arquivo,
+                                               PastaArquivosBase() + QStringLiteral("*")});
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+        TbsBackup leitor;
+        leitor.SetArchiveName(QFileInfo(arquivo).fileName());
+        leitor.SetArchivePath(QFileInfo(arquivo).absolutePath());
+        QStringList conteudo;
+        leitor.ListEntries(conteudo);
+        ASSERT_FALSE(conteudo.filter(QStringLiteral("medirix.db,"), Qt::CaseInsensitive).isEmpty()) << conteudo.join('\n').toStdString();
+        for (const char* diario : {"-journal", "-wal", "-shm"})
+            EXPECT_TRUE(conteudo.filter(QLatin1String(diario)).isEmpty()) << conteudo.join('\n').toStdString();
+
+        const QString destino = base_.pasta() + QStringLiteral("restaurada%1/").arg(i);
+        ASSERT_TRUE(QDir().mkpath(destino));
+        leitor.SetRestoreOption(roOverride);
+        leitor.SetRestorePath(rpAbsolute);
+        ASSERT_TRUE(leitor.RestoreFiles(destino));
+        const QString nome = QStringLiteral("copia%1").arg(i);
+        {
+            QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            copia.setDatabaseName(destino + TfdmApf::ArquivoBase);
+            ASSERT_TRUE(copia.open());
+            QSqlQuery q(copia);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok")) << "run " << i;
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MAX(N) FROM ESCRITA")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), q.value(1).toInt()) << "linhas faltando no meio";
+            EXPECT_GE(q.value(0).toInt(), 300);
+            copia.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    escritor.kill();
+    escritor.waitForFinished();
+}
+
+// The copy of the database lives in the program's Temp folder while the backup runs and goes with it; what a
+// killed run left there, in the backup folder or in the database folder is removed at the next start, and what
+// a running program is writing stays.
+TEST_P(BackupBase, CopiasNoTempDoProgramaESobrasRemovidasNaProximaAbertura)
+{
+    const QString temp = QDir::cleanPath(uGlobal.PastaTemp);
+    const QString desteProcesso = QStringLiteral("medirix-copia-%1-").arg(QCoreApplication::applicationPid());
+    {
+        SnapshotBase copia(dm());
+        EXPECT_EQ(QFileInfo(QFileInfo(copia.Copia()).absolutePath()).absolutePath(), temp) << copia.Copia().toStdString();
+        EXPECT_TRUE(QFileInfo(copia.Copia()).absolutePath().contains(desteProcesso)) << copia.Copia().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(copia.Copia()));
+    }
+    EXPECT_TRUE(QDir(temp).entryList({QStringLiteral("medirix-copia-*")}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    const auto criar = [](const QString& caminho) {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("parcial");
+    };
+    const QString morta = temp + QStringLiteral("/medirix-copia-999999999-abc123");
+    const QString viva = temp + QLatin1Char('/') + desteProcesso + QStringLiteral("xyz789");
+    criar(morta + QStringLiteral("/Medirix.db"));
+    criar(viva + QStringLiteral("/Medirix.db"));
+    const QString marca = GravacaoSegura::MarcaProcesso();
+    const QString morto = QStringLiteral("999999999@") + marca.mid(marca.indexOf(QLatin1Char('@')) + 1);
+    const QString arquivoMorto = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.%1-q1.tmp").arg(morto);
+    const QString baseMorta = ComBarra(PastaArquivosBase()) + QStringLiteral(".Medirix.db.%1-q2.tmp").arg(morto);
+    const QString arquivoVivo = ComBarra(uGlobal.PastaBackup) + QStringLiteral(".Medirix_01012026.qxk.%1-q3.tmp").arg(marca);
+    for (const QString& c : {arquivoMorto, baseMorta, arquivoVivo})
+        criar(c);
+
+    RemoverSobrasTemporarias();
+    EXPECT_FALSE(QFileInfo::exists(morta));
+    EXPECT_FALSE(QFileInfo::exists(arquivoMorto));
+    EXPECT_FALSE(QFileInfo::exists(baseMorta));
+    EXPECT_TRUE(QFileInfo::exists(viva)) << "a running program's copy stays";
+    EXPECT_TRUE(QFileInfo::exists(arquivoVivo));
+    QDir(viva).removeRecursively();
+    QFile::remove(arquivoVivo);
+}
+
 TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
 {
     dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"),
@@ -177,6 +284,40 @@ TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
 }
 
 INSTANCIAR_NAS_DUAS_BASES(BackupBase);
+
+// SIGTERM (or Ctrl+C) during medirix-cli backup: the run stops at its next chunk, says so and leaves no partial
+// archive behind.
+TEST(BackupInterrompido, SinalParaSemDeixarArquivoParcial)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    {
+        QFile f(pasta.filePath(QStringLiteral("grande.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        std::vector<quint32> bloco(1 << 20);
+        for (int i = 0; i < 24; ++i) { // 96 MB that do not compress
+            QRandomGenerator::global()->fillRange(bloco.data(), qsizetype(bloco.size()));
+            f.write(reinterpret_cast<const char*>(bloco.data()), qint64(bloco.size() * sizeof(quint32)));
+        }
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("maximum"),
+                                           pasta.filePath(QStringLiteral("grande.qxk")),
+                                           pasta.filePath(QStringLiteral("grande.bin"))});
+    ASSERT_TRUE(cli.waitForStarted(30000));
+    // The signal goes once the unfinished archive is on disk.
+    const auto parcial = [&pasta] {
+        return !QDir(pasta.path()).entryList({QStringLiteral(".grande.qxk.*.tmp")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int i = 0; i < 6000 && !parcial() && cli.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(parcial()) << "the backup ended before the signal could be sent";
+    ::kill(pid_t(cli.processId()), SIGTERM);
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Backup cancelado.")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grande.bin")});
+}
 
 TEST(RegrasBackup, TitulosETravas)
 {

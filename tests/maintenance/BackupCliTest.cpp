@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtEndian>
 
 namespace {
@@ -65,6 +68,27 @@ TEST_P(BackupCli, BackupImprimeOArquivoEAvancaOLembrete)
     EXPECT_EQ(Cli(base_.pasta(), {"backup-db", "--nada"}).codigo, 2);
 }
 
+// A database another program holds locked is said to be in use, not to lack the program's tables.
+TEST_P(BackupCli, BaseTravadaDizQueEstaEmUso)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server store has no file lock to hold
+    {
+        QSqlDatabase trava = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+        trava.setDatabaseName(dm().dbApf().databaseName());
+        ASSERT_TRUE(trava.open());
+        QSqlQuery q(trava);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << q.lastError().text().toStdString();
+        const Saida s = Cli(base_.pasta(), {"backup-db", "--title", "travada"});
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erros.contains(QStringLiteral("A base de dados está em uso por outro programa"))) << s.erros.toStdString();
+        EXPECT_FALSE(s.erros.contains(QStringLiteral("não contém as tabelas"))) << s.erros.toStdString();
+        q.exec(QStringLiteral("ROLLBACK"));
+        trava.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+}
+
 TEST_P(BackupCli, AutoExtratorTerminaComOTamanhoDoPrograma)
 {
     const Saida s = Cli(base_.pasta(), {"backup-db", "--sfx", "--title", "auto"});
@@ -118,7 +142,7 @@ TEST_P(BackupCli, RestauracaoRecusadaComEstacaoConectadaSalvoForce)
     EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Antes"));
     QString n;
     dm().ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?"), n, {QStringLiteral("OUTRA-ESTACAO")});
-    EXPECT_EQ(n, QStringLiteral("0"));
+    EXPECT_EQ(n, QStringLiteral("1")) << "the live session rows stay: the restore does not sign the other workstation off";
 
     EXPECT_EQ(Cli(base_.pasta(), {"restore-db"}).codigo, 2);
     EXPECT_EQ(Cli(base_.pasta(), {"restore-db", base_.pasta() + "nao-existe.qxk"}).codigo, 1);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,7 +111,9 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
     emit titulos->itemClicked(item);
     EXPECT_EQ(j->findChild<QLineEdit*>("edtTituloSelecionado")->text(), titulo);
     mensagens.clear();
+    caixas.proximas({QMessageBox::Yes});
     j->Recuperar();
+    EXPECT_EQ(caixas.textos.value(0), PerguntaSubstituirBase(uGlobal.PastaBackup + titulo));
     // The live database file is written over.
     EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, 1, 0})});
     ASSERT_TRUE(dm().conectado());
@@ -122,6 +125,73 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
     EXPECT_TRUE(textos.contains("Antes"));
     EXPECT_FALSE(textos.contains("APP2"));
     EXPECT_FALSE(textos.contains("Depois"));
+}
+
+// The simplified restore replaces the live database only after the question; while another session uses the
+// database it says so and goes on only on the supervisor's second, explicit answer; the live session rows stay.
+TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
+{
+    dm().InserirLinha("APLICATI", {"APP1", "Antes", "Ana", QVariant(), QVariant(), QVariant()});
+    // The archive carries a session row of its time; the live database has other ones.
+    dm().InserirLinha("LOGON", {"antiga-estacao#12", "ivo", "01/01/2026 09:00:00", "Ivo"});
+    RespostaCaixas caixas;
+    TfBackupRestore j(dm());
+    j.show();
+    j.Gravar();
+    const QString titulo = TituloPadraoBackup(QDate::currentDate());
+    ASSERT_TRUE(QFileInfo::exists(uGlobal.PastaBackup + titulo));
+    dm().ExecutarComando("DELETE FROM LOGON WHERE COMPUTER_NAME = ?", {"antiga-estacao#12"});
+    dm().ExecutarComando("UPDATE APLICATI SET NO_APLICATIVO = ?", {QStringLiteral("Depois")});
+    const auto nome = [this] {
+        QString n;
+        dm().ConsultarValor("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?", n, {"APP1"});
+        return n;
+    };
+    auto* titulos = j.findChild<QListWidget*>("lstTitulos");
+    QListWidgetItem* item = titulos->findItems(titulo, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    titulos->setCurrentItem(item);
+    emit titulos->itemClicked(item);
+
+    // No to the question: nothing happens.
+    mensagens.clear();
+    caixas.textos.clear();
+    caixas.proximas({QMessageBox::No});
+    j.Recuperar();
+    EXPECT_EQ(caixas.textos, QStringList{PerguntaSubstituirBase(uGlobal.PastaBackup + titulo)});
+    EXPECT_TRUE(caixas.textos.value(0).startsWith("Substituir a base de dados atual pelo backup de "));
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(nome(), "Depois");
+
+    // Another workstation signed on: a user other than the supervisor is refused after the question.
+    dm().InserirLinha("LOGON", {"outra-estacao#77", "rui", "01/02/2026 10:00:00", "Rui"});
+    dm().InserirLinha("LOGON", {NomeSessao(), "eu", "01/02/2026 10:00:00", "Eu"});
+    uGlobal.UsuarioAtual = "5";
+    caixas.textos.clear();
+    caixas.proximas({QMessageBox::Yes});
+    j.Recuperar();
+    EXPECT_EQ(mensagens, QStringList{TextoBaseEmUso({"outra-estacao#77"})}) << "this program's own row is no other session";
+    EXPECT_EQ(nome(), "Depois");
+
+    // The supervisor is asked a second time; No stops, Yes restores.
+    uGlobal.UsuarioAtual = "0";
+    mensagens.clear();
+    caixas.textos.clear();
+    caixas.proximas({QMessageBox::Yes, QMessageBox::No});
+    j.Recuperar();
+    ASSERT_EQ(caixas.textos.size(), 2);
+    EXPECT_TRUE(caixas.textos.at(1).startsWith(TextoBaseEmUso({"outra-estacao#77"}))) << caixas.textos.at(1).toStdString();
+    EXPECT_EQ(nome(), "Depois");
+    caixas.proximas({QMessageBox::Yes, QMessageBox::Yes});
+    j.Recuperar();
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, 1)});
+    ASSERT_TRUE(dm().conectado());
+    EXPECT_EQ(nome(), "Antes");
+    QStringList sessoes = EstacoesConectadas(dm());
+    sessoes.sort();
+    QStringList esperadas{"outra-estacao#77", NomeSessao()};
+    esperadas.sort();
+    EXPECT_EQ(sessoes, esperadas) << "the live sessions stay, none comes back from the archive";
 }
 
 TEST_P(JanelasBackup, RecuperarSemTituloAvisa)
@@ -168,15 +238,28 @@ TEST_P(JanelasBackup, AvancadaRestauraOsSelecionadosNaPastaIndicada)
     QDir().mkpath(destino);
     j.DefinirPastaAlternativa(destino);
     mensagens.clear();
+    caixas.textos.clear();
     j.RecuperarBackup();
+    EXPECT_TRUE(caixas.textos.isEmpty()) << "files that are not the live database are restored without the question";
     EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(2, {2, 0, 0})});
     QStringList escritos = QDir(destino).entryList(QDir::Files);
     escritos.sort();
     EXPECT_EQ(escritos, (QStringList{"a.txt", "c.txt"}));
     EXPECT_TRUE(dm().conectado());
+
+    // The database going back to its own folder is asked for first; No restores nothing.
+    grade->clearSelection();
+    j.DefinirPastaAlternativa(PastaArquivosBase());
+    mensagens.clear();
+    caixas.textos.clear();
+    caixas.proximas({QMessageBox::No});
+    j.RecuperarBackup();
+    EXPECT_EQ(caixas.textos, QStringList{PerguntaSubstituirBase(uGlobal.PastaBackup + titulo)});
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(PastaArquivosBase() + "a.txt"));
 }
 
-TEST_P(JanelasBackup, CancelarDuranteOBackupNaoDeixaArquivoNemMensagemDeConclusao)
+TEST_P(JanelasBackup, CancelarDuranteOBackupDizQueCancelouENaoDeixaArquivo)
 {
     const QString origem = base_.pasta() + "grande";
     QDir().mkpath(origem);
@@ -199,8 +282,9 @@ TEST_P(JanelasBackup, CancelarDuranteOBackupNaoDeixaArquivoNemMensagemDeConclusa
     caixas.proximas({QMessageBox::Yes});
     j.IniciarBackup();
     EXPECT_EQ(caixas.textos, QStringList{"Cancelar a operação?"});
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{"Backup cancelado."}) << "no completion message";
     EXPECT_FALSE(QFile::exists(ComBarra(uGlobal.PastaBackup) + TituloPadraoBackup(QDate::currentDate())));
+    EXPECT_EQ(QDir(uGlobal.PastaBackup).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "nor a hidden partial file";
     EXPECT_FALSE(cancelar->isEnabled());
     EXPECT_TRUE(dm().conectado());
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -181,11 +182,30 @@ TEST_P(JanelasManutencao, RepararMostraPropriedadesVerificaEReconstroi)
     EXPECT_TRUE(j.TamanhoMaximo()->text().startsWith(QStringLiteral("Tamanho máximo atual da tabela:")));
 
     j.BotaoVerificar()->click();
-    EXPECT_EQ(j.Mensagem()->text(), QStringLiteral("Verificação concluída: verificação completa."));
+    EXPECT_EQ(j.Mensagem()->text(),
+              QStringLiteral("Verificação concluída: 2 problemas encontrados. Use \"Reparar\" para corrigir."));
     j.BotaoReparar()->click();
-    EXPECT_EQ(j.Mensagem()->text(), "Tabela reparada com sucesso!");
+    // The message line and a box say how many rows left the table and where they are.
+    const QStringList keyviol = QDir(uGlobal.PastaTemp).entryList({"KEYVIOL_FASE_*.DB"}, QDir::Files);
+    ASSERT_EQ(keyviol.size(), 1);
+    const QStringList linhas = j.Mensagem()->text().split('\n');
+    ASSERT_EQ(linhas.size(), 3) << j.Mensagem()->text().toStdString();
+    EXPECT_EQ(linhas.at(0), "Tabela reparada com sucesso!");
+    EXPECT_EQ(linhas.at(1), "1 registro com chave repetida movido para "
+                                + QDir::toNativeSeparators(QDir(uGlobal.PastaTemp).filePath(keyviol.first())));
+    EXPECT_TRUE(linhas.at(2).startsWith(QStringLiteral("Cópia da tabela antes da reparação: "))) << linhas.at(2).toStdString();
+    EXPECT_EQ(caixas_.textos, QStringList{j.Mensagem()->text()});
     EXPECT_EQ(j.Propriedade(QStringLiteral("Índices:"))->text(), "1");
-    EXPECT_TRUE(QFile::exists(uGlobal.PastaTemp + ArquivoChavesVioladas));
+
+    // A second repair never overwrites the files of the first one.
+    caixas_.textos.clear();
+    dm().ExecutarComando("DROP INDEX PK_FASE");
+    dm().InserirLinha("FASE", {1, "C"});
+    j.BotaoReparar()->click();
+    EXPECT_EQ(QDir(uGlobal.PastaTemp).entryList({"KEYVIOL_FASE_*.DB"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(uGlobal.PastaTemp).entryList({"BACKUP_FASE_*.DB"}, QDir::Files).size(), 2);
+    EXPECT_EQ(caixas_.textos.size(), 1);
+    caixas_.textos.clear();
     j.BotaoVerificar()->click();
     EXPECT_EQ(j.Mensagem()->text(), QStringLiteral("Verificação concluída: tabela sem erros."));
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('\n').toStdString();

@@ -3,6 +3,8 @@
 #include "ModuloDados.h"
 #include "Reparo.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,7 +44,6 @@ protected:
         return n.toInt();
     }
     QString temp() const { return temp_.path(); }
-    QString aux(const char* arquivo) const { return temp_.filePath(QLatin1String(arquivo)); }
     QTemporaryDir temp_;
 };
 
@@ -59,16 +60,39 @@ TEST_P(Reparo, ChavesRepetidasVaoParaKeyviolEOIndiceDaChaveVolta)
     EXPECT_EQ(v.problemas.filter("PK_FASE").size(), 1) << v.problemas.join('\n').toStdString();
     EXPECT_EQ(v.problemas.filter("repetida").size(), 1);
 
+    EXPECT_EQ(MensagemVerificacao(v), QStringLiteral("Verificação concluída: 2 problemas encontrados. Use \"Reparar\" para corrigir."));
+
     const ResultadoReparo r = RepararTabela(dm(), "FASE", temp());
     ASSERT_TRUE(r.sucesso) << r.erro.toStdString();
-    EXPECT_EQ(MensagemReparo(r), "Tabela reparada com sucesso!");
     EXPECT_EQ(r.mantidos, 2);
     EXPECT_EQ(r.duplicados, 1);
     EXPECT_EQ(r.problemas, 0);
     EXPECT_EQ(contar("FASE"), 2);
-    EXPECT_EQ(linhasAuxiliar(aux(ArquivoChavesVioladas), "FASE"), QStringList{"1|Repetida"});
-    EXPECT_EQ(linhasAuxiliar(aux(ArquivoBackupReparo), "FASE").size(), 3);
-    EXPECT_TRUE(linhasAuxiliar(aux(ArquivoProblemas), "FASE").isEmpty());
+    EXPECT_TRUE(QFileInfo(r.arquivoDuplicados).fileName().startsWith("KEYVIOL_FASE_")) << r.arquivoDuplicados.toStdString();
+    EXPECT_EQ(QFileInfo(r.arquivoDuplicados).absolutePath(), QFileInfo(temp()).absoluteFilePath());
+    EXPECT_EQ(linhasAuxiliar(r.arquivoDuplicados, "FASE"), QStringList{"1|Repetida"});
+    EXPECT_EQ(linhasAuxiliar(r.arquivoBackup, "FASE").size(), 3);
+    EXPECT_TRUE(r.arquivoProblemas.isEmpty()) << "no file for a table that received no row";
+    EXPECT_EQ(MensagemReparo(r), "Tabela reparada com sucesso!\n1 registro com chave repetida movido para "
+                                     + QDir::toNativeSeparators(r.arquivoDuplicados)
+                                     + QStringLiteral("\nCópia da tabela antes da reparação: ")
+                                     + QDir::toNativeSeparators(r.arquivoBackup));
+
+    // The next repair, in the same second, writes files of its own and leaves those of the first as they were.
+    dm().ExecutarComando("DROP INDEX PK_FASE");
+    dm().InserirLinha("FASE", {2, "Outra repetida"});
+    const ResultadoReparo segundo = RepararTabela(dm(), "FASE", temp());
+    ASSERT_TRUE(segundo.sucesso) << segundo.erro.toStdString();
+    EXPECT_NE(segundo.arquivoDuplicados, r.arquivoDuplicados);
+    EXPECT_NE(segundo.arquivoBackup, r.arquivoBackup);
+    EXPECT_EQ(linhasAuxiliar(r.arquivoDuplicados, "FASE"), QStringList{"1|Repetida"});
+    EXPECT_EQ(linhasAuxiliar(segundo.arquivoDuplicados, "FASE"), QStringList{"2|Outra repetida"});
+    EXPECT_EQ(linhasAuxiliar(r.arquivoBackup, "FASE").size(), 3);
+
+    // Nothing moved: the message is the plain one.
+    const ResultadoReparo limpo = RepararTabela(dm(), "FASE", temp());
+    EXPECT_EQ(MensagemReparo(limpo), "Tabela reparada com sucesso!");
+    EXPECT_TRUE(limpo.arquivoDuplicados.isEmpty());
 
     // The key holds again, and the verification finds nothing.
     EXPECT_THROW(dm().InserirLinha("FASE", {2, "Outra"}), ErroBanco);
@@ -89,8 +113,11 @@ TEST_P(Reparo, LinhaRecusadaPorOutroMotivoVaiParaProblemEALayoutVolta)
     ASSERT_TRUE(r.sucesso) << r.erro.toStdString();
     EXPECT_EQ(r.mantidos, 1);
     EXPECT_EQ(r.problemas, 1);
-    EXPECT_EQ(linhasAuxiliar(aux(ArquivoProblemas), "FASE"), QStringList{"2|" + QString(60, 'x')});
-    EXPECT_EQ(linhasAuxiliar(aux(ArquivoBackupReparo), "FASE"), (QStringList{"1|Curta|7", "2|" + QString(60, 'x') + "|8"}));
+    EXPECT_EQ(linhasAuxiliar(r.arquivoProblemas, "FASE"), QStringList{"2|" + QString(60, 'x')});
+    EXPECT_EQ(linhasAuxiliar(r.arquivoBackup, "FASE"), (QStringList{"1|Curta|7", "2|" + QString(60, 'x') + "|8"}));
+    EXPECT_TRUE(MensagemReparo(r).contains("\n1 registro recusado pela estrutura da tabela movido para "
+                                           + QDir::toNativeSeparators(r.arquivoProblemas)))
+        << MensagemReparo(r).toStdString();
     EXPECT_EQ(dm().ColunasTabela("FASE"), TabelaCatalogo("FASE")->nomesColunas());
 }
 

@@ -32,7 +32,8 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
     EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Ambiente.db encontrada!"));
     EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Equipe.db ajustada!"));
     EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Ambiente.db ajustada!"));
-    EXPECT_EQ(r.linhas.last(), QStringLiteral("   ! Operação concluída!"));
+    EXPECT_EQ(r.linhas.at(r.linhas.size() - 3), QStringLiteral("   ! Operação concluída!"));
+    EXPECT_EQ(r.linhas.last(), TextoProblemasEncontrados(r.erros)) << "the report ends with the number of problems";
     EXPECT_EQ(CorRelatorio(r.erros), QColor(255, 251, 240));
 
     // Every table statement of the script is kept, and so are the keys and indexes: nothing counts as an error.
@@ -40,7 +41,8 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
     EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
     EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 26);
     EXPECT_EQ(rec.linhas.first(), QStringLiteral("RECRIAÇÃO DE TABELAS:"));
-    EXPECT_EQ(rec.linhas.last(), QStringLiteral("! Operação concluída!"));
+    EXPECT_EQ(rec.linhas.at(rec.linhas.size() - 3), QStringLiteral("! Operação concluída!"));
+    EXPECT_EQ(rec.linhas.last(), TextoProblemasEncontrados(rec.erros));
 }
 
 TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
@@ -53,6 +55,8 @@ TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
     EXPECT_EQ(linhasCom(r, "Erro:"), 1);
     EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - Erro: Tabela Fase.db não encontrada!")));
     EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 25 + 2);
+    EXPECT_EQ(r.linhas.last(), QStringLiteral("1 problema encontrado."));
+    EXPECT_EQ(TextoProblemasEncontrados(3), QStringLiteral("3 problemas encontrados."));
     EXPECT_EQ(CorRelatorio(r.erros), QColor(0, 255, 255));
 
     const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));

@@ -70,12 +70,20 @@ DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<voi
             g.EstadoSeguranca = QStringLiteral("Liberar opções");
             return DesfechoNovoAcesso::SemMarcador;
         }
-        const QString anterior = g.UsuarioAtual;
+        const UsuarioConectado previo = UsuarioConectado::Atual();
+        const QString anterior = previo.usuario;
         if (fecharJanelas)
             fecharJanelas();
         mostrar(dm, pai);
         if (g.EstadoSeguranca == QLatin1String("Acesso cancelado")) {
+            // The user checked in the dialog (active or not) never takes effect: the previous one stays as it was,
+            // the checked one is signed off again and this program's logon row names the previous one.
+            const QString conferido = g.UsuarioAtual;
+            previo.Restaurar();
             g.EstadoSeguranca.clear();
+            if (conferido != anterior)
+                EncerrarAcessoUsuario(dm, conferido);
+            RegistrarLogon(dm);
             return DesfechoNovoAcesso::Cancelado;
         }
         if (encerra(pai))

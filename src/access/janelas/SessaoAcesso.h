@@ -20,5 +20,6 @@ void DefinirMostrarAcesso(MostrarAcesso mostrar);
 bool SolicitarAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fecharJanelas);
 
 enum class DesfechoNovoAcesso { SemMarcador, Cancelado, Trocado, Encerrar };
-/// "Novo Acesso": signs another user on; the previous one is signed off. Encerrar when the program must end.
+/// "Novo Acesso": signs another user on; the previous one is signed off. Encerrar when the program must end;
+/// Cancelado leaves the previous user, level and role exactly as they were.
 DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fecharJanelas);

@@ -96,6 +96,11 @@ void TfUsuarioRegistrar::Alterar()
 {
     if (edtCodigo_->text().trimmed().isEmpty())
         return;
+    // Row 0's password, level and status belong to the supervisor's own sign-on.
+    if (edtCodigo_->text().trimmed() == QLatin1String("0")) {
+        MensagemAviso(RecusaAlterarSupervisor, this);
+        return;
+    }
     TfPadraoCadastro::Alterar();
     if (!EmEdicao())
         return;
@@ -112,6 +117,10 @@ void TfUsuarioRegistrar::Salvar()
     if (CamposObrigatoriosVazios(PaginaCadastro()))
         return;
     const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    if (!inclusao && edtCodigo_->text().trimmed() == QLatin1String("0")) {
+        MensagemAviso(RecusaAlterarSupervisor, this);
+        return;
+    }
     // A new user needs a password; on alteration an empty field keeps the stored one.
     if (inclusao && edtSenha_->text().isEmpty()) {
         MensagemFormatada(MensagemObrigatorio, QStringLiteral("Senha"));

@@ -13,6 +13,9 @@ class TfUsuarioRegistrar : public TfPadraoCadastro {
 public:
     static inline const QString PerguntaEliminar = QStringLiteral("Eliminar o registro e todos os dados relacionados?");
     static inline const QString RecusaSupervisor = QStringLiteral("Usuário \"Supervisor\" não pode ser excluído!");
+    static inline const QString RecusaAlterarSupervisor =
+        QStringLiteral("Usuário \"Supervisor\" não pode ser alterado nesta tela!\n"
+                       "O Supervisor troca a própria senha na tela de acesso (\"Trocar Senha\").");
 
     explicit TfUsuarioRegistrar(QWidget* pai = nullptr);
 

@@ -1,4 +1,5 @@
 #include "Tf2QXBackup.h"
+#include "ConfirmacaoRestauracao.h"
 
 #include "Dialogos.h"
 #include "EstiloAbas.h"
@@ -556,6 +557,8 @@ void Tf2QXBackup::RecuperarBackup()
         return;
     }
     const TZRestorePath caminhos = original ? rpOriginal : rbPastaRelativa_->isChecked() ? rpRelative : rpAbsolute;
+    if (substituiBase(caminhos) && !ConfirmarSubstituicaoBase(dm_, edtArquivoBackup_->text(), this))
+        return;
     const int previstos = previstos_;
     iniciarAndamento(false);
     QString erro;
@@ -568,6 +571,23 @@ void Tf2QXBackup::RecuperarBackup()
         MensagemErro(erro, this);
     if (dm_.conectado() && uGlobal.BaseReestruturada && AoReestruturar)
         AoReestruturar();
+}
+
+// Whether the files to restore (the selected rows, or all) include the live database going to its own folder.
+bool Tf2QXBackup::substituiBase(TZRestorePath caminhos) const
+{
+    QList<QTreeWidgetItem*> linhas = grdConteudo_->selectedItems();
+    if (linhas.isEmpty())
+        for (int i = 0; i < grdConteudo_->topLevelItemCount(); ++i)
+            linhas << grdConteudo_->topLevelItem(i);
+    for (const QTreeWidgetItem* l : linhas) {
+        const QString pasta = caminhos == rpOriginal   ? l->text(4)
+                              : caminhos == rpAbsolute ? edtPastaAlternativa_->text()
+                                                       : PastaArquivosBase(); // relative: asked whenever the name matches
+        if (EscreveBaseAtual(dm_, l->text(0), pasta))
+            return true;
+    }
+    return false;
 }
 
 // ---- Runs and fonts -------------------------------------------------------------------------

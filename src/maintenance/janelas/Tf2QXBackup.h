@@ -67,6 +67,7 @@ private:
     void cancelar();
     void iniciarAndamento(bool backup);
     void encerrarAndamento();
+    bool substituiBase(TZRestorePath caminhos) const;
 
     TfdmApf& dm_;
     ServicoBackup servico_;

@@ -1,5 +1,6 @@
 #include "TfBackupRestore.h"
 
+#include "ConfirmacaoRestauracao.h"
 #include "Dialogos.h"
 #include "EstruturaBase.h"
 #include "Global.h"
@@ -274,6 +275,8 @@ void TfBackupRestore::Recuperar()
         edtTituloSelecionado_->setFocus();
         return;
     }
+    if (!ConfirmarSubstituicaoBase(dm_, pastaBackup_ + titulo, this))
+        return;
     iniciarAndamento();
     QString erro;
     const bool ok = servico_.Restaurar(pastaBackup_ + titulo, PastaArquivosBase(), rpAbsolute, erro);

@@ -95,6 +95,8 @@ TfRepair::TfRepair(QWidget* pai) : TfFormPadrao(QStringLiteral("fRepair"), pai),
         formRel->addRow(QString::fromUtf8(fases[i]), barras_[i]);
     }
     lblMensagem_ = new QLabel(relatorio);
+    lblMensagem_->setWordWrap(true);
+    lblMensagem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMensagem_->setObjectName(QStringLiteral("lblMensagem"));
     formRel->addRow(lblMensagem_);
     btnVerificar_ = botao(QStringLiteral("Verificar"), "btnVerificar", reparar);
@@ -262,7 +264,7 @@ void TfRepair::Verificar()
         const ResultadoVerificacao r = VerificarTabela(*dm_, tabela_);
         for (int i = 0; i < 3; ++i)
             barras_[i]->setValue(100);
-        lblMensagem_->setText(MensagemVerificacao(r.status));
+        lblMensagem_->setText(MensagemVerificacao(r));
         lblMensagem_->setToolTip(r.problemas.join(QLatin1Char('\n')));
         QApplication::restoreOverrideCursor();
     } catch (const ErroBanco& e) {
@@ -294,17 +296,15 @@ void TfRepair::Reparar()
     QApplication::restoreOverrideCursor();
     if (r.sucesso) {
         barras_[3]->setValue(100);
-        lblMensagem_->setToolTip(QStringLiteral("Registros mantidos: %1; chaves repetidas (%2): %3; problemas (%4): %5")
-                                     .arg(r.mantidos)
-                                     .arg(QLatin1String(ArquivoChavesVioladas))
-                                     .arg(r.duplicados)
-                                     .arg(QLatin1String(ArquivoProblemas))
-                                     .arg(r.problemas));
+        lblMensagem_->setToolTip(QStringLiteral("Registros mantidos: %1").arg(r.mantidos));
     } else {
         lblMensagem_->setToolTip(r.erro);
     }
     lblMensagem_->setText(MensagemReparo(r));
     lerPropriedades();
+    // Rows taken out of the table are never left to a tooltip.
+    if (r.duplicados > 0 || r.problemas > 0)
+        MensagemAviso(MensagemReparo(r), this);
 }
 
 void TfRepair::prepararRedimensionar()

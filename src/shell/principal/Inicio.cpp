@@ -1,5 +1,6 @@
 #include "Inicio.h"
 
+#include "BackupBase.h"
 #include "EstruturaBase.h"
 #include "Global.h"
 #include "Icones.h"
@@ -68,7 +69,11 @@ ResultadoPreparacao PrepararEstacao(TfdmApf& dm, const std::function<void()>& ao
     uGlobal.ContextoAjuda = 10;
     CarregarConfiguracao();
     VerificarMudancaVersao();
-    return PrepararBaseNaAbertura(dm, aoReestruturar);
+    RemoverSobrasTemporarias();
+    const QString aviso = ProtegerArquivoSenhaSupervisor(uGlobal.ArquivoIni);
+    ResultadoPreparacao r = PrepararBaseNaAbertura(dm, aoReestruturar);
+    r.aviso = aviso;
+    return r;
 }
 
 QString ResultadoPreparacao::mensagemFatal() const

@@ -23,6 +23,7 @@ struct ResultadoPreparacao {
     bool reestruturada = false; ///< an upgrade changed a table
     QString erro;               ///< a database error met on the way, with the store's text (the remaining steps still ran)
     QStringList tabelasAusentes; ///< tables still missing afterwards: the program must not open its main window
+    QString aviso;               ///< a warning the start shows and goes on (the settings file could not be protected)
     /// The message that ends the start when tables are missing; empty when the start may go on.
     QString mensagemFatal() const;
 };

@@ -72,6 +72,8 @@ int main(int argc, char** argv)
             return encerrar(r.mensagemFatal(), abertura);
         if (!r.erro.isEmpty())
             informar(r.erro, Gravidade::Erro, abertura);
+        if (!r.aviso.isEmpty())
+            informar(r.aviso, Gravidade::Aviso, abertura);
     } catch (const ErroBanco& e) {
         return encerrar(e.mensagemComCausa() + QStringLiteral("\r\nA aplicação será finalizada!"), abertura);
     } catch (const std::exception& e) {
