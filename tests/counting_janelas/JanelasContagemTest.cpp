@@ -219,7 +219,7 @@ protected:
 TEST_F(ExportarJanela, GravaOArquivoDoEscritorEPerguntaAntesDeSubstituir)
 {
     projeto("D1", Codigos::Desenvolvimento);
-    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes; ativos", 2, 20);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes ativos", 2, 20);
     funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Tabela de preços", 1, 0);
     funcao(Codigos::Desenvolvimento, "D1", Codigos::SE, "Relatório", 2, 7);
     const QString arquivo = pasta_.filePath(QStringLiteral("APP.txt"));
