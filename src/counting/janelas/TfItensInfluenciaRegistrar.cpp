@@ -1,4 +1,5 @@
 #include "TfItensInfluenciaRegistrar.h"
+#include "AvisoFuncoes.h"
 
 #include "Dialogos.h"
 #include "ErroContagem.h"
@@ -457,6 +458,7 @@ bool TfItensInfluenciaRegistrar::Salvar()
         return false;
     }
     modificado_ = false;
+    AvisoFuncoes::Avisar(g.AplicacaoAtual, g.ProjetoAtual);
     return true;
 }
 

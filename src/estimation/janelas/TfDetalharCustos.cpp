@@ -187,6 +187,13 @@ void TfDetalharCustos::Confirmar()
         edtDescricao_->setFocus();
         return;
     }
+    for (auto [campo, legenda] : {std::pair{edtValor_, "Valor Previsto"}, std::pair{edtValorEfetivo_, "Valor Efetivo"}}) {
+        if (NumeroLegivel(campo->text()))
+            continue;
+        MensagemAviso(MensagemNumeroInvalido(QString::fromUtf8(legenda), campo->text()), this);
+        campo->setFocus();
+        return;
+    }
     ItemCusto c{edtFase_->text().trimmed().toInt(), edtItem_->text().toInt(), edtDescricao_->text(),
                 LerNumero(edtValor_->text()), LerNumero(edtValorEfetivo_->text())};
     try {
