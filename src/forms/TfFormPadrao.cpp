@@ -11,32 +11,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QStyle>
 #include <QTableView>
 
 namespace {
 const QSize TamanhoPadrao(700, 500);
-
-QSize tamanhoInicial(QWidget* janela, QMdiSubWindow* sub)
-{
-    // Without a saved profile a child opens large enough for its fields (the layout's hint) and for the columns of
-    // its lists, within the area that holds it.
-    QSize tamanho = TamanhoPadrao.expandedTo(sub->sizeHint());
-    int falta = 0;
-    for (QTableView* grade : janela->findChildren<QTableView*>()) {
-        if (!grade->isVisibleTo(janela) || !grade->model())
-            continue;
-        const int vertical = grade->verticalHeader()->isVisible() ? grade->verticalHeader()->width() : 0;
-        const int precisa = grade->horizontalHeader()->length() + vertical + 2 * grade->frameWidth()
-                            + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        falta = qMax(falta, precisa - grade->width());
-    }
-    tamanho.setWidth(qMax(tamanho.width(), sub->width() + falta));
-    if (QMdiArea* area = sub->mdiArea())
-        tamanho = tamanho.boundedTo(area->viewport()->size());
-    return tamanho;
 }
-} // namespace
 
 TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
     : QWidget(pai), nome_(nomeJanela), topico_(TopicoAjudaDaJanela(nomeJanela))
@@ -134,7 +113,7 @@ void TfFormPadrao::restaurarPosicao()
         if (p.maximizada)
             externa->setWindowState(externa->windowState() | Qt::WindowMaximized);
     } else if (QMdiSubWindow* sub = JanelaFilha()) {
-        sub->resize(tamanhoInicial(this, sub));
+        sub->resize(TamanhoPadrao);
         if (QMdiArea* area = sub->mdiArea())
             sub->move(qMax(0, (area->viewport()->width() - sub->width()) / 2),
                       qMax(0, (area->viewport()->height() - sub->height()) / 2));
