@@ -11,6 +11,7 @@
 #include "TfCustoProjetoEstimar.h"
 #include "Utilitarios.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -354,4 +355,25 @@ TEST_F(JanelaCusto, DiasDigitadosForaDaListaRecalculamAoSair)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(caixas_.textos.contains("A quantidade deve estar entre 1 e 30."));
     EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "0,0000");
+}
+
+TEST_F(JanelaCusto, CadaCampoTemNomeAcessivel)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    QStringList sem;
+    for (QWidget* w : j.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
+            continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) // a drop-down's own edit box is named through it
+            continue;
+        // A drop-down is announced by its value on this platform; the window gives it a name of its own.
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QString nome = qobject_cast<QComboBox*>(w) ? w->accessibleName()
+                                                         : (i ? i->text(QAccessible::Name) : QString());
+        if (nome.trimmed().isEmpty())
+            sem << w->objectName();
+    }
+    EXPECT_TRUE(sem.isEmpty()) << sem.join(' ').toStdString();
 }

@@ -211,6 +211,9 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     auto rotulo = [painel, grade, &linha](const QString& texto, QWidget* campo, QWidget* extra = nullptr) {
         auto* l = new QLabel(texto, painel);
         l->setBuddy(campo);
+        // An editable drop-down would otherwise be announced by its value ("19"), not by what it is.
+        if (campo->accessibleName().isEmpty())
+            campo->setAccessibleName(texto);
         grade->addWidget(l, linha, 0);
         grade->addWidget(campo, linha, 1);
         if (extra)
@@ -328,11 +331,13 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
         QLineEdit* e = campoLeitura(planilha, qPrintable(QStringLiteral("edt") + nome));
         e->setAlignment(Qt::AlignRight);
         form->addRow(QString::fromUtf8(legenda), e);
+        e->setAccessibleName(QString::fromUtf8(legenda));
         saidas_.insert(QString::fromLatin1(chave), e);
     }
     edtFases_ = new QLineEdit(planilha);
     edtFases_->setObjectName(QStringLiteral("edtFases"));
     form->addRow(QStringLiteral("Fases atuais"), edtFases_);
+    edtFases_->setAccessibleName(QStringLiteral("Fases atuais"));
     auto* apropriar = new QPushButton(QStringLiteral("Apropriar Custos"), planilha);
     apropriar->setObjectName(QStringLiteral("btnApropriar"));
     form->addRow(apropriar);

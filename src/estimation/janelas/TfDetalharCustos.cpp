@@ -84,6 +84,12 @@ TfDetalharCustos::TfDetalharCustos(QWidget* pai)
     FormularioOperacao()->addRow(QStringLiteral("Valor Previsto"), edtValor_);
     FormularioOperacao()->addRow(QStringLiteral("Valor Efetivo"), edtValorEfetivo_);
 
+    const std::pair<QLineEdit*, const char*> nomes[] = {
+        {edtFiltro_, "Filtrar pela fase"},      {edtFiltroDescricao_, "Descrição da fase filtrada"},
+        {edtTotalPrevisto_, "Custo Total Previsto"}, {edtTotalEfetivo_, "Custo Total Efetivo"},
+        {edtFaseDescricao_, "Descrição da fase"}};
+    for (const auto& [campo, nome] : nomes)
+        campo->setAccessibleName(QString::fromUtf8(nome));
     edtFiltro_->installEventFilter(this);
     edtFase_->installEventFilter(this);
     // The filter offers only the phases of the range.
