@@ -187,6 +187,7 @@ QWidget* TfItensInfluenciaRegistrar::criarPagina(int i)
 
     auto* orientacao = new QPlainTextEdit(texto.orientacao, pagina);
     orientacao->setObjectName(QStringLiteral("mmoOrientacao"));
+    orientacao->setAccessibleName(QStringLiteral("Orientação: ") + RotulosCaracteristicas().at(i));
     orientacao->setReadOnly(true);
     orientacao->setMinimumHeight(90);
     l->addWidget(orientacao, 2);
