@@ -63,6 +63,17 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
 /// report is refused ("Projeto sem tamanho definido!", a template problem), 2 for bad arguments.
 int ComandoReport(const QStringList& argumentos, ContextoComando& contexto);
 
+// ---- Project life cycle (ComandosCiclo.cpp) --------------------------------------
+
+/// finalize APP PROJECT: the finalization the life-cycle window runs; progress lines on the output. 1 when the
+/// project's situation refuses it or a step fails (the project stays as it was), 2 for bad arguments or an unknown
+/// project.
+int ComandoFinalize(const QStringList& argumentos, ContextoComando& contexto);
+/// suspend APP PROJECT: as finalize, for the suspension.
+int ComandoSuspend(const QStringList& argumentos, ContextoComando& contexto);
+/// reactivate APP PROJECT: as finalize, for the reactivation.
+int ComandoReactivate(const QStringList& argumentos, ContextoComando& contexto);
+
 // ---- Database backups (ComandosBackup.cpp) --------------------------------------
 
 /// backup-db [--to PASTA] [--title NOME] [--sfx]: the simplified backup of the database folder; prints the archive.

@@ -6,6 +6,7 @@
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
+#include "Utilitarios.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,11 +84,19 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
                                       "--c", "--scale", "--multiplier", "--scenario", "--cost-basis"};
     if (!comValor.contains(a))
         return false;
-    if (i + 1 >= argumentos.size()) {
+    // The next option is not a value: "--days --json" misses the number of days.
+    if (i + 1 >= argumentos.size() || argumentos.at(i + 1).startsWith(QLatin1String("--"))) {
         problema = QStringLiteral("Falta o valor de %1.").arg(a);
         return true;
     }
     const QString v = argumentos.at(++i);
+    static const QStringList numericas{"--days", "--cost-per-point", "--reduction", "--n", "--c"};
+    const QString numero = numericas.contains(a) ? v : v.section(QLatin1Char('='), 1);
+    if ((numericas.contains(a) || a == QLatin1String("--scale") || a == QLatin1String("--multiplier"))
+        && !NumeroLegivel(numero)) {
+        problema = QStringLiteral("Valor inválido em %1: \"%2\" não é um número.").arg(a, numero);
+        return true;
+    }
     if (a == QLatin1String("--size")) {
         if (v == QLatin1String("detailed")) o.modo = ModoTamanho::Detalhada;
         else if (v == QLatin1String("indicative")) o.modo = ModoTamanho::Indicativa;

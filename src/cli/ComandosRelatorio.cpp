@@ -44,7 +44,8 @@ QString lerPedido(QStringList argumentos, Pedido& p)
             continue;
         }
         if (saidas.contains(a) || a == QLatin1String("--phase")) {
-            if (i + 1 >= argumentos.size() || argumentos.at(i + 1).trimmed().isEmpty())
+            if (i + 1 >= argumentos.size() || argumentos.at(i + 1).trimmed().isEmpty()
+                || argumentos.at(i + 1).startsWith(QLatin1String("--")))
                 return QStringLiteral("Falta o valor de %1.").arg(a);
             const QString v = argumentos.at(++i);
             if (a != QLatin1String("--phase")) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <stdexcept>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -43,6 +44,9 @@ const Comando Comandos[] = {
     {"report", "report NOME APLICACAO PROJETO [--pdf ARQ] [--html ARQ] [--xlsx ARQ] [--rtf ARQ] [--phase N] "
                "[opções de estimate]",
      ComandoReport},
+    {"finalize", "finalize APLICACAO PROJETO", ComandoFinalize},
+    {"suspend", "suspend APLICACAO PROJETO", ComandoSuspend},
+    {"reactivate", "reactivate APLICACAO PROJETO", ComandoReactivate},
 };
 
 void MostrarUso(QTextStream& destino)
@@ -108,7 +112,13 @@ int main(int argc, char** argv)
     const QString nome = argumentos.takeFirst();
     for (const Comando& c : Comandos) {
         if (nome == QLatin1String(c.nome)) {
-            const int codigo = c.executar(argumentos, contexto);
+            int codigo = 1;
+            try {
+                codigo = c.executar(argumentos, contexto);
+            } catch (const std::exception& e) {
+                // No failure of a command ends the program without its message.
+                erros << QString::fromUtf8(e.what()) << '\n';
+            }
             saida.flush();
             erros.flush();
             return codigo;

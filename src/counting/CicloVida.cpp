@@ -35,6 +35,11 @@ QString idsDaMelhoria(const TabelasFuncao& t)
 
 void aplicarExclusoes(TfdmApf& dm, const TabelasFuncao& t, const QString& app, const QString& projM)
 {
+    // The links of the baseline functions go with them: a later function that receives a freed identifier
+    // starts with no link.
+    dm.ExecutarComando(QStringLiteral("DELETE FROM ESTR_TT_D WHERE CO_APLICATIVO = ? AND %1 IN (%2)")
+                           .arg(t.colunaId, idsDaMelhoria(t)),
+                       {app, app, projM, Codigos::Exclusao});
     dm.ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE CO_APLICATIVO = ? AND %2 IN (%3)")
                            .arg(t.desenvolvimento, t.colunaId, idsDaMelhoria(t)),
                        {app, app, projM, Codigos::Exclusao});
@@ -154,6 +159,15 @@ void EliminarFuncoesConversao(TfdmApf& dm, const QString& aplicativo, const QStr
 {
     try {
         Transacao t(dm);
+        // The links of the conversion functions go first, while their identifiers can still be found.
+        for (const auto& [natureza, tipo] : {std::pair{NaturezaFuncao::Dados, Codigos::AEC},
+                                             std::pair{NaturezaFuncao::Transacao, Codigos::EEC}}) {
+            const TabelasFuncao& tab = TabelasDaNatureza(natureza);
+            dm.ExecutarComando(QStringLiteral("DELETE FROM ESTR_TT_D WHERE CO_APLICATIVO = ? AND %1 IN "
+                                              "(SELECT %1 FROM %2 WHERE %3 AND FUNCAO = ?)")
+                                   .arg(tab.colunaId, tab.desenvolvimento, DoProjeto),
+                               {aplicativo, aplicativo, projeto, tipo});
+        }
         dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TD_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),
                            {aplicativo, projeto, Codigos::AEC});
         dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TT_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),

@@ -7,6 +7,7 @@
 #include "Utilitarios.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlRecord>
 
 using namespace contagem;
@@ -70,17 +71,75 @@ QStringList carimbo(const RelogioExportacao& relogio)
     return {QStringLiteral("Medirix"), TextoData(agora.date()), agora.time().toString(QStringLiteral("hh:mm:ss"))};
 }
 
-// Writes one record per row of the query, its columns as the fields.
-void registrosDaConsulta(TfdmApf& dm, ArquivoExportacao& saida, const QString& tipo, const QString& sql,
+// One record of the file with, for a refusal, what it describes and the captions of its fields.
+struct RegistroExportacao {
+    QString tipo;
+    QStringList campos;
+    QStringList colunas;
+};
+
+QString legendaColuna(const QString& coluna)
+{
+    static const QHash<QString, QString> legendas{
+        {"CO_APLICATIVO", "Código"}, {"NO_APLICATIVO", "Nome"},     {"NO_USUARIO", "Usuário"},
+        {"E_MAIL", "E-mail"},        {"CO_PROJETO", "Código"},      {"TITULO", "Título"},
+        {"FUNCAO", "Função"},        {"DESCRICAO", "Descrição"}};
+    return legendas.value(coluna.toUpper(), coluna);
+}
+
+QString donoRegistro(const RegistroExportacao& r)
+{
+    if (r.tipo == QLatin1String("1"))
+        return QStringLiteral("A aplicação %1").arg(r.campos.value(0));
+    if (r.tipo == QLatin1String("2"))
+        return QStringLiteral("O projeto %1").arg(r.campos.value(0));
+    return QStringLiteral("A função %1 \"%2\"").arg(r.campos.value(0), r.campos.value(1));
+}
+
+// Why a field cannot be written as it is: the separator, or a character Windows-1252 lacks; empty when it can.
+QString problemaCampo(const QString& valor)
+{
+    if (valor.contains(QLatin1Char(';')))
+        return QStringLiteral("o separador \";\"");
+    for (char32_t c : valor.toUcs4())
+        if (c > 0xFFFF || (c != u'?' && byteWindows1252(char16_t(c)) == '?'))
+            return QStringLiteral("o caractere \"%1\", que o arquivo (Windows-1252) não comporta")
+                .arg(QString::fromUcs4(&c, 1));
+    return QString();
+}
+
+// Refuses the export before anything is written when a field would be changed on its way to the file.
+void conferirRegistros(const QList<RegistroExportacao>& registros)
+{
+    QStringList problemas;
+    for (const RegistroExportacao& r : registros)
+        for (int i = 0; i < r.campos.size(); ++i) {
+            const QString problema = problemaCampo(r.campos.at(i));
+            if (!problema.isEmpty())
+                problemas << QStringLiteral("%1 tem %2 no campo \"%3\".")
+                                 .arg(donoRegistro(r), problema, legendaColuna(r.colunas.value(i)));
+        }
+    if (problemas.isEmpty())
+        return;
+    throw ErroContagem(QStringLiteral("O arquivo de exportação não foi gravado:\n%1\nAltere esses textos e exporte "
+                                      "novamente.")
+                           .arg(problemas.join(QLatin1Char('\n'))));
+}
+
+// One record per row of the query, its columns as the fields.
+void registrosDaConsulta(TfdmApf& dm, QList<RegistroExportacao>& registros, const QString& tipo, const QString& sql,
                          const QVariantList& valores)
 {
     auto q = dm.AbrirConsulta(sql, valores);
-    const int colunas = q->record().count();
+    const QSqlRecord estrutura = q->record();
+    QStringList colunas;
+    for (int i = 0; i < estrutura.count(); ++i)
+        colunas << estrutura.fieldName(i);
     while (q->next()) {
         QStringList campos;
-        for (int i = 0; i < colunas; ++i)
+        for (int i = 0; i < colunas.size(); ++i)
             campos << texto(*q, i);
-        saida.registro(tipo, campos);
+        registros << RegistroExportacao{tipo, campos, colunas};
     }
 }
 
@@ -120,28 +179,32 @@ void ExportarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& proj
 {
     if (arquivo.trimmed().isEmpty())
         throw ErroContagem(QStringLiteral("O nome do arquivo de exportação deve ser indicado!"));
-    ArquivoExportacao saida(arquivo.trimmed());
-    saida.registro(QStringLiteral("0"), carimbo(relogio));
-
+    QList<RegistroExportacao> registros;
     registrar(registro, QStringLiteral("Recuperando dados da aplicação..."));
-    registrosDaConsulta(dm, saida, QStringLiteral("1"),
+    registrosDaConsulta(dm, registros, QStringLiteral("1"),
                         QStringLiteral("SELECT CO_APLICATIVO, NO_APLICATIVO, NO_USUARIO, E_MAIL FROM APLICATI "
                                        "WHERE CO_APLICATIVO = ?"),
                         {aplicativo});
     registrar(registro, QStringLiteral("Recuperando dados do projeto..."));
-    registrosDaConsulta(dm, saida, QStringLiteral("2"),
+    registrosDaConsulta(dm, registros, QStringLiteral("2"),
                         QStringLiteral("SELECT CO_PROJETO, TITULO FROM PROJETO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
                         {aplicativo, projeto});
     registrar(registro, QStringLiteral("Recuperando funções dados..."));
-    registrosDaConsulta(dm, saida, QStringLiteral("3"),
+    registrosDaConsulta(dm, registros, QStringLiteral("3"),
                         QStringLiteral("SELECT FUNCAO, DESCRICAO, REG_LOGICOS, ITENS_DADOS FROM FUN_TD_D "
                                        "WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? ORDER BY ID_FTD"),
                         {aplicativo, projeto});
     registrar(registro, QStringLiteral("Recuperando funções transacionais..."));
-    registrosDaConsulta(dm, saida, QStringLiteral("4"),
+    registrosDaConsulta(dm, registros, QStringLiteral("4"),
                         QStringLiteral("SELECT FUNCAO, DESCRICAO, ARQ_LOGICOS, ITENS_DADOS FROM FUN_TT_D "
                                        "WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? ORDER BY ID_FTT"),
                         {aplicativo, projeto});
+    conferirRegistros(registros);
+
+    ArquivoExportacao saida(arquivo.trimmed());
+    saida.registro(QStringLiteral("0"), carimbo(relogio));
+    for (const RegistroExportacao& r : registros)
+        saida.registro(r.tipo, r.campos);
     saida.registro(QStringLiteral("9"), carimbo(relogio));
     saida.fechar();
     registrar(registro, QStringLiteral("Exportação concluída!"));

@@ -22,6 +22,7 @@ QString ArquivoExportacaoPadrao(const QString& aplicativo);
 using RelogioExportacao = std::function<QDateTime()>;
 
 /// Writes the development project's export file, replacing an existing one. Raises ErroContagem for a blank
-/// file name or a file that cannot be written (the lines written so far stay), ErroBanco for the database.
+/// file name, for a field holding ";" or a character Windows-1252 lacks (naming each record and field; nothing is
+/// written then), or a file that cannot be written (the lines written so far stay), ErroBanco for the database.
 void ExportarProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& arquivo,
                      const RegistroProgresso& registro = {}, const RelogioExportacao& relogio = {});

@@ -208,9 +208,34 @@ bool VerificarEstrutura(TfdmApf& dm)
     AjustarTabelaAmbiente(dm);
     AjustarTabelaRecurso(dm);
     AjustarTabelaPontosD(dm);
+    EliminarLigacoesOrfas(dm);
     if (uGlobal.BaseReestruturada && !uGlobal.PastaPerfis.isEmpty())
         ApagarArquivos(uGlobal.PastaPerfis, QStringLiteral("f*.txt"));
     return uGlobal.BaseReestruturada;
+}
+
+void EliminarLigacoesOrfas(TfdmApf& dm)
+{
+    // Each link names its transactional and its data function; a link is an orphan when either is gone.
+    struct Estrutura {
+        const char *ligacoes, *transacoes, *dados;
+        bool porProjeto;
+    };
+    const Estrutura estruturas[] = {{"ESTR_TT_D", "FUN_TT_D", "FUN_TD_D", false},
+                                    {"ESTR_TT_M", "FUN_TT_M", "FUN_TD_M", true}};
+    for (const Estrutura& e : estruturas) {
+        const QString ligacoes = QLatin1String(e.ligacoes);
+        if (!dm.TabelaExiste(ligacoes) || !dm.TabelaExiste(QLatin1String(e.transacoes))
+            || !dm.TabelaExiste(QLatin1String(e.dados)))
+            continue;
+        const QString mesmaFuncao =
+            QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 f WHERE f.%2 = %3.%2 AND f.CO_APLICATIVO = %3.CO_APLICATIVO%4)");
+        const QString projeto = e.porProjeto ? QStringLiteral(" AND f.CO_PROJETO = %1.CO_PROJETO").arg(ligacoes) : QString();
+        dm.ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE %2 OR %3")
+                               .arg(ligacoes,
+                                    mesmaFuncao.arg(QLatin1String(e.transacoes), QStringLiteral("ID_FTT"), ligacoes, projeto),
+                                    mesmaFuncao.arg(QLatin1String(e.dados), QStringLiteral("ID_FTD"), ligacoes, projeto)));
+    }
 }
 
 void MigrarComplexidades(TfdmApf& dm)

@@ -41,5 +41,7 @@ bool AlterarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
 QStringList TabelasAusentes(TfdmApf& dm);
 /// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
 bool VerificarEstrutura(TfdmApf& dm);
+/// Deletes the process-structure links whose transactional or data function no longer exists (and nothing else).
+void EliminarLigacoesOrfas(TfdmApf& dm);
 /// Renames "Simples"/"Complexa" to "Baixa"/"Alta" in the four function tables.
 void MigrarComplexidades(TfdmApf& dm);

@@ -44,7 +44,7 @@ Estimativa EstimarProjeto(TfdmApf& dm, const QString& aplicativo, const QString&
     in.pontosNaoMensuraveis = PontosNaoMensuraveis(dm, aplicativo, projeto);
     e.resultado = CalcularCusto(in);
     e.custoPorPF = opcoes.custoPorPF ||
-                   (LerNumero(e.resultado.custoPrazo) == 0 && LerNumero(e.resultado.custoPF) != 0);
+                   (LerNumeroTolerante(e.resultado.custoPrazo) == 0 && LerNumeroTolerante(e.resultado.custoPF) != 0);
     return e;
 }
 

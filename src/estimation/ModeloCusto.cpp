@@ -52,7 +52,7 @@ double somaEscala(const QMap<QString, QString>& fatores)
 {
     double soma = 0;
     for (const DefinicaoFator& f : FatoresEscala())
-        soma += LerNumero(fatores.value(f.chave, f.padrao));
+        soma += LerNumeroTolerante(fatores.value(f.chave, f.padrao));
     return soma;
 }
 
@@ -134,20 +134,20 @@ double ProdutoMultiplicadores(const QMap<QString, QString>& fatores)
 {
     double produto = 1;
     for (const DefinicaoFator& d : MultiplicadoresEsforco())
-        produto *= LerNumero(fatores.value(d.chave, d.padrao));
+        produto *= LerNumeroTolerante(fatores.value(d.chave, d.padrao));
     return produto;
 }
 
 QString ResultadoCusto::custoTotal(bool porPF) const
 {
-    return FormatarExibicao(FormatoCusto, LerNumero(custoEscolhido(porPF)) + LerNumero(itensNaoMensuraveis));
+    return FormatarExibicao(FormatoCusto, LerNumeroTolerante(custoEscolhido(porPF)) + LerNumeroTolerante(itensNaoMensuraveis));
 }
 
 QString TextoTamanho(double usado) { return FormatarExibicao(QStringLiteral("%10.2n"), usado).trimmed(); }
 
 double RedutorEfetivo(QString& redutor)
 {
-    const double r = LerNumero(redutor);
+    const double r = LerNumeroTolerante(redutor);
     if (r >= 1 && r <= 5)
         return r;
     redutor = QStringLiteral("4");
@@ -162,7 +162,7 @@ double CalcularEsforco(const EntradaCusto& entrada, QString& redutor)
         const double base = entrada.melhoria ? milharesLinhas / r : milharesLinhas;
         return 2.94 * std::pow(base, ExpoenteEsforco(entrada.fatores)) * ProdutoMultiplicadores(entrada.fatores);
     }
-    const double dias = LerNumero(entrada.diasMes);
+    const double dias = LerNumeroTolerante(entrada.diasMes);
     if (dias == 0)
         return 0;
     return entrada.ambiente.esforco * entrada.usado / r / (dias * 8);
@@ -170,9 +170,9 @@ double CalcularEsforco(const EntradaCusto& entrada, QString& redutor)
 
 void TextosUtilizar(const QString& nSalvo, const QString& cSalvo, QString& n, QString& c)
 {
-    n = nSalvo.trimmed().isEmpty() ? QStringLiteral("3,67") : FormatarNumero(LerNumero(nSalvo), 2);
+    n = nSalvo.trimmed().isEmpty() ? QStringLiteral("3,67") : FormatarNumero(LerNumeroTolerante(nSalvo), 2);
     c = cSalvo.trimmed().isEmpty() ? FormatarNumero(ExpoentePrazo(FatoresPadrao()), 8)
-                                   : FormatarNumero(LerNumero(cSalvo), 8);
+                                   : FormatarNumero(LerNumeroTolerante(cSalvo), 8);
 }
 
 double CalcularPrazoIdeal(const EntradaCusto& entrada, ResultadoCusto& resultado)
@@ -181,8 +181,8 @@ double CalcularPrazoIdeal(const EntradaCusto& entrada, ResultadoCusto& resultado
     double f = ExpoentePrazo(entrada.fatores);
     resultado.n = QStringLiteral("3,67");
     if (entrada.utilizarSalvos) {
-        const double nSalvo = LerNumero(entrada.nSalvo);
-        const double cSalvo = LerNumero(entrada.cSalvo);
+        const double nSalvo = LerNumeroTolerante(entrada.nSalvo);
+        const double cSalvo = LerNumeroTolerante(entrada.cSalvo);
         if (nSalvo != 0) {
             n = nSalvo;
             resultado.n = FormatarNumero(nSalvo, 2);
@@ -200,13 +200,13 @@ ResultadoCusto CalcularCusto(const EntradaCusto& entrada)
 {
     ResultadoCusto r;
     r.redutor = entrada.redutor;
-    const double custoPonto = LerNumero(entrada.custoPF);
+    const double custoPonto = LerNumeroTolerante(entrada.custoPF);
     r.custoPF = FormatarExibicao(FormatoCusto, custoPonto * entrada.usado);
     r.prazoIdeal = r.equipeIdeal = r.prazoPrevisto = r.equipePrevista = r.horasPrevistas = zeroPrazo();
     r.custoPrazo = FormatarExibicao(FormatoCusto, 0);
     r.itensNaoMensuraveis = FormatarExibicao(FormatoCusto, custoPonto * entrada.pontosNaoMensuraveis);
 
-    const double dias = LerNumero(entrada.diasMes);
+    const double dias = LerNumeroTolerante(entrada.diasMes);
     if (dias < 1 || dias > 30) {
         r.mensagem = MensagemDiasMes;
         r.foco = FocoCusto::Dias;

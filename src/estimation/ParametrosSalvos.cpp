@@ -2,6 +2,7 @@
 
 #include "Ini.h"
 #include "ModeloCusto.h"
+#include "Utilitarios.h"
 
 namespace {
 const QString Parametros = QStringLiteral("CurrentParameters");
@@ -12,6 +13,13 @@ const QString ChaveCustoPF = QStringLiteral("Custo/PF");
 const QString ChaveFaixa = QStringLiteral("FasesDeAte");
 
 QString umOuZero(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// A saved text that does not read as a number (written by hand or by an older version) comes back as the digits it
+// holds, with 2 decimals, so that nothing read from the settings can stop a calculation.
+QString legivel(const QString& salvo)
+{
+    return NumeroLegivel(salvo) ? salvo : FormatarNumero(LerNumeroTolerante(salvo), 2);
+}
 } // namespace
 
 PreferenciasCusto LerPreferenciasCusto(const QString& arquivoIni)
@@ -21,11 +29,11 @@ PreferenciasCusto LerPreferenciasCusto(const QString& arquivoIni)
     p.custoPorPF = LerIni(arquivoIni, Preferencias, ChaveModoPF) == QLatin1String("1");
     const QString custo = LerIni(arquivoIni, Preferencias, ChaveCustoPF);
     if (!custo.trimmed().isEmpty())
-        p.custoPF = custo;
+        p.custoPF = legivel(custo);
     p.faixaFases = LerFaixaFases(arquivoIni);
     p.fatores = FatoresPadrao();
     for (auto it = p.fatores.begin(); it != p.fatores.end(); ++it)
-        it.value() = LerIni(arquivoIni, Parametros, it.key(), it.value());
+        it.value() = legivel(LerIni(arquivoIni, Parametros, it.key(), it.value()));
     return p;
 }
 
@@ -40,7 +48,8 @@ void GravarPreferenciasCusto(const QString& arquivoIni, const PreferenciasCusto&
 
 QString LerParametroTempo(const QString& arquivoIni, const QString& chave)
 {
-    return LerIni(arquivoIni, Parametros, chave);
+    const QString salvo = LerIni(arquivoIni, Parametros, chave);
+    return salvo.trimmed().isEmpty() ? salvo : legivel(salvo);
 }
 
 void GravarParametroTempo(const QString& arquivoIni, const QString& chave, const QString& valor)

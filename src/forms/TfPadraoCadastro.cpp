@@ -38,6 +38,27 @@ bool temDigito(const QString& texto)
             return true;
     return false;
 }
+
+// How the required-field message names a field.
+QString legendaCampo(const QWidget* janela, const QWidget* controle, const QString& tabela, const QString& coluna)
+{
+    // The caption the person reads beside the field; the catalogue's label when the field has none.
+    for (const QLabel* rotulo : janela->findChildren<QLabel*>())
+        if (rotulo->buddy() == controle) {
+            QString texto = rotulo->text();
+            texto.remove(QLatin1Char('&'));
+            texto = texto.trimmed();
+            if (texto.endsWith(QLatin1Char(':')))
+                texto.chop(1);
+            // A caption that is only the column's name says less than the catalogue's label.
+            if (!texto.isEmpty() && texto.compare(coluna, Qt::CaseInsensitive) != 0)
+                return texto;
+        }
+    const Tabela* t = TabelaCatalogo(tabela);
+    const Coluna* cat = t ? t->coluna(coluna) : nullptr;
+    return cat ? cat->rotulo : coluna;
+}
+
 } // namespace
 
 TfPadraoCadastro::TfPadraoCadastro(const QString& nomeJanela, QWidget* pai) : TfPadraoLista(nomeJanela, pai)
@@ -146,6 +167,13 @@ void TfPadraoCadastro::VincularCampo(QWidget* controle, const QString& coluna, b
                     e->setInputMask(QStringLiteral("99/99/9999;_"));
             }
         e->setReadOnly(somenteLeitura || !EmEdicao());
+        if (somenteLeitura) {
+            // A field nobody types into looks it (the window's colour, not the edit colour) and Tab passes it by.
+            QPalette paleta = e->palette();
+            paleta.setColor(QPalette::Base, paleta.color(QPalette::Window));
+            e->setPalette(paleta);
+            e->setFocusPolicy(Qt::ClickFocus);
+        }
     } else if (controle) {
         controle->setEnabled(!somenteLeitura && EmEdicao());
     }
@@ -286,9 +314,7 @@ bool TfPadraoCadastro::CamposObrigatoriosVazios(QWidget* container)
         const int i = indiceColuna(c.coluna);
         const bool data = i >= 0 && Conjunto()->coluna(i).tipo == TipoColuna::Data;
         if (texto.trimmed().isEmpty() || (data && !temDigito(texto))) {
-            const Tabela* t = TabelaCatalogo(Conjunto()->atualizacao().tabela);
-            const Coluna* cat = t ? t->coluna(c.coluna) : nullptr;
-            MensagemFormatada(MensagemObrigatorio, cat ? cat->rotulo : c.coluna);
+            MensagemFormatada(MensagemObrigatorio, legendaCampo(this, w, Conjunto()->atualizacao().tabela, c.coluna));
             w->setFocus();
             return true;
         }
@@ -353,6 +379,7 @@ void TfPadraoCadastro::Incluir()
 {
     if (EmEdicao())
         return;
+    inclusaoAutomatica_ = false;
     Paginas()->setCurrentWidget(paginaCadastro_);
     if (Conjunto()->vazio())
         ExecutarConsulta();
@@ -378,6 +405,7 @@ void TfPadraoCadastro::Alterar()
 {
     if (EmEdicao() || Conjunto()->vazio() || LinhaAtual() < 0)
         return;
+    inclusaoAutomatica_ = false;
     if (campoChave_ && campoChave_->text().trimmed().isEmpty())
         return;
     Paginas()->setCurrentWidget(paginaCadastro_);
@@ -455,14 +483,34 @@ void TfPadraoCadastro::definirSaida(bool habilitada)
         sair->setEnabled(habilitada);
 }
 
+QStringList TfPadraoCadastro::textosCampos() const
+{
+    QStringList textos;
+    for (const CampoVinculado& c : campos_)
+        textos << (c.controle ? textoControle(c.controle) : QString());
+    return textos;
+}
+
+void TfPadraoCadastro::MarcarInclusaoAutomatica()
+{
+    inclusaoAutomatica_ = EmEdicao();
+    textosInclusaoAutomatica_ = textosCampos();
+}
+
 bool TfPadraoCadastro::PodeFechar()
 {
+    // An inclusion the window started by itself, still untouched, holds nothing of the user's: it goes silently.
+    if (EmEdicao() && inclusaoAutomatica_ && textosCampos() == textosInclusaoAutomatica_)
+        CancelarEdicao();
+    inclusaoAutomatica_ = false;
     // A row being typed is never dropped silently: the window asks, as for pending changes.
     if (EmEdicao()) {
         if (!Confirmar(PerguntaPendentes, QStringLiteral("Yes"), this)) {
             CancelarEdicao();
         } else {
+            fechando_ = true;
             Salvar();
+            fechando_ = false;
             if (EmEdicao())
                 return false;
         }

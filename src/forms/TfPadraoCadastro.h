@@ -88,6 +88,11 @@ protected:
     bool ExcluirRegistro(const std::function<void()>& antes = {});
 
     bool PodeFechar() override;
+    /// True while closing saves the row being typed: a save then never starts the next inclusion.
+    bool Fechando() const { return fechando_; }
+    /// Called right after the window itself started an inclusion ("Permanecer em inclusão"): closing while its
+    /// fields still hold what the window put there drops it without asking.
+    void MarcarInclusaoAutomatica();
     void AoPressionarEsc() override;
     void AoNavegar() override;
     void AtualizarComandos() override;
@@ -123,4 +128,9 @@ private:
     QPointer<QWidget> focoAlteracao_;
     qint64 marcador_ = -1;
     bool emConsulta_ = true;
+    bool fechando_ = false;
+    bool inclusaoAutomatica_ = false;
+    QStringList textosInclusaoAutomatica_;
+    /// The texts of the bound controls, in binding order.
+    QStringList textosCampos() const;
 };

@@ -2,9 +2,32 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
 #include <QToolBar>
+
+#include <functional>
+
+namespace {
+// Runs the choice when Enter is pressed on the list; the key goes on when there is nothing to choose.
+class FiltroEnter : public QObject {
+public:
+    FiltroEnter(QObject* dono, std::function<bool()> escolher) : QObject(dono), escolher_(std::move(escolher)) {}
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && escolher_())
+                return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<bool()> escolher_;
+};
+} // namespace
 
 TfPadraoPesquisa::TfPadraoPesquisa(const QString& nomeJanela, QWidget* pai) : TfPadraoLista(nomeJanela, pai)
 {
@@ -18,6 +41,13 @@ TfPadraoPesquisa::TfPadraoPesquisa(const QString& nomeJanela, QWidget* pai) : Tf
     barra->addSeparator();
     barra->addActions({acExcel_, acSair_});
     connect(Grade(), &QTableView::doubleClicked, this, [this] { Fechar(); });
+    // Enter on the list chooses its current row, as the double-click does.
+    Grade()->installEventFilter(new FiltroEnter(this, [this] {
+        if (LinhaAtual() < 0)
+            return false;
+        Fechar();
+        return true;
+    }));
 }
 
 TfPadraoPesquisa::~TfPadraoPesquisa() = default;

@@ -96,7 +96,7 @@ QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList&
 }
 
 // The points of a listed row, read back from its display text.
-double pontos(const LinhaDados& l) { return LerNumero(QString(l.value(QStringLiteral("PONTOS_FUNCAO"))).remove(QLatin1Char('.'))); }
+double pontos(const LinhaDados& l) { return LerNumeroTolerante(QString(l.value(QStringLiteral("PONTOS_FUNCAO"))).remove(QLatin1Char('.'))); }
 
 void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
 {
@@ -254,7 +254,7 @@ void variaveisCusto(Relatorio r, const PedidoRelatorio& p, QMap<QString, QString
     for (int i = 0; i < VariaveisCusto().size(); ++i)
         v.insert(VariaveisCusto().at(i), i < valores.size() ? valores.at(i) : QString());
     if (r == R::CustoPontoFuncao)
-        v.insert(QStringLiteral("CustoPontoFuncao"), FormatarExibicao(QStringLiteral("%10.2n"), LerNumero(QString(p.custoPontoFuncao).remove(QLatin1Char('.')))));
+        v.insert(QStringLiteral("CustoPontoFuncao"), FormatarExibicao(QStringLiteral("%10.2n"), LerNumeroTolerante(QString(p.custoPontoFuncao).remove(QLatin1Char('.')))));
 }
 
 QList<LinhaDados> equipe(TfdmApf& dm, const PedidoRelatorio& p)
@@ -282,8 +282,8 @@ QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QS
     QList<LinhaDados> linhas = lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {});
     double previsto = 0, efetivo = 0;
     for (const LinhaDados& l : linhas) {
-        previsto += LerNumero(QString(l.value(QStringLiteral("VALOR"))).remove(QLatin1Char('.')));
-        efetivo += LerNumero(QString(l.value(QStringLiteral("VALOR_EFETIVO"))).remove(QLatin1Char('.')));
+        previsto += LerNumeroTolerante(QString(l.value(QStringLiteral("VALOR"))).remove(QLatin1Char('.')));
+        efetivo += LerNumeroTolerante(QString(l.value(QStringLiteral("VALOR_EFETIVO"))).remove(QLatin1Char('.')));
     }
     v.insert(QStringLiteral("TotalPrevisto"), n2(previsto));
     v.insert(QStringLiteral("TotalEfetivo"), n2(efetivo));

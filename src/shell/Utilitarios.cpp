@@ -12,9 +12,13 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -102,7 +106,41 @@ QString ModeloNomeArquivo(const QString& modelo, const QString& textoData)
 
 QString FormatarNumeroSQL(double valor, int n)
 {
-    return QString::number(valor, 'f', n);
+    if (!std::isfinite(valor) || n < 0)
+        return QString::number(valor, 'f', qMax(n, 0));
+    // The value to the fifteen significant digits a double holds is the number as the person computed it
+    // (5190.905, not the binary 5190.90499...); it is rounded half away from zero on those decimal digits.
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.14e", std::fabs(valor));
+    const QByteArray mantissa = QByteArray(texto, 1) + QByteArray(texto + 2, 14);
+    const int expoente = std::atoi(std::strchr(texto, 'e') + 1);
+    QByteArray inteiro, fracao;
+    if (expoente >= 0) {
+        inteiro = mantissa.left(expoente + 1).leftJustified(expoente + 1, '0');
+        fracao = mantissa.mid(expoente + 1);
+    } else {
+        inteiro = "0";
+        fracao = QByteArray(-expoente - 1, '0') + mantissa;
+    }
+    const bool sobe = fracao.size() > n && fracao.at(n) >= '5';
+    QByteArray digitos = inteiro + fracao.left(n).leftJustified(n, '0');
+    for (int i = int(digitos.size()) - 1; sobe && i >= 0; --i) {
+        if (digitos[i] != '9') {
+            ++digitos[i];
+            break;
+        }
+        digitos[i] = '0';
+        if (i == 0)
+            digitos.prepend('1');
+    }
+    QByteArray parteInteira = digitos.left(digitos.size() - n);
+    while (parteInteira.size() > 1 && parteInteira.startsWith('0'))
+        parteInteira.remove(0, 1);
+    QString resultado = QString::fromLatin1(parteInteira);
+    if (n > 0)
+        resultado += QLatin1Char('.') + QString::fromLatin1(digitos.right(n));
+    const bool nulo = std::all_of(digitos.cbegin(), digitos.cend(), [](char c) { return c == '0'; });
+    return valor < 0 && !nulo ? QLatin1Char('-') + resultado : resultado;
 }
 
 QString FormatarNumero(double valor, int n)
@@ -124,6 +162,34 @@ double LerNumero(const QString& texto)
     return v;
 }
 
+bool NumeroLegivel(const QString& texto)
+{
+    try {
+        LerNumero(texto);
+        return true;
+    } catch (const ErroConversao&) {
+        return false;
+    }
+}
+
+double LerNumeroTolerante(const QString& texto)
+{
+    if (NumeroLegivel(texto))
+        return LerNumero(texto);
+    QString digitos;
+    for (QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    return digitos.isEmpty() ? 0.0 : digitos.toDouble();
+}
+
+QString MensagemNumeroInvalido(const QString& campo, const QString& texto)
+{
+    return QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um número com vírgula "
+                          "decimal, como 350,50.")
+        .arg(texto, campo);
+}
+
 QString FormatarDecimal(const QString& texto, int n)
 {
     return FormatarNumero(LerNumero(texto), n);
@@ -136,6 +202,8 @@ QString NumeroSQL(const QString& texto, int n)
 
 double Arredondar(double valor, int n)
 {
+    if (valor >= 0 && std::isfinite(valor))
+        return FormatarNumeroSQL(valor, n).toDouble();
     const double escala = std::pow(10.0, n);
     const double x = valor * escala;
     double inteiro = std::trunc(x);

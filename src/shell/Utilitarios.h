@@ -31,15 +31,25 @@ QString ModeloNomeArquivo(const QString& modelo, const QString& textoData = QStr
 
 /// Fixed-point text with n decimals and the decimal comma.
 QString FormatarNumero(double valor, int n);
-/// Fixed-point text with n decimals and a decimal point (statement text).
+/// Fixed-point text with n decimals and a decimal point (statement text), rounded half away from zero on the
+/// decimal value (5190,905 gives 5190.91, never the binary neighbour's 5190.90). Every number shown goes through it.
 QString FormatarNumeroSQL(double valor, int n);
 /// Reads a typed number (digits, "-", "E", decimal comma; anything else dropped); empty reads as 0.
+/// Throws ErroConversao when what is left is not a number ("350,,50", "1-2", "E").
 double LerNumero(const QString& texto);
+/// True when LerNumero reads the text without throwing.
+bool NumeroLegivel(const QString& texto);
+/// LerNumero for texts nobody is asked about (saved settings, the model's inputs): an unreadable text reads as
+/// the digits it contains, or 0 when it has none.
+double LerNumeroTolerante(const QString& texto);
+/// What a window says when a typed number cannot be read: names the field and shows the text.
+QString MensagemNumeroInvalido(const QString& campo, const QString& texto);
 /// The typed number rewritten with n decimals and the decimal comma.
 QString FormatarDecimal(const QString& texto, int n);
 /// The typed number rewritten with n decimals and a decimal point.
 QString NumeroSQL(const QString& texto, int n);
-/// Half-up rounding to n decimals; negative values lose their fraction toward zero.
+/// Half-up rounding to n decimals on the decimal value (1,005 gives 1,01); negative values lose their fraction
+/// toward zero.
 double Arredondar(double valor, int n);
 /// Display text of the shapes "%W.Dn" (thousands points), "%W.Df" and "%W.Dm" (currency), right-aligned in W characters.
 QString FormatarExibicao(const QString& formato, double valor);

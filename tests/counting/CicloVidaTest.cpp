@@ -3,6 +3,7 @@
 #include "CenarioContagem.h"
 #include "CicloVida.h"
 #include "ErroContagem.h"
+#include "EstruturaProcessos.h"
 #include "Global.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
@@ -229,6 +230,38 @@ TEST_P(CicloVida, PassoQueFalhaEncerraAFinalizacaoSemMudarNada)
     EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = ?", {nova.id}), "Nova");
     LerPontosDesenvolvimento(dm(), "A", "D", pd);
     EXPECT_DOUBLE_EQ(pd.fatorAjuste, 0.79);
+}
+
+TEST_P(CicloVida, LigacoesSaemComAsFuncoesQueAFinalizacaoRemove)
+{
+    using namespace EstruturaProcessos;
+    criarAplicacao("A");
+    criarProjeto("A", "D", D);
+    const Funcao cliente = incluir(D, "A", "D", "ALI", "Cliente", 1, 10);
+    const Funcao incluirCliente = incluir(D, "A", "D", "EE", "Incluir", 1, 5);
+    const Funcao legado = incluir(D, "A", "D", "AEC", "Legado", 1, 10);
+    const Funcao carga = incluir(D, "A", "D", "EEC", "Carga", 1, 10);
+    IncluirLigacao(dm(), D, {carga.id, "A", "D", cliente.id, "Lê"});
+    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", legado.id, "Lê"});
+    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", cliente.id, "Grava"});
+    finalizar("A", "D", D);
+    // Only the link between the two functions that stay in the baseline is left.
+    EXPECT_EQ(contar("ESTR_TT_D"), 1);
+    EXPECT_EQ(contar("ESTR_TT_D", "ID_FTT = ? AND ID_FTD = ?", {incluirCliente.id, cliente.id}), 1);
+
+    // An enhancement's inclusions receive the freed identifiers and bring no link with them; its exclusion takes
+    // the baseline function's links away.
+    criarProjeto("A", "M", M);
+    const Funcao envio = incluir(M, "A", "M", "EE", "Envio", 1, 5);
+    const Funcao pedido = incluir(M, "A", "M", "ALI", "Pedido", 1, 10);
+    EXPECT_EQ(envio.id, carga.id);
+    EXPECT_EQ(pedido.id, legado.id);
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "A", "M", incluirCliente.id, f));
+    ExcluirFuncao(dm(), M, f);
+    finalizar("A", "M", M);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TT_D WHERE CO_APLICATIVO = 'A' AND ID_FTT = ?", {envio.id}), "Envio");
+    EXPECT_EQ(contar("ESTR_TT_D"), 0);
 }
 
 TEST_P(CicloVida, InclusaoDeMelhoriaNuncaReusaIdentificadorDaBase)

@@ -2,6 +2,7 @@
 
 #include "CenarioContagem.h"
 #include "ComandosContagem.h"
+#include "Projetos.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 
@@ -196,6 +197,53 @@ TEST_P(LinhaComando, ProgramaMedirixCli)
     EXPECT_EQ(erro.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(erro.readAllStandardError()).contains("Projeto não registrado: APP/X"));
     EXPECT_TRUE(erro.readAllStandardOutput().isEmpty());
+}
+
+TEST_P(LinhaComando, CicloDeVidaPorComando)
+{
+    montar();
+    incluir(Codigos::Desenvolvimento, "APP", "D", "AEC", "Legado", 1, 10);
+    auto rodar = [this](const QStringList& argumentos) {
+        QProcess p;
+        p.start(QStringLiteral(MEDIRIX_CLI), QStringList{"--home", base_.pasta()} + argumentos);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return Execucao{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        const char* saida;
+        const char* erros;
+        const char* situacao;
+    } passos[] = {
+        {{"suspend", "app", "d"}, 0, "Projeto suspenso!", "", "S"},
+        {{"suspend", "APP", "D"}, 1, "", "O projeto está suspenso!", "S"},
+        {{"reactivate", "APP", "D"}, 0, "Projeto reativado!", "", "A"},
+        {{"reactivate", "APP", "D"}, 1, "", "O projeto está ativo!", "A"},
+        {{"finalize", "APP", "X"}, 2, "", "Projeto não registrado: APP/X", "A"},
+        {{"finalize", "APP"}, 2, "", "Uso: medirix-cli finalize", "A"},
+        {{"finalize", "APP", "D", "E"}, 2, "", "Uso: medirix-cli finalize", "A"},
+        {{"finalize", "APP", "D"}, 0, "Eliminando Pontos de Conversão...", "", "F"},
+        {{"finalize", "APP", "D"}, 1, "", "O projeto já foi finalizado!", "F"},
+        {{"suspend", "APP", "D"}, 1, "", "O projeto já foi finalizado!", "F"},
+    };
+    for (const auto& p : passos) {
+        const Execucao r = rodar(p.argumentos);
+        SCOPED_TRACE(p.argumentos.join(' ').toStdString());
+        EXPECT_EQ(r.codigo, p.codigo) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(p.saida))) << r.saida.toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(p.erros))) << r.erros.toStdString();
+        EXPECT_EQ(r.codigo == 0, r.erros.isEmpty()) << r.erros.toStdString();
+        EXPECT_EQ(SituacaoProjeto(dm(), "APP", "D"), p.situacao);
+    }
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'APP' AND FUNCAO = 'AEC'"), 0) << "the finalization ran whole";
+
+    // The enhancement of B is applied to its baseline through the command.
+    const Execucao melhoria = rodar({"finalize", "B", "M"});
+    EXPECT_EQ(melhoria.codigo, 0) << melhoria.erros.toStdString();
+    EXPECT_EQ(SituacaoProjeto(dm(), "B", "M"), "F");
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = 'B' AND DESCRICAO = 'Novo'"), "Novo");
 }
 
 INSTANCIAR_NAS_DUAS_BASES(LinhaComando);

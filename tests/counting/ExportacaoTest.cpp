@@ -38,7 +38,7 @@ TEST_P(Exportacao, ArquivoByteAByte)
     Aplicacao a{"APP", "Gestão de Ações", "José", "", "jose@exemplo.br", QDate()};
     SalvarAplicacao(dm(), a, true);
     criarProjeto("APP", "P1", Codigos::Desenvolvimento);
-    dm().ExecutarComando("UPDATE PROJETO SET TITULO = ? WHERE CO_PROJETO = 'P1'", {"Título; com ponto e vírgula"});
+    dm().ExecutarComando("UPDATE PROJETO SET TITULO = ? WHERE CO_PROJETO = 'P1'", {"Título, com vírgula"});
     // Inserted out of order: the file lists by identifier.
     dm().InserirLinha("FUN_TD_D", {7, "APP", "P1", "AIE", "Cliente \"VIP\" ação", 2, 0, "Baixa", 5.0});
     dm().InserirLinha("FUN_TD_D", {3, "APP", "P1", "ALI", "Pedido", 1, 10, "Baixa", 7.0});
@@ -51,7 +51,7 @@ TEST_P(Exportacao, ArquivoByteAByte)
                     [] { return Relogio; });
     const QByteArray esperado = "0;Medirix;09/03/2026;14:05:07\r\n"
                                 "1;APP;Gest\xE3o de A\xE7\xF5" "es;Jos\xE9;jose@exemplo.br\r\n"
-                                "2;P1;T\xEDtulo, com ponto e v\xEDrgula\r\n"
+                                "2;P1;T\xEDtulo, com v\xEDrgula\r\n"
                                 "3;ALI;Pedido;1;10\r\n"
                                 "3;AIE;Cliente \"VIP\" a\xE7\xE3o;2;0\r\n"
                                 "4;CE;Consulta;4;20\r\n"
@@ -83,6 +83,52 @@ TEST_P(Exportacao, ProjetoSemFuncoesESubstituicao)
         return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 5 + leituras));
     });
     EXPECT_EQ(ler(arquivo()), QByteArray("0;Medirix;31/12/2026;23:59:06\r\n9;Medirix;31/12/2026;23:59:07\r\n"));
+}
+
+TEST_P(Exportacao, SeparadorOuCaractereForaDoCodigoRecusaAntesDeGravar)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "P1", Codigos::Desenvolvimento);
+    dm().InserirLinha("FUN_TD_D", {1, "APP", "P1", "ALI", "Pedido", 1, 10, "Baixa", 7.0});
+    const struct {
+        const char* tabela;
+        const char* tipo;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"FUN_TD_D", "AIE", "Cliente; VIP", "A função AIE \"Cliente; VIP\" tem o separador \";\" no campo \"Descrição\"."},
+        {"FUN_TT_D", "EE", "Conferir ✓", "A função EE \"Conferir ✓\" tem o caractere \"✓\""},
+        {"FUN_TT_D", "SE", "Gráfico 😀", "no campo \"Descrição\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QFile antigo(arquivo());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        antigo.write("antigo");
+        antigo.close();
+        dm().InserirLinha(QString::fromLatin1(c.tabela), {9, "APP", "P1", c.tipo, QString::fromUtf8(c.texto), 1, 5, "Baixa", 3.0});
+        try {
+            ExportarProjeto(dm(), "APP", "P1", arquivo());
+            ADD_FAILURE() << "exported";
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.esperado))) << e.mensagem().toStdString();
+        }
+        EXPECT_EQ(ler(arquivo()), QByteArray("antigo")) << "nothing is written";
+        const QString tabela = QString::fromLatin1(c.tabela);
+        dm().ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE %2 = 9")
+                                 .arg(tabela, tabela == "FUN_TD_D" ? QStringLiteral("ID_FTD") : QStringLiteral("ID_FTT")));
+    }
+    // The application's and the project's texts are checked too, by their field.
+    dm().ExecutarComando("UPDATE PROJETO SET TITULO = ? WHERE CO_PROJETO = 'P1'", {"Fase 1; piloto"});
+    try {
+        ExportarProjeto(dm(), "APP", "P1", arquivo());
+        ADD_FAILURE() << "exported";
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().contains("O projeto P1 tem o separador \";\" no campo \"Título\".")) << e.mensagem().toStdString();
+    }
+    dm().ExecutarComando("UPDATE PROJETO SET TITULO = ? WHERE CO_PROJETO = 'P1'", {"Fase 1, piloto"});
+    ExportarProjeto(dm(), "APP", "P1", arquivo());
+    EXPECT_TRUE(ler(arquivo()).contains("2;P1;Fase 1, piloto\r\n"));
 }
 
 TEST_P(Exportacao, NomeEmBrancoOuArquivoImpossivel)

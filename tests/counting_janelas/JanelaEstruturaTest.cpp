@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -290,6 +291,13 @@ TEST_F(JanelaEstrutura, MelhoriaListaSoOProjetoAtualEAJanelaPrincipalAbrePorCate
     EXPECT_EQ(j->Conjunto()->valor(0, "CO_PROJETO").toString(), QStringLiteral("M1"));
     EXPECT_EQ(j->Conjunto()->valor(0, "MELHORIA_D").toString(), Codigos::Inclusao);
     EXPECT_EQ(j->Conjunto()->valor(0, "DESCRICAO_D").toString(), QStringLiteral("Pedidos"));
+    // Every column of the list has a caption of its own, none a column name.
+    QStringList titulos;
+    for (int c = 0; c < j->Conjunto()->columnCount(); ++c)
+        titulos << j->Conjunto()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(QSet<QString>(titulos.cbegin(), titulos.cend()).size(), titulos.size()) << titulos.join('|').toStdString();
+    for (const QString& t : titulos)
+        EXPECT_FALSE(t.contains(QLatin1Char('_'))) << t.toStdString();
     QString v;
     dm().ConsultarValor(QStringLiteral("select OPERACAO from ESTR_TT_M where CO_PROJETO = ? and ID_FTT = ?"), v,
                         {QStringLiteral("M1"), entrada.id});

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,19 @@ TEST_F(JanelaItensInfluencia, OQueFoiMarcadoSobreviveAReabertura)
     EXPECT_EQ(j->RotuloFator()->text(), QStringLiteral("Fator de ajuste: 0,84"));
     EXPECT_FALSE(j->Modificado());
     ASSERT_TRUE(fechar(j));
+}
+
+TEST_F(JanelaItensInfluencia, CadaOrientacaoTemNomeAcessivel)
+{
+    QPointer<TfItensInfluenciaRegistrar> j = abrir();
+    const QList<QPlainTextEdit*> orientacoes = j->findChildren<QPlainTextEdit*>(QStringLiteral("mmoOrientacao"));
+    ASSERT_EQ(orientacoes.size(), NumeroCaracteristicas);
+    QSet<QString> nomes;
+    for (QPlainTextEdit* o : orientacoes)
+        nomes << o->accessibleName();
+    EXPECT_EQ(nomes.size(), NumeroCaracteristicas) << "one name per characteristic";
+    EXPECT_TRUE(nomes.contains(QStringLiteral("Orientação: ") + RotulosCaracteristicas().at(0)));
+    EXPECT_TRUE(fechar(j));
 }
 
 TEST_F(JanelaItensInfluencia, OFatorSegueOsNiveis)

@@ -3,6 +3,7 @@
 // file with its confirmation.
 
 #include "ApoioJanelas.h"
+#include "AvisoFuncoes.h"
 #include "ProjetoDeTeste.h"
 #include "CicloVida.h"
 #include "ExportacaoProjeto.h"
@@ -112,6 +113,36 @@ TEST_F(JanelasContagem, DetalhadaDesenvolvimentoDoVazioAoAli)
     EXPECT_EQ(caixas_.textos, (QStringList{semModelo, semModelo}));
 }
 
+TEST_F(JanelasContagem, DetalhadaMostraOQueOsDadosDaoAoVoltarEAposCadaGravacao)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    QMdiArea area;
+    auto* j = new TfContagemDetalhada(Codigos::Desenvolvimento);
+    QMdiSubWindow* moldura = area.addSubWindow(j);
+    QMdiSubWindow* outra = area.addSubWindow(new QWidget);
+    Ativar(&area);
+    moldura->show();
+    outra->show();
+    area.setActiveSubWindow(moldura);
+    EXPECT_EQ(mostrado(*j, "lblALI"), "7");
+
+    // Functions saved behind the window's back: shown when the window is brought forward again.
+    area.setActiveSubWindow(outra);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Pedidos");
+    EXPECT_EQ(mostrado(*j, "lblALI"), "7");
+    area.setActiveSubWindow(moldura);
+    EXPECT_EQ(mostrado(*j, "lblALI"), "14");
+    EXPECT_EQ(mostrado(*j, "lblNaoAjustados"), "14,00");
+
+    // A function window's save tells every count of the project on screen, active or not.
+    area.setActiveSubWindow(outra);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Bancos");
+    AvisoFuncoes::Avisar(QStringLiteral("APP"), QStringLiteral("D1"));
+    EXPECT_EQ(mostrado(*j, "lblAIE"), "5");
+    EXPECT_EQ(mostrado(*j, "lblNaoAjustados"), "19,00");
+}
+
 TEST_F(JanelasContagem, DetalhadaMelhoriaMostraOsGruposDaMelhoria)
 {
     projeto("D1", Codigos::Desenvolvimento);
@@ -219,7 +250,7 @@ protected:
 TEST_F(ExportarJanela, GravaOArquivoDoEscritorEPerguntaAntesDeSubstituir)
 {
     projeto("D1", Codigos::Desenvolvimento);
-    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes; ativos", 2, 20);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes ativos", 2, 20);
     funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Tabela de preços", 1, 0);
     funcao(Codigos::Desenvolvimento, "D1", Codigos::SE, "Relatório", 2, 7);
     const QString arquivo = pasta_.filePath(QStringLiteral("APP.txt"));

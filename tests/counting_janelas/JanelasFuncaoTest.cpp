@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -221,6 +222,73 @@ TEST_F(JanelasFuncao, FuncoesDeConversaoPorCategoria)
         dm().ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE %2 = 2")
                                  .arg(c.variante.tabela(), TabelasDaNatureza(c.variante.natureza).colunaId));
     }
+}
+
+TEST_F(JanelasFuncao, PermanecerEmInclusaoMantemAConversao)
+{
+    // A series of conversion functions typed one after another stays a series of conversions.
+    for (const auto& [variante, tipo] : {std::pair{DadosM, Codigos::AEC}, std::pair{TransacaoM, Codigos::EEC}}) {
+        SCOPED_TRACE(nome(variante));
+        QPointer<TfFuncaoRegistrar> j = abrir(variante);
+        j->CaixaPermanecer()->setChecked(true);
+        Teclar(j, Qt::Key_F2);
+        digitar(j, tipo, QStringLiteral("Carga 1"), 1, 5);
+        Teclar(j, Qt::Key_F5);
+        ASSERT_TRUE(j->EmEdicao()) << caixas_.textos.join('|').toStdString();
+        EXPECT_EQ(tipos(j)->currentText(), tipo) << "the next inclusion keeps the kind chosen";
+        caixa(j, "edtDescricao")->setText(QStringLiteral("Carga 2"));
+        caixa(j, "edtContagem")->setText(QStringLiteral("1"));
+        caixa(j, "edtItens")->setText(QStringLiteral("5"));
+        Teclar(j, Qt::Key_F5);
+        Teclar(j, Qt::Key_F6);
+        EXPECT_FALSE(j->EmEdicao());
+        for (int id : {2, 3})
+            EXPECT_EQ(gravado(variante, id, QStringLiteral("MELHORIA")).toString(), Codigos::Conversao) << id;
+        j->Fechar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(JanelasFuncao, FecharComInclusaoPendenteGravaEFecha)
+{
+    // Typed row pending, "Permanecer em inclusão" ticked: "Sim" saves it and the window closes.
+    QPointer<TfFuncaoRegistrar> j = abrir(DadosD);
+    j->CaixaPermanecer()->setChecked(true);
+    Teclar(j, Qt::Key_F2);
+    digitar(j, Codigos::ALI, QStringLiteral("Pedidos"), 3, 30);
+    caixas_.proximas({QMessageBox::Yes});
+    EXPECT_TRUE(j->Fechar());
+    EXPECT_EQ(caixas_.textos, QStringList{TfPadraoCadastro::PerguntaPendentes});
+    EXPECT_EQ(gravado(DadosD, 2, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Pedidos"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(j.isNull());
+
+    // The inclusion the window starts by itself after a save is dropped on close without a question; one the
+    // user has typed into is asked about as any other.
+    caixas_.textos.clear();
+    j = abrir(DadosD);
+    j->CaixaPermanecer()->setChecked(true);
+    Teclar(j, Qt::Key_F2);
+    digitar(j, Codigos::AIE, QStringLiteral("Tabela de CEP"), 1, 51);
+    Teclar(j, Qt::Key_F5);
+    ASSERT_TRUE(j->EmEdicao());
+    EXPECT_TRUE(j->Fechar());
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("FUN_TD_D")), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(j.isNull());
+
+    j = abrir(DadosD);
+    j->CaixaPermanecer()->setChecked(true);
+    Teclar(j, Qt::Key_F2);
+    digitar(j, Codigos::AIE, QStringLiteral("Bancos"), 1, 5);
+    Teclar(j, Qt::Key_F5);
+    caixa(j, "edtDescricao")->setText(QStringLiteral("Agências"));
+    caixas_.proximas({QMessageBox::Yes});
+    EXPECT_TRUE(j->Fechar());
+    EXPECT_EQ(caixas_.textos, QStringList{TfPadraoCadastro::PerguntaPendentes});
+    EXPECT_EQ(linhas(QStringLiteral("FUN_TD_D")), 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(JanelasFuncao, EliminarNaMelhoriaMarcaFuncaoDaBaseEApagaAIncluida)

@@ -135,7 +135,7 @@ TEST_F(JanelasProjeto, AplicacaoSemNomeNomeiaACOluna)
     caixa(j, "edtCodigo")->setText(QStringLiteral("NOVA"));
     caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
     Teclar(j, Qt::Key_F5);
-    EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Nome Aplicação\" deve conter valor!"});
+    EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Nome da Aplicação\" deve conter valor!"}) << "named as on screen";
     EXPECT_TRUE(j->EmEdicao());
     EXPECT_EQ(contar(QStringLiteral("APLICATI")), 3);
     Teclar(j, Qt::Key_F6);

@@ -221,6 +221,48 @@ TEST_P(Estrutura, MigrarComplexidades)
     EXPECT_EQ(c, "Baixa");
 }
 
+TEST_P(Estrutura, LigacoesSemFuncaoSaemNaVerificacao)
+{
+    criarAtuais();
+    // Application A: data 1 and transactional 1 exist; B has the same identifiers only in its enhancement M.
+    dm().InserirLinha("FUN_TD_D", {1, "A", "D", "ALI", "Cliente", 1, 1, "Baixa", 7.0});
+    dm().InserirLinha("FUN_TT_D", {1, "A", "D", "EE", "Incluir", 1, 1, "Baixa", 3.0});
+    dm().InserirLinha("FUN_TD_M", {1, "B", "M", QVariant(), "ALI", "Cliente", 1, 1, "Baixa", 7.0, "INCLUSÃO"});
+    dm().InserirLinha("FUN_TT_M", {1, "B", "M", QVariant(), "EE", "Incluir", 1, 1, "Baixa", 3.0, "INCLUSÃO"});
+    const struct {
+        int ftt;
+        const char* app;
+        int ftd;
+        bool fica;
+    } desenvolvimento[] = {{1, "A", 1, true}, {5, "A", 1, false}, {1, "A", 9, false}, {1, "B", 1, false}};
+    for (const auto& l : desenvolvimento)
+        dm().InserirLinha("ESTR_TT_D", {l.ftt, l.app, l.ftd, "Lê"});
+    const struct {
+        int ftt;
+        const char *app, *proj;
+        int ftd;
+        bool fica;
+    } melhoria[] = {{1, "B", "M", 1, true}, {1, "B", "M2", 1, false}, {2, "B", "M", 1, false}, {1, "A", "M", 1, false}};
+    for (const auto& l : melhoria)
+        dm().InserirLinha("ESTR_TT_M", {l.ftt, l.app, l.proj, l.ftd, "Lê"});
+
+    VerificarEstrutura(dm());
+    for (const auto& l : desenvolvimento) {
+        QString n;
+        dm().ConsultarValor("SELECT COUNT(*) FROM ESTR_TT_D WHERE ID_FTT = ? AND CO_APLICATIVO = ? AND ID_FTD = ?", n,
+                            {l.ftt, l.app, l.ftd});
+        EXPECT_EQ(n.toInt(), l.fica ? 1 : 0) << l.ftt << ' ' << l.app << ' ' << l.ftd;
+    }
+    for (const auto& l : melhoria) {
+        QString n;
+        dm().ConsultarValor("SELECT COUNT(*) FROM ESTR_TT_M WHERE ID_FTT = ? AND CO_APLICATIVO = ? AND CO_PROJETO = ? "
+                            "AND ID_FTD = ?",
+                            n, {l.ftt, l.app, l.proj, l.ftd});
+        EXPECT_EQ(n.toInt(), l.fica ? 1 : 0) << l.ftt << ' ' << l.app << ' ' << l.proj;
+    }
+    EXPECT_EQ(contar("FUN_TD_D") + contar("FUN_TT_D") + contar("FUN_TD_M") + contar("FUN_TT_M"), 4);
+}
+
 TEST_P(Estrutura, InstalacaoNovaGanhaTodasAsTabelas)
 {
     const QStringList criadas = CriarTabelasInstalacao(dm());

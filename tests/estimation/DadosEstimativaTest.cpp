@@ -287,4 +287,41 @@ TEST_P(Estimativa_, ComandoEstimate)
     EXPECT_EQ(q.value(0).toDouble(), 1);
 }
 
+TEST_P(Estimativa_, NumerosMalFormadosNasOpcoesDoEstimate)
+{
+    projetoComEquipe();
+    auto executar = [this](QStringList argumentos) {
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ContextoComando c{base_.pasta(), s, e};
+        const int codigo = ComandoEstimate(argumentos, c);
+        s.flush();
+        e.flush();
+        return Execucao{codigo, saida, erros};
+    };
+    // Every numeric option with every malformed text: a message and status 2, never an abort.
+    for (const char* opcao : {"--days", "--cost-per-point", "--reduction", "--n", "--c"}) {
+        for (const char* texto : {"350,,50", "1-2", "E", "2,,0"}) {
+            const Execucao r = executar({"APP", "D", "--environment", "10", opcao, texto});
+            EXPECT_EQ(r.codigo, 2) << opcao << ' ' << texto;
+            EXPECT_TRUE(r.erros.contains(QString::fromUtf8(texto)) && r.erros.contains(QLatin1String(opcao)))
+                << r.erros.toStdString();
+        }
+        for (const QStringList& faltando : {QStringList{"APP", "D", opcao}, QStringList{"APP", "D", opcao, "--json"}}) {
+            const Execucao r = executar(faltando);
+            EXPECT_EQ(r.codigo, 2) << faltando.join(' ').toStdString();
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("Falta o valor de %1.").arg(opcao))) << r.erros.toStdString();
+        }
+    }
+    for (const char* opcao : {"--scale", "--multiplier"}) {
+        const Execucao r = executar({"APP", "D", opcao, QString::fromLatin1(opcao) == "--scale" ? "PREC=1-2" : "RELY=E"});
+        EXPECT_EQ(r.codigo, 2) << opcao;
+        EXPECT_TRUE(r.erros.contains("não é um número")) << r.erros.toStdString();
+    }
+    // An empty days value reads as 0: the calculation's own message, status 1.
+    const Execucao vazio = executar({"APP", "D", "--environment", "10", "--days", ""});
+    EXPECT_EQ(vazio.codigo, 1);
+    EXPECT_TRUE(vazio.erros.contains("A quantidade deve estar entre 1 e 30.")) << vazio.erros.toStdString();
+}
+
 INSTANCIAR_NAS_DUAS_BASES(Estimativa_);

@@ -11,12 +11,15 @@
 #include "TfCustoProjetoEstimar.h"
 #include "Utilitarios.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -252,4 +255,125 @@ TEST_F(JanelaCusto, MelhoriaMostraRedutorESemContagensPrevias)
     j.CalcularCusto();
     EXPECT_EQ(redutor->currentText(), "4");
     EXPECT_EQ(j.EstimativaAtual().entrada.redutor, "4");
+}
+
+TEST_F(JanelaCusto, NumerosMalFormadosDaoMensagemENadaGravam)
+{
+    montar();
+    AlocarRecurso(dm(), "APP", "D1", 1, 1);
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF", "10,00");
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    campo<QCheckBox>(j, "chkLinhas")->setChecked(true); // the multipliers take typed values only under this rule
+    campo<QCheckBox>(j, "chkUtilizar")->setChecked(true);
+    const std::pair<QLineEdit*, QString> campos[] = {
+        {campo<QComboBox>(j, "cbxDias")->lineEdit(), "Quantidade de dias no mês"},
+        {campo<QLineEdit>(j, "edtCustoPF"), "Custo/PF"},
+        {j.Fator("PREC")->lineEdit(), "PREC"},
+        {j.Fator("RELY")->lineEdit(), "RELY"},
+        {campo<QLineEdit>(j, "edtN"), "N"},
+        {campo<QLineEdit>(j, "edtC"), "C"},
+    };
+    for (const auto& [caixa, legenda] : campos) {
+        for (const char* texto : {"350,,50", "1-2", "E", "2,,0"}) {
+            SCOPED_TRACE(legenda.toStdString() + " " + texto);
+            const QString antes = caixa->text();
+            j.findChild<QTabWidget*>("pgcCusto")->setCurrentIndex(j.Fator(legenda) ? 1 : 0);
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::keyClicks(caixa, QString::fromUtf8(texto));
+            caixas_.textos.clear();
+            j.findChild<QAction*>("acCalcular")->trigger();
+            EXPECT_TRUE(caixas_.textos.contains(MensagemNumeroInvalido(legenda, QString::fromUtf8(texto))))
+                << caixas_.textos.join('|').toStdString();
+            caixa->setText(antes);
+        }
+    }
+    // Nothing unreadable reaches the settings file, not even when the window closes with such a value on screen.
+    campo<QLineEdit>(j, "edtCustoPF")->setText("1-2");
+    j.Fator("PREC")->setCurrentText("E");
+    j.Fator("RELY")->setCurrentText("2,,0");
+    j.Fechar();
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF"), "10,00");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC"), "0,03");
+    EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentParameters", "RELY"), "1,00");
+    for (const char* chave : {"N", "C"})
+        EXPECT_TRUE(NumeroLegivel(LerIni(uGlobal.ArquivoIni, "CurrentParameters", chave))) << chave;
+}
+
+TEST_F(JanelaCusto, ConfiguracaoComNumerosIlegiveisAbreECalcula)
+{
+    montar();
+    AlocarRecurso(dm(), "APP", "D1", 1, 1);
+    GravarIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF", "350,,50");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC", "1-2");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "RELY", "E");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "N", "2,,0");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "C", "E");
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    caixas_.textos.clear();
+    escolherAmbiente(j);
+    campo<QCheckBox>(j, "chkUtilizar")->setChecked(true);
+    j.Calcular();
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+    // Saved texts read as the digits they hold.
+    EXPECT_EQ(campo<QLineEdit>(j, "edtCustoPF")->text(), "35050,00");
+    EXPECT_EQ(j.Fator("PREC")->currentText(), "12,00");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtN")->text(), "20,00");
+    EXPECT_EQ(j.EstimativaAtual().resultado.custoPF.trimmed(), "701.000,00"); // 35 050 × 20 points
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000");
+}
+
+TEST_F(JanelaCusto, DiasDigitadosForaDaListaRecalculamAoSair)
+{
+    montar();
+    AlocarRecurso(dm(), "APP", "D1", 1, 1);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    ASSERT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000"); // PM = 16 × 20 / (20 × 8)
+    QComboBox* dias = campo<QComboBox>(j, "cbxDias");
+    // PM = 16 × 20 / (D × 8) for one person: the schedule shows the days typed, as the report does.
+    const std::pair<const char*, const char*> casos[] = {{"25", "1,6000"}, {"7", "5,7143"}, {"19", "2,1053"}};
+    for (const auto& [texto, prazo] : casos) {
+        SCOPED_TRACE(texto);
+        dias->setFocus();
+        dias->lineEdit()->selectAll();
+        QTest::keyClicks(dias->lineEdit(), QString::fromLatin1(texto));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(saida(j, "edtPrazoPrevisto"), prazo);
+        const Estimativa e = j.EstimativaAtual();
+        EXPECT_EQ(e.entrada.diasMes, QString::fromLatin1(texto));
+        EXPECT_EQ(e.resultado.prazoPrevisto.trimmed(), prazo);
+    }
+    caixas_.textos.clear();
+    dias->setFocus();
+    dias->lineEdit()->selectAll();
+    QTest::keyClicks(dias->lineEdit(), "0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(caixas_.textos.contains("A quantidade deve estar entre 1 e 30."));
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "0,0000");
+}
+
+TEST_F(JanelaCusto, CadaCampoTemNomeAcessivel)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    QStringList sem;
+    for (QWidget* w : j.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
+            continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) // a drop-down's own edit box is named through it
+            continue;
+        // A drop-down is announced by its value on this platform; the window gives it a name of its own.
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        const QString nome = qobject_cast<QComboBox*>(w) ? w->accessibleName()
+                                                         : (i ? i->text(QAccessible::Name) : QString());
+        if (nome.trimmed().isEmpty())
+            sem << w->objectName();
+    }
+    EXPECT_TRUE(sem.isEmpty()) << sem.join(' ').toStdString();
 }

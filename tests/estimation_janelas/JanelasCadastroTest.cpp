@@ -235,7 +235,7 @@ TEST_F(JanelasEstimativa, ParametroEItensNaoMensuraveis)
         EXPECT_EQ(caixa(j, "edtTitulo")->text(), "Tela");
         caixas_.textos.clear();
         Teclar(&j, Qt::Key_F5);
-        EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Qt. Itens\" deve conter valor!"});
+        EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Qt. de Itens\" deve conter valor!"});
         digitar(j, "edtQuantidade", "4");
         Teclar(&j, Qt::Key_F5);
         EXPECT_FALSE(j.EmEdicao());

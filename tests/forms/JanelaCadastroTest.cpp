@@ -535,6 +535,18 @@ TEST_F(JanelasTeste, PesquisaEscCancelaESairEscolheALinhaAtual)
         EXPECT_EQ(p.Conjunto()->rowCount(), 1);
         EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("CONFIS"));
     }
+    {
+        // Enter on the list chooses its current row, as the double-click does.
+        PesquisaTeste p;
+        QTimer::singleShot(0, &p, [&] {
+            p.Grade()->setFocus();
+            p.Proximo();
+            p.Proximo();
+            QTest::keyClick(p.Grade(), Qt::Key_Return);
+        });
+        EXPECT_EQ(p.Executar(), TfPadraoPesquisa::Confirmado);
+        EXPECT_EQ(p.ValorEscolhido(QStringLiteral("CO_APLICATIVO")).toString(), QStringLiteral("CONTR"));
+    }
 }
 
 TEST_F(JanelasTeste, PesquisaGuardaColunasOcultas)

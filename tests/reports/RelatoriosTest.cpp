@@ -325,6 +325,28 @@ TEST_P(ComandoRelatorio, ContagemEmArquivosEscolhidosOuNaPastaDeDocumentos)
     EXPECT_TRUE(QFile::exists(esperado));
 }
 
+TEST_P(ComandoRelatorio, NumerosMalFormadosNasOpcoes)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+    const QString pdf = pasta_.filePath("custo.pdf");
+    for (const char* opcao : {"--days", "--cost-per-point", "--reduction", "--n", "--c", "--phase"}) {
+        for (const char* texto : {"350,,50", "1-2", "E", "2,,0"}) {
+            const Execucao r = executar({"custo-previsto", "APP", "D", "--pdf", pdf, opcao, texto});
+            EXPECT_EQ(r.codigo, 2) << opcao << ' ' << texto;
+            EXPECT_TRUE(r.erros.contains(QString::fromUtf8(texto))) << r.erros.toStdString();
+        }
+        const Execucao faltando = executar({"custo-previsto", "APP", "D", opcao, "--pdf", pdf});
+        EXPECT_EQ(faltando.codigo, 2) << opcao;
+        EXPECT_TRUE(faltando.erros.contains(QStringLiteral("Falta o valor de %1.").arg(opcao)))
+            << faltando.erros.toStdString();
+        const Execucao noFim = executar({"custo-previsto", "APP", "D", opcao});
+        EXPECT_EQ(noFim.codigo, 2) << opcao;
+    }
+    EXPECT_FALSE(QFile::exists(pdf)) << "nothing is written for a refused command";
+}
+
 TEST_P(ComandoRelatorio, CustoPrevistoPorPrazoOuPorPonto)
 {
     criarAplicacao("APP");

@@ -70,7 +70,7 @@ TEST(Numeros, Arredondar)
         int n;
         double esperado;
     } casos[] = {
-        {1.125, 2, 1.13}, {2.5, 0, 3.0},  {1.005, 2, 1.0}, {2.345, 2, 2.35}, {0.4999, 0, 0.0}, {1.0, 2, 1.0},
+        {1.125, 2, 1.13}, {2.5, 0, 3.0},  {1.005, 2, 1.01}, {0.56175, 4, 0.5618}, {2.675, 2, 2.68}, {2.345, 2, 2.35}, {0.4999, 0, 0.0}, {1.0, 2, 1.0},
         {-2.5, 0, -2.0},  {-1.99, 0, -1.0}, {0.65, 2, 0.65}, {1234.5678, 3, 1234.568},
     };
     for (const auto& c : casos)
@@ -99,6 +99,45 @@ TEST(Numeros, ConversoesDeTexto)
     EXPECT_THROW(LerNumero(QStringLiteral("1,2,3")), ErroConversao);
     EXPECT_EQ(FormatarNumero(0.65, 2), "0,65");
     EXPECT_EQ(FormatarNumeroSQL(1234.5, 1), "1234.5");
+}
+
+TEST(Numeros, ArredondamentoNoValorDecimal)
+{
+    // Halves of the decimal value go away from zero, whatever the binary neighbour of the product is.
+    struct Caso {
+        double valor;
+        int n;
+        const char* esperado;
+    } casos[] = {
+        {350.50 * 14.81, 2, "5190.91"}, {0.56175, 4, "0.5618"}, {1.005, 2, "1.01"},   {2.675, 2, "2.68"},
+        {9.995, 2, "10.00"},            {0.9995, 3, "1.000"},   {-2.5, 0, "-3"},      {-1.005, 2, "-1.01"},
+        {-0.001, 2, "0.00"},            {1e-7, 2, "0.00"},      {1234.5, 0, "1235"},  {0.125, 2, "0.13"},
+        {1.0 / 3.0, 4, "0.3333"},       {2.0 / 3.0, 4, "0.6667"}, {1e15, 2, "1000000000000000.00"}, {7, 0, "7"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarNumeroSQL(c.valor, c.n), QString::fromUtf8(c.esperado)) << c.valor << " n=" << c.n;
+    EXPECT_EQ(FormatarExibicao(QStringLiteral("%16.2n"), 350.50 * 14.81).trimmed(), "5.190,91");
+    EXPECT_EQ(FormatarExibicao(QStringLiteral("%10.4n"), 0.56175).trimmed(), "0,5618");
+    EXPECT_EQ(FormatarMoeda(0.125), "R$ 0,13");
+}
+
+TEST(Numeros, LeituraToleranteNuncaFalha)
+{
+    struct Caso {
+        const char* texto;
+        bool legivel;
+        double tolerante;
+    } casos[] = {
+        {"350,,50", false, 35050}, {"1-2", false, 12}, {"E", false, 0}, {"2,,0", false, 20}, {"", true, 0},
+        {"350,50", true, 350.5},   {"-4", true, -4},   {"abc", true, 0}, {"1.234,5", true, 1234.5},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(NumeroLegivel(t), c.legivel) << c.texto;
+        EXPECT_DOUBLE_EQ(LerNumeroTolerante(t), c.tolerante) << c.texto;
+        if (!c.legivel)
+            EXPECT_THROW(LerNumero(t), ErroConversao) << c.texto;
+    }
 }
 
 TEST(Numeros, FormatosDeExibicao)

@@ -53,6 +53,15 @@ TfEstruturaProcessos::TfEstruturaProcessos(bool melhoria, QWidget* pai)
       melhoria_(melhoria)
 {
     DefinirConsulta(*ConjuntoCompartilhado(melhoria_ ? QStringLiteral("qryEstrTTm") : QStringLiteral("qryEstrTTd")));
+    // Each column of the join has a caption of its own (both identifiers are "ID Função" in their tables).
+    const std::pair<const QString&, const char*> titulos[] = {
+        {ColIdTransacao, "ID Transação"},        {ColIdDados, "ID Dados"}, {ColProjeto, "Projeto"},
+        {ColProjetoD, "Projeto de Desenvolvimento"}, {ColFuncaoT, "Função Transação"},
+        {ColDescricaoT, "Descrição da Transação"}, {ColMelhoriaT, "Melhoria da Transação"},
+        {ColFuncaoD, "Função Dados"},            {ColDescricaoD, "Descrição dos Dados"},
+        {ColMelhoriaD, "Melhoria dos Dados"}};
+    for (const auto& [coluna, titulo] : titulos)
+        Conjunto()->definirTitulo(coluna, QString::fromUtf8(titulo));
     criarCampos();
     habilitarIdentificadores(false);
     HabilitarPlanilha();
@@ -288,8 +297,10 @@ void TfEstruturaProcessos::Salvar()
     habilitarIdentificadores(false);
     ExecutarConsulta();
     selecionarLigacao(l.idTransacao, l.idDados);
-    if (inclusao && chkPermanecer_->isChecked())
+    if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
         iniciarInclusao();
+        MarcarInclusaoAutomatica();
+    }
 }
 
 void TfEstruturaProcessos::Eliminar()

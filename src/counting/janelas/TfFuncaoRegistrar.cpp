@@ -1,4 +1,5 @@
 #include "TfFuncaoRegistrar.h"
+#include "AvisoFuncoes.h"
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
@@ -344,6 +345,7 @@ void TfFuncaoRegistrar::Eliminar()
     ResultadoExclusao resultado;
     if (!ExecutarNaJanela(*this, [&] { resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f); }))
         return;
+    AvisoFuncoes::Avisar(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     ExecutarConsulta();
     if (resultado == ResultadoExclusao::MarcadaExclusao)
         selecionarFuncao(f.id);
@@ -359,9 +361,12 @@ void TfFuncaoRegistrar::Salvar()
         return;
     const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
     Funcao f = funcaoEditada();
+    // The type as chosen: the service stores an enhancement's conversion under the plain type ("AEC" as "AIE").
+    const QString tipoEscolhido = f.tipo;
     // The function is written by the service (rating, identifier, enhancement kind) in one transaction.
     if (!ExecutarNaJanela(*this, [&] { SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao); }))
         return;
+    AvisoFuncoes::Avisar(f.aplicativo, f.projeto);
     // Only the saved row is read back: re-running a list of thousands of functions would slow every save.
     const bool lida = FixarLinhaGravada(QStringLiteral("%1 = ? and CO_APLICATIVO = ? and CO_PROJETO = ?").arg(tabelas_.colunaId),
                                         {f.id, f.aplicativo, f.projeto});
@@ -372,8 +377,10 @@ void TfFuncaoRegistrar::Salvar()
         ExecutarConsulta();
     selecionarFuncao(f.id);
     MostrarLinhaAtual();
-    if (inclusao && chkPermanecer_->isChecked())
-        iniciarInclusao(f.tipo);
+    if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
+        iniciarInclusao(tipoEscolhido);
+        MarcarInclusaoAutomatica();
+    }
     if (btnDadosOriginais_)
         btnDadosOriginais_->setEnabled(false);
 }

@@ -1,4 +1,5 @@
 #include "TfItensInfluenciaRegistrar.h"
+#include "AvisoFuncoes.h"
 
 #include "Dialogos.h"
 #include "ErroContagem.h"
@@ -186,6 +187,7 @@ QWidget* TfItensInfluenciaRegistrar::criarPagina(int i)
 
     auto* orientacao = new QPlainTextEdit(texto.orientacao, pagina);
     orientacao->setObjectName(QStringLiteral("mmoOrientacao"));
+    orientacao->setAccessibleName(QStringLiteral("Orientação: ") + RotulosCaracteristicas().at(i));
     orientacao->setReadOnly(true);
     orientacao->setMinimumHeight(90);
     l->addWidget(orientacao, 2);
@@ -457,6 +459,7 @@ bool TfItensInfluenciaRegistrar::Salvar()
         return false;
     }
     modificado_ = false;
+    AvisoFuncoes::Avisar(g.AplicacaoAtual, g.ProjetoAtual);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "TfJanelaContagem.h"
 
+#include "AvisoFuncoes.h"
 #include "Dialogos.h"
+#include "Global.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
@@ -13,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -79,12 +83,32 @@ TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& tit
     corpo_ = new QVBoxLayout;
     colunas_->addLayout(corpo_, 1);
     principal->addLayout(colunas_, 1);
+    connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this, &TfJanelaContagem::aoMudarFuncoes);
 }
 
 void TfJanelaContagem::showEvent(QShowEvent* e)
 {
     TfFormPadrao::showEvent(e);
     Calcular();
+    // Inside the main window the count is read again each time this child becomes the active one, so that a
+    // count brought forward (by its tab or its command) shows what the data gives now.
+    if (conectadaAtivacao_)
+        return;
+    if (QMdiSubWindow* moldura = JanelaFilha())
+        if (QMdiArea* area = moldura->mdiArea()) {
+            conectadaAtivacao_ = true;
+            connect(area, &QMdiArea::subWindowActivated, this, [this, moldura](QMdiSubWindow* ativa) {
+                if (ativa == moldura)
+                    Calcular();
+            });
+        }
+}
+
+void TfJanelaContagem::aoMudarFuncoes(const QString& aplicativo, const QString& projeto)
+{
+    const EstadoGlobal& g = uGlobal;
+    if (isVisible() && aplicativo == g.AplicacaoAtual && projeto == g.ProjetoAtual)
+        Calcular();
 }
 
 QGroupBox* TfJanelaContagem::AdicionarGrupo(const QString& titulo, std::initializer_list<LinhaContagem> linhas)

@@ -77,6 +77,8 @@ private:
     /// A value label (starting with the placeholder) on a line of the group's form.
     void adicionarValor(QFormLayout* formulario, const QString& legenda, const QString& nome);
     void relatorio(bool visualizar);
+    /// Reads the count again when the functions of the project it shows were saved elsewhere.
+    void aoMudarFuncoes(const QString& aplicativo, const QString& projeto);
 
     QHBoxLayout* colunas_;
     QVBoxLayout* corpo_;
@@ -84,4 +86,5 @@ private:
     QLabel* tamanho_ = nullptr;
     Relatorio relatorio_;
     TbsMenu* pintorMenu_;
+    bool conectadaAtivacao_ = false;
 };

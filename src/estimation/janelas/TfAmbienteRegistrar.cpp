@@ -50,7 +50,7 @@ void TfAmbienteRegistrar::derivarProdutividade()
     if (!EmEdicao())
         return;
     const QString produtividade = ProdutividadeAmbiente(edtEsforco_->text());
-    DefinirValorCampo(QStringLiteral("PRODUTIVIDADE"), LerNumero(produtividade));
+    DefinirValorCampo(QStringLiteral("PRODUTIVIDADE"), LerNumeroTolerante(produtividade));
     edtProdutividade_->setText(produtividade);
 }
 

@@ -1,5 +1,6 @@
 #include "TfCustoProjetoEstimar.h"
 
+#include "AvisoFuncoes.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "EstiloAbas.h"
@@ -23,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -87,6 +90,11 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
     paginas_->addTab(criarPaginaCusto(), QStringLiteral("Custo Previsto"));
     paginas_->addTab(criarPaginaCocomo(), QStringLiteral("Parâmetros COCOMO II"));
     principal->addWidget(paginas_, 1);
+    connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this,
+            [this](const QString& aplicativo, const QString& projeto) {
+                if (aplicativo == aplicacao_ && projeto == projeto_)
+                    tamanhoAntigo_ = true;
+            });
 }
 
 void TfCustoProjetoEstimar::criarComandos()
@@ -203,6 +211,9 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     auto rotulo = [painel, grade, &linha](const QString& texto, QWidget* campo, QWidget* extra = nullptr) {
         auto* l = new QLabel(texto, painel);
         l->setBuddy(campo);
+        // An editable drop-down would otherwise be announced by its value ("19"), not by what it is.
+        if (campo->accessibleName().isEmpty())
+            campo->setAccessibleName(texto);
         grade->addWidget(l, linha, 0);
         grade->addWidget(campo, linha, 1);
         if (extra)
@@ -228,8 +239,7 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
         cbxRedutor_->setCurrentText(QStringLiteral("1"));
         rotulo(QStringLiteral("Redutor"), cbxRedutor_);
         connect(cbxRedutor_, &QComboBox::activated, this, &TfCustoProjetoEstimar::CalcularCusto);
-        connect(cbxRedutor_->lineEdit(), &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::CalcularCusto);
-        cbxRedutor_->lineEdit()->installEventFilter(this);
+        connect(cbxRedutor_->lineEdit(), &QLineEdit::editingFinished, this, &TfCustoProjetoEstimar::aoSairValorDoCalculo);
     }
     edtN_ = new QLineEdit(QStringLiteral("3,67"), painel);
     edtN_->setObjectName(QStringLiteral("edtN"));
@@ -259,15 +269,14 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     edtAmbiente_->installEventFilter(this);
     connect(btnAmbiente_, &QToolButton::clicked, this, &TfCustoProjetoEstimar::pesquisarAmbiente);
     connect(edtLinhas_, &QLineEdit::textChanged, this, [this] { ajustarMultiplicadores(true); });
+    // The focus of an editable drop-down belongs to the drop-down, not to its text: leaving it (Tab, a click
+    // elsewhere, Enter) is seen as the end of the text's edit.
     connect(cbxDias_, &QComboBox::activated, this, &TfCustoProjetoEstimar::CalcularCusto);
-    connect(cbxDias_->lineEdit(), &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::CalcularCusto);
-    cbxDias_->lineEdit()->installEventFilter(this);
+    connect(cbxDias_->lineEdit(), &QLineEdit::editingFinished, this, &TfCustoProjetoEstimar::aoSairValorDoCalculo);
     connect(edtCustoPF_, &QLineEdit::returnPressed, this, &TfCustoProjetoEstimar::aoSairValorDoCalculo);
     edtCustoPF_->installEventFilter(this);
-    connect(edtN_, &QLineEdit::editingFinished, this,
-            [this] { GravarParametroTempo(uGlobal.ArquivoIni, QStringLiteral("N"), edtN_->text()); });
-    connect(edtC_, &QLineEdit::editingFinished, this,
-            [this] { GravarParametroTempo(uGlobal.ArquivoIni, QStringLiteral("C"), edtC_->text()); });
+    connect(edtN_, &QLineEdit::editingFinished, this, [this] { gravarParametroTempo(edtN_, QStringLiteral("N")); });
+    connect(edtC_, &QLineEdit::editingFinished, this, [this] { gravarParametroTempo(edtC_, QStringLiteral("C")); });
     connect(chkUtilizar_, &QCheckBox::toggled, this, &TfCustoProjetoEstimar::trocarUtilizar);
     return painel;
 }
@@ -322,11 +331,13 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
         QLineEdit* e = campoLeitura(planilha, qPrintable(QStringLiteral("edt") + nome));
         e->setAlignment(Qt::AlignRight);
         form->addRow(QString::fromUtf8(legenda), e);
+        e->setAccessibleName(QString::fromUtf8(legenda));
         saidas_.insert(QString::fromLatin1(chave), e);
     }
     edtFases_ = new QLineEdit(planilha);
     edtFases_->setObjectName(QStringLiteral("edtFases"));
     form->addRow(QStringLiteral("Fases atuais"), edtFases_);
+    edtFases_->setAccessibleName(QStringLiteral("Fases atuais"));
     auto* apropriar = new QPushButton(QStringLiteral("Apropriar Custos"), planilha);
     apropriar->setObjectName(QStringLiteral("btnApropriar"));
     form->addRow(apropriar);
@@ -409,7 +420,7 @@ bool TfCustoProjetoEstimar::eventFilter(QObject* alvo, QEvent* evento)
             AoSairAmbiente();
         else if (alvo == edtRecurso_)
             aoSairRecurso();
-        else if (alvo == cbxDias_->lineEdit() || alvo == edtCustoPF_ || (cbxRedutor_ && alvo == cbxRedutor_->lineEdit()))
+        else if (alvo == edtCustoPF_)
             aoSairValorDoCalculo();
     }
     return TfFormPadrao::eventFilter(alvo, evento);
@@ -430,6 +441,18 @@ void TfCustoProjetoEstimar::showEvent(QShowEvent* e)
     AplicarCoresGrade(grdEquipe_);
     if (!tamanhoMostrado_)
         CalcularTamanho();
+    // Inside the main window, a window brought forward after the project's functions were saved elsewhere
+    // computes its size and its figures again.
+    if (QMdiSubWindow* moldura = JanelaFilha())
+        if (QMdiArea* area = moldura->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, moldura](QMdiSubWindow* ativa) {
+                if (ativa != moldura || !tamanhoAntigo_)
+                    return;
+                tamanhoAntigo_ = false;
+                CalcularTamanho();
+                if (equipeLida_)
+                    CalcularCusto();
+            });
 }
 
 void TfCustoProjetoEstimar::carregarPreferencias()
@@ -449,18 +472,72 @@ void TfCustoProjetoEstimar::carregarPreferencias()
 
 void TfCustoProjetoEstimar::salvarPreferencias()
 {
+    // A text that does not read as a number is never saved: the settings keep their last good value.
     const QString& ini = uGlobal.ArquivoIni;
     if (chkUtilizar_->isChecked()) {
-        GravarParametroTempo(ini, QStringLiteral("N"), edtN_->text());
-        GravarParametroTempo(ini, QStringLiteral("C"), edtC_->text());
+        for (auto [campo, chave] : {std::pair{edtN_, "N"}, std::pair{edtC_, "C"}})
+            if (NumeroLegivel(campo->text()))
+                GravarParametroTempo(ini, QLatin1String(chave), campo->text());
     }
-    PreferenciasCusto p;
+    PreferenciasCusto p = LerPreferenciasCusto(ini);
     p.modoLinhas = chkLinhas_->isChecked();
     p.custoPorPF = chkCustoPF_->isChecked();
     p.faixaFases = edtFases_->text();
     for (auto it = fatores_.cbegin(); it != fatores_.cend(); ++it)
-        p.fatores.insert(it.key(), it.value()->currentText());
+        if (NumeroLegivel(it.value()->currentText()))
+            p.fatores.insert(it.key(), it.value()->currentText());
     GravarPreferenciasCusto(ini, p);
+}
+
+void TfCustoProjetoEstimar::gravarParametroTempo(QLineEdit* campo, const QString& chave)
+{
+    // While a command finishes the edit, the command's own check names an unreadable text, once.
+    if (calculando_ ? NumeroLegivel(campo->text()) : conferirNumero(campo, campo->text(), chave))
+        GravarParametroTempo(uGlobal.ArquivoIni, chave, campo->text());
+}
+
+bool TfCustoProjetoEstimar::terminarEdicao()
+{
+    const bool antes = calculando_;
+    calculando_ = true; // leaving the field saves what reads; nothing is calculated or asked meanwhile
+    if (QWidget* foco = focusWidget())
+        foco->clearFocus();
+    calculando_ = antes;
+    return camposLegiveis();
+}
+
+bool TfCustoProjetoEstimar::conferirNumero(QWidget* campo, const QString& texto, const QString& legenda)
+{
+    if (NumeroLegivel(texto))
+        return true;
+    const bool antes = calculando_;
+    calculando_ = true; // the message takes the focus; no second check meanwhile
+    MensagemAviso(MensagemNumeroInvalido(legenda, texto), this);
+    calculando_ = antes;
+    if (isVisible())
+        campo->setFocus();
+    return false;
+}
+
+bool TfCustoProjetoEstimar::camposLegiveis()
+{
+    if (chkUtilizar_->isChecked()
+        && (!conferirNumero(edtN_, edtN_->text(), QStringLiteral("N"))
+            || !conferirNumero(edtC_, edtC_->text(), QStringLiteral("C"))))
+        return false;
+    if (!conferirNumero(cbxDias_, cbxDias_->currentText(), QStringLiteral("Quantidade de dias no mês"))
+        || !conferirNumero(edtCustoPF_, edtCustoPF_->text(), QStringLiteral("Custo/PF"))
+        || (cbxRedutor_ && !conferirNumero(cbxRedutor_, cbxRedutor_->currentText(), QStringLiteral("Redutor"))))
+        return false;
+    for (const DefinicaoFator& d : FatoresEscala() + MultiplicadoresEsforco()) {
+        QComboBox* c = fatores_.value(d.chave);
+        if (!conferirNumero(c, c->currentText(), d.chave)) {
+            paginas_->setCurrentIndex(1);
+            c->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TfCustoProjetoEstimar::PodeFechar()
@@ -473,7 +550,7 @@ bool TfCustoProjetoEstimar::PodeFechar()
 
 void TfCustoProjetoEstimar::ajustarMultiplicadores(bool reiniciar)
 {
-    const bool regraLinhas = LerNumero(edtLinhas_->text()) != 0 && chkLinhas_->isChecked();
+    const bool regraLinhas = LerNumeroTolerante(edtLinhas_->text()) != 0 && chkLinhas_->isChecked();
     for (const DefinicaoFator& d : MultiplicadoresEsforco()) {
         QComboBox* c = fatores_.value(d.chave);
         if (reiniciar)
@@ -529,7 +606,7 @@ EntradaCusto TfCustoProjetoEstimar::entrada() const
 
 void TfCustoProjetoEstimar::CalcularCusto()
 {
-    if (calculando_ || !dm_)
+    if (calculando_ || !dm_ || !camposLegiveis())
         return;
     calculando_ = true;
     try {
@@ -556,7 +633,7 @@ void TfCustoProjetoEstimar::aoSairValorDoCalculo()
 {
     // Leaving the days, the cost per point or the reduction factor recalculates when the text differs from the
     // last calculation's; the cost per point is also saved.
-    if (edtCustoPF_->text() != ultimaEntrada_.custoPF)
+    if (edtCustoPF_->text() != ultimaEntrada_.custoPF && NumeroLegivel(edtCustoPF_->text()))
         GravarCustoPF(uGlobal.ArquivoIni, edtCustoPF_->text());
     if (cbxDias_->currentText() != ultimaEntrada_.diasMes || edtCustoPF_->text() != ultimaEntrada_.custoPF
         || (cbxRedutor_ && cbxRedutor_->currentText() != resultado_.redutor))
@@ -603,8 +680,8 @@ void TfCustoProjetoEstimar::mostrarResultado(const ResultadoCusto& r)
 
 void TfCustoProjetoEstimar::Calcular()
 {
-    if (QWidget* foco = focusWidget())
-        foco->clearFocus();
+    if (!terminarEdicao())
+        return;
     if (!tamanhoMostrado_)
         CalcularTamanho();
     CalcularCusto();
@@ -719,7 +796,7 @@ bool TfCustoProjetoEstimar::conferirImpressao()
         MensagemAviso(SemTamanho, this);
         return false;
     }
-    if (LerNumero(resultado_.custoPrazo) == 0 && LerNumero(resultado_.custoPF) != 0)
+    if (LerNumeroTolerante(resultado_.custoPrazo) == 0 && LerNumeroTolerante(resultado_.custoPF) != 0)
         chkCustoPF_->setChecked(true);
     if (!equipeLida_) {
         MensagemAviso(SemRecursos, this);
@@ -734,6 +811,12 @@ void TfCustoProjetoEstimar::Visualizar() { relatorio(true); }
 
 void TfCustoProjetoEstimar::relatorio(bool visualizar)
 {
+    // A value still being typed is finished first: the report shows the figures of the texts on screen.
+    if (!terminarEdicao())
+        return;
+    if (equipeLida_
+        && (cbxDias_->currentText() != ultimaEntrada_.diasMes || edtCustoPF_->text() != ultimaEntrada_.custoPF))
+        CalcularCusto();
     if (!conferirImpressao() || !dm_)
         return;
     PedidoRelatorio pedido = TfdmReports::PedidoAtual();
@@ -751,7 +834,7 @@ void TfCustoProjetoEstimar::ApropriarCustos()
 {
     if (QWidget* foco = focusWidget())
         foco->clearFocus();
-    const double base = LerNumero(chkCustoPF_->isChecked() ? resultado_.custoPF : resultado_.custoPrazo);
+    const double base = LerNumeroTolerante(chkCustoPF_->isChecked() ? resultado_.custoPF : resultado_.custoPrazo);
     if (base == 0) {
         MensagemAviso(SemCusto, this);
         return;
@@ -773,7 +856,7 @@ void TfCustoProjetoEstimar::AplicarCenario(Cenario cenario)
     QMap<QString, QString> valores;
     for (auto it = fatores_.cbegin(); it != fatores_.cend(); ++it)
         valores.insert(it.key(), it.value()->currentText());
-    AplicarFatoresCenario(cenario, LerNumero(edtLinhas_->text()) != 0 && chkLinhas_->isChecked(), valores);
+    AplicarFatoresCenario(cenario, LerNumeroTolerante(edtLinhas_->text()) != 0 && chkLinhas_->isChecked(), valores);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         fatores_.value(it.key())->setCurrentText(it.value());
     CalcularCusto();

@@ -67,6 +67,14 @@ private:
     void criarComandos();
     void carregarPreferencias();
     void salvarPreferencias();
+    /// Saves N or C on leaving its field, when the text reads as a number.
+    void gravarParametroTempo(QLineEdit* campo, const QString& chave);
+    /// False (after the message, with the focus back in the field) when the text does not read as a number.
+    bool conferirNumero(QWidget* campo, const QString& texto, const QString& legenda);
+    /// Every number typed for the calculation reads; the first that does not is named.
+    bool camposLegiveis();
+    /// Ends the edit in progress (its field saves what it must) and checks every number; false after a message.
+    bool terminarEdicao();
     /// Enables the multipliers only under the lines rule; `reiniciar` sets them all to "1,00".
     void ajustarMultiplicadores(bool reiniciar);
     void mostrarEquipe(const QList<MembroEquipe>& equipe);
@@ -89,6 +97,7 @@ private:
     bool tamanhoMostrado_ = false;
     bool equipeLida_ = false;
     bool calculando_ = false;
+    bool tamanhoAntigo_ = false; ///< the project's functions were saved since the size was computed
     AmbienteEscolhido ambiente_;
     QList<MembroEquipe> equipe_;
     double pontosNaoMensuraveis_ = 0;

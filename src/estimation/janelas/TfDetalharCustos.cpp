@@ -84,6 +84,12 @@ TfDetalharCustos::TfDetalharCustos(QWidget* pai)
     FormularioOperacao()->addRow(QStringLiteral("Valor Previsto"), edtValor_);
     FormularioOperacao()->addRow(QStringLiteral("Valor Efetivo"), edtValorEfetivo_);
 
+    const std::pair<QLineEdit*, const char*> nomes[] = {
+        {edtFiltro_, "Filtrar pela fase"},      {edtFiltroDescricao_, "Descrição da fase filtrada"},
+        {edtTotalPrevisto_, "Custo Total Previsto"}, {edtTotalEfetivo_, "Custo Total Efetivo"},
+        {edtFaseDescricao_, "Descrição da fase"}};
+    for (const auto& [campo, nome] : nomes)
+        campo->setAccessibleName(QString::fromUtf8(nome));
     edtFiltro_->installEventFilter(this);
     edtFase_->installEventFilter(this);
     // The filter offers only the phases of the range.
@@ -185,6 +191,13 @@ void TfDetalharCustos::Confirmar()
     if (edtDescricao_->text().trimmed().isEmpty()) {
         MensagemAviso(QStringLiteral("Preencha o campo!"), this);
         edtDescricao_->setFocus();
+        return;
+    }
+    for (auto [campo, legenda] : {std::pair{edtValor_, "Valor Previsto"}, std::pair{edtValorEfetivo_, "Valor Efetivo"}}) {
+        if (NumeroLegivel(campo->text()))
+            continue;
+        MensagemAviso(MensagemNumeroInvalido(QString::fromUtf8(legenda), campo->text()), this);
+        campo->setFocus();
         return;
     }
     ItemCusto c{edtFase_->text().trimmed().toInt(), edtItem_->text().toInt(), edtDescricao_->text(),

@@ -171,6 +171,11 @@ void TfDetalharFases::Confirmar()
         edtFase_->setFocus();
         return;
     }
+    if (!NumeroLegivel(edtPercentual_->text())) {
+        MensagemAviso(MensagemNumeroInvalido(QStringLiteral("Percentual"), edtPercentual_->text()), this);
+        edtPercentual_->setFocus();
+        return;
+    }
     const double percentual = LerNumero(edtPercentual_->text());
     if (!PercentualValido(percentual)) {
         MensagemAviso(MensagemPercentual, this);

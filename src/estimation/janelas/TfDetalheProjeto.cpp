@@ -55,6 +55,8 @@ TfDetalheProjeto::TfDetalheProjeto(const QString& nomeJanela, const QString& tit
     paginas_->addTab(grade_, paginaLista);
 
     paginaOperacao_ = new QWidget(paginas_);
+    // The page becomes a tab only while an operation is open; until then it is not drawn over the list.
+    paginaOperacao_->hide();
     auto* operacao = new QVBoxLayout(paginaOperacao_);
     lblOperacao_ = new QLabel(paginaOperacao_);
     lblOperacao_->setObjectName(QStringLiteral("lblOperacao"));

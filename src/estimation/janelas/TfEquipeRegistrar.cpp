@@ -153,8 +153,10 @@ void TfEquipeRegistrar::Salvar()
     TfPadraoCadastro::CancelarEdicao();
     habilitarCodigos(false);
     ExecutarConsulta();
-    if (inclusao && chkPermanecer_->isChecked())
+    if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
         Incluir();
+        MarcarInclusaoAutomatica();
+    }
 }
 
 void TfEquipeRegistrar::Eliminar()

@@ -135,10 +135,12 @@ void TfItensNaoMensuraveisRegistrar::Salvar()
     if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro()))
         return;
     const bool inclusao = Conjunto()->edicao() == ConjuntoCache::Edicao::Inclusao;
-    const double pontos = ValorCampo(QStringLiteral("QT_ITENS")).toDouble() * LerNumero(edtPontosUnidade_->text());
+    const double pontos = ValorCampo(QStringLiteral("QT_ITENS")).toDouble() * LerNumeroTolerante(edtPontosUnidade_->text());
     DefinirValorCampo(QStringLiteral("PONTOS_FUNCAO"), pontos);
-    if (SalvarRegistro() && inclusao && chkPermanecer_->isChecked())
+    if (SalvarRegistro() && inclusao && chkPermanecer_->isChecked() && !Fechando()) {
         Incluir();
+        MarcarInclusaoAutomatica();
+    }
 }
 
 void TfItensNaoMensuraveisRegistrar::Eliminar()
@@ -192,7 +194,7 @@ bool TfItensNaoMensuraveisRegistrar::VerificarParametro()
     }
     for (int i = 0; i < valores.size(); ++i) {
         const QString coluna = QLatin1String(ColunasParametro[i]);
-        DefinirValorCampo(coluna, coluna == QLatin1String("QT_PONTOS_FUNCAO") ? QVariant(LerNumero(valores.at(i)))
+        DefinirValorCampo(coluna, coluna == QLatin1String("QT_PONTOS_FUNCAO") ? QVariant(LerNumeroTolerante(valores.at(i)))
                                                                               : QVariant(valores.at(i)));
     }
     if (!valores.first().isEmpty())
