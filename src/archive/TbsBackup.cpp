@@ -424,11 +424,6 @@ void TbsBackup::verificarDiscoCheio()
     const QIODevice& destino = m_volumes->atual();
     const auto* arquivo = qobject_cast<const QFileDevice*>(&destino);
     const QString pasta = QFileInfo(arquivo ? arquivo->fileName() : FullArchiveName()).absolutePath();
-    // The system's own words for "no space" (the file keeps them), or a folder with next to nothing free while the
-    // unfinished file still takes its place.
-    const QStorageInfo disco(pasta);
-    const bool semEspaco = destino.errorString() == qt_error_string(ENOSPC)
-        || (disco.isValid() && disco.bytesAvailable() < 2 * TamanhoPedaco);
-    if (semEspaco)
+    if (FaltaEspaco(destino, pasta))
         definirErro(msgDiscoCheio, QDir::toNativeSeparators(pasta));
 }

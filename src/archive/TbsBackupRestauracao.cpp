@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTextStream>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstring>
@@ -103,6 +106,24 @@ bool TbsBackupRestauracao::exibirMensagem(int codigo, const QString& argumento)
     else
         QTextStream(stderr) << texto << Qt::endl;
     return acao;
+}
+
+bool TbsBackupRestauracao::FaltaEspaco(const QIODevice& destino, const QString& pasta)
+{
+    // The system's own words for "no space" (the file keeps them), or a folder with next to nothing free while the
+    // unfinished file still takes its place.
+    const QStorageInfo disco(pasta);
+    return destino.errorString() == qt_error_string(ENOSPC)
+        || (disco.isValid() && disco.bytesAvailable() < 2 * formato::TamanhoPedaco);
+}
+
+void TbsBackupRestauracao::definirErroGravacao(const QIODevice& destino, const QString& arquivo)
+{
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (FaltaEspaco(destino, pasta))
+        definirErro(msgDiscoCheio, QDir::toNativeSeparators(pasta));
+    else
+        definirErro(msgLerArquivoAtual, arquivo);
 }
 
 void TbsBackupRestauracao::exibirErro()
@@ -524,7 +545,7 @@ TbsBackupRestauracao::ConsumidorPedaco TbsBackupRestauracao::consumidorGravacao(
 {
     return [this, &saida, alvo](const char* dados, int tamanho) {
         if (saida.write(dados, tamanho) != tamanho) {
-            definirErro(msgLerArquivoAtual, alvo);
+            definirErroGravacao(saida, alvo);
             return false;
         }
         m_bytesProcessados += tamanho;
@@ -539,7 +560,7 @@ bool TbsBackupRestauracao::confirmarPendente(Pendente& pendente)
         return true;
     const std::unique_ptr<GravacaoSegura> gravacao = std::move(pendente.gravacao);
     if (!gravacao->Confirmar()) {
-        definirErro(msgLerArquivoAtual, pendente.destino);
+        definirErroGravacao(gravacao->Dispositivo(), pendente.destino);
         return false;
     }
     const QDateTime momento = MomentoDos(pendente.data);

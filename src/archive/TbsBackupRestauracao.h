@@ -140,6 +140,10 @@ protected:
     // Receives the bytes of each chunk; false stops the block (the consumer sets the error).
     using ConsumidorPedaco = std::function<bool(const char* dados, int tamanho)>;
 
+    /// Whether a failed write to `destino` (a file in `pasta`) ran out of disk space.
+    static bool FaltaEspaco(const QIODevice& destino, const QString& pasta);
+    /// Sets the error of a failed write of `arquivo`: the full disk, or the file's own error.
+    void definirErroGravacao(const QIODevice& destino, const QString& arquivo);
     void iniciarExecucao(TZOperation operacao);
     void definirErro(int codigo, const QString& argumento);
     /// Shows a message of the table; the handler's Action.

@@ -1,7 +1,7 @@
 // reset-supervisor: gives the supervisor account a new password for an administrator who lost it. Writing the
 // database needs the rights of the store itself (the database file, or the server's credentials).
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 
 #include "ErrosBanco.h"

@@ -2,7 +2,7 @@
 
 #include "ArquivoAnexado.h"
 #include "BackupBase.h"
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
 #include "MensagensArquivo.h"

@@ -1,6 +1,6 @@
 // backup-db and restore-db: the simplified backup and restore of the workstation, for unattended jobs.
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 
 #include "BackupBase.h"

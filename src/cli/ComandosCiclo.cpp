@@ -1,6 +1,6 @@
 // finalize, suspend, reactivate: the project life-cycle window's operation for any project, from a script.
 #include "CicloVida.h"
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "ErroContagem.h"
 #include "Projetos.h"

@@ -5,7 +5,7 @@
 // (the folder of the running program when absent). Exit codes: 0 done,
 // 1 failed, 2 wrong usage; messages for the user go to `erros`, in Portuguese.
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 
 #include <QString>
 #include <QStringList>

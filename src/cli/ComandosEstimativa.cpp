@@ -1,5 +1,5 @@
 // estimate: the cost estimation window's calculation for a saved project, with its choices as options.
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "LeituraOpcoesEstimativa.h"
 #include "EstimativaProjeto.h"

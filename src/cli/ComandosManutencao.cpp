@@ -1,6 +1,6 @@
 // verify: the database verification's "Analisar" without the window.
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 
 #include "ModuloDados.h"

@@ -1,5 +1,5 @@
 // report: any report of the workstation written to files without windows, as the windows would produce it.
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "ErrosBanco.h"
 #include "Global.h"

@@ -1,6 +1,6 @@
 // check: connects with the configured store and tells whether the workstation would start on it.
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 
 #include "EstruturaBase.h"

@@ -1,7 +1,7 @@
 // medirix-cli: the workstation's command-line companion. One row of the table per command;
 // each command lives in the file of its subject (ComandosArquivo.cpp, ...).
 
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "FiltroMensagensQt.h"
 

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +189,30 @@ TEST_F(Cancelamento, SemEspacoDizDiscoCheioEOnde)
     EXPECT_EQ(componente.ErrorCode(), int(msgDiscoCheio));
     EXPECT_EQ(mensagens, QStringList{MensagemArquivo(msgDiscoCheio, lgPortuguese, QStringLiteral("/dev"))});
     EXPECT_TRUE(mensagens.value(0).startsWith(QStringLiteral("Disco cheio: não há espaço para gravar em /dev.")));
+}
+
+// A restore into a folder whose disk fills up says so, and where, instead of a read error; nothing half-written
+// stays. A small memory file system is the full disk (mounting one needs root, which CI is).
+TEST_F(Cancelamento, RestauracaoSemEspacoDizDiscoCheioEOnde)
+{
+    Criar("d/a.bin", BytesAleatorios(8 * 16384));
+    ASSERT_TRUE(componente.BackupFiles({Caminho("d/a.bin")}));
+    const QString pequeno = Caminho("pequeno");
+    QDir().mkpath(pequeno);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", pequeno}) != 0) {
+        if (geteuid() == 0)
+            FAIL() << "mount de um tmpfs falhou como root";
+        GTEST_SKIP() << "montar um tmpfs pede root";
+    }
+    mensagens.clear();
+    componente.SetRestorePath(rpAbsolute);
+    const bool restaurado = componente.RestoreFiles(pequeno);
+    const QStringList sobras = QDir(pequeno).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {pequeno});
+    EXPECT_FALSE(restaurado);
+    EXPECT_EQ(componente.ErrorCode(), int(msgDiscoCheio));
+    EXPECT_EQ(mensagens, QStringList{MensagemArquivo(msgDiscoCheio, lgPortuguese, pequeno)});
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
 }
 
 // Unfinished files of this computer's killed runs are removed; those of a running program, of another computer

@@ -1,6 +1,7 @@
 // Project life cycle: suspend, reactivate, finalize, and the application of an enhancement to the baseline.
 
 #include "CenarioContagem.h"
+#include "DiaDaAcao.h"
 #include "CicloVida.h"
 #include "ErroContagem.h"
 #include "EstruturaProcessos.h"
@@ -44,6 +45,7 @@ TEST(CicloVidaRegras, OperacoesOferecidasPorSituacao)
 
 TEST_P(CicloVida, SuspenderReativarEFinalizarComProgresso)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     criarAplicacao("A");
     criarProjeto("A", "D", D);
     incluir(D, "A", "D", "ALI", "Cliente", 1, 10);
@@ -71,7 +73,7 @@ TEST_P(CicloVida, SuspenderReativarEFinalizarComProgresso)
     Projeto p;
     ASSERT_TRUE(LerProjeto(dm(), "A", "D", p));
     EXPECT_EQ(p.situacao, "F");
-    EXPECT_EQ(p.finalizacao, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(p.finalizacao)) << (p.finalizacao).toString().toStdString();
     EXPECT_EQ(uGlobal.SituacaoAtual, "F");
     // The final totals were stored with the conversions, which then left the baseline.
     PontosDesenvolvimento pd;

@@ -1,6 +1,7 @@
 // Applications and projects: category rules, rows created with a project, look-ups and cascades.
 
 #include "CenarioContagem.h"
+#include "DiaDaAcao.h"
 #include "CicloVida.h"
 #include "ErroContagem.h"
 #include "Global.h"
@@ -52,6 +53,7 @@ TEST(RegrasCategoria, Mensagens)
 
 TEST_P(Projetos, CriacaoDeDesenvolvimentoGravaLinhasEContexto)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     criarAplicacao("A");
     EXPECT_EQ(recusaAoCriar(dm(), "A", "M", M), "Não existe projeto de desenvolvimento para a aplicação!");
     EXPECT_EQ(contar("PROJETO") + contar("PONTOS_M") + contar("ITEM_INF"), 0);
@@ -60,11 +62,11 @@ TEST_P(Projetos, CriacaoDeDesenvolvimentoGravaLinhasEContexto)
     SalvarProjeto(dm(), p, true);
     EXPECT_EQ(p.projeto, "D1"); // codes are upper case
     EXPECT_EQ(p.situacao, "A");
-    EXPECT_EQ(p.criacao, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(p.criacao)) << (p.criacao).toString().toStdString();
     Projeto lido;
     ASSERT_TRUE(LerProjeto(dm(), "A", "D1", lido));
     EXPECT_EQ(lido.situacao, "A");
-    EXPECT_EQ(lido.criacao, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(lido.criacao)) << (lido.criacao).toString().toStdString();
     EXPECT_FALSE(lido.finalizacao.isValid());
     EXPECT_EQ(valor("SELECT FATOR_AJUSTE FROM PONTOS_D WHERE CO_PROJETO = 'D1'").toDouble(), 0.65);
     EXPECT_EQ(valor("SELECT INTERFACE_USUARIO_MP FROM ITEM_INF WHERE CO_PROJETO = 'D1'"), "00000000000000000");
@@ -138,6 +140,7 @@ TEST_P(Projetos, AlteracaoNaoAplicaRegrasNemCriaLinhas)
 
 TEST_P(Projetos, SalvarNuncaMudaSituacaoNemDatasDoProjetoGravado)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     criarAplicacao("A");
     criarProjeto("A", "D", D);
     dm().ExecutarComando("UPDATE PROJETO SET DT_CRIACAO = ? WHERE CO_PROJETO = 'D'", {QDate(2006, 3, 5)});
@@ -152,7 +155,7 @@ TEST_P(Projetos, SalvarNuncaMudaSituacaoNemDatasDoProjetoGravado)
     EXPECT_EQ(lido.titulo, "Título novo");
     EXPECT_EQ(lido.situacao, "F");
     EXPECT_EQ(lido.criacao, QDate(2006, 3, 5));
-    EXPECT_EQ(lido.finalizacao, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(lido.finalizacao)) << (lido.finalizacao).toString().toStdString();
     // The copy and the context come back as stored.
     EXPECT_EQ(copia.situacao, "F");
     EXPECT_EQ(copia.criacao, QDate(2006, 3, 5));
@@ -163,18 +166,19 @@ TEST_P(Projetos, SalvarNuncaMudaSituacaoNemDatasDoProjetoGravado)
     SalvarProjeto(dm(), novo, true);
     ASSERT_TRUE(LerProjeto(dm(), "A", "M", lido));
     EXPECT_EQ(lido.situacao, "A");
-    EXPECT_EQ(lido.criacao, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(lido.criacao)) << (lido.criacao).toString().toStdString();
     EXPECT_FALSE(lido.finalizacao.isValid());
     EXPECT_EQ(novo.situacao, "A");
 }
 
 TEST_P(Projetos, AplicacaoGravaDataDeRegistro)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     Aplicacao a{"x1", "Nome", "Gestor", "", "g@x.br", QDate(2000, 1, 1)};
     SalvarAplicacao(dm(), a, true);
     Aplicacao lida;
     ASSERT_TRUE(LerAplicacao(dm(), "X1", lida));
-    EXPECT_EQ(lida.registro, QDate::currentDate());
+    EXPECT_TRUE(hoje.contem(lida.registro)) << (lida.registro).toString().toStdString();
     EXPECT_EQ(lida.email, "g@x.br");
     EXPECT_TRUE(lida.telefones.isEmpty());
     Aplicacao semNome{"X2", " ", "Gestor", "", "", QDate()};

@@ -1,6 +1,7 @@
 // The spreadsheet exports of the function and process structure windows, read back from the workbooks.
 
 #include "CicloVida.h"
+#include "DiaDaAcao.h"
 #include "EstruturaProcessos.h"
 #include "ExportacaoPlanilha.h"
 #include "Global.h"
@@ -71,6 +72,7 @@ protected:
 
 TEST_F(ExportacaoPlanilha, FuncoesDeDadosDoDesenvolvimento)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     projeto("D1", Codigos::Desenvolvimento);
     const Funcao a = funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes", 2, 30);
     const Funcao b = funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Tabela de CEP", 1, 10);
@@ -86,7 +88,7 @@ TEST_F(ExportacaoPlanilha, FuncoesDeDadosDoDesenvolvimento)
     PlanilhaLida p = ler(documento("APP_D1_Funcoes_Dados.xlsx"));
     EXPECT_EQ(s(p.texto("A1")), "Medirix - Análise de Pontos de Função");
     EXPECT_EQ(s(p.texto("A2")), "Funções Dados");
-    EXPECT_EQ(p.texto("F2"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contemTexto(p.texto("F2"))) << (p.texto("F2")).toStdString();
     EXPECT_FALSE(p.texto("F3").isEmpty());
     EXPECT_EQ(s(p.texto("A3")), "Aplicativo: APP");
     EXPECT_EQ(s(p.texto("A4")), "Projeto: D1");
@@ -107,6 +109,7 @@ TEST_F(ExportacaoPlanilha, FuncoesDeDadosDoDesenvolvimento)
 
 TEST_F(ExportacaoPlanilha, FuncoesTransacionaisDaMelhoriaSomamTambemAsDaBase)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     projeto("D1", Codigos::Desenvolvimento);
     const Funcao base = funcao(Codigos::Desenvolvimento, "D1", Codigos::SE, "Relatório", 1, 10);
     ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, QStringLiteral("APP"), QStringLiteral("D1"),
@@ -123,7 +126,7 @@ TEST_F(ExportacaoPlanilha, FuncoesTransacionaisDaMelhoriaSomamTambemAsDaBase)
     PlanilhaLida p = ler(documento("APP_M1_Funcoes_Transacionais.xlsx"));
     EXPECT_EQ(s(p.texto("A2")), "Funções Transacionais");
     EXPECT_EQ(s(p.texto("A5")), "Categoria: MELHORIA");
-    EXPECT_EQ(p.texto("G2"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contemTexto(p.texto("G2"))) << (p.texto("G2")).toStdString();
     EXPECT_TRUE(p.texto("F2").isEmpty());
     EXPECT_EQ(p.linha(6, QStringLiteral("G")), (QStringList{"Função", "Descrição", "Arquivos Referenciados",
                                                             "Tipos de Dados", "Complexidade", "Pontos de Função",

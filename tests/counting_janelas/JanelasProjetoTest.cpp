@@ -1,6 +1,7 @@
 // Drives the application and project windows over a throw-away SQLite base.
 
 #include "ApoioJanelas.h"
+#include "DiaDaAcao.h"
 #include "BaseDeTeste.h"
 #include "CicloVida.h"
 #include "Global.h"
@@ -85,6 +86,7 @@ protected:
 
 TEST_F(JanelasProjeto, AplicacaoDuplicadaFicaEmEdicao)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     QPointer<TfAplicativoRegistrar> j = abrir<TfAplicativoRegistrar>();
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Registrar Aplicação"));
     EXPECT_EQ(j->Conjunto()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Data Registro"));
@@ -104,14 +106,15 @@ TEST_F(JanelasProjeto, AplicacaoDuplicadaFicaEmEdicao)
     Teclar(j, Qt::Key_F5);
     EXPECT_FALSE(j->EmEdicao());
     EXPECT_FALSE(caixa(j, "edtCodigo")->isEnabled());
-    EXPECT_EQ(contar(QStringLiteral("APLICATI"), QStringLiteral("CO_APLICATIVO = ? AND DT_REGISTRO = ?"),
-                     {QStringLiteral("FOLHA2"), QDate::currentDate()}),
+    EXPECT_EQ(contar(QStringLiteral("APLICATI"), QStringLiteral("CO_APLICATIVO = ? AND DT_REGISTRO IN (?, ?)"),
+                     {QStringLiteral("FOLHA2"), hoje.antes(), QDate::currentDate()}),
               1);
     j->Fechar();
 }
 
 TEST_F(JanelasProjeto, SalvarAplicacaoMoveODataRegistroParaHoje)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     QPointer<TfAplicativoRegistrar> j = abrir<TfAplicativoRegistrar>();
     j->DefinirLinhaAtual(1);
     Teclar(j, Qt::Key_F3);
@@ -121,10 +124,10 @@ TEST_F(JanelasProjeto, SalvarAplicacaoMoveODataRegistroParaHoje)
     caixa(j, "edtTelefones")->setText(QStringLiteral("555-1234"));
     Teclar(j, Qt::Key_F5);
     EXPECT_TRUE(caixas_.textos.isEmpty());
-    EXPECT_EQ(contar(QStringLiteral("APLICATI"), QStringLiteral("CO_APLICATIVO = 'FOLHA' AND TELEFONES = ? AND DT_REGISTRO = ?"),
-                     {QStringLiteral("555-1234"), QDate::currentDate()}),
+    EXPECT_EQ(contar(QStringLiteral("APLICATI"), QStringLiteral("CO_APLICATIVO = 'FOLHA' AND TELEFONES = ? AND DT_REGISTRO IN (?, ?)"),
+                     {QStringLiteral("555-1234"), hoje.antes(), QDate::currentDate()}),
               1);
-    EXPECT_EQ(caixa(j, "edtRegistro")->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contemTexto(caixa(j, "edtRegistro")->text())) << (caixa(j, "edtRegistro")->text()).toStdString();
     j->Fechar();
 }
 
@@ -226,6 +229,7 @@ TEST_F(JanelasProjeto, RegrasDeCategoriaRecusamSemGravarNada)
 
 TEST_F(JanelasProjeto, NovoProjetoDeDesenvolvimentoCriaSuasLinhasETornaSeOAtual)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>();
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Registrar Projeto"));
     QSignalSpy gravado(j.data(), &TfProjetoRegistrar::projetoGravado);
@@ -233,8 +237,8 @@ TEST_F(JanelasProjeto, NovoProjetoDeDesenvolvimentoCriaSuasLinhasETornaSeOAtual)
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(j->EmEdicao());
     EXPECT_EQ(contar(QStringLiteral("PROJETO"), QStringLiteral("CO_APLICATIVO = 'CONTAB' AND CO_PROJETO = 'D1' AND "
-                                                               "SITUACAO = 'A' AND DT_CRIACAO = ?"),
-                     {QDate::currentDate()}),
+                                                               "SITUACAO = 'A' AND DT_CRIACAO IN (?, ?)"),
+                     {hoje.antes(), QDate::currentDate()}),
               1);
     EXPECT_EQ(contar(QStringLiteral("PONTOS_D"), QStringLiteral("CO_APLICATIVO = 'CONTAB' AND CO_PROJETO = 'D1'")), 1);
     EXPECT_EQ(contar(QStringLiteral("ITEM_INF"), QStringLiteral("CO_APLICATIVO = 'CONTAB' AND CO_PROJETO = 'D1'")), 1);
@@ -320,6 +324,7 @@ TEST_F(JanelasProjeto, AlterarProjetoPulaAsRegrasENaoCriaLinhas)
 
 TEST_F(JanelasProjeto, SalvarComOListadoAntesDaFinalizacaoNaoReabreOProjeto)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     projeto("CONTAB", "D1", "DESENVOLVIMENTO", "A");
     QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>(); // lists D1 as active
     ExecutarOperacaoCiclo(base_.dm(), OperacaoCiclo::Finalizar, "CONTAB", "D1", "DESENVOLVIMENTO");
@@ -330,8 +335,8 @@ TEST_F(JanelasProjeto, SalvarComOListadoAntesDaFinalizacaoNaoReabreOProjeto)
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(j->EmEdicao());
     EXPECT_EQ(contar(QStringLiteral("PROJETO"), QStringLiteral("TITULO = ? AND SITUACAO = 'F' AND DT_CRIACAO = ? AND "
-                                                               "DT_FINALIZACAO = ?"),
-                     {QStringLiteral("Novo título"), QDate(2006, 1, 1), QDate::currentDate()}),
+                                                               "DT_FINALIZACAO IN (?, ?)"),
+                     {QStringLiteral("Novo título"), QDate(2006, 1, 1), hoje.antes(), QDate::currentDate()}),
               1);
     // The window shows the row as stored, and nothing is left to apply.
     EXPECT_EQ(caixa(j, "edtSituacao")->text(), QStringLiteral("F"));
@@ -344,7 +349,7 @@ TEST_F(JanelasProjeto, SalvarComOListadoAntesDaFinalizacaoNaoReabreOProjeto)
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(caixa(j, "edtProjeto")->text(), QStringLiteral("F1"));
     EXPECT_EQ(caixa(j, "edtSituacao")->text(), QStringLiteral("A"));
-    EXPECT_EQ(caixa(j, "edtCriacao")->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contemTexto(caixa(j, "edtCriacao")->text())) << (caixa(j, "edtCriacao")->text()).toStdString();
     EXPECT_EQ(j->Conjunto()->rowCount(), 2);
     EXPECT_FALSE(j->Conjunto()->temPendencias());
     j->Fechar();

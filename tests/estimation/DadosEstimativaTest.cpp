@@ -2,7 +2,7 @@
 // the appropriation and medirix-cli estimate.
 
 #include "CenarioContagem.h"
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "DadosEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "FasesCustos.h"

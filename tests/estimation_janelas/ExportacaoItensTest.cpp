@@ -1,6 +1,7 @@
 // The spreadsheet export of the non-measurable items, read back from the workbook, and its remembered option.
 
 #include "Global.h"
+#include "DiaDaAcao.h"
 #include "Ini.h"
 #include "LeitorPlanilha.h"
 #include "ModuloDados.h"
@@ -62,6 +63,7 @@ protected:
 
 TEST_F(ExportacaoItens, ItensDoProjetoComSomaEOpcaoLembrada)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     projeto("D1", Codigos::Desenvolvimento);
     dm().InserirLinha(QStringLiteral("PROJETO"),
                       {"APP", "M9", "Outro", Codigos::Melhoria, QDate(2006, 1, 1), QVariant(), Codigos::Ativo});
@@ -92,7 +94,7 @@ TEST_F(ExportacaoItens, ItensDoProjetoComSomaEOpcaoLembrada)
     ASSERT_TRUE(p.abrir(arquivo, erro)) << s(erro);
     EXPECT_EQ(s(p.texto("A1")), "Medirix - Análise de Pontos de Função");
     EXPECT_EQ(s(p.texto("A2")), "Itens não-mensuráveis");
-    EXPECT_EQ(p.texto("F2"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contemTexto(p.texto("F2"))) << (p.texto("F2")).toStdString();
     EXPECT_FALSE(p.texto("F3").isEmpty());
     EXPECT_EQ(s(p.texto("A4")), "Projeto: D1");
     EXPECT_EQ(p.linha(6, QStringLiteral("F")), (QStringList{"Parâmetro", "Título", "Base de Cálculo", "Qt. Itens",

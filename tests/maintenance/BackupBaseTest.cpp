@@ -3,6 +3,7 @@
 // structure, and the lock files and the database's journal are never archived.
 
 #include "BaseDeTeste.h"
+#include "DiaDaAcao.h"
 #include "BackupBase.h"
 #include "Global.h"
 #include "GravacaoSegura.h"
@@ -220,12 +221,13 @@ TEST_P(BackupBase, CopiasNoTempDoProgramaESobrasRemovidasNaProximaAbertura)
 
 TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     dm().ExecutarComando(QStringLiteral("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES (?, ?)"),
                          {QStringLiteral("APP1"), QStringLiteral("Primeira")});
     ServicoBackup servico(dm());
     QString caminho, erro;
     ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), QString(), false, caminho, erro));
-    EXPECT_EQ(QFileInfo(caminho).fileName(), TituloPadraoBackup(QDate::currentDate()));
+    EXPECT_TRUE(hoje.escrito(QFileInfo(caminho).fileName(), TituloPadraoBackup)) << caminho.toStdString();
 
     // After the backup: a row more, a row less and a table gone; the restore brings back the state of the backup.
     dm().ExecutarComando(QStringLiteral("DELETE FROM APLICATI"));

@@ -1,6 +1,7 @@
 // medirix-cli backup-db and restore-db through the real program, on both stores.
 
 #include "BackupBase.h"
+#include "DiaDaAcao.h"
 #include "BaseDeTeste.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -48,6 +49,7 @@ protected:
 
 TEST_P(BackupCli, BackupImprimeOArquivoEAvancaOLembrete)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     uGlobal.DiasBackup = QStringLiteral("7");
     uGlobal.ProximoBackup = QStringLiteral("01/01/2020");
     ASSERT_TRUE(GravarConfiguracao());
@@ -57,12 +59,12 @@ TEST_P(BackupCli, BackupImprimeOArquivoEAvancaOLembrete)
     EXPECT_EQ(s.saida.trimmed(), QDir::toNativeSeparators(destino + QStringLiteral("/copia.qxk")));
     EXPECT_TRUE(QFileInfo(destino + QStringLiteral("/copia.qxk")).size() > 0);
     CarregarConfiguracao();
-    EXPECT_EQ(uGlobal.ProximoBackup, QDate::currentDate().addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contem(QDate::fromString(uGlobal.ProximoBackup, QStringLiteral("dd/MM/yyyy")).addDays(-7))) << (uGlobal.ProximoBackup).toStdString();
 
     // Without --to and --title: the backup folder and the dated default title.
     const Saida padrao = Cli(base_.pasta(), {"backup-db"});
     ASSERT_EQ(padrao.codigo, 0) << padrao.erros.toStdString();
-    EXPECT_EQ(QFileInfo(padrao.saida.trimmed()).fileName(), TituloPadraoBackup(QDate::currentDate()));
+    EXPECT_TRUE(hoje.escrito(QFileInfo(padrao.saida.trimmed()).fileName(), TituloPadraoBackup)) << padrao.saida.toStdString();
 
     EXPECT_EQ(Cli(base_.pasta(), {"backup-db", "--title"}).codigo, 2);
     EXPECT_EQ(Cli(base_.pasta(), {"backup-db", "--nada"}).codigo, 2);

@@ -3,6 +3,7 @@
 // into a chosen folder; the reminder question on close moves the date forward whatever the answer.
 
 #include "ApoioJanelas.h"
+#include "DiaDaAcao.h"
 #include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
@@ -30,6 +31,14 @@
 #include <QTreeWidget>
 
 namespace {
+
+// The default title of a backup taken during the test: of the day the test began, or of the next one when the
+// backup ran past midnight.
+QString TituloDoBackup(const DiaDaAcao& hoje, const QString& pasta)
+{
+    const QString depois = TituloPadraoBackup(QDate::currentDate());
+    return QFile::exists(ComBarra(pasta) + depois) ? depois : TituloPadraoBackup(hoje.antes());
+}
 
 using C = Comando;
 
@@ -74,6 +83,7 @@ protected:
 
 TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJanelas)
 {
+    const DiaDaAcao hoje; // before the backup: a run across midnight passes
     dm().InserirLinha("APLICATI", {"APP1", "Antes", "Ana", QVariant(), QVariant(), QVariant()});
     RespostaCaixas caixas;
     TfMain w;
@@ -87,7 +97,7 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
     ASSERT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(mensagens.first().startsWith("Backup concluído!\n\nTotal de arquivos previsto: 1\nTotal de arquivos copiados: 1\n"));
     auto* titulos = j->findChild<QListWidget*>("lstTitulos");
-    const QString titulo = TituloPadraoBackup(QDate::currentDate());
+    const QString titulo = TituloDoBackup(hoje, uGlobal.PastaBackup);
     ASSERT_EQ(titulos->findItems(titulo, Qt::MatchExactly).size(), 1);
 
     // The data change in the open workstation, and the application window shows it.
@@ -131,6 +141,7 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
 // database it says so and goes on only on the supervisor's second, explicit answer; the live session rows stay.
 TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
 {
+    const DiaDaAcao hoje; // before the backup: a run across midnight passes
     dm().InserirLinha("APLICATI", {"APP1", "Antes", "Ana", QVariant(), QVariant(), QVariant()});
     // The archive carries a session row of its time; the live database has other ones.
     dm().InserirLinha("LOGON", {"antiga-estacao#12", "ivo", "01/01/2026 09:00:00", "Ivo"});
@@ -138,7 +149,7 @@ TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
     TfBackupRestore j(dm());
     j.show();
     j.Gravar();
-    const QString titulo = TituloPadraoBackup(QDate::currentDate());
+    const QString titulo = TituloDoBackup(hoje, uGlobal.PastaBackup);
     ASSERT_TRUE(QFileInfo::exists(uGlobal.PastaBackup + titulo));
     dm().ExecutarComando("DELETE FROM LOGON WHERE COMPUTER_NAME = ?", {"antiga-estacao#12"});
     dm().ExecutarComando("UPDATE APLICATI SET NO_APLICATIVO = ?", {QStringLiteral("Depois")});
@@ -184,7 +195,7 @@ TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
     EXPECT_EQ(nome(), "Depois");
     caixas.proximas({QMessageBox::Yes, QMessageBox::Yes});
     j.Recuperar();
-    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, 1)});
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, 1, 0})});
     ASSERT_TRUE(dm().conectado());
     EXPECT_EQ(nome(), "Antes");
     QStringList sessoes = EstacoesConectadas(dm());
@@ -204,6 +215,7 @@ TEST_P(JanelasBackup, RecuperarSemTituloAvisa)
 
 TEST_P(JanelasBackup, AvancadaRestauraOsSelecionadosNaPastaIndicada)
 {
+    const DiaDaAcao hoje; // before the backup: a run across midnight passes
     const QString origem = base_.pasta() + "origem";
     QDir().mkpath(origem + "/sub");
     for (const char* nome : {"a.txt", "b.txt", "sub/c.txt", "PARADOX.LCK"}) {
@@ -225,7 +237,7 @@ TEST_P(JanelasBackup, AvancadaRestauraOsSelecionadosNaPastaIndicada)
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens.first().contains("Total de arquivos copiados: 4")) << mensagens.first().toStdString();
 
-    const QString titulo = TituloPadraoBackup(QDate::currentDate());
+    const QString titulo = TituloDoBackup(hoje, uGlobal.PastaBackup);
     j.DefinirLocalArquivos(uGlobal.PastaBackup);
     j.EscolherArquivo(titulo);
     auto* grade = j.findChild<QTreeWidget*>("grdConteudo");
@@ -261,6 +273,7 @@ TEST_P(JanelasBackup, AvancadaRestauraOsSelecionadosNaPastaIndicada)
 
 TEST_P(JanelasBackup, CancelarDuranteOBackupDizQueCancelouENaoDeixaArquivo)
 {
+    const DiaDaAcao hoje; // before the backup: a run across midnight passes
     const QString origem = base_.pasta() + "grande";
     QDir().mkpath(origem);
     QFile f(origem + "/grande.bin");
@@ -283,7 +296,7 @@ TEST_P(JanelasBackup, CancelarDuranteOBackupDizQueCancelouENaoDeixaArquivo)
     j.IniciarBackup();
     EXPECT_EQ(caixas.textos, QStringList{"Cancelar a operação?"});
     EXPECT_EQ(mensagens, QStringList{"Backup cancelado."}) << "no completion message";
-    EXPECT_FALSE(QFile::exists(ComBarra(uGlobal.PastaBackup) + TituloPadraoBackup(QDate::currentDate())));
+    EXPECT_FALSE(QFile::exists(ComBarra(uGlobal.PastaBackup) + TituloDoBackup(hoje, uGlobal.PastaBackup)));
     EXPECT_EQ(QDir(uGlobal.PastaBackup).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "nor a hidden partial file";
     EXPECT_FALSE(cancelar->isEnabled());
     EXPECT_TRUE(dm().conectado());

@@ -1,6 +1,7 @@
 // The backup reminder: when it is due, how it moves forward, and that it is kept in the settings file.
 
 #include "BackupBase.h"
+#include "DiaDaAcao.h"
 #include "BaseDeTeste.h"
 #include "Global.h"
 #include "LembreteBackup.h"
@@ -63,6 +64,7 @@ TEST_F(Lembrete, AvancaEGravaSoQuandoLigado)
 
 TEST_F(Lembrete, BackupConcluidoAvancaFalhoNao)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     Definir("7", "01/01/2020");
     ServicoBackup servico(base.dm());
     QString caminho, erro;
@@ -71,7 +73,7 @@ TEST_F(Lembrete, BackupConcluidoAvancaFalhoNao)
     EXPECT_FALSE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), "/proc/nao-existe", "x.qxk", false, caminho, erro));
     EXPECT_EQ(uGlobal.ProximoBackup, QStringLiteral("01/01/2020"));
     ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), uGlobal.PastaBackup, "x.qxk", false, caminho, erro));
-    EXPECT_EQ(uGlobal.ProximoBackup, QDate::currentDate().addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(hoje.contem(QDate::fromString(uGlobal.ProximoBackup, QStringLiteral("dd/MM/yyyy")).addDays(-7))) << (uGlobal.ProximoBackup).toStdString();
 }
 
 } // namespace

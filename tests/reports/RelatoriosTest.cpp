@@ -2,7 +2,7 @@
 // pdftotext, the other exports read back, template errors, and medirix-cli report.
 
 #include "CenarioContagem.h"
-#include "Comandos.h"
+#include "ComandosCli.h"
 #include "DadosEstimativa.h"
 #include "ExportacaoRelatorio.h"
 #include "FasesCustos.h"

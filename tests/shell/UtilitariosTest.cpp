@@ -1,4 +1,5 @@
 #include "ComoUsuarioComum.h"
+#include "DiaDaAcao.h"
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ TEST(Texto, ZerosEsquerda)
 
 TEST(Texto, ModeloNomeArquivo)
 {
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
     struct Caso {
         const char* modelo;
         const char* esperado;
@@ -60,7 +62,8 @@ TEST(Texto, ModeloNomeArquivo)
         EXPECT_EQ(ModeloNomeArquivo(QString::fromUtf8(c.modelo), QStringLiteral("05/03/2006")),
                   QString::fromUtf8(c.esperado))
             << c.modelo;
-    EXPECT_EQ(ModeloNomeArquivo(QStringLiteral("AAAA"), QString()), QDate::currentDate().toString("yyyy"));
+    const QString ano = ModeloNomeArquivo(QStringLiteral("AAAA"), QString());
+    EXPECT_TRUE(hoje.escrito(ano, [](const QDate& d) { return d.toString("yyyy"); })) << ano.toStdString();
 }
 
 TEST(Numeros, Arredondar)

@@ -16,6 +16,12 @@ public:
     {
         return contem(QDate::fromString(texto, formato));
     }
+    /// Whether `texto` is today, as read before the action or now, written by `escrever` (a QDate to a QString).
+    template <typename Escrever>
+    bool escrito(const QString& texto, Escrever escrever) const
+    {
+        return texto == escrever(antes_) || texto == escrever(QDate::currentDate());
+    }
     /// The date captured before the action.
     const QDate& antes() const { return antes_; }
 

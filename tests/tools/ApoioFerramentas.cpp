@@ -51,14 +51,17 @@ RespostaDialogoArquivo::RespostaDialogoArquivo(QString caminho) : caminho_(std::
 }
 
 // The dialog lists its folder in a thread of its own: while that is under way an accept may only change folder and
-// leave the dialog open, so the answer is repeated until the dialog closes (and given up after a few seconds).
+// leave the dialog open, so the answer is repeated until the dialog closes. A dialog that never takes it is
+// rejected after a minute, far longer than any listing, so that a broken test ends instead of hanging.
 void RespostaDialogoArquivo::verificar()
 {
     auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialogo || !dialogo->isVisible())
         return;
+    if (!atendida)
+        desde_.start();
     atendida = true;
-    if (++tentativas_ > 250) {
+    if (desde_.hasExpired(60000)) {
         timer_.stop();
         static_cast<QDialog*>(dialogo)->reject();
         return;

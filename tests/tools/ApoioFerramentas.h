@@ -4,6 +4,7 @@
 
 #include "BaseDeTeste.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -34,7 +35,7 @@ private:
     void verificar();
     QString caminho_;
     QTimer timer_;
-    int tentativas_ = 0;
+    QElapsedTimer desde_;
 };
 
 /// Every enabled control a person can operate, below `raiz`, whose accessible name is empty.

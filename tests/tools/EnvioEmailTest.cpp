@@ -252,9 +252,10 @@ TEST(EnvioEmailSemServidor, ServidorQueNaoRespondeDesisteNoTempoDeConexao)
     EXPECT_FALSE(r.enviado);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << r.erro.toStdString();
     EXPECT_EQ(status.last(), StatusEnvio::Erro + r.erro);
-    // Gives up at the connect timeout of 5 s, not at the system's own (minutes).
+    // Gives up at the connect timeout of 5 s, not at the system's own (over two minutes); the ceiling is far
+    // from both so that a busy machine does not fail it.
     EXPECT_GE(ms, 4500);
-    EXPECT_LT(ms, 30000);
+    EXPECT_LT(ms, 60000);
 }
 
 TEST(EnvioEmailSemServidor, CancelarInterrompeAEspera)

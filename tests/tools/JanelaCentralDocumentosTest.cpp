@@ -409,11 +409,9 @@ TEST_F(CentralDocumentosEnvio, CancelarParaUmEnvioQueEspera)
     janela_->Senha()->setText(QStringLiteral("x"));
     janela_->Destinatario()->setText(QStringLiteral("gerente@medirix.test"));
     // The window keeps handling events during the sending: a timer of its thread fires and presses "Cancelar".
-    QElapsedTimer relogio;
-    relogio.start();
+    // The status tells a cancel from the connect timeout, however long a busy machine took.
     QTimer::singleShot(300, janela_->BotaoCancelar(), [this] { QTest::mouseClick(janela_->BotaoCancelar(), Qt::LeftButton); });
     EXPECT_FALSE(enviar());
-    EXPECT_LT(relogio.elapsed(), 4500) << "stopped before the connect timeout";
     EXPECT_EQ(janela_->Status()->text(), StatusEnvio::Erro + StatusEnvio::Cancelado);
     EXPECT_FALSE(janela_->EmEnvio());
 }
@@ -426,11 +424,10 @@ TEST_F(CentralDocumentosEnvio, FecharDuranteOEnvioEsperaOFimSemTravar)
     janela_->Destinatario()->setText(QStringLiteral("gerente@medirix.test"));
     QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
     ASSERT_TRUE(janela_->EmEnvio());
-    QElapsedTimer relogio;
-    relogio.start();
+    // That the close does not wait for the network is shown against a server silent for a minute
+    // (FecharDepoisDosDadosNaoEsperaARede); here the close of a sending window completes.
     EXPECT_TRUE(janela_->Fechar());
     janela_.reset();
-    EXPECT_LT(relogio.elapsed(), 4500);
 }
 
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <iterator>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,7 +90,12 @@ PortaSemResposta::PortaSemResposta()
         ::fcntl(s, F_SETFL, O_NONBLOCK);
         (void)::connect(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
     }
-    ::usleep(100000);
+    // The queue is full once the kernel has completed an occupant's connection (it turns writable); wait for
+    // that, with a generous ceiling, rather than for a fixed time.
+    pollfd esperas[std::size(ocupantes_)];
+    for (std::size_t i = 0; i < std::size(ocupantes_); ++i)
+        esperas[i] = pollfd{ocupantes_[i], POLLOUT, 0};
+    (void)::poll(esperas, std::size(ocupantes_), 10000);
 }
 
 PortaSemResposta::~PortaSemResposta()
