@@ -18,6 +18,16 @@ bool integridade(const QString& nativo)
     return nativo == QLatin1String("787") || nativo == QLatin1String("23503");
 }
 
+// A wait on a lock another session holds that ran out: PostgreSQL's lock_timeout (55P03), SQLite's busy and
+// locked codes after its busy timeout.
+bool emUso(const QString& nativo)
+{
+    static const QStringList codigos = {QStringLiteral("55P03"), QStringLiteral("5"),   QStringLiteral("6"),
+                                        QStringLiteral("261"),   QStringLiteral("517"), QStringLiteral("262"),
+                                        QStringLiteral("773")};
+    return codigos.contains(nativo);
+}
+
 // Finds the width check named in the store's text: "CK_<TABLE>_<COLUMN>".
 const Coluna* colunaDaRestricao(const QString& texto, int& largura)
 {
@@ -69,6 +79,8 @@ QString MensagemErroBanco(int codigo, const QString& codigoNativo)
         return QStringLiteral("Registro duplicado!");
     case ErroIntegridadeReferencial:
         return QStringLiteral("Integridade referencial violada!");
+    case ErroRegistroEmUso:
+        return QStringLiteral("O registro está em uso por outra estação. Tente novamente.");
     default:
         return QStringLiteral("Ocorreu o erro ") + codigoNativo;
     }
@@ -83,6 +95,8 @@ ErroBanco TraduzirErro(const QSqlError& erro)
     if (integridade(nativo))
         return ErroBanco(ErroIntegridadeReferencial, nativo, MensagemErroBanco(ErroIntegridadeReferencial, nativo),
                          texto);
+    if (emUso(nativo))
+        return ErroBanco(ErroRegistroEmUso, nativo, MensagemErroBanco(ErroRegistroEmUso, nativo), texto);
     int largura = 0;
     if (const Coluna* c = colunaDaRestricao(texto, largura))
         return ErroBanco(ErroLarguraCampo, nativo,

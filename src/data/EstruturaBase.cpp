@@ -88,6 +88,30 @@ QStringList TabelasAusentes(TfdmApf& dm)
     return ausentes;
 }
 
+QStringList PermissoesAusentes(TfdmApf& dm)
+{
+    QStringList ausentes;
+    if (dm.tipoBase() != TipoBase::PostgreSQL)
+        return ausentes;
+    // Every table is read, added to, changed and emptied by some window or cascade.
+    static const QStringList direitos = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                         QStringLiteral("DELETE")};
+    for (const Tabela& t : Catalogo()) {
+        if (!dm.TabelaExiste(t.nome))
+            continue;
+        QStringList faltam;
+        for (const QString& direito : direitos) {
+            QString tem;
+            dm.ConsultarValor(QStringLiteral("SELECT has_table_privilege(?, ?)"), tem, {t.nome.toLower(), direito});
+            if (tem.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
+                faltam << direito;
+        }
+        if (!faltam.isEmpty())
+            ausentes << QStringLiteral("%1 (%2)").arg(t.nome, faltam.join(QStringLiteral(", ")));
+    }
+    return ausentes;
+}
+
 QString CriarTabelaFase(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE")); }
 QString CriarTabelaFasePrj(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE_PRJ")); }
 QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO")); }

@@ -39,6 +39,9 @@ bool AlterarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
 
 /// The files of the catalogue tables the database lacks ("Fase.db", ...), in catalogue order.
 QStringList TabelasAusentes(TfdmApf& dm);
+/// On the server store, the rights the workstation uses that the connected role lacks on the existing catalogue
+/// tables, one entry per table ("APLICATI (INSERT, UPDATE)"); empty on the embedded store.
+QStringList PermissoesAusentes(TfdmApf& dm);
 /// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
 bool VerificarEstrutura(TfdmApf& dm);
 /// Renames "Simples"/"Complexa" to "Baixa"/"Alta" in the four function tables.

@@ -19,6 +19,10 @@ namespace {
 const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
 const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
 
+// A server that accepts the connection but never answers ends the attempt after ten seconds; a statement that
+// waits on a row another workstation holds gives up after five (a session default, so RESET keeps it).
+const QString OpcoesConexaoServidor = QStringLiteral("connect_timeout=10;options=--lock_timeout=5s");
+
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
 
 QString causaDe(const QSqlError& erro)
@@ -141,6 +145,7 @@ void TfPadraoDataModule::CriarAlias()
         if (doisPontos > 0)
             db.setPort(servidor.mid(doisPontos + 1).toInt());
         db.setDatabaseName(semSeparador(caminho_));
+        db.setConnectOptions(OpcoesConexaoServidor);
         if (qEnvironmentVariableIsEmpty("PGUSER"))
             db.setUserName(QStringLiteral("SYSDBA"));
     }

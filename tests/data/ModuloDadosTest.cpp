@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -146,6 +147,32 @@ TEST_P(ModuloDados, ErrosTraduzidos)
         EXPECT_EQ(e.codigo(), ErroOutro);
         EXPECT_TRUE(e.mensagem().startsWith("Ocorreu o erro ")) << e.mensagem().toStdString();
     }
+}
+
+// Another workstation holds the row in an open transaction: the change gives up with a message that says what
+// to do instead of freezing the window.
+TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
+{
+    dm().InserirLinha("FASE", {1, "Planejamento"});
+    {
+        QSqlDatabase outra = base_.segundaConexao("outra_estacao");
+        ASSERT_TRUE(outra.isOpen()) << outra.lastError().text().toStdString();
+        ASSERT_TRUE(outra.transaction());
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("UPDATE FASE SET DESCRICAO = 'Outra' WHERE NU_FASE = 1")) << q.lastError().text().toStdString();
+        try {
+            dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1});
+            FAIL() << "the change went through a row another session holds";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.codigo(), ErroRegistroEmUso) << e.detalhe().toStdString();
+            EXPECT_EQ(e.mensagem(), "O registro está em uso por outra estação. Tente novamente.");
+        }
+        outra.rollback();
+        q.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase("outra_estacao");
+    EXPECT_NO_THROW(dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1}));
 }
 
 TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)

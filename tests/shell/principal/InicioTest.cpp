@@ -8,6 +8,7 @@
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "TabelasAcesso.h"
+#include "OuvinteMudo.h"
 #include "ServidorPostgres.h"
 #include "TfMain.h"
 
@@ -409,6 +410,23 @@ TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
     }
     pg->executar("DROP DATABASE IF EXISTS " + base);
     pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
+}
+
+// A server that accepts the connection and never answers ends the start with the cause instead of hanging.
+TEST(Programa, ServidorMudoEncerraComACausa)
+{
+    OuvinteMudo mudo;
+    ASSERT_TRUE(mudo.ouvindo());
+    QTemporaryDir dir;
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "AliasType", "INTRBASE");
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "IPServer", mudo.endereco());
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "ServerName", "medirix");
+    QProcess p;
+    rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p, {{"PGUSER", "postgres"}});
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("Não foi possível estabelecer conexão")) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("timeout")) << erros.toStdString();
 }
 
 // A settings file cut by a NUL byte: the start names the line, keeps the file as it was and loses no key.
