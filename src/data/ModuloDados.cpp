@@ -18,6 +18,10 @@ TfdmApf* dmApf = nullptr;
 namespace {
 const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
 const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
+const char* const OrientacaoConexaoServidor =
+    "Verifique se o servidor está no ar e aceita conexões desta estação, o servidor e a base em Medirix.ini "
+    "(IPServer, ServerName) e o usuário e a senha (PGUSER, PGPASSWORD ou o arquivo de senhas); depois inicie o "
+    "programa de novo.";
 
 // A server that accepts the connection but never answers ends the attempt after ten seconds; a statement that
 // waits on a row another workstation holds gives up after five (a session default, so RESET keeps it).
@@ -202,7 +206,10 @@ void TfdmApf::Conectar()
         throw ErroConexao(QString::fromUtf8(MensagemConexao),
                           QStringLiteral("pasta %1 não encontrada").arg(semSeparador(g.PastaBaseDados)));
     if (!db.open())
-        throw ErroConexao(QString::fromUtf8(MensagemConexao), causaDe(db.lastError()));
+        throw ErroConexao(tipo_ == TipoBase::PostgreSQL ? QString::fromUtf8(MensagemConexao) + QStringLiteral("\r\n")
+                                  + QString::fromUtf8(OrientacaoConexaoServidor)
+                                                        : QString::fromUtf8(MensagemConexao),
+                          causaDe(db.lastError()));
     if (tipo_ == TipoBase::PostgreSQL) {
         QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
         verificarCodificacao(db);

@@ -149,6 +149,36 @@ TEST_P(ModuloDados, ErrosTraduzidos)
     }
 }
 
+// A failure the program has no message of its own for says in Portuguese what to do, then keeps the engine's text.
+TEST(ErrosBanco, OutrasFalhasComecamPeloQueFazer)
+{
+    struct Caso {
+        const char* nativo;
+        const char* texto;
+        const char* inicio;
+        const char* orientacao;
+    } casos[] = {
+        {"42501", "permission denied for table logon", "Ocorreu o erro 42501.", "Peça ao administrador"},
+        {"57P01", "terminating connection due to administrator command", "Ocorreu o erro 57P01.",
+         "A conexão com o servidor de banco de dados foi perdida."},
+        {"", "server closed the connection unexpectedly", "Erro de banco de dados.", "foi perdida"},
+        {"42P01", "relation \"fase\" does not exist", "Ocorreu o erro 42P01.", "Reinicie o programa"},
+        {"8", "attempt to write a readonly database", "Ocorreu o erro 8.", "somente para leitura"},
+        {"1032", "attempt to write a readonly database", "Ocorreu o erro 1032.", "somente para leitura"},
+        {"XX000", "internal error", "Ocorreu o erro XX000.", "Tente novamente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nativo);
+        const ErroBanco e = TraduzirErro(QSqlError(c.texto, c.texto, QSqlError::StatementError, c.nativo));
+        const QString primeiraLinha = e.mensagem().section("\r\n", 0, 0);
+        EXPECT_TRUE(primeiraLinha.startsWith(c.inicio)) << e.mensagem().toStdString();
+        EXPECT_TRUE(primeiraLinha.contains(c.orientacao)) << e.mensagem().toStdString();
+        EXPECT_FALSE(primeiraLinha.contains(c.texto)) << "the engine's text comes after";
+        EXPECT_TRUE(e.mensagem().endsWith(c.texto)) << e.mensagem().toStdString();
+        EXPECT_EQ(e.mensagemComCausa(), e.mensagem()) << "the cause is not repeated";
+    }
+}
+
 // Another workstation holds the row in an open transaction: the change gives up with a message that says what
 // to do instead of freezing the window.
 TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
