@@ -88,6 +88,37 @@ QStringList TabelasAusentes(TfdmApf& dm)
     return ausentes;
 }
 
+namespace {
+// The advisory lock key every workstation of the program uses for structure work ("MDRX" plus one).
+constexpr qint64 ChaveTravaEstrutura = 0x4D4452580001LL;
+} // namespace
+
+TravaEstrutura::TravaEstrutura(TfdmApf& dm) : dm_(dm)
+{
+    if (dm_.tipoBase() != TipoBase::PostgreSQL)
+        return;
+    // The connection's short wait for rows does not fit here: another workstation may be creating every table.
+    dm_.ExecutarComando(QStringLiteral("SET lock_timeout = '60s'"));
+    try {
+        dm_.ExecutarComando(QStringLiteral("SELECT pg_advisory_lock(?)"), {ChaveTravaEstrutura});
+    } catch (...) {
+        QSqlQuery(dm_.dbApf()).exec(QStringLiteral("RESET lock_timeout"));
+        throw;
+    }
+    presa_ = true;
+    dm_.ExecutarComando(QStringLiteral("RESET lock_timeout"));
+}
+
+TravaEstrutura::~TravaEstrutura()
+{
+    if (!presa_)
+        return;
+    QSqlQuery q(dm_.dbApf());
+    q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+    q.addBindValue(ChaveTravaEstrutura);
+    q.exec();
+}
+
 QStringList PermissoesAusentes(TfdmApf& dm)
 {
     QStringList ausentes;

@@ -9,6 +9,21 @@
 
 class TfdmApf;
 
+/// Holds, while it lives, the server store's lock that lets one workstation at a time create and upgrade tables;
+/// a workstation starting beside another waits for it (up to a minute) and then finds the tables made. Does nothing
+/// on the embedded store. Throws ErroBanco when the lock cannot be had.
+class TravaEstrutura {
+public:
+    explicit TravaEstrutura(TfdmApf& dm);
+    ~TravaEstrutura();
+    TravaEstrutura(const TravaEstrutura&) = delete;
+    TravaEstrutura& operator=(const TravaEstrutura&) = delete;
+
+private:
+    TfdmApf& dm_;
+    bool presa_ = false;
+};
+
 /// The notice shown after an upgrade changed a table.
 extern const QString AvisoReestruturacao;
 

@@ -412,6 +412,43 @@ TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
     pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
 }
 
+// Two workstations starting at the same moment on an empty server database: one creates the tables while the other
+// waits for it, and both open.
+TEST(Programa, DuasEstacoesAoMesmoTempoNumaBaseVazia)
+{
+    QString motivo;
+    ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+    if (!pg)
+        GTEST_SKIP() << motivo.toStdString();
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const QString base = pg->novaBase();
+        ASSERT_FALSE(base.isEmpty());
+        QTemporaryDir dirs[2];
+        QProcess processos[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString ini = dirs[i].filePath("Medirix.ini");
+            GravarIni(ini, "CurrentVersion", "AliasType", "INTRBASE");
+            GravarIni(ini, "CurrentVersion", "IPServer", QStringLiteral("%1:%2").arg(pg->host()).arg(pg->porta()));
+            GravarIni(ini, "CurrentVersion", "ServerName", base);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), dirs[i].filePath("Medirix")));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("MEDIRIX_MENSAGENS_AUTOMATICAS", "300");
+            env.insert("MEDIRIX_ENCERRAR_APOS_MS", "300");
+            env.insert("PGUSER", "postgres");
+            processos[i].setProcessEnvironment(env);
+        }
+        for (int i = 0; i < 2; ++i)
+            processos[i].start(dirs[i].filePath("Medirix"), {});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(processos[i].waitForFinished(120000));
+            EXPECT_EQ(processos[i].exitCode(), 0) << i << ": " << processos[i].readAllStandardError().toStdString();
+        }
+        pg->executar("DROP DATABASE IF EXISTS " + base);
+    }
+}
+
 // A server that accepts the connection and never answers ends the start with the cause instead of hanging.
 TEST(Programa, ServidorMudoEncerraComACausa)
 {
