@@ -13,6 +13,7 @@ enum : int {
     ErroOutro = -1,
     ErroRegistroAlterado = -3, ///< the row changed or vanished since it was read
     ErroRegistroEmUso = -4,    ///< another session holds the row (or the file) longer than the wait allows
+    ErroConexaoPerdida = -5,   ///< the server ended the session; the statement did not run
 };
 
 /// A failed statement, already classified. `what()` holds the message for the user.

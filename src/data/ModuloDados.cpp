@@ -29,6 +29,16 @@ const QString OpcoesConexaoServidor = QStringLiteral("connect_timeout=10;options
 
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
 
+// The server ended the session (restart, administrator command, network): the driver closes the connection.
+bool sessaoEncerrada(const QSqlDatabase& db, const QSqlError& erro)
+{
+    const QString nativo = erro.nativeErrorCode();
+    return !db.isOpen() || nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"))
+        || erro.text().contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive);
+}
+
+void prepararSessao(QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning")); }
+
 QString causaDe(const QSqlError& erro)
 {
     QString texto = erro.databaseText().trimmed();
@@ -211,7 +221,7 @@ void TfdmApf::Conectar()
                                                         : QString::fromUtf8(MensagemConexao),
                           causaDe(db.lastError()));
     if (tipo_ == TipoBase::PostgreSQL) {
-        QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+        prepararSessao(db);
         verificarCodificacao(db);
     } else {
         registrarFuncoesUnicode(db);
@@ -266,6 +276,30 @@ bool TfdmApf::conectado() const
 
 QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
 
+ErroBanco TfdmApf::falha(const QSqlError& erro)
+{
+    QSqlDatabase db = dbApf();
+    if (tipo_ != TipoBase::PostgreSQL || !sessaoEncerrada(db, erro))
+        return TraduzirErro(erro);
+    // Whatever the old session held (an open transaction, failed statements) ended with it.
+    consultasFalhas_.clear();
+    profundidade_ = 0;
+    db.close();
+    const QString causa = causaDe(erro);
+    if (!db.open())
+        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
+                         QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser "
+                                        "restabelecida. Verifique a rede e o servidor e tente novamente.\r\n")
+                             + causaDe(db.lastError()),
+                         causa);
+    prepararSessao(db);
+    return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
+                     QStringLiteral("A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a "
+                                    "última operação não foi gravada. Tente novamente.\r\n")
+                         + causa,
+                     causa);
+}
+
 // Statements without values run directly: PostgreSQL cannot prepare definitions (CREATE, ALTER).
 void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
 {
@@ -280,12 +314,15 @@ void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& par
     }
     if (ok)
         return;
-    ErroBanco erro = TraduzirErro(q.lastError());
+    const QSqlError sqlErro = q.lastError();
+    const bool perdida = tipo_ == TipoBase::PostgreSQL && sessaoEncerrada(dbApf(), sqlErro);
     // Inside a failed PostgreSQL transaction a prepared statement cannot be freed until the rollback;
     // the query is kept until then.
-    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0)
+    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
         consultasFalhas_.push_back(std::move(q));
-    throw erro;
+    else
+        q = QSqlQuery();
+    throw falha(sqlErro);
 }
 
 QSqlQuery TfdmApf::prepararExecutar(const QString& sql, const QVariantList& parametros)
@@ -396,7 +433,7 @@ void TfdmApf::IniciarTransacao()
     QSqlDatabase db = dbApf();
     if (profundidade_ == 0) {
         if (!db.transaction())
-            throw TraduzirErro(db.lastError());
+            throw falha(db.lastError());
     } else {
         ExecutarComando(QStringLiteral("SAVEPOINT sp%1").arg(profundidade_));
     }
@@ -414,7 +451,7 @@ void TfdmApf::ConfirmarTransacao()
             db.rollback();
             consultasFalhas_.clear();
             profundidade_ = 0;
-            throw TraduzirErro(erro);
+            throw falha(erro);
         }
     } else {
         ExecutarComando(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_ - 1));

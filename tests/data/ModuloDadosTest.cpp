@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -203,6 +204,47 @@ TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
     }
     QSqlDatabase::removeDatabase("outra_estacao");
     EXPECT_NO_THROW(dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1}));
+}
+
+// The server ends the workstation's session (a restart does the same): the next statement tells the person the
+// connection was lost and reopened, and the one after it works again, inside a transaction or not.
+TEST(ConexaoPerdida, ReabertaEAvisada)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    ServidorPostgres* pg = ServidorPostgres::instancia();
+    const QString nomeBase = base.dm().dbApf().databaseName();
+    const auto derrubar = [&] {
+        ASSERT_TRUE(pg->executar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                     .arg(nomeBase)));
+    };
+    for (const bool emTransacao : {false, true}) {
+        SCOPED_TRACE(emTransacao ? "em transação" : "fora de transação");
+        derrubar();
+        try {
+            std::optional<Transacao> t;
+            if (emTransacao)
+                t.emplace(base.dm());
+            base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"});
+            if (t)
+                t->confirmar();
+            FAIL() << "a statement on a closed session succeeded";
+        } catch (const ErroBanco& e) {
+            EXPECT_TRUE(e.mensagem().startsWith("A conexão com o servidor de banco de dados foi perdida"))
+                << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains("Tente novamente")) << e.mensagem().toStdString();
+        }
+        EXPECT_TRUE(base.dm().conectado());
+        Transacao t(base.dm());
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"}));
+        t.confirmar();
+    }
+    QString n;
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE", n);
+    EXPECT_EQ(n, "2");
 }
 
 TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)
