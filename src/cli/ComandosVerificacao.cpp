@@ -89,6 +89,25 @@ int ComandoCheck(const QStringList& argumentos, ContextoComando& contexto)
         erros << "Falha: faltam tabelas e o usuário não pode criá-las no esquema; a estação não iniciaria." << Qt::endl;
         return 1;
     }
+    QStringList semDireito;
+    try {
+        semDireito = PermissoesAusentes(*dm);
+    } catch (const ErroBanco& e) {
+        erros << "Falha: as permissões do usuário nas tabelas não puderam ser lidas. Verifique a conexão e tente "
+                 "novamente.\n"
+              << e.mensagemComCausa() << Qt::endl;
+        return 1;
+    }
+    if (!semDireito.isEmpty()) {
+        const QString usuario = valor(*dm, QStringLiteral("SELECT current_user"));
+        saida << "Permissões ausentes (" << semDireito.size() << "): " << semDireito.join(QStringLiteral("; ")) << '\n';
+        erros << "Falha: o usuário " << usuario
+              << " não tem as permissões que a estação usa nas tabelas; a estação não iniciaria. Peça ao "
+                 "administrador do servidor: GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA "
+              << valor(*dm, QStringLiteral("SELECT current_schema()")) << " TO " << usuario << ";\n"
+              << "Faltam: " << semDireito.join(QStringLiteral("; ")) << Qt::endl;
+        return 1;
+    }
     saida << (ausentes.isEmpty() ? "Situação: a estação pode iniciar." : "Situação: a estação pode iniciar e criará as tabelas ausentes.")
           << Qt::endl;
     return 0;

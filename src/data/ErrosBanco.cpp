@@ -18,6 +18,63 @@ bool integridade(const QString& nativo)
     return nativo == QLatin1String("787") || nativo == QLatin1String("23503");
 }
 
+// A wait on a lock another session holds that ran out: PostgreSQL's lock_timeout (55P03), SQLite's busy and
+// locked codes after its busy timeout.
+bool emUso(const QString& nativo)
+{
+    static const QStringList codigos = {QStringLiteral("55P03"), QStringLiteral("5"),   QStringLiteral("6"),
+                                        QStringLiteral("261"),   QStringLiteral("517"), QStringLiteral("262"),
+                                        QStringLiteral("773")};
+    return codigos.contains(nativo);
+}
+
+// What the person can do about a failure the program has no message of its own for, by SQLSTATE class on the
+// server store and by primary result code on the embedded one.
+QString orientacao(const QString& nativo, const QString& texto)
+{
+    const QString classe = nativo.left(2);
+    if (classe == QLatin1String("08") || nativo.startsWith(QLatin1String("57P"))
+        || (nativo.isEmpty() && (texto.contains(QLatin1String("connection"), Qt::CaseInsensitive)
+                                 || texto.contains(QLatin1String("server closed"), Qt::CaseInsensitive))))
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Verifique a rede e o servidor e "
+                              "tente novamente.");
+    if (nativo == QLatin1String("42501"))
+        return QStringLiteral("O usuário do banco de dados não tem permissão para esta operação. Peça ao administrador "
+                              "do servidor as permissões nas tabelas (GRANT) e tente novamente.");
+    if (nativo == QLatin1String("40001") || nativo == QLatin1String("40P01"))
+        return QStringLiteral("A operação conflitou com a de outra estação. Tente novamente.");
+    if (classe == QLatin1String("53"))
+        return QStringLiteral("O servidor de banco de dados está sem recursos (disco, memória ou conexões). Avise o "
+                              "administrador do servidor e tente mais tarde.");
+    if (classe == QLatin1String("42"))
+        return QStringLiteral("A estrutura da base de dados não corresponde a esta versão do programa. Reinicie o "
+                              "programa para ajustá-la ou avise o administrador.");
+    if (classe == QLatin1String("22") || classe == QLatin1String("23"))
+        return QStringLiteral("Um valor informado não é aceito pela base de dados. Corrija o campo e tente novamente.");
+    bool numerico = false;
+    const int primario = nativo.toInt(&numerico) & 0xff; // SQLite: extended codes keep the primary one in the low byte
+    if (numerico) {
+        switch (primario) {
+        case 8:
+            return QStringLiteral("O arquivo da base de dados está somente para leitura. Verifique as permissões da "
+                                  "pasta da base e tente novamente.");
+        case 13:
+            return QStringLiteral("O disco da base de dados está cheio. Libere espaço e tente novamente.");
+        case 11:
+        case 26:
+            return QStringLiteral("O arquivo da base de dados está danificado. Use Ferramentas > Reparar Tabelas ou "
+                                  "restaure um backup.");
+        case 10:
+        case 14:
+            return QStringLiteral("O arquivo da base de dados não pôde ser lido ou gravado. Verifique a pasta da base "
+                                  "e a rede e tente novamente.");
+        default:
+            break;
+        }
+    }
+    return QStringLiteral("Tente novamente; se o erro persistir, avise o administrador com o texto abaixo.");
+}
+
 // Finds the width check named in the store's text: "CK_<TABLE>_<COLUMN>".
 const Coluna* colunaDaRestricao(const QString& texto, int& largura)
 {
@@ -69,6 +126,8 @@ QString MensagemErroBanco(int codigo, const QString& codigoNativo)
         return QStringLiteral("Registro duplicado!");
     case ErroIntegridadeReferencial:
         return QStringLiteral("Integridade referencial violada!");
+    case ErroRegistroEmUso:
+        return QStringLiteral("O registro está em uso por outra estação. Tente novamente.");
     default:
         return QStringLiteral("Ocorreu o erro ") + codigoNativo;
     }
@@ -83,14 +142,19 @@ ErroBanco TraduzirErro(const QSqlError& erro)
     if (integridade(nativo))
         return ErroBanco(ErroIntegridadeReferencial, nativo, MensagemErroBanco(ErroIntegridadeReferencial, nativo),
                          texto);
+    if (emUso(nativo))
+        return ErroBanco(ErroRegistroEmUso, nativo, MensagemErroBanco(ErroRegistroEmUso, nativo), texto);
     int largura = 0;
     if (const Coluna* c = colunaDaRestricao(texto, largura))
         return ErroBanco(ErroLarguraCampo, nativo,
                          QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c->rotulo.isEmpty() ? c->nome : c->rotulo).arg(largura),
                          texto);
-    // An error the engine gave no code for is told in its own words.
-    if (nativo.isEmpty())
-        return ErroBanco(ErroOutro, nativo, texto.trimmed().isEmpty() ? QStringLiteral("Erro de banco de dados.") : texto.trimmed(),
-                         texto);
-    return ErroBanco(ErroOutro, nativo, MensagemErroBanco(ErroOutro, nativo), texto);
+    // Any other failure: what happened and what to do in Portuguese first, the engine's own words after.
+    const QString causa = texto.trimmed();
+    QString mensagem = nativo.isEmpty() ? QStringLiteral("Erro de banco de dados.")
+                                        : MensagemErroBanco(ErroOutro, nativo) + QLatin1Char('.');
+    mensagem += QLatin1Char(' ') + orientacao(nativo, causa);
+    if (!causa.isEmpty())
+        mensagem += QStringLiteral("\r\n") + causa;
+    return ErroBanco(ErroOutro, nativo, mensagem, texto);
 }

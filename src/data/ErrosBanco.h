@@ -12,6 +12,8 @@ enum : int {
     ErroLarguraCampo = -2, ///< a text longer than its column allows
     ErroOutro = -1,
     ErroRegistroAlterado = -3, ///< the row changed or vanished since it was read
+    ErroRegistroEmUso = -4,    ///< another session holds the row (or the file) longer than the wait allows
+    ErroConexaoPerdida = -5,   ///< the server ended the session; the statement did not run
 };
 
 /// A failed statement, already classified. `what()` holds the message for the user.
@@ -36,5 +38,5 @@ private:
 
 /// Classifies a store error and builds the user's message.
 ErroBanco TraduzirErro(const QSqlError& erro);
-/// "Registro duplicado!", "Integridade referencial violada!" or "Ocorreu o erro " + code.
+/// "Registro duplicado!", "Integridade referencial violada!", the row-in-use message or "Ocorreu o erro " + code.
 QString MensagemErroBanco(int codigo, const QString& codigoNativo);

@@ -88,6 +88,61 @@ QStringList TabelasAusentes(TfdmApf& dm)
     return ausentes;
 }
 
+namespace {
+// The advisory lock key every workstation of the program uses for structure work ("MDRX" plus one).
+constexpr qint64 ChaveTravaEstrutura = 0x4D4452580001LL;
+} // namespace
+
+TravaEstrutura::TravaEstrutura(TfdmApf& dm) : dm_(dm)
+{
+    if (dm_.tipoBase() != TipoBase::PostgreSQL)
+        return;
+    // The connection's short wait for rows does not fit here: another workstation may be creating every table.
+    dm_.ExecutarComando(QStringLiteral("SET lock_timeout = '60s'"));
+    try {
+        dm_.ExecutarComando(QStringLiteral("SELECT pg_advisory_lock(?)"), {ChaveTravaEstrutura});
+    } catch (...) {
+        QSqlQuery(dm_.dbApf()).exec(QStringLiteral("RESET lock_timeout"));
+        throw;
+    }
+    presa_ = true;
+    dm_.ExecutarComando(QStringLiteral("RESET lock_timeout"));
+}
+
+TravaEstrutura::~TravaEstrutura()
+{
+    if (!presa_)
+        return;
+    QSqlQuery q(dm_.dbApf());
+    q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+    q.addBindValue(ChaveTravaEstrutura);
+    q.exec();
+}
+
+QStringList PermissoesAusentes(TfdmApf& dm)
+{
+    QStringList ausentes;
+    if (dm.tipoBase() != TipoBase::PostgreSQL)
+        return ausentes;
+    // Every table is read, added to, changed and emptied by some window or cascade.
+    static const QStringList direitos = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                         QStringLiteral("DELETE")};
+    for (const Tabela& t : Catalogo()) {
+        if (!dm.TabelaExiste(t.nome))
+            continue;
+        QStringList faltam;
+        for (const QString& direito : direitos) {
+            QString tem;
+            dm.ConsultarValor(QStringLiteral("SELECT has_table_privilege(?, ?)"), tem, {t.nome.toLower(), direito});
+            if (tem.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
+                faltam << direito;
+        }
+        if (!faltam.isEmpty())
+            ausentes << QStringLiteral("%1 (%2)").arg(t.nome, faltam.join(QStringLiteral(", ")));
+    }
+    return ausentes;
+}
+
 QString CriarTabelaFase(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE")); }
 QString CriarTabelaFasePrj(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE_PRJ")); }
 QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO")); }

@@ -9,6 +9,21 @@
 
 class TfdmApf;
 
+/// Holds, while it lives, the server store's lock that lets one workstation at a time create and upgrade tables;
+/// a workstation starting beside another waits for it (up to a minute) and then finds the tables made. Does nothing
+/// on the embedded store. Throws ErroBanco when the lock cannot be had.
+class TravaEstrutura {
+public:
+    explicit TravaEstrutura(TfdmApf& dm);
+    ~TravaEstrutura();
+    TravaEstrutura(const TravaEstrutura&) = delete;
+    TravaEstrutura& operator=(const TravaEstrutura&) = delete;
+
+private:
+    TfdmApf& dm_;
+    bool presa_ = false;
+};
+
 /// The notice shown after an upgrade changed a table.
 extern const QString AvisoReestruturacao;
 
@@ -39,6 +54,9 @@ bool AlterarCampo(TfdmApf& dm, const QString& tabela, const Coluna& coluna);
 
 /// The files of the catalogue tables the database lacks ("Fase.db", ...), in catalogue order.
 QStringList TabelasAusentes(TfdmApf& dm);
+/// On the server store, the rights the workstation uses that the connected role lacks on the existing catalogue
+/// tables, one entry per table ("APLICATI (INSERT, UPDATE)"); empty on the embedded store.
+QStringList PermissoesAusentes(TfdmApf& dm);
 /// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
 bool VerificarEstrutura(TfdmApf& dm);
 /// Deletes the process-structure links whose transactional or data function no longer exists (and nothing else).

@@ -18,8 +18,26 @@ TfdmApf* dmApf = nullptr;
 namespace {
 const char* const MensagemAlias = "Erro na conexão com o banco de dados.\r\nA aplicação será finalizada!";
 const char* const MensagemConexao = "Não foi possível estabelecer conexão com a base de dados.\r\nA aplicação será finalizada!";
+const char* const OrientacaoConexaoServidor =
+    "Verifique se o servidor está no ar e aceita conexões desta estação, o servidor e a base em Medirix.ini "
+    "(IPServer, ServerName) e o usuário e a senha (PGUSER, PGPASSWORD ou o arquivo de senhas); depois inicie o "
+    "programa de novo.";
+
+// A server that accepts the connection but never answers ends the attempt after ten seconds; a statement that
+// waits on a row another workstation holds gives up after five (a session default, so RESET keeps it).
+const QString OpcoesConexaoServidor = QStringLiteral("connect_timeout=10;options=--lock_timeout=5s");
 
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
+
+// The server ended the session (restart, administrator command, network): the driver closes the connection.
+bool sessaoEncerrada(const QSqlDatabase& db, const QSqlError& erro)
+{
+    const QString nativo = erro.nativeErrorCode();
+    return !db.isOpen() || nativo.startsWith(QLatin1String("08")) || nativo.startsWith(QLatin1String("57P"))
+        || erro.text().contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive);
+}
+
+void prepararSessao(QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning")); }
 
 QString causaDe(const QSqlError& erro)
 {
@@ -119,6 +137,7 @@ void TfPadraoDataModule::CriarAlias()
         if (doisPontos > 0)
             db.setPort(servidor.mid(doisPontos + 1).toInt());
         db.setDatabaseName(semSeparador(caminho_));
+        db.setConnectOptions(OpcoesConexaoServidor);
         if (qEnvironmentVariableIsEmpty("PGUSER"))
             db.setUserName(QStringLiteral("SYSDBA"));
     }
@@ -175,9 +194,12 @@ void TfdmApf::Conectar()
         throw ErroConexao(QString::fromUtf8(MensagemConexao),
                           QStringLiteral("pasta %1 não encontrada").arg(semSeparador(g.PastaBaseDados)));
     if (!db.open())
-        throw ErroConexao(QString::fromUtf8(MensagemConexao), causaDe(db.lastError()));
+        throw ErroConexao(tipo_ == TipoBase::PostgreSQL ? QString::fromUtf8(MensagemConexao) + QStringLiteral("\r\n")
+                                  + QString::fromUtf8(OrientacaoConexaoServidor)
+                                                        : QString::fromUtf8(MensagemConexao),
+                          causaDe(db.lastError()));
     if (tipo_ == TipoBase::PostgreSQL) {
-        QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+        prepararSessao(db);
         verificarCodificacao(db);
     } else {
         registrarFuncoesUnicode(db);
@@ -232,6 +254,30 @@ bool TfdmApf::conectado() const
 
 QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
 
+ErroBanco TfdmApf::falha(const QSqlError& erro)
+{
+    QSqlDatabase db = dbApf();
+    if (tipo_ != TipoBase::PostgreSQL || !sessaoEncerrada(db, erro))
+        return TraduzirErro(erro);
+    // Whatever the old session held (an open transaction, failed statements) ended with it.
+    consultasFalhas_.clear();
+    profundidade_ = 0;
+    db.close();
+    const QString causa = causaDe(erro);
+    if (!db.open())
+        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
+                         QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser "
+                                        "restabelecida. Verifique a rede e o servidor e tente novamente.\r\n")
+                             + causaDe(db.lastError()),
+                         causa);
+    prepararSessao(db);
+    return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
+                     QStringLiteral("A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a "
+                                    "última operação não foi gravada. Tente novamente.\r\n")
+                         + causa,
+                     causa);
+}
+
 // Statements without values run directly: PostgreSQL cannot prepare definitions (CREATE, ALTER).
 void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
 {
@@ -246,12 +292,15 @@ void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& par
     }
     if (ok)
         return;
-    ErroBanco erro = TraduzirErro(q.lastError());
+    const QSqlError sqlErro = q.lastError();
+    const bool perdida = tipo_ == TipoBase::PostgreSQL && sessaoEncerrada(dbApf(), sqlErro);
     // Inside a failed PostgreSQL transaction a prepared statement cannot be freed until the rollback;
     // the query is kept until then.
-    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0)
+    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
         consultasFalhas_.push_back(std::move(q));
-    throw erro;
+    else
+        q = QSqlQuery();
+    throw falha(sqlErro);
 }
 
 QSqlQuery TfdmApf::prepararExecutar(const QString& sql, const QVariantList& parametros)
@@ -362,7 +411,7 @@ void TfdmApf::IniciarTransacao()
     QSqlDatabase db = dbApf();
     if (profundidade_ == 0) {
         if (!db.transaction())
-            throw TraduzirErro(db.lastError());
+            throw falha(db.lastError());
     } else {
         ExecutarComando(QStringLiteral("SAVEPOINT sp%1").arg(profundidade_));
     }
@@ -380,7 +429,7 @@ void TfdmApf::ConfirmarTransacao()
             db.rollback();
             consultasFalhas_.clear();
             profundidade_ = 0;
-            throw TraduzirErro(erro);
+            throw falha(erro);
         }
     } else {
         ExecutarComando(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_ - 1));

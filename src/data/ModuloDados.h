@@ -108,6 +108,8 @@ private:
     QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
     void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros);
     void verificarCodificacao(QSqlDatabase& db);
+    /// The error to throw for a failure; a session the server ended is opened again first.
+    ErroBanco falha(const QSqlError& erro);
 
     TipoBase tipo_ = TipoBase::SQLite;
     QString avisoConexao_;

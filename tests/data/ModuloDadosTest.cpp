@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -149,6 +151,103 @@ TEST_P(ModuloDados, ErrosTraduzidos)
         EXPECT_EQ(e.codigo(), ErroOutro);
         EXPECT_TRUE(e.mensagem().startsWith("Ocorreu o erro ")) << e.mensagem().toStdString();
     }
+}
+
+// A failure the program has no message of its own for says in Portuguese what to do, then keeps the engine's text.
+TEST(ErrosBanco, OutrasFalhasComecamPeloQueFazer)
+{
+    struct Caso {
+        const char* nativo;
+        const char* texto;
+        const char* inicio;
+        const char* orientacao;
+    } casos[] = {
+        {"42501", "permission denied for table logon", "Ocorreu o erro 42501.", "Peça ao administrador"},
+        {"57P01", "terminating connection due to administrator command", "Ocorreu o erro 57P01.",
+         "A conexão com o servidor de banco de dados foi perdida."},
+        {"", "server closed the connection unexpectedly", "Erro de banco de dados.", "foi perdida"},
+        {"42P01", "relation \"fase\" does not exist", "Ocorreu o erro 42P01.", "Reinicie o programa"},
+        {"8", "attempt to write a readonly database", "Ocorreu o erro 8.", "somente para leitura"},
+        {"1032", "attempt to write a readonly database", "Ocorreu o erro 1032.", "somente para leitura"},
+        {"XX000", "internal error", "Ocorreu o erro XX000.", "Tente novamente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nativo);
+        const ErroBanco e = TraduzirErro(QSqlError(c.texto, c.texto, QSqlError::StatementError, c.nativo));
+        const QString primeiraLinha = e.mensagem().section("\r\n", 0, 0);
+        EXPECT_TRUE(primeiraLinha.startsWith(c.inicio)) << e.mensagem().toStdString();
+        EXPECT_TRUE(primeiraLinha.contains(c.orientacao)) << e.mensagem().toStdString();
+        EXPECT_FALSE(primeiraLinha.contains(c.texto)) << "the engine's text comes after";
+        EXPECT_TRUE(e.mensagem().endsWith(c.texto)) << e.mensagem().toStdString();
+        EXPECT_EQ(e.mensagemComCausa(), e.mensagem()) << "the cause is not repeated";
+    }
+}
+
+// Another workstation holds the row in an open transaction: the change gives up with a message that says what
+// to do instead of freezing the window.
+TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
+{
+    dm().InserirLinha("FASE", {1, "Planejamento"});
+    {
+        QSqlDatabase outra = base_.segundaConexao("outra_estacao");
+        ASSERT_TRUE(outra.isOpen()) << outra.lastError().text().toStdString();
+        ASSERT_TRUE(outra.transaction());
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec("UPDATE FASE SET DESCRICAO = 'Outra' WHERE NU_FASE = 1")) << q.lastError().text().toStdString();
+        try {
+            dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1});
+            FAIL() << "the change went through a row another session holds";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.codigo(), ErroRegistroEmUso) << e.detalhe().toStdString();
+            EXPECT_EQ(e.mensagem(), "O registro está em uso por outra estação. Tente novamente.");
+        }
+        outra.rollback();
+        q.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase("outra_estacao");
+    EXPECT_NO_THROW(dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1}));
+}
+
+// The server ends the workstation's session (a restart does the same): the next statement tells the person the
+// connection was lost and reopened, and the one after it works again, inside a transaction or not.
+TEST(ConexaoPerdida, ReabertaEAvisada)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    ServidorPostgres* pg = ServidorPostgres::instancia();
+    const QString nomeBase = base.dm().dbApf().databaseName();
+    const auto derrubar = [&] {
+        ASSERT_TRUE(pg->executar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                                     .arg(nomeBase)));
+    };
+    for (const bool emTransacao : {false, true}) {
+        SCOPED_TRACE(emTransacao ? "em transação" : "fora de transação");
+        derrubar();
+        try {
+            std::optional<Transacao> t;
+            if (emTransacao)
+                t.emplace(base.dm());
+            base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"});
+            if (t)
+                t->confirmar();
+            FAIL() << "a statement on a closed session succeeded";
+        } catch (const ErroBanco& e) {
+            EXPECT_TRUE(e.mensagem().startsWith("A conexão com o servidor de banco de dados foi perdida"))
+                << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains("Tente novamente")) << e.mensagem().toStdString();
+        }
+        EXPECT_TRUE(base.dm().conectado());
+        Transacao t(base.dm());
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"}));
+        t.confirmar();
+    }
+    QString n;
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE", n);
+    EXPECT_EQ(n, "2");
 }
 
 TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)

@@ -3,6 +3,7 @@
 #include "BaseDeTeste.h"
 #include "EstruturaBase.h"
 #include "ModuloDados.h"
+#include "OuvinteMudo.h"
 #include "ServidorPostgres.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 namespace {
 
 struct Resultado {
+    bool terminou = false;
     int codigo = -1;
     QString saida, erros;
 };
@@ -23,8 +25,12 @@ Resultado verificar(const QString& pasta, const QString& usuario = QStringLitera
     env.insert(QStringLiteral("PGUSER"), usuario);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), pasta, QStringLiteral("check")});
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const bool terminou = p.waitForFinished(60000);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {terminou, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 class VerificacaoCli : public TesteBase {};
@@ -88,6 +94,55 @@ TEST(VerificacaoCliQuebrada, FalhaDaStatusUmComACausa)
     }
     pg->executar(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
     pg->executar(QStringLiteral("DROP ROLE IF EXISTS medirix_cli_sem_direito"));
+}
+
+// A role that may connect but lacks rights on the tables: check names what is missing and refuses the start.
+TEST(VerificacaoCliQuebrada, UsuarioSemDireitosNasTabelasDaStatusUm)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    ServidorPostgres* pg = ServidorPostgres::instancia();
+    const QString papel = QStringLiteral("medirix_cli_sem_tabelas");
+    pg->executar(QStringLiteral("DROP OWNED BY %1").arg(papel), base.dm().dbApf().databaseName());
+    pg->executar(QStringLiteral("DROP ROLE IF EXISTS ") + papel);
+    ASSERT_TRUE(pg->executar(QStringLiteral("CREATE ROLE %1 LOGIN").arg(papel)));
+    // Everything but DELETE on the projects and nothing on the other tables.
+    ASSERT_TRUE(pg->executar(QStringLiteral("GRANT SELECT, INSERT, UPDATE ON projeto TO ") + papel,
+                             base.dm().dbApf().databaseName()));
+
+    const Resultado r = verificar(base.pasta(), papel);
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    for (const char* t : {"PROJETO (DELETE)", "APLICATI (SELECT, INSERT, UPDATE, DELETE)",
+                          "LOGON (SELECT, INSERT, UPDATE, DELETE)", "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES"})
+        EXPECT_TRUE(r.erros.contains(t)) << t << " in " << r.erros.toStdString();
+    EXPECT_FALSE(r.saida.contains("a estação pode iniciar")) << r.saida.toStdString();
+
+    ASSERT_TRUE(pg->executar(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ")
+                                 + papel,
+                             base.dm().dbApf().databaseName()));
+    const Resultado completo = verificar(base.pasta(), papel);
+    EXPECT_EQ(completo.codigo, 0) << completo.erros.toStdString();
+    EXPECT_TRUE(completo.saida.contains("a estação pode iniciar")) << completo.saida.toStdString();
+    pg->executar(QStringLiteral("DROP OWNED BY %1").arg(papel), base.dm().dbApf().databaseName());
+}
+
+// A server that accepts the connection and never answers: check gives up on its own with the cause.
+TEST(VerificacaoCliQuebrada, ServidorMudoTerminaComACausa)
+{
+    OuvinteMudo mudo;
+    ASSERT_TRUE(mudo.ouvindo());
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("Medirix.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1\nServerName=medirix\n").arg(mudo.endereco()).toUtf8());
+    f.close();
+    const Resultado r = verificar(dir.path());
+    ASSERT_TRUE(r.terminou) << "check still waiting on a silent server";
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erros.contains("Não foi possível estabelecer conexão")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("timeout")) << r.erros.toStdString();
 }
 
 } // namespace

@@ -91,6 +91,7 @@ ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void
 {
     ResultadoPreparacao r;
     try {
+        TravaEstrutura trava(dm);
         PrepararTabelasAcesso(dm);
         CriarTabelasInstalacao(dm);
         r.reestruturada = VerificarEstrutura(dm);

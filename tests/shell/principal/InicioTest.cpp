@@ -9,6 +9,7 @@
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "TabelasAcesso.h"
+#include "OuvinteMudo.h"
 #include "ServidorPostgres.h"
 #include "TfMain.h"
 
@@ -401,6 +402,60 @@ TEST(Programa, FalhasNaBaseServidoraEncerramComACausa)
     }
     pg->executar("DROP DATABASE IF EXISTS " + base);
     pg->executar("DROP ROLE IF EXISTS medirix_sem_direito");
+}
+
+// Two workstations starting at the same moment on an empty server database: one creates the tables while the other
+// waits for it, and both open.
+TEST(Programa, DuasEstacoesAoMesmoTempoNumaBaseVazia)
+{
+    QString motivo;
+    ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+    if (!pg)
+        GTEST_SKIP() << motivo.toStdString();
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const QString base = pg->novaBase();
+        ASSERT_FALSE(base.isEmpty());
+        QTemporaryDir dirs[2];
+        QProcess processos[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString ini = dirs[i].filePath("Medirix.ini");
+            GravarIni(ini, "CurrentVersion", "AliasType", "INTRBASE");
+            GravarIni(ini, "CurrentVersion", "IPServer", QStringLiteral("%1:%2").arg(pg->host()).arg(pg->porta()));
+            GravarIni(ini, "CurrentVersion", "ServerName", base);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(MEDIRIX_PROGRAMA), dirs[i].filePath("Medirix")));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("MEDIRIX_MENSAGENS_AUTOMATICAS", "300");
+            env.insert("MEDIRIX_ENCERRAR_APOS_MS", "300");
+            env.insert("PGUSER", "postgres");
+            processos[i].setProcessEnvironment(env);
+        }
+        for (int i = 0; i < 2; ++i)
+            processos[i].start(dirs[i].filePath("Medirix"), {});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(processos[i].waitForFinished(120000));
+            EXPECT_EQ(processos[i].exitCode(), 0) << i << ": " << processos[i].readAllStandardError().toStdString();
+        }
+        pg->executar("DROP DATABASE IF EXISTS " + base);
+    }
+}
+
+// A server that accepts the connection and never answers ends the start with the cause instead of hanging.
+TEST(Programa, ServidorMudoEncerraComACausa)
+{
+    OuvinteMudo mudo;
+    ASSERT_TRUE(mudo.ouvindo());
+    QTemporaryDir dir;
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "AliasType", "INTRBASE");
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "IPServer", mudo.endereco());
+    GravarIni(dir.filePath("Medirix.ini"), "CurrentVersion", "ServerName", "medirix");
+    QProcess p;
+    rodarPrograma(dir, {"MEDIRIX_MENSAGENS_AUTOMATICAS", "MEDIRIX_ENCERRAR_APOS_MS"}, p, {{"PGUSER", "postgres"}});
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("Não foi possível estabelecer conexão")) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("timeout")) << erros.toStdString();
 }
 
 // A settings file cut by a NUL byte: the start names the line, keeps the file as it was and loses no key.

@@ -1,0 +1,54 @@
+// A registration window on the server store when the server ends the session under it (as a restart does).
+
+#include "ApoioJanelas.h"
+#include "BaseDeTeste.h"
+#include "ModuloDados.h"
+#include "ServidorPostgres.h"
+#include "TfAplicativoRegistrar.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit* caixa(QWidget* j, const char* nome) { return j->findChild<QLineEdit*>(QLatin1String(nome)); }
+
+// The save fails with the lost connection, the typed row stays in edit and is stored by the next save.
+TEST(ConexaoPerdidaJanela, LinhaDigitadaGravadaAposReconexao)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    RespostaCaixas caixas;
+    QPointer<TfAplicativoRegistrar> j = new TfAplicativoRegistrar;
+    Ativar(j);
+    Teclar(j, Qt::Key_F2);
+    QTest::keyClicks(caixa(j, "edtCodigo"), QStringLiteral("NOVA"));
+    caixa(j, "edtNome")->setText(QStringLiteral("Aplicação digitada"));
+    caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
+
+    ASSERT_TRUE(ServidorPostgres::instancia()->executar(
+        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1' "
+                       "AND pid <> pg_backend_pid()")
+            .arg(base.dm().dbApf().databaseName())));
+    Teclar(j, Qt::Key_F5);
+    ASSERT_EQ(caixas.textos.size(), 1);
+    EXPECT_TRUE(caixas.textos.first().startsWith("A conexão com o servidor de banco de dados foi perdida"))
+        << caixas.textos.first().toStdString();
+    EXPECT_TRUE(j->EmEdicao());
+    EXPECT_EQ(caixa(j, "edtNome")->text(), QStringLiteral("Aplicação digitada"));
+
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas.textos.size(), 1) << caixas.textos.join(" | ").toStdString();
+    EXPECT_FALSE(j->EmEdicao());
+    QString nome;
+    base.dm().ConsultarValor(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), nome,
+                             {QStringLiteral("NOVA")});
+    EXPECT_EQ(nome, QStringLiteral("Aplicação digitada"));
+    j->Fechar();
+}
+
+} // namespace
