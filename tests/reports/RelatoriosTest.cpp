@@ -180,7 +180,8 @@ TEST_P(Relatorios, ContagensDetalhadaEstimadaEIndicativa)
     EXPECT_EQ(detalhada.variaveis.value("EE").trimmed(), "3");
     EXPECT_EQ(detalhada.variaveis.value("FatorAjuste").trimmed(), "0,65");
     EXPECT_EQ(detalhada.variaveis.value("TotalCGA").trimmed(), "0");
-    EXPECT_EQ(detalhada.variaveis.value("TamanhoProjeto"), ClasseTamanho(LerNumero(detalhada.variaveis.value("PontosAjustados"))));
+    // Three low functions adjusted by 0,65: well above 0 and under 100 points.
+    EXPECT_EQ(detalhada.variaveis.value("TamanhoProjeto"), "Muito Pequeno");
 }
 
 TEST_P(Relatorios, DetalhamentoDeCustosSemFaseListaTodasAsFases)
