@@ -169,6 +169,9 @@ TEST_F(JanelaAutoExtrator, SemSelecaoMesmoNomeFicaOUltimo)
     Clicar(*j, "btnExtrair");
     EXPECT_EQ(LerTudo(Caminho("destino/nome.txt")), "segundo, mais longo");
     EXPECT_TRUE(QFileInfo::exists(Caminho("destino/outro.dat")));
+    // The second nome.txt replaced the first: said, not silent.
+    EXPECT_EQ(Filho<QLabel>(*j, "lblContagem")->text(),
+              "Total de arquivos extraídos: 3\nArquivos sobrescritos: 1\nArquivos ignorados pela regra de sobrescrita: 0");
 }
 
 TEST_F(JanelaAutoExtrator, RegraTresNaoSobrescreveSelecionado)
@@ -182,6 +185,9 @@ TEST_F(JanelaAutoExtrator, RegraTresNaoSobrescreveSelecionado)
     Clicar(*j, "btnExtrair");
     EXPECT_EQ(LerTudo(Caminho("destino/nome.txt")), "existente");
     EXPECT_TRUE(QFileInfo::exists(Caminho("destino/outro.dat")));
+    // Both nome.txt meet an existing file under rule 3.
+    EXPECT_EQ(Filho<QLabel>(*j, "lblContagem")->text(),
+              "Total de arquivos extraídos: 1\nArquivos sobrescritos: 0\nArquivos ignorados pela regra de sobrescrita: 2");
 }
 
 TEST_F(JanelaAutoExtrator, PastaOriginalDevolveAoLugar)
