@@ -1,4 +1,5 @@
 #include "ApoioFerramentas.h"
+#include "DiaDaAcao.h"
 #include "ApoioJanelas.h"
 #include "EstiloAbas.h"
 #include "Global.h"
@@ -190,7 +191,8 @@ TEST_F(JanelaPreferencias, CancelarDescarta)
 
 TEST_F(JanelaPreferencias, DiasDoLembreteEGravacaoDosCampos)
 {
-    const QString daquiASete = TextoData(QDate::currentDate().addDays(7));
+    const DiaDaAcao hoje; // before the action: a run across midnight passes
+    const auto daquiASete = [](const QDate& d) { return TextoData(d.addDays(7)); };
     const struct {
         const char* diasAntes;
         const char* proximoAntes;
@@ -199,7 +201,7 @@ TEST_F(JanelaPreferencias, DiasDoLembreteEGravacaoDosCampos)
         QString proximoDepois;
     } casos[] = {
         {"7", "20/01/2027", 0, "0", "0"},           // 0 switches the reminder off
-        {"0", "0", 7, "7", daquiASete},             // a first reminder date is set
+        {"0", "0", 7, "7", QString()},              // a first reminder date is set, a week from today
         {"7", "20/01/2027", 30, "30", "20/01/2027"}, // a due date stays
     };
     for (const auto& c : casos) {
@@ -216,9 +218,14 @@ TEST_F(JanelaPreferencias, DiasDoLembreteEGravacaoDosCampos)
         j->findChild<QLineEdit*>("edtSite")->setText("https://exemplo.com.br/?x=1&y=2");
         j->Aplicar();
         EXPECT_EQ(lerPref("DiasBackup"), c.diasDepois) << c.dias;
-        EXPECT_EQ(lerPref("ProximoBackup"), c.proximoDepois) << c.dias;
+        if (c.proximoDepois.isNull()) {
+            EXPECT_TRUE(hoje.escrito(lerPref("ProximoBackup"), daquiASete)) << lerPref("ProximoBackup").toStdString();
+            EXPECT_EQ(uGlobal.ProximoBackup, lerPref("ProximoBackup"));
+        } else {
+            EXPECT_EQ(lerPref("ProximoBackup"), c.proximoDepois) << c.dias;
+            EXPECT_EQ(uGlobal.ProximoBackup, c.proximoDepois);
+        }
         EXPECT_EQ(uGlobal.DiasBackup, c.diasDepois);
-        EXPECT_EQ(uGlobal.ProximoBackup, c.proximoDepois);
         EXPECT_EQ(lerPref("FasesDeAte"), "2:5");
         EXPECT_EQ(lerPref("LeftTop"), "N");
         EXPECT_EQ(uGlobal.PosicaoFixa, "N");
