@@ -124,8 +124,9 @@ TEST_P(JanelasBackup, RestauracaoSimplificadaComAEstacaoAbertaMostraAsLinhasNasJ
     caixas.proximas({QMessageBox::Yes});
     j->Recuperar();
     EXPECT_EQ(caixas.textos.value(0), PerguntaSubstituirBase(uGlobal.PastaBackup + titulo));
-    // The live database file is written over.
-    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, 1, 0})});
+    // The live database file is written over; the server's dump is written afresh.
+    const int sobrescritos = dm().tipoBase() == TipoBase::SQLite ? 1 : 0;
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, sobrescritos, 0})});
     ASSERT_TRUE(dm().conectado());
 
     w.Executar(C::RegistrarAplicacao);
@@ -195,7 +196,7 @@ TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
     EXPECT_EQ(nome(), "Depois");
     caixas.proximas({QMessageBox::Yes, QMessageBox::Yes});
     j.Recuperar();
-    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, 1, 0})});
+    EXPECT_EQ(mensagens, QStringList{TextoFimRestauracao(1, {1, dm().tipoBase() == TipoBase::SQLite ? 1 : 0, 0})});
     ASSERT_TRUE(dm().conectado());
     EXPECT_EQ(nome(), "Antes");
     QStringList sessoes = EstacoesConectadas(dm());

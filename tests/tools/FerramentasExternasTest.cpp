@@ -222,6 +222,7 @@ TEST_F(JanelaFerramentas, LimiteEsgotadoComVinte)
     // With nineteen the twentieth still goes in.
     j.Lista()->setCurrentRow(19);
     RespostaCaixas caixas;
+    caixas.proximas({QMessageBox::Yes});
     filho<QPushButton>(&j, "btnExcluir")->click();
     mensagens_.clear();
     filho<QPushButton>(&j, "btnNovo")->click();
@@ -321,6 +322,7 @@ TEST_F(JanelaFerramentas, NovaNumSlotLiberadoFicaNoFimDaLista)
     Ativar(&j);
     j.Lista()->setCurrentRow(0);
     RespostaCaixas caixas;
+    caixas.proximas({QMessageBox::Yes});
     filho<QPushButton>(&j, "btnExcluir")->click();
     filho<QPushButton>(&j, "btnNovo")->click();
     filho<QLineEdit>(&j, "edtPrograma")->setText("/p/D");
@@ -356,6 +358,7 @@ TEST_F(MenuFerramentas, ExcluirAPrimeiraMantemAsOutrasNosSeusProgramas)
 
     // "Configurar...": the first tool goes, and the menu follows when the window closes.
     RespostaCaixas caixas;
+    caixas.proximas({QMessageBox::Yes});
     QTimer::singleShot(0, [] {
         auto* janela = qobject_cast<TfAddTools*>(QApplication::activeModalWidget());
         ASSERT_NE(janela, nullptr);
