@@ -8,9 +8,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
-
-#include <cerrno>
 
 using namespace formato;
 

@@ -389,12 +389,7 @@ TEST_F(JanelaItensInfluencia, RelALinhaQuandoVoltaASerAJanelaAtiva)
     QMdiArea area;
     area.resize(900, 700);
     auto* j = new TfItensInfluenciaRegistrar;
-    QMdiSubWindow* moldura = area.addSubWindow(j);
-    QMdiSubWindow* outra = area.addSubWindow(new QWidget);
-    Ativar(&area);
-    moldura->show();
-    outra->show();
-    area.setActiveSubWindow(moldura);
+    const auto [moldura, outra] = AtivarComOutra(area, j);
     EXPECT_TRUE(j->BotaoNivel(1, 0)->isChecked());
 
     ItensInfluencia itens;

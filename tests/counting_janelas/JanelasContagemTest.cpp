@@ -119,12 +119,7 @@ TEST_F(JanelasContagem, DetalhadaMostraOQueOsDadosDaoAoVoltarEAposCadaGravacao)
     funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
     QMdiArea area;
     auto* j = new TfContagemDetalhada(Codigos::Desenvolvimento);
-    QMdiSubWindow* moldura = area.addSubWindow(j);
-    QMdiSubWindow* outra = area.addSubWindow(new QWidget);
-    Ativar(&area);
-    moldura->show();
-    outra->show();
-    area.setActiveSubWindow(moldura);
+    const auto [moldura, outra] = AtivarComOutra(area, j);
     EXPECT_EQ(mostrado(*j, "lblALI"), "7");
 
     // Functions saved behind the window's back: shown when the window is brought forward again.
@@ -310,12 +305,7 @@ TEST_F(ExportarJanela, OLogRecomecaQuandoAJanelaVoltaASerAtiva)
     projeto("D1", Codigos::Desenvolvimento);
     QMdiArea area;
     auto* j = new TfExportarProjeto(QStringLiteral("APP"), QStringLiteral("D1"), pasta_.filePath(QStringLiteral("APP.txt")));
-    QMdiSubWindow* moldura = area.addSubWindow(j);
-    QMdiSubWindow* outra = area.addSubWindow(new QWidget);
-    Ativar(&area);
-    moldura->show();
-    outra->show();
-    area.setActiveSubWindow(moldura);
+    const auto [moldura, outra] = AtivarComOutra(area, j);
     caixas_.proximas({QMessageBox::Yes});
     j->Confirmar();
     EXPECT_EQ(j->Log()->toPlainText().split(QLatin1Char('\n')).last(), QStringLiteral("Exportação concluída!"));

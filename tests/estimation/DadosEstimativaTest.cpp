@@ -16,8 +16,24 @@
 
 namespace {
 
+struct Execucao {
+    int codigo;
+    QString saida, erros;
+};
+
 class Estimativa_ : public CenarioContagem {
 protected:
+    /// Runs `estimate` in this program folder and keeps its status and both outputs.
+    Execucao estimar(const QStringList& argumentos)
+    {
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ContextoComando c{base_.pasta(), s, e};
+        const int codigo = ComandoEstimate(argumentos, c);
+        s.flush();
+        e.flush();
+        return Execucao{codigo, saida, erros};
+    }
     void recurso(int codigo, const char* descricao, double carga, double custo)
     {
         dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (?, ?, ?, ?)",
@@ -64,11 +80,6 @@ protected:
         AlocarRecurso(dm(), "APP", "D", 1, 2);
         ambiente(10, "Java", 16, 50);
     }
-};
-
-struct Execucao {
-    int codigo;
-    QString saida, erros;
 };
 
 } // namespace
@@ -227,16 +238,7 @@ TEST_P(Estimativa_, ComandoEstimate)
     projetoComEquipe();
     // A stale total that any recomputation would overwrite: the command must leave it.
     dm().ExecutarComando("UPDATE PONTOS_D SET PONTOS_ALI = 1 WHERE CO_APLICATIVO = 'APP'");
-    auto executar = [this](QStringList argumentos) {
-        QString saida, erros;
-        QTextStream s(&saida), e(&erros);
-        ContextoComando c{base_.pasta(), s, e};
-        const int codigo = ComandoEstimate(argumentos, c);
-        s.flush();
-        e.flush();
-        return Execucao{codigo, saida, erros};
-    };
-    const Execucao json = executar({"app", "d", "--environment", "10", "--days", "20", "--json"});
+    const Execucao json = estimar({"app", "d", "--environment", "10", "--days", "20", "--json"});
     ASSERT_EQ(json.codigo, 0) << json.erros.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(json.saida.toUtf8()).object();
     EXPECT_EQ(o["PontosFuncao"].toString(), "19,00");
@@ -251,10 +253,10 @@ TEST_P(Estimativa_, ComandoEstimate)
                               "HorasPrevistas", "ItensNaoMensuraveis", "CustoPrevistoPrazo", "Ambiente"})
         EXPECT_TRUE(o.contains(chave)) << chave;
 
-    const Execucao porPonto = executar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
+    const Execucao porPonto = estimar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
     EXPECT_EQ(QJsonDocument::fromJson(porPonto.saida.toUtf8()).object()["CustoPrevisto"].toString(), "1.900,00");
 
-    const Execucao texto = executar({"APP", "D", "--environment", "10", "--days", "20", "--scenario", "pessimista"});
+    const Execucao texto = estimar({"APP", "D", "--environment", "10", "--days", "20", "--scenario", "pessimista"});
     ASSERT_EQ(texto.codigo, 0);
     EXPECT_TRUE(texto.saida.contains("C:                          0,28040000\n")) << texto.saida.toStdString();
     EXPECT_TRUE(texto.saida.contains("Custo Previsto (por prazo)  13.376,00\n"));
@@ -276,7 +278,7 @@ TEST_P(Estimativa_, ComandoEstimate)
         {{"APP"}, 2, "Informe a aplicação e o projeto."},
     };
     for (const Caso& c : erros) {
-        const Execucao r = executar(c.argumentos);
+        const Execucao r = estimar(c.argumentos);
         EXPECT_EQ(r.codigo, c.codigo) << c.argumentos.join(' ').toStdString();
         EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
     }
@@ -290,36 +292,27 @@ TEST_P(Estimativa_, ComandoEstimate)
 TEST_P(Estimativa_, NumerosMalFormadosNasOpcoesDoEstimate)
 {
     projetoComEquipe();
-    auto executar = [this](QStringList argumentos) {
-        QString saida, erros;
-        QTextStream s(&saida), e(&erros);
-        ContextoComando c{base_.pasta(), s, e};
-        const int codigo = ComandoEstimate(argumentos, c);
-        s.flush();
-        e.flush();
-        return Execucao{codigo, saida, erros};
-    };
     // Every numeric option with every malformed text: a message and status 2, never an abort.
     for (const char* opcao : {"--days", "--cost-per-point", "--reduction", "--n", "--c"}) {
         for (const char* texto : {"350,,50", "1-2", "E", "2,,0"}) {
-            const Execucao r = executar({"APP", "D", "--environment", "10", opcao, texto});
+            const Execucao r = estimar({"APP", "D", "--environment", "10", opcao, texto});
             EXPECT_EQ(r.codigo, 2) << opcao << ' ' << texto;
             EXPECT_TRUE(r.erros.contains(QString::fromUtf8(texto)) && r.erros.contains(QLatin1String(opcao)))
                 << r.erros.toStdString();
         }
         for (const QStringList& faltando : {QStringList{"APP", "D", opcao}, QStringList{"APP", "D", opcao, "--json"}}) {
-            const Execucao r = executar(faltando);
+            const Execucao r = estimar(faltando);
             EXPECT_EQ(r.codigo, 2) << faltando.join(' ').toStdString();
             EXPECT_TRUE(r.erros.contains(QStringLiteral("Falta o valor de %1.").arg(opcao))) << r.erros.toStdString();
         }
     }
     for (const char* opcao : {"--scale", "--multiplier"}) {
-        const Execucao r = executar({"APP", "D", opcao, QString::fromLatin1(opcao) == "--scale" ? "PREC=1-2" : "RELY=E"});
+        const Execucao r = estimar({"APP", "D", opcao, QString::fromLatin1(opcao) == "--scale" ? "PREC=1-2" : "RELY=E"});
         EXPECT_EQ(r.codigo, 2) << opcao;
         EXPECT_TRUE(r.erros.contains("não é um número")) << r.erros.toStdString();
     }
     // An empty days value reads as 0: the calculation's own message, status 1.
-    const Execucao vazio = executar({"APP", "D", "--environment", "10", "--days", ""});
+    const Execucao vazio = estimar({"APP", "D", "--environment", "10", "--days", ""});
     EXPECT_EQ(vazio.codigo, 1);
     EXPECT_TRUE(vazio.erros.contains("A quantidade deve estar entre 1 e 30.")) << vazio.erros.toStdString();
 }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,6 +66,16 @@ void Ativar(QWidget* janela)
     QApplication::setActiveWindow(topo);
     (void)QTest::qWaitForWindowActive(topo, 2000);
     QApplication::processEvents();
+}
+
+JanelaEOutra AtivarComOutra(QMdiArea& area, QWidget* janela)
+{
+    JanelaEOutra j{area.addSubWindow(janela), area.addSubWindow(new QWidget)};
+    Ativar(&area);
+    j.janela->show();
+    j.outra->show();
+    area.setActiveSubWindow(j.janela);
+    return j;
 }
 
 void Teclar(QWidget* janela, int tecla, Qt::KeyboardModifiers modificadores)

@@ -32,6 +32,16 @@ private:
 
 /// Shows the window and waits until it is the active window.
 void Ativar(QWidget* janela);
+
+class QMdiArea;
+class QMdiSubWindow;
+/// A window and a plain one beside it in an MDI area, so that a test can move the activation between them.
+struct JanelaEOutra {
+    QMdiSubWindow* janela;
+    QMdiSubWindow* outra;
+};
+/// Puts `janela` and an empty window in the area, shows the area and makes `janela` the active one.
+JanelaEOutra AtivarComOutra(QMdiArea& area, QWidget* janela);
 /// Presses a key in the focused control of the window (the window itself when none has the focus).
 void Teclar(QWidget* janela, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 /// Types the text in a control and presses Enter.

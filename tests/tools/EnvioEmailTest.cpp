@@ -21,6 +21,21 @@ namespace {
 const QString Usuario = QStringLiteral("conta@medirix.test");
 const QString SenhaCerta = QStringLiteral("s3nh@ Çorreta");
 
+/// A message from the test account to one recipient, through the local server on `porta`.
+MensagemEmail MensagemLocal(int porta, const QString& assunto, const QString& texto)
+{
+    MensagemEmail m;
+    m.servidor = QStringLiteral("127.0.0.1");
+    m.porta = porta;
+    m.usuario = Usuario;
+    m.senha = SenhaCerta;
+    m.enderecoRemetente = Usuario;
+    m.destinatarios = QStringLiteral("gerente@medirix.test");
+    m.assunto = assunto;
+    m.texto = texto;
+    return m;
+}
+
 class EnvioEmailTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -42,16 +57,9 @@ protected:
 
     MensagemEmail mensagem() const
     {
-        MensagemEmail m;
-        m.servidor = QStringLiteral("127.0.0.1");
-        m.porta = servidor_.porta();
-        m.usuario = Usuario;
-        m.senha = SenhaCerta;
-        m.enderecoRemetente = Usuario;
+        MensagemEmail m = MensagemLocal(servidor_.porta(), QStringLiteral("Medirix - Remessa de documentos"),
+                                        QStringLiteral("Segue a contagem."));
         m.nomeRemetente = QStringLiteral("Analista de Função");
-        m.destinatarios = QStringLiteral("gerente@medirix.test");
-        m.assunto = QStringLiteral("Medirix - Remessa de documentos");
-        m.texto = QStringLiteral("Segue a contagem.");
         return m;
     }
 
@@ -287,16 +295,7 @@ protected:
     }
     MensagemEmail mensagem() const
     {
-        MensagemEmail m;
-        m.servidor = QStringLiteral("127.0.0.1");
-        m.porta = servidor_.porta();
-        m.usuario = Usuario;
-        m.senha = SenhaCerta;
-        m.enderecoRemetente = Usuario;
-        m.destinatarios = QStringLiteral("gerente@medirix.test");
-        m.assunto = QStringLiteral("Assunto");
-        m.texto = QStringLiteral("Texto");
-        return m;
+        return MensagemLocal(servidor_.porta(), QStringLiteral("Assunto"), QStringLiteral("Texto"));
     }
     /// Waits for the server to mark an event with a file, with a generous ceiling.
     bool marcado(const char* nome, int tetoMs = 30000) const

@@ -335,7 +335,20 @@ TEST_F(JanelaFerramentas, NovaNumSlotLiberadoFicaNoFimDaLista)
 
 // ---- The main window's menu ------------------------------------------------------
 
-using MenuFerramentas = TesteFerramentas;
+class MenuFerramentas : public TesteFerramentas {
+protected:
+    /// Chooses the only tool of the menu, which cannot run: the message is shown and nothing is opened.
+    void AcionarUnicaQueNaoExecuta()
+    {
+        AberturasInterceptadas aberturas;
+        TfMain w;
+        const QList<QAction*> entradas = depoisDeConfigurar(w);
+        ASSERT_EQ(entradas.size(), 2);
+        entradas.at(1)->trigger();
+        EXPECT_EQ(mensagens_, QStringList{"Não foi possível executar o arquivo!"});
+        EXPECT_TRUE(aberturas.arquivos.isEmpty());
+    }
+};
 
 TEST_F(MenuFerramentas, SeparadorMesmoSemFerramentas)
 {
@@ -393,13 +406,7 @@ TEST_F(MenuFerramentas, ReconstruidoACadaAtivacao)
 TEST_F(MenuFerramentas, ProgramaQueNaoAbreAvisa)
 {
     IncluirFerramenta("Sumida", base_.pasta() + "nao-existe");
-    AberturasInterceptadas aberturas;
-    TfMain w;
-    const QList<QAction*> entradas = depoisDeConfigurar(w);
-    ASSERT_EQ(entradas.size(), 2);
-    entradas.at(1)->trigger();
-    EXPECT_EQ(mensagens_, QStringList{"Não foi possível executar o arquivo!"});
-    EXPECT_TRUE(aberturas.arquivos.isEmpty());
+    AcionarUnicaQueNaoExecuta();
 }
 
 // ---- Running a tool -------------------------------------------------------------
@@ -477,13 +484,7 @@ TEST_F(MenuFerramentas, ProgramaQueNaoIniciaAvisa)
     EXPECT_FALSE(ExecutarFerramenta("   "));
 
     IncluirFerramenta("Quebrada", quebrado);
-    AberturasInterceptadas aberturas;
-    TfMain w;
-    const QList<QAction*> entradas = depoisDeConfigurar(w);
-    ASSERT_EQ(entradas.size(), 2);
-    entradas.at(1)->trigger();
-    EXPECT_EQ(mensagens_, QStringList{"Não foi possível executar o arquivo!"});
-    EXPECT_TRUE(aberturas.arquivos.isEmpty());
+    AcionarUnicaQueNaoExecuta();
 }
 
 // The "&Programa" caption marks its access key and leads to the program field; it never shows the "&".
