@@ -25,6 +25,20 @@ QVariantList valoresChave(const QString& categoria, const Ligacao& l)
     return {l.idTransacao, l.aplicativo, l.idDados};
 }
 
+// The key, and the operation as the caller read it when it says so.
+QString condicaoConferida(const QString& categoria, const Ligacao& l)
+{
+    return condicaoChave(categoria) + (l.operacaoLida.isEmpty() ? QString() : QStringLiteral("and OPERACAO = ? "));
+}
+
+QVariantList valoresConferidos(const QString& categoria, const Ligacao& l)
+{
+    QVariantList v = valoresChave(categoria, l);
+    if (!l.operacaoLida.isEmpty())
+        v << l.operacaoLida;
+    return v;
+}
+
 } // namespace
 
 const QStringList& Operacoes()
@@ -78,14 +92,15 @@ void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
 
 void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
 {
-    dm.ExecutarComando(QStringLiteral("update %1 set OPERACAO = ?").arg(TabelaLigacoes(categoria)) + condicaoChave(categoria),
-                       QVariantList{l.operacao} + valoresChave(categoria, l));
+    dm.ExecutarConferido(QStringLiteral("update %1 set OPERACAO = ?").arg(TabelaLigacoes(categoria))
+                             + condicaoConferida(categoria, l),
+                         QVariantList{l.operacao} + valoresConferidos(categoria, l));
 }
 
 void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
 {
-    dm.ExecutarComando(QStringLiteral("delete from %1").arg(TabelaLigacoes(categoria)) + condicaoChave(categoria),
-                       valoresChave(categoria, l));
+    dm.ExecutarConferido(QStringLiteral("delete from %1").arg(TabelaLigacoes(categoria)) + condicaoConferida(categoria, l),
+                         valoresConferidos(categoria, l));
 }
 
 } // namespace EstruturaProcessos

@@ -35,6 +35,7 @@ struct Ligacao {
     QString projeto;
     int idDados = 0;
     QString operacao;
+    QString operacaoLida; ///< the operation as the caller read it; when given, a link changed since is not written
 };
 
 /// ESTR_TT_M for "MELHORIA", ESTR_TT_D otherwise.
@@ -42,9 +43,10 @@ QString TabelaLigacoes(const QString& categoria);
 
 /// Inserts the link; throws ErroBanco (e.g. when it already exists).
 void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
-/// Writes the operation of the link with the same key; throws ErroBanco.
+/// Writes the operation of the link with the same key; throws ErroBanco, `ErroRegistroAlteradoPorOutro()` when the
+/// link is gone or (with `operacaoLida`) holds another operation.
 void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
-/// Deletes the link with the same key; throws ErroBanco.
+/// Deletes the link with the same key; throws ErroBanco, refusing a changed or vanished link as `AlterarOperacao`.
 void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
 
 } // namespace EstruturaProcessos

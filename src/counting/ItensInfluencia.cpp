@@ -106,7 +106,7 @@ void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& pr
 }
 
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                           const ItensInfluencia& itens, const QString& /*categoria*/)
+                           const ItensInfluencia& itens, const QString& /*categoria*/, const ItensInfluencia* lidos)
 {
     const Projeto gravado = ProjetoGravado(dm, aplicativo, projeto);
     ExigirProjetoEditavel(gravado.situacao);
@@ -118,15 +118,19 @@ void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString
                                    .arg(NivelMaximo));
     Transacao t(dm);
     ItensInfluencia atual;
-    if (LerItensInfluencia(dm, aplicativo, projeto, atual)) {
-        QStringList atribuicoes;
-        for (const QString& c : ColunasCaracteristicas())
-            atribuicoes << c + QStringLiteral(" = ?");
-        for (const QString& c : colunasTexto().split(QStringLiteral(", ")))
-            atribuicoes << c + QStringLiteral(" = ?");
-        dm.ExecutarComando(QStringLiteral("UPDATE ITEM_INF SET %1 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?")
-                               .arg(atribuicoes.join(QStringLiteral(", "))),
-                           valoresLinha(itens) + QVariantList{aplicativo, projeto});
+    if (lidos || LerItensInfluencia(dm, aplicativo, projeto, atual)) {
+        const QStringList colunas = ColunasCaracteristicas() + colunasTexto().split(QStringLiteral(", "));
+        QStringList atribuicoes, condicao{QStringLiteral("CO_APLICATIVO = ?"), QStringLiteral("CO_PROJETO = ?")};
+        for (int i = 0; i < colunas.size(); ++i) {
+            atribuicoes << colunas.at(i) + QStringLiteral(" = ?");
+            if (lidos)
+                condicao << CondicaoIgualLido(colunas.at(i), i >= NumeroCaracteristicas, dm.tipoBase());
+        }
+        // With the row as the caller read it, a row changed or deleted by another user since is not written over.
+        dm.ExecutarConferido(QStringLiteral("UPDATE ITEM_INF SET %1 WHERE %2")
+                                 .arg(atribuicoes.join(QStringLiteral(", ")), condicao.join(QStringLiteral(" AND "))),
+                             valoresLinha(itens) + QVariantList{aplicativo, projeto}
+                                 + (lidos ? valoresLinha(*lidos) : QVariantList()));
     } else {
         dm.InserirLinha(QStringLiteral("ITEM_INF"), QVariantList{aplicativo, projeto} + valoresLinha(itens));
     }

@@ -39,9 +39,11 @@ void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& pr
                        const QString& categoria);
 /// Saves the row (update or insert) and then the factor, in one transaction, for the category of the stored
 /// project row (`categoria` is the caller's view). Refuses with ErroContagem, writing nothing, a project that is
-/// not registered, finalized or suspended, and a level outside 0 to 5.
+/// not registered, finalized or suspended, and a level outside 0 to 5. With `lidos` (the row as the caller read
+/// it), a row another user changed or deleted since is refused with `ErroRegistroAlteradoPorOutro()`.
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                           const ItensInfluencia& itens, const QString& categoria);
+                           const ItensInfluencia& itens, const QString& categoria,
+                           const ItensInfluencia* lidos = nullptr);
 
 /// Level and remembered text of a characteristic computed from check boxes.
 struct NivelCalculado {

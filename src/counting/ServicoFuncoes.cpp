@@ -27,6 +27,34 @@ QVariantList valoresChave(const Funcao& f, bool melhoria)
     return v;
 }
 
+// The key condition followed, when the caller read the function first, by its values as read: a row another user
+// changed or deleted since then matches nothing. The rating columns follow from the compared ones.
+QString condicaoConferida(TfdmApf& dm, const TabelasFuncao& t, bool melhoria, const Funcao* lida)
+{
+    QString condicao = condicaoChave(t, melhoria);
+    if (!lida)
+        return condicao;
+    const TipoBase base = dm.tipoBase();
+    QStringList partes{CondicaoIgualLido(QStringLiteral("FUNCAO"), true, base),
+                       CondicaoIgualLido(QStringLiteral("DESCRICAO"), true, base),
+                       CondicaoIgualLido(t.colunaContagem, false, base),
+                       CondicaoIgualLido(QStringLiteral("ITENS_DADOS"), false, base)};
+    if (melhoria)
+        partes << CondicaoIgualLido(QStringLiteral("MELHORIA"), true, base);
+    return condicao + QStringLiteral(" AND ") + partes.join(QStringLiteral(" AND "));
+}
+
+QVariantList valoresConferidos(const Funcao& f, bool melhoria, const Funcao* lida)
+{
+    QVariantList v = valoresChave(f, melhoria);
+    if (!lida)
+        return v;
+    v << lida->tipo << lida->descricao << lida->contagem << lida->itensDados;
+    if (melhoria)
+        v << lida->melhoria;
+    return v;
+}
+
 void validar(const Funcao& f)
 {
     if (f.descricao.trimmed().isEmpty())
@@ -71,7 +99,7 @@ void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f)
 {
     Funcao gravada;
     if (!LerFuncao(dm, f.natureza, Codigos::Melhoria, f.aplicativo, f.projeto, f.id, gravada))
-        throw ErroContagem(QStringLiteral("Função não registrada!"));
+        throw ErroRegistroAlteradoPorOutro();
     f.projetoD = gravada.projetoD;
     if (f.projetoD.isEmpty()) {
         f.melhoria = Codigos::Inclusao;
@@ -94,7 +122,7 @@ void inserir(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria
     dm.InserirLinha(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), v);
 }
 
-void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria)
+void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria, const Funcao* lida)
 {
     QString atribuicoes = QStringLiteral("FUNCAO = ?, DESCRICAO = ?, %1 = ?, ITENS_DADOS = ?, COMPLEXIDADE = ?, "
                                          "PONTOS_FUNCAO = ?")
@@ -104,10 +132,29 @@ void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhor
         atribuicoes += QStringLiteral(", MELHORIA = ?");
         v << nuloSeVazio(f.melhoria);
     }
-    dm.ExecutarComando(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                           .arg(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), atribuicoes,
-                                condicaoChave(t, melhoria)),
-                       v + valoresChave(f, melhoria));
+    dm.ExecutarConferido(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), atribuicoes,
+                                  condicaoConferida(dm, t, melhoria, lida)),
+                         v + valoresConferidos(f, melhoria, lida));
+}
+
+// Inserts a new function under the next free identifier. Two stations may take the same one at once: the later
+// insert then clashes on the key and is tried again (in a savepoint) with the identifier after the one now stored.
+void inserirNovo(TfdmApf& dm, const TabelasFuncao& t, Funcao& f, bool melhoria)
+{
+    constexpr int tentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        f.id = proximoIdentificador(dm, t, f.aplicativo, melhoria);
+        Transacao ponto(dm);
+        try {
+            inserir(dm, t, f, melhoria);
+            ponto.confirmar();
+            return;
+        } catch (const ErroBanco& e) {
+            if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
+                throw;
+        }
+    }
 }
 
 } // namespace
@@ -182,7 +229,7 @@ bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, c
     return true;
 }
 
-void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao)
+void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)
 {
     const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
     ExigirProjetoEditavel(projeto.situacao);
@@ -200,20 +247,18 @@ void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, boo
     }
     if (melhoria)
         reescreverConversao(f);
-    if (inclusao)
-        f.id = proximoIdentificador(dm, t, f.aplicativo, melhoria);
     const Avaliacao a = AvaliarFuncao(f.natureza, f.tipo, f.contagem, f.itensDados);
     f.complexidade = a.complexidade;
     f.pontos = a.valorPontos();
     if (inclusao)
-        inserir(dm, t, f, melhoria);
+        inserirNovo(dm, t, f, melhoria);
     else
-        atualizar(dm, t, f, melhoria);
+        atualizar(dm, t, f, melhoria, lida);
     transacao.confirmar();
     funcao = f;
 }
 
-ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao)
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, const Funcao* lida)
 {
     const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
     ExigirProjetoEditavel(projeto.situacao);
@@ -225,15 +270,16 @@ ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funca
         && !gravada.projetoD.isEmpty()) {
         Funcao marcada = gravada;
         marcada.melhoria = Codigos::Exclusao;
-        SalvarFuncao(dm, categoria, marcada, false);
+        SalvarFuncao(dm, categoria, marcada, false, lida);
         funcao = marcada;
         return ResultadoExclusao::MarcadaExclusao;
     }
     const TabelasFuncao& t = TabelasDaNatureza(funcao.natureza);
     Transacao transacao(dm);
     EliminarEstruturaFuncao(dm, funcao.natureza, funcao.id, categoria, funcao.aplicativo, funcao.projeto);
-    dm.ExecutarComando(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabela(categoria), condicaoChave(t, melhoria)),
-                       valoresChave(funcao, melhoria));
+    dm.ExecutarConferido(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabela(categoria), condicaoConferida(dm, t, melhoria, lida)),
+        valoresConferidos(funcao, melhoria, lida));
     transacao.confirmar();
     return ResultadoExclusao::Eliminada;
 }

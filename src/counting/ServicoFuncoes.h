@@ -54,14 +54,18 @@ bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, c
 /// Saves a function as its window does: checks, conversion rewrite, new identifier, rating, insert or update,
 /// in one transaction. The stored project row decides category and situation (`categoria` is the caller's view);
 /// in an enhancement the stored function decides whether it is a baseline copy, whose type cannot change. A new
-/// enhancement function is numbered after every identifier of the application, baseline included. Raises
-/// ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
-void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao);
+/// enhancement function is numbered after every identifier of the application, baseline included; an identifier
+/// another station took meanwhile is skipped. A change of a function that no longer exists, or that no longer
+/// holds the values of `lida` (the function as the caller read it, when given), is refused with
+/// `ErroRegistroAlteradoPorOutro()`. Raises ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
+void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao,
+                  const Funcao* lida = nullptr);
 
 enum class ResultadoExclusao { Eliminada, MarcadaExclusao };
 /// Deletes a function with its links; a baseline copy of an enhancement is kept and marked "EXCLUSÃO" instead.
-/// The stored project row decides category and situation, as in `SalvarFuncao`.
-ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao);
+/// The stored project row decides category and situation, and `lida` guards against another user's change, as in
+/// `SalvarFuncao`; a function already deleted is refused the same way.
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, const Funcao* lida = nullptr);
 /// Copies the baseline's description, counts and complexity into an enhancement function and empties its kind;
 /// false (function untouched) when the baseline row is missing or cannot be read.
 bool DadosOriginais(TfdmApf& dm, Funcao& funcao);

@@ -77,3 +77,12 @@ bool TipoNumericoDecimal(const QString& tipoDeclarado)
             return true;
     return false;
 }
+
+QString CondicaoIgualLido(const QString& coluna, bool texto, TipoBase base)
+{
+    if (texto)
+        return QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(coluna);
+    if (base == TipoBase::PostgreSQL)
+        return coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    return coluna + QStringLiteral(" IS ?");
+}

@@ -16,5 +16,7 @@ QString ComandoCriarIndiceChave(const Tabela& layout, const QString& nomeFisico 
 QStringList ComandosCriarIndicesSecundarios(const Tabela& layout, TipoBase base, const QString& nomeFisico = QString());
 /// Table, key index and secondary indexes, in that order.
 QStringList ComandosCriarTabelaCompleta(const Tabela& layout, TipoBase base, const QString& nomeFisico = QString());
+/// "column equals the bound value read before", null-safe; for a text column an empty text equals null.
+QString CondicaoIgualLido(const QString& coluna, bool texto, TipoBase base);
 /// True when a declared column type is a floating-point one.
 bool TipoNumericoDecimal(const QString& tipoDeclarado);

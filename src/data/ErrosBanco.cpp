@@ -119,6 +119,14 @@ QString ErroBanco::mensagemComCausa() const
     return m + QStringLiteral("\r\n") + d;
 }
 
+const QString MensagemRegistroAlterado =
+    QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize os dados e tente novamente.");
+
+ErroBanco ErroRegistroAlteradoPorOutro()
+{
+    return ErroBanco(ErroRegistroAlterado, QString(), MensagemRegistroAlterado, QString());
+}
+
 QString MensagemErroBanco(int codigo, const QString& codigoNativo)
 {
     switch (codigo) {
@@ -128,6 +136,8 @@ QString MensagemErroBanco(int codigo, const QString& codigoNativo)
         return QStringLiteral("Integridade referencial violada!");
     case ErroRegistroEmUso:
         return QStringLiteral("O registro está em uso por outra estação. Tente novamente.");
+    case ErroRegistroAlterado:
+        return MensagemRegistroAlterado;
     default:
         return QStringLiteral("Ocorreu o erro ") + codigoNativo;
     }

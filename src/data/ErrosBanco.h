@@ -36,6 +36,11 @@ private:
     QString detalhe_;
 };
 
+/// The refusal of a write whose row another user changed or deleted since it was read.
+extern const QString MensagemRegistroAlterado;
+/// The error of such a refusal (`ErroRegistroAlterado`).
+ErroBanco ErroRegistroAlteradoPorOutro();
+
 /// Classifies a store error and builds the user's message.
 ErroBanco TraduzirErro(const QSqlError& erro);
 /// "Registro duplicado!", "Integridade referencial violada!", the row-in-use message or "Ocorreu o erro " + code.

@@ -204,6 +204,7 @@ void TfdmApf::Conectar()
     } else {
         registrarFuncoesUnicode(db);
     }
+    retomavel_ = true;
 }
 
 // Searches compare upper-cased texts: a database that is not UTF-8 loses accented letters, and a character
@@ -238,6 +239,7 @@ void TfdmApf::verificarCodificacao(QSqlDatabase& db)
 
 void TfdmApf::Desconectar()
 {
+    retomavel_ = false;
     consultasFalhas_.clear();
     profundidade_ = 0;
     if (QSqlDatabase::contains(NomeBase)) {
@@ -254,6 +256,10 @@ bool TfdmApf::conectado() const
 
 QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
 
+static const QString MensagemConexaoNaoRestabelecida =
+    QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser restabelecida. "
+                   "Verifique a rede e o servidor e tente novamente.\r\n");
+
 ErroBanco TfdmApf::falha(const QSqlError& erro)
 {
     QSqlDatabase db = dbApf();
@@ -265,10 +271,7 @@ ErroBanco TfdmApf::falha(const QSqlError& erro)
     db.close();
     const QString causa = causaDe(erro);
     if (!db.open())
-        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
-                         QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser "
-                                        "restabelecida. Verifique a rede e o servidor e tente novamente.\r\n")
-                             + causaDe(db.lastError()),
+        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(), MensagemConexaoNaoRestabelecida + causaDe(db.lastError()),
                          causa);
     prepararSessao(db);
     return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
@@ -303,8 +306,22 @@ void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& par
     throw falha(sqlErro);
 }
 
+// A server session lost earlier, with no transaction of ours in it, is opened again before the next statement:
+// nothing was pending, so the statement simply runs. While the server is still away the statement fails as lost.
+void TfdmApf::retomarSessao()
+{
+    QSqlDatabase db = dbApf();
+    if (tipo_ != TipoBase::PostgreSQL || !retomavel_ || profundidade_ > 0 || db.isOpen() || !db.isValid())
+        return;
+    if (!db.open())
+        throw ErroBanco(ErroConexaoPerdida, db.lastError().nativeErrorCode(), MensagemConexaoNaoRestabelecida
+                            + causaDe(db.lastError()), causaDe(db.lastError()));
+    prepararSessao(db);
+}
+
 QSqlQuery TfdmApf::prepararExecutar(const QString& sql, const QVariantList& parametros)
 {
+    retomarSessao();
     QSqlQuery q(dbApf());
     q.setForwardOnly(true);
     executar(q, sql, parametros);
@@ -331,6 +348,12 @@ int TfdmApf::ExecutarAlteracao(const QString& sql, const QVariantList& parametro
     return q.numRowsAffected();
 }
 
+void TfdmApf::ExecutarConferido(const QString& sql, const QVariantList& parametros)
+{
+    if (ExecutarAlteracao(sql, parametros) == 0)
+        throw ErroRegistroAlteradoPorOutro();
+}
+
 bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros)
 {
     QSqlQuery q = prepararExecutar(sql, parametros);
@@ -342,6 +365,7 @@ bool TfdmApf::ConsultarValor(const QString& sql, QString& valor, const QVariantL
 
 std::unique_ptr<QSqlQuery> TfdmApf::AbrirConsulta(const QString& sql, const QVariantList& parametros, bool somenteAvancar)
 {
+    retomarSessao();
     auto q = std::make_unique<QSqlQuery>(dbApf());
     q->setForwardOnly(somenteAvancar);
     executar(*q, sql, parametros);
@@ -408,8 +432,15 @@ void TfdmApf::CriarTabela(const Tabela& layout, const QString& nomeFisico)
 
 void TfdmApf::IniciarTransacao()
 {
+    retomarSessao();
     QSqlDatabase db = dbApf();
-    if (profundidade_ == 0) {
+    if (profundidade_ == 0 && tipo_ == TipoBase::SQLite) {
+        // The embedded store takes its write lock at the start (waiting out the busy timeout): two stations that
+        // read and then write in one deferred transaction would deadlock on the upgrade, and one would fail.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw falha(q.lastError());
+    } else if (profundidade_ == 0) {
         if (!db.transaction())
             throw falha(db.lastError());
     } else {

@@ -79,6 +79,9 @@ public:
     bool ExecutarComando(const QString& sql, const QVariantList& parametros = {});
     /// Executes one modifying statement and returns how many rows it affected; throws ErroBanco.
     int ExecutarAlteracao(const QString& sql, const QVariantList& parametros = {});
+    /// Executes a modify or delete whose where part holds the values read before; no row affected means another
+    /// user changed or deleted the row since, and raises `ErroRegistroAlteradoPorOutro()`.
+    void ExecutarConferido(const QString& sql, const QVariantList& parametros);
     /// Stores the first column of the first row in `valor`; leaves it untouched when there is no row.
     bool ConsultarValor(const QString& sql, QString& valor, const QVariantList& parametros = {});
     /// Opens a query for the caller, who owns it. `somenteAvancar`: read once, front to back, with no copy of the
@@ -105,6 +108,7 @@ public:
     void DesfazerTransacao();
 
 private:
+    void retomarSessao();
     QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
     void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros);
     void verificarCodificacao(QSqlDatabase& db);
@@ -114,6 +118,7 @@ private:
     TipoBase tipo_ = TipoBase::SQLite;
     QString avisoConexao_;
     int profundidade_ = 0;
+    bool retomavel_ = false; ///< connected, and not closed on purpose: a lost session may be opened again
     std::vector<QSqlQuery> consultasFalhas_; ///< failed statements freed after the rollback
 };
 

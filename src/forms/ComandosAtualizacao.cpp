@@ -8,14 +8,8 @@ QString condicaoChave(const QStringList& chave, const ConferenciaOriginais& conf
     QStringList partes;
     for (const QString& c : chave)
         partes << c + QStringLiteral(" = ?");
-    for (const QString& c : conferencia.colunas) {
-        if (conferencia.textos.contains(c))
-            partes << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(c);
-        else if (conferencia.base == TipoBase::PostgreSQL)
-            partes << c + QStringLiteral(" IS NOT DISTINCT FROM ?");
-        else
-            partes << c + QStringLiteral(" IS ?");
-    }
+    for (const QString& c : conferencia.colunas)
+        partes << CondicaoIgualLido(c, conferencia.textos.contains(c), conferencia.base);
     return partes.join(QStringLiteral(" AND "));
 }
 } // namespace

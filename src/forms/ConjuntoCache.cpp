@@ -177,6 +177,13 @@ QVariant ConjuntoCache::valor(int linha, int coluna) const
 
 QVariant ConjuntoCache::valor(int linha, const QString& coluna) const { return valor(linha, indiceColuna(coluna)); }
 
+QVariant ConjuntoCache::valorLido(int linha, const QString& coluna) const
+{
+    if (linha < 0 || linha >= linhas_.size())
+        return {};
+    return linhas_.at(linha).originais.value(indiceColuna(coluna));
+}
+
 int ConjuntoCache::incluir()
 {
     cancelarEdicao();
@@ -312,35 +319,27 @@ ConferenciaOriginais ConjuntoCache::conferencia(TipoBase base) const
     return c;
 }
 
-// A statement that finds no row means the row changed or vanished since it was read: the apply stops and its
-// transaction rolls back.
-void ConjuntoCache::executarConferido(TfdmApf& dm, const QString& sql, const QVariantList& valores)
-{
-    if (dm.ExecutarAlteracao(sql, valores) == 0)
-        throw ErroBanco(ErroRegistroAlterado, QString(), MensagemRegistroAlterado, QString());
-}
-
 void ConjuntoCache::executarPendencias(TfdmApf& dm)
 {
     const AtualizacaoTabela& a = atualizacao_;
     const ConferenciaOriginais c = conferencia(dm.tipoBase());
+    // A statement that finds no row means the row changed or vanished since it was read: the apply stops and its
+    // transaction rolls back.
     for (const Linha& l : linhas_)
         if (l.excluida && l.estado != Estado::Inserida)
-            executarConferido(dm, a.comandoExcluir(c), valoresDe(l.originais, a.chave) + valoresDe(l.originais, c.colunas));
+            dm.ExecutarConferido(a.comandoExcluir(c),
+                                 valoresDe(l.originais, a.chave) + valoresDe(l.originais, c.colunas));
     for (const Linha& l : linhas_) {
         if (l.excluida)
             continue;
         if (l.estado == Estado::Modificada)
-            executarConferido(dm, a.comandoModificar(c),
-                              valoresDe(l.valores, a.colunasAlteradas) + valoresDe(l.originais, a.chave)
-                                  + valoresDe(l.originais, c.colunas));
+            dm.ExecutarConferido(a.comandoModificar(c),
+                                 valoresDe(l.valores, a.colunasAlteradas) + valoresDe(l.originais, a.chave)
+                                     + valoresDe(l.originais, c.colunas));
         else if (l.estado == Estado::Inserida)
             dm.ExecutarComando(a.comandoInserir(), valoresDe(l.valores, a.colunas));
     }
 }
-
-const QString MensagemRegistroAlterado =
-    QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize os dados e tente novamente.");
 
 void ConjuntoCache::marcarAplicadas()
 {

@@ -27,9 +27,6 @@ struct ColunaConjunto {
     int marcaPesquisa = 0; ///< search settings: table prefix letter and/or minimum length
 };
 
-/// The refusal of an apply whose row another user changed or deleted since it was read.
-extern const QString MensagemRegistroAlterado;
-
 /// Display text of a value: dates "dd/MM/yyyy", numbers with the decimal comma and the column's format.
 QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor);
 
@@ -63,6 +60,8 @@ public:
     /// The value shown for a row (the edit buffer for the row being edited).
     QVariant valor(int linha, const QString& coluna) const;
     QVariant valor(int linha, int coluna) const;
+    /// The value as last read from (or written to) the store, whatever an edit or a pending change holds.
+    QVariant valorLido(int linha, const QString& coluna) const;
 
     // ---- edit buffer ----
     Edicao edicao() const { return edicao_; }
@@ -125,7 +124,6 @@ private:
     ColunaConjunto descreverColuna(const QString& nome, QMetaType tipoCampo) const;
     QVariantList valoresDe(const QVariantList& linha, const QStringList& nomes) const;
     ConferenciaOriginais conferencia(TipoBase base) const;
-    void executarConferido(TfdmApf& dm, const QString& sql, const QVariantList& valores);
     void executarPendencias(TfdmApf& dm);
     void marcarAplicadas();
 

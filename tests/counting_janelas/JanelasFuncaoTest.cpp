@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -324,6 +325,54 @@ TEST_F(JanelasFuncao, EliminarNaMelhoriaMarcaFuncaoDaBaseEApagaAIncluida)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(linhas(QStringLiteral("ESTR_TT_M")), 0) << "the links of the deleted functions went with them";
+}
+
+// Another station changes function 1 while this window edits it, or before this window deletes it: the save and
+// the delete are refused with the message, what was typed stays in edit, and the other station's change stands.
+TEST_F(JanelasFuncao, AlteracaoDeOutraEstacaoNaoESobrescrita)
+{
+    for (const VarianteFuncao& v : {DadosD, DadosM, TransacaoD, TransacaoM}) {
+        SCOPED_TRACE(nome(v));
+        QPointer<TfFuncaoRegistrar> j = abrir(v);
+        const QString outraEstacao = QStringLiteral("UPDATE %1 SET ITENS_DADOS = ITENS_DADOS + 1 WHERE %2 = 1")
+                                         .arg(v.tabela(), TabelasDaNatureza(v.natureza).colunaId);
+        const int itensOutra = itensBase(v.natureza) + 1;
+        selecionar(j, 1);
+        Teclar(j, Qt::Key_F3);
+        ASSERT_TRUE(j->EmEdicao());
+        caixa(j, "edtDescricao")->setText(QStringLiteral("Clientes desta estação"));
+        {
+            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
+            ASSERT_TRUE(QSqlQuery(outra).exec(outraEstacao));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        Teclar(j, Qt::Key_F5);
+        EXPECT_EQ(caixas_.textos, QStringList{MensagemRegistroAlterado});
+        EXPECT_TRUE(j->EmEdicao());
+        EXPECT_EQ(caixa(j, "edtDescricao")->text(), QStringLiteral("Clientes desta estação"));
+        EXPECT_EQ(gravado(v, 1, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Clientes"));
+        EXPECT_EQ(gravado(v, 1, QStringLiteral("ITENS_DADOS")).toInt(), itensOutra);
+        Teclar(j, Qt::Key_F6);
+        caixas_.textos.clear();
+
+        // The list still holds the row as read before the other station's change: its delete is refused too.
+        {
+            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
+            ASSERT_TRUE(QSqlQuery(outra).exec(outraEstacao));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        selecionar(j, 1);
+        if (!v.melhoria) // a baseline copy of an enhancement is marked without a question
+            caixas_.proximas({QMessageBox::Yes});
+        Teclar(j, Qt::Key_F4);
+        EXPECT_EQ(caixas_.textos.last(), MensagemRegistroAlterado);
+        EXPECT_EQ(gravado(v, 1, QStringLiteral("ITENS_DADOS")).toInt(), itensOutra + 1);
+        if (v.melhoria)
+            EXPECT_EQ(gravado(v, 1, QStringLiteral("MELHORIA")).toString(), QString()) << "not marked EXCLUSÃO";
+        caixas_.textos.clear();
+        j->Fechar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(JanelasFuncao, DadosOriginaisDesfazemAAlteracao)

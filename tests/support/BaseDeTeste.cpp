@@ -13,8 +13,13 @@ BaseDeTeste::~BaseDeTeste()
 {
     dm_.reset();
     if (!basePg_.isEmpty())
-        if (ServidorPostgres* pg = ServidorPostgres::instancia())
+        if (ServidorPostgres* pg = servidor())
             pg->executar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(basePg_));
+}
+
+ServidorPostgres* BaseDeTeste::servidor(QString* motivo) const
+{
+    return servidor_ ? servidor_ : ServidorPostgres::instancia(motivo);
 }
 
 QString BaseDeTeste::pasta() const { return dir_.path() + QLatin1Char('/'); }
@@ -26,7 +31,7 @@ bool BaseDeTeste::abrir(TipoBase tipo, QString& motivo, bool criarTabelas)
     PrepararPastas(dir_.path());
     QByteArray ini;
     if (tipo == TipoBase::PostgreSQL) {
-        ServidorPostgres* pg = ServidorPostgres::instancia(&motivo);
+        ServidorPostgres* pg = servidor(&motivo);
         if (!pg)
             return false;
         const QString base = baseCompartilhada_.isEmpty() ? (basePg_ = pg->novaBase()) : baseCompartilhada_;
@@ -71,9 +76,9 @@ QSqlDatabase BaseDeTeste::segundaConexao(const QString& nome) const
     const bool pg = !basePg_.isEmpty() || !baseCompartilhada_.isEmpty();
     QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), nome);
     if (pg) {
-        ServidorPostgres* servidor = ServidorPostgres::instancia();
-        db.setHostName(servidor->host());
-        db.setPort(servidor->porta());
+        const ServidorPostgres* pg = servidor();
+        db.setHostName(pg->host());
+        db.setPort(pg->porta());
         db.setUserName(QStringLiteral("postgres"));
         db.setDatabaseName(basePg_.isEmpty() ? baseCompartilhada_ : basePg_);
     } else {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TfdmApf;
+class ServidorPostgres;
 
 /// Leaves the current test when a store cannot be had: a visible skip on a developer's machine without
 /// PostgreSQL, a failure where CI is set (there the server must run, or half of the suite would vanish).
@@ -36,6 +37,8 @@ public:
     /// Makes the next `abrir` use the database of `outra` (a second program folder on one database); the database
     /// stays `outra`'s, which drops it.
     void usarBaseDe(const BaseDeTeste& outra);
+    /// Makes `abrir` create the database on `servidor` instead of the shared test server (which must outlive this).
+    void usarServidor(ServidorPostgres* servidor) { servidor_ = servidor; }
     /// A second connection of its own (named `nome`) to the same database, as another workstation would hold.
     QSqlDatabase segundaConexao(const QString& nome) const;
 
@@ -46,6 +49,8 @@ private:
     QString baseCompartilhada_;  ///< PostgreSQL database of another folder
     QString pastaCompartilhada_; ///< SQLite database folder of another folder
     QByteArray iniExtra_;
+    ServidorPostgres* servidor_ = nullptr;
+    ServidorPostgres* servidor(QString* motivo = nullptr) const;
 };
 
 /// Test-name suffix for a store parameter.

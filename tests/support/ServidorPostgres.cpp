@@ -130,11 +130,11 @@ bool ServidorPostgres::iniciar(QString& motivo)
         return false;
     for (int tentativa = 0; tentativa < 5; ++tentativa) {
         porta_ = portaLivre();
-        const QString opcoes = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+        opcoes_ = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
                                               "-c synchronous_commit=off -c full_page_writes=off")
                                    .arg(porta_)
                                    .arg(pasta_);
-        if (rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dados, QStringLiteral("-o"), opcoes, QStringLiteral("-l"),
+        if (rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dados, QStringLiteral("-o"), opcoes_, QStringLiteral("-l"),
                                              pasta_ + QStringLiteral("/log.txt"), QStringLiteral("-w"), QStringLiteral("start")}))
             return true;
     }
@@ -142,6 +142,41 @@ bool ServidorPostgres::iniciar(QString& motivo)
     if (log.open(QIODevice::ReadOnly))
         motivo += QStringLiteral("\n--- log do servidor ---\n") + QString::fromLocal8Bit(log.readAll());
     return false;
+}
+
+std::unique_ptr<ServidorPostgres> ServidorPostgres::Proprio(QString& motivo)
+{
+    std::unique_ptr<ServidorPostgres> s(new ServidorPostgres);
+    if (!s->iniciar(motivo))
+        return nullptr;
+    return s;
+}
+
+bool ServidorPostgres::pgCtl(const QStringList& args, QString* saida) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString pgCtl = bin_ + QStringLiteral("/pg_ctl");
+    if (comoPostgres_)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), pgCtl} + args);
+    else
+        p.start(pgCtl, args);
+    p.waitForFinished(120000);
+    if (saida)
+        *saida = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool ServidorPostgres::interromper()
+{
+    return pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+                  QStringLiteral("-w"), QStringLiteral("stop")});
+}
+
+bool ServidorPostgres::retomar()
+{
+    return pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-o"), opcoes_,
+                  QStringLiteral("-l"), pasta_ + QStringLiteral("/log.txt"), QStringLiteral("-w"), QStringLiteral("start")});
 }
 
 bool ServidorPostgres::iniciarCompartilhado(const QString& arquivo, QString& motivo)
@@ -180,15 +215,8 @@ void ServidorPostgres::parar()
 {
     if (pasta_.isEmpty() || !proprio_)
         return;
-    QProcess p;
-    const QStringList args{QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
-                           QStringLiteral("-w"), QStringLiteral("stop")};
-    if (comoPostgres_)
-        p.start(QStringLiteral("runuser"),
-                QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), bin_ + QStringLiteral("/pg_ctl")} + args);
-    else
-        p.start(bin_ + QStringLiteral("/pg_ctl"), args);
-    p.waitForFinished(60000);
+    pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
+           QStringLiteral("-w"), QStringLiteral("stop")});
     QDir(pasta_).removeRecursively();
     pasta_.clear();
 }

@@ -3,6 +3,7 @@
 // loopback port in a temporary folder, stopped when the test program ends.
 
 #include <QString>
+#include <memory>
 
 class ServidorPostgres {
 public:
@@ -17,6 +18,13 @@ public:
     /// Runs one statement as the server's superuser on the maintenance database.
     bool executar(const QString& sql, const QString& base = QStringLiteral("postgres"));
 
+    /// A server of the caller's own, for a test that stops and starts it (the shared one serves other programs).
+    static std::unique_ptr<ServidorPostgres> Proprio(QString& motivo);
+    /// Stops the server (fast shutdown: sessions end), keeping its data and port.
+    bool interromper();
+    /// Starts a stopped server again on the same port.
+    bool retomar();
+
     /// Starts a server that outlives this process and writes its port and folder to `arquivo`.
     static bool iniciarCompartilhado(const QString& arquivo, QString& motivo);
     /// Stops the server described by `arquivo`.
@@ -27,7 +35,9 @@ private:
     bool iniciar(QString& motivo);
     void parar();
 
-    QString bin_, pasta_;
+    bool pgCtl(const QStringList& args, QString* saida = nullptr) const;
+
+    QString bin_, pasta_, opcoes_;
     int porta_ = 0;
     int contador_ = 0;
     bool comoPostgres_ = false;

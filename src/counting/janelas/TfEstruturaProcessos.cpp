@@ -34,8 +34,8 @@ const QString ColDescricaoT = QStringLiteral("DESCRICAO_T");
 const QString ColMelhoriaT = QStringLiteral("MELHORIA_T");
 const QString ColFuncaoD = QStringLiteral("FUNCAO_D");
 const QString ColDescricaoD = QStringLiteral("DESCRICAO_D");
-const QString ColMelhoriaD = QStringLiteral("MELHORIA_D");
 const QString ColOperacao = QStringLiteral("OPERACAO");
+const QString ColMelhoriaD = QStringLiteral("MELHORIA_D");
 
 // The join of the list; the current codes are appended as bound values.
 const QString JuncaoD = QStringLiteral(
@@ -275,6 +275,7 @@ void TfEstruturaProcessos::Salvar()
     l.projeto = ValorCampo(ColProjeto).toString();
     l.idDados = edtIdDados_->text().trimmed().toInt();
     l.operacao = cbxOperacao_->currentText();
+    l.operacaoLida = Conjunto()->valorLido(Conjunto()->linhaEditada(), ColOperacao).toString();
     const Recusa recusa = ValidarLigacao(ValorCampo(ColFuncaoD).toString(), l.operacao);
     if (recusa != Recusa::Nenhuma) {
         MensagemAviso(MensagemRecusa(recusa), this);
@@ -317,6 +318,7 @@ void TfEstruturaProcessos::Eliminar()
     l.aplicativo = ValorCampo(ColAplicativo).toString();
     l.projeto = ValorCampo(ColProjeto).toString();
     l.idDados = edtIdDados_->text().trimmed().toInt();
+    l.operacaoLida = Conjunto()->valorLido(linha, ColOperacao).toString();
     try {
         EliminarLigacao(*BaseDados(), Categoria(), l);
     } catch (const ErroBanco& e) {

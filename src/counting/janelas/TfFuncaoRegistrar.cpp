@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -236,25 +237,38 @@ void TfFuncaoRegistrar::selecionarFuncao(int id)
 
 // ---- the function on screen --------------------------------------------
 
-Funcao TfFuncaoRegistrar::funcaoDaLinha(int linha) const
+namespace {
+Funcao funcaoDosValores(const VarianteFuncao& variante, const TabelasFuncao& tabelas,
+                        const std::function<QVariant(const QString&)>& valor)
 {
-    const auto valor = [&](const QString& coluna) { return Conjunto()->valor(linha, coluna); };
     Funcao f;
-    f.natureza = variante_.natureza;
-    f.id = valor(tabelas_.colunaId).toInt();
+    f.natureza = variante.natureza;
+    f.id = valor(tabelas.colunaId).toInt();
     f.aplicativo = texto(valor(ColAplicativo));
     f.projeto = texto(valor(ColProjeto));
     f.tipo = texto(valor(ColFuncao));
     f.descricao = texto(valor(ColDescricao));
-    f.contagem = valor(tabelas_.colunaContagem).toInt();
+    f.contagem = valor(tabelas.colunaContagem).toInt();
     f.itensDados = valor(ColItens).toInt();
     f.complexidade = texto(valor(ColComplexidade));
     f.pontos = valor(ColPontos).toDouble();
-    if (variante_.melhoria) {
+    if (variante.melhoria) {
         f.projetoD = texto(valor(ColProjetoD));
         f.melhoria = texto(valor(ColMelhoria));
     }
     return f;
+}
+} // namespace
+
+Funcao TfFuncaoRegistrar::funcaoDaLinha(int linha) const
+{
+    return funcaoDosValores(variante_, tabelas_, [&](const QString& coluna) { return Conjunto()->valor(linha, coluna); });
+}
+
+Funcao TfFuncaoRegistrar::funcaoLida(int linha) const
+{
+    return funcaoDosValores(variante_, tabelas_,
+                            [&](const QString& coluna) { return Conjunto()->valorLido(linha, coluna); });
 }
 
 Funcao TfFuncaoRegistrar::funcaoEditada() const
@@ -338,12 +352,13 @@ void TfFuncaoRegistrar::Eliminar()
     if (linha < 0 || edtIdentificador_->text().trimmed().isEmpty())
         return;
     Funcao f = funcaoDaLinha(linha);
+    const Funcao comoLida = funcaoLida(linha);
     // A baseline function of an enhancement is only marked "EXCLUSÃO": nothing is removed, nothing is asked.
     const bool copiaDaBase = variante_.melhoria && !f.projetoD.isEmpty();
     if (!copiaDaBase && !Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
         return;
     ResultadoExclusao resultado;
-    if (!ExecutarNaJanela(*this, [&] { resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f); }))
+    if (!ExecutarNaJanela(*this, [&] { resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f, &comoLida); }))
         return;
     AvisoFuncoes::Avisar(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     ExecutarConsulta();
@@ -364,7 +379,10 @@ void TfFuncaoRegistrar::Salvar()
     // The type as chosen: the service stores an enhancement's conversion under the plain type ("AEC" as "AIE").
     const QString tipoEscolhido = f.tipo;
     // The function is written by the service (rating, identifier, enhancement kind) in one transaction.
-    if (!ExecutarNaJanela(*this, [&] { SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao); }))
+    const Funcao comoLida = funcaoLida(Conjunto()->linhaEditada());
+    if (!ExecutarNaJanela(*this, [&] {
+            SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao, inclusao ? nullptr : &comoLida);
+        }))
         return;
     AvisoFuncoes::Avisar(f.aplicativo, f.projeto);
     // Only the saved row is read back: re-running a list of thousands of functions would slow every save.

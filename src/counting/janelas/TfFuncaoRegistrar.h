@@ -73,6 +73,8 @@ private:
     void mostrarFuncao(const Funcao& funcao);
     /// The function of a listed row (the row being edited shows its edit buffer).
     Funcao funcaoDaLinha(int linha) const;
+    /// The function of a listed row as last read from the store.
+    Funcao funcaoLida(int linha) const;
     /// The function being edited, with what is typed in the edit controls.
     Funcao funcaoEditada() const;
     void selecionarFuncao(int id);

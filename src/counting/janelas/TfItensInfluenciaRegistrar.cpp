@@ -337,8 +337,9 @@ void TfItensInfluenciaRegistrar::showEvent(QShowEvent* e)
         if (QMdiSubWindow* moldura = JanelaFilha())
             if (QMdiArea* area = moldura->mdiArea()) {
                 conectadaAtivacao_ = true;
+                // Levels chosen and not yet saved are kept: the save tells when another user changed the row.
                 connect(area, &QMdiArea::subWindowActivated, this, [this, moldura](QMdiSubWindow* ativa) {
-                    if (ativa == moldura && carregado_)
+                    if (ativa == moldura && carregado_ && !modificado_)
                         Carregar();
                 });
             }
@@ -350,8 +351,10 @@ void TfItensInfluenciaRegistrar::Carregar()
     ItensInfluencia lidos;
     bool achou = false;
     try {
-        if (dm_)
+        if (dm_) {
             achou = LerItensInfluencia(*dm_, g.AplicacaoAtual, g.ProjetoAtual, lidos);
+            lidos_ = achou ? std::optional(lidos) : std::nullopt;
+        }
     } catch (const ErroBanco& e) {
         MensagemErro(e.mensagem(), this);
     }
@@ -450,7 +453,8 @@ bool TfItensInfluenciaRegistrar::Salvar()
     try {
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
-        GravarItensInfluencia(*dm_, g.AplicacaoAtual, g.ProjetoAtual, itens_, g.CategoriaAtual);
+        GravarItensInfluencia(*dm_, g.AplicacaoAtual, g.ProjetoAtual, itens_, g.CategoriaAtual,
+                              lidos_ ? &*lidos_ : nullptr);
     } catch (const ErroContagem& e) {
         MensagemAviso(e.mensagem(), this);
         return false;
@@ -459,6 +463,7 @@ bool TfItensInfluenciaRegistrar::Salvar()
         return false;
     }
     modificado_ = false;
+    lidos_ = itens_;
     AvisoFuncoes::Avisar(g.AplicacaoAtual, g.ProjetoAtual);
     return true;
 }

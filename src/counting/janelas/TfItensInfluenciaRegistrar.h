@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <array>
+#include <optional>
 
 class QAction;
 class QAbstractButton;
@@ -84,6 +85,7 @@ private:
     QLabel* lblTotal_ = nullptr;
     QLabel* lblFator_ = nullptr;
     ItensInfluencia itens_;
+    std::optional<ItensInfluencia> lidos_; ///< the row as last read or saved; none when the project had no row
     bool modificado_ = false;
     bool carregando_ = false;
     bool carregado_ = false;

@@ -51,4 +51,45 @@ TEST(ConexaoPerdidaJanela, LinhaDigitadaGravadaAposReconexao)
     j->Fechar();
 }
 
+// The server itself stops under the open window and starts again: the save while it is down says so and keeps the
+// row in edit; the save after it is back stores the row. The server is this test's own, so no other test program
+// loses its sessions.
+TEST(ConexaoPerdidaJanela, ServidorReiniciadoSobJanelaAbertaGravaALinhaDigitada)
+{
+    QString motivo;
+    const std::unique_ptr<ServidorPostgres> servidor = ServidorPostgres::Proprio(motivo);
+    if (!servidor)
+        SEM_BASE_DISPONIVEL(motivo);
+    BaseDeTeste base;
+    base.usarServidor(servidor.get());
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        SEM_BASE_DISPONIVEL(motivo);
+    RespostaCaixas caixas;
+    QPointer<TfAplicativoRegistrar> j = new TfAplicativoRegistrar;
+    Ativar(j);
+    Teclar(j, Qt::Key_F2);
+    QTest::keyClicks(caixa(j, "edtCodigo"), QStringLiteral("REINICIO"));
+    caixa(j, "edtNome")->setText(QStringLiteral("Digitada antes da parada"));
+    caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
+
+    ASSERT_TRUE(servidor->interromper());
+    Teclar(j, Qt::Key_F5);
+    ASSERT_EQ(caixas.textos.size(), 1);
+    EXPECT_TRUE(caixas.textos.first().startsWith(
+        "A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser restabelecida"))
+        << caixas.textos.first().toStdString();
+    EXPECT_TRUE(j->EmEdicao());
+    EXPECT_EQ(caixa(j, "edtNome")->text(), QStringLiteral("Digitada antes da parada"));
+
+    ASSERT_TRUE(servidor->retomar());
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas.textos.size(), 1) << caixas.textos.join(" | ").toStdString();
+    EXPECT_FALSE(j->EmEdicao());
+    QString nome;
+    base.dm().ConsultarValor(QStringLiteral("SELECT NO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), nome,
+                             {QStringLiteral("REINICIO")});
+    EXPECT_EQ(nome, QStringLiteral("Digitada antes da parada"));
+    j->Fechar();
+}
+
 } // namespace
