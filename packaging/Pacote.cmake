@@ -5,7 +5,8 @@ set(MEDIRIX_EMBALAGEM ${PROJECT_SOURCE_DIR}/packaging)
 set(MEDIRIX_EMBALAGEM_GERADA ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS Medirix medirix-cli TarvokSFX RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/instalacao/ DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix)
+# The placeholders that keep empty folders in the repository stay out.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/instalacao/ DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix PATTERN ".keep" EXCLUDE)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${MEDIRIX_EMBALAGEM}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/medirix)

@@ -51,6 +51,7 @@ for arquivo in usr/bin/Medirix usr/bin/medirix-cli usr/bin/TarvokSFX \
                usr/share/man/man1/medirix-cli.1.gz usr/share/doc/medirix/copyright; do
     [ -f "$raiz/$arquivo" ] || falhar "o pacote não instala /$arquivo"
 done
+[ -z "$(find "$raiz" -name .keep -print -quit)" ] || falhar "o pacote instala marcadores .keep"
 desktop-file-validate "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "desktop-file-validate"
 grep -qx 'Categories=Office;.*' "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "entrada fora de Office"
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" || falhar "appstreamcli validate"
