@@ -12,7 +12,6 @@
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -219,7 +218,7 @@ QString MotivoSemTabelas(TfdmApf& dm)
 
 std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
 {
-    const QString pasta = pastaInicial.isEmpty() ? QCoreApplication::applicationDirPath() : pastaInicial;
+    const QString pasta = PastaPrograma(pastaInicial);
     LerVersaoPrograma();
     exigirBaseExistente(pasta);
     PrepararPastas(pasta);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -303,7 +304,7 @@ int ApagarArquivos(const QString& pasta, const QString& mascara)
 
 bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& lista, bool comCaminho)
 {
-    const QString base = pasta.trimmed().isEmpty() ? QCoreApplication::applicationDirPath() : pasta;
+    const QString base = pasta.trimmed().isEmpty() ? PastaPrograma() : pasta;
     const QString filtro = mascara.trimmed().isEmpty() ? QStringLiteral("*") : mascara;
     QDir dir(base);
     const QStringList nomes = dir.entryList({filtro == QLatin1String("*.*") ? QStringLiteral("*") : filtro},
@@ -324,6 +325,88 @@ bool UnidadePronta(const QString& pasta)
     QDir d(pasta);
     d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     return d.isReadable();
+}
+
+// ---- Program folder --------------------------------------------------------
+
+namespace {
+
+QString pastaExecutavel() { return QCoreApplication::applicationDirPath(); }
+
+// The user's data folder: $XDG_DATA_HOME when it names an absolute folder, else ~/.local/share.
+QString pastaDadosUsuario()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+bool podeGravar(const QString& pasta) { return ::access(QFile::encodeName(pasta).constData(), W_OK) == 0; }
+
+bool copiarDistribuido(const QFileInfo& origem, const QString& destino)
+{
+    const QFileInfo copia(destino);
+    if (copia.exists() && copia.lastModified() >= origem.lastModified())
+        return true;
+    if (!QDir().mkpath(copia.absolutePath()))
+        return false;
+    QFile::remove(destino);
+    if (!QFile::copy(origem.filePath(), destino))
+        return false;
+    // The copy carries the shipped file's time, so that only a newer shipped file replaces it.
+    QFile f(destino);
+    f.setPermissions(f.permissions() | QFile::WriteOwner);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+QString PastaDistribuidaDe(const QString& pastaExecutavel)
+{
+    const QString pasta = QDir::cleanPath(pastaExecutavel + QStringLiteral("/../share/medirix"));
+    return QFileInfo(pasta).isDir() ? pasta : QString();
+}
+
+QString PastaProgramaDe(const QString& pastaExecutavel, const QString& escolhida)
+{
+    if (!escolhida.trimmed().isEmpty())
+        return QDir::cleanPath(QDir(escolhida.trimmed()).absolutePath());
+    const QString variavel = qEnvironmentVariable(VariavelPastaPrograma).trimmed();
+    if (!variavel.isEmpty())
+        return QDir::cleanPath(QDir(variavel).absolutePath());
+    if (PastaDistribuidaDe(pastaExecutavel).isEmpty() && podeGravar(pastaExecutavel))
+        return QDir::cleanPath(pastaExecutavel);
+    return pastaDadosUsuario() + QStringLiteral("/Medirix");
+}
+
+QString PastaPrograma(const QString& escolhida) { return PastaProgramaDe(pastaExecutavel(), escolhida); }
+
+QString PastaArquivosDistribuidos()
+{
+    const QString instalada = PastaDistribuidaDe(pastaExecutavel());
+    return instalada.isEmpty() ? pastaExecutavel() : instalada;
+}
+
+QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma)
+{
+    return CopiarArquivosDistribuidos(PastaDistribuidaDe(pastaExecutavel()), pastaPrograma);
+}
+
+QStringList CopiarArquivosDistribuidos(const QString& origem, const QString& pastaPrograma)
+{
+    QStringList falhas;
+    if (origem.isEmpty() || QDir(origem) == QDir(pastaPrograma))
+        return falhas;
+    const QDir raiz(origem);
+    QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo arquivo(it.next());
+        const QString destino = QDir(pastaPrograma).filePath(raiz.relativeFilePath(arquivo.filePath()));
+        if (!copiarDistribuido(arquivo, destino))
+            falhas << destino;
+    }
+    return falhas;
 }
 
 // ---- Operating system ------------------------------------------------------

@@ -81,6 +81,30 @@ bool ListarArquivos(const QString& pasta, const QString& mascara, QStringList& l
 /// Drive letters do not exist here: the argument is the folder itself; true when it exists and can be listed.
 bool UnidadePronta(const QString& pasta);
 
+// ---- Program folder --------------------------------------------------------
+
+/// The environment variable that names the program folder of a run, as medirix-cli's --home does.
+inline constexpr char VariavelPastaPrograma[] = "MEDIRIX_HOME";
+
+/// The shipped files (report templates, help, documents) of programs installed in `pastaExecutavel`: the
+/// "share/medirix" folder beside their "bin"; empty when there is none (a build keeps them beside the programs).
+QString PastaDistribuidaDe(const QString& pastaExecutavel);
+/// The program folder (settings, database, Work, Backup...) of programs run from `pastaExecutavel`: `escolhida`
+/// when given (--home), else the folder MEDIRIX_HOME names, else `pastaExecutavel` itself when it is a build's
+/// and can be written, else "$XDG_DATA_HOME/Medirix" ("~/.local/share/Medirix"). An installed program never
+/// keeps its program folder in the installed tree, whoever runs it.
+QString PastaProgramaDe(const QString& pastaExecutavel, const QString& escolhida = QString());
+/// PastaProgramaDe for the running program's own folder.
+QString PastaPrograma(const QString& escolhida = QString());
+/// Where the running program reads its shipped files: share/medirix when installed, its own folder in a build.
+QString PastaArquivosDistribuidos();
+/// Copies the shipped files in `pastaDistribuida` into `pastaPrograma`, keeping their tree: those missing there
+/// and those whose copy is older than the shipped file (a copy edited since stays). Nothing when
+/// `pastaDistribuida` is empty or is `pastaPrograma`. Returns the files that could not be copied.
+QStringList CopiarArquivosDistribuidos(const QString& pastaDistribuida, const QString& pastaPrograma);
+/// CopiarArquivosDistribuidos from the running program's share/medirix: nothing for a build.
+QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma);
+
 // ---- Operating system ------------------------------------------------------
 
 QString NomeComputador();

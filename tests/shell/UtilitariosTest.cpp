@@ -3,7 +3,9 @@
 #include "Utilitarios.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -255,6 +257,146 @@ TEST(Utilitarios, PastaIlegivelNaoEstaPronta)
 {
     QString saida;
     EXPECT_EQ(RodarComoUsuarioComum("Utilitarios.DISABLED_PastaIlegivelComoUsuarioComum", saida), 0) << saida.toStdString();
+}
+
+// ---- Program folder ----------------------------------------------------------------------------------------------
+
+// Sets an environment variable for one scope (unset when `valor` is null) and puts the old value back.
+class VariavelTemporaria {
+public:
+    VariavelTemporaria(const char* nome, const QByteArray& valor) : nome_(nome), tinha_(qEnvironmentVariableIsSet(nome))
+    {
+        antigo_ = qgetenv(nome);
+        if (valor.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valor);
+    }
+    ~VariavelTemporaria()
+    {
+        if (tinha_)
+            qputenv(nome_, antigo_);
+        else
+            qunsetenv(nome_);
+    }
+
+private:
+    const char* nome_;
+    bool tinha_;
+    QByteArray antigo_;
+};
+
+// A build folder (bin/ alone) and an installed tree (bin/ with share/medirix beside it).
+struct Arvores {
+    QTemporaryDir dir;
+    QString build, instalada, casa;
+    Arvores()
+    {
+        build = dir.filePath("build/bin");
+        instalada = dir.filePath("usr/bin");
+        casa = dir.filePath("casa");
+        for (const QString& p : {build, instalada, dir.filePath("usr/share/medirix"), casa})
+            QDir().mkpath(p);
+    }
+};
+
+TEST(PastaPrograma, EscolhaDoUsuarioVariavelBuildOuPastaDeDados)
+{
+    Arvores a;
+    const QByteArray casa = a.casa.toUtf8(), dados = a.dir.filePath("dados").toUtf8();
+    const QString outra = a.dir.filePath("outra"), escolhida = a.dir.filePath("escolhida");
+    const QByteArray nulo;
+    struct Caso {
+        const char* nome;
+        QString executavel, escolhida;
+        QByteArray variavel, xdg;
+        QString esperada;
+    } casos[] = {
+        {"build: a pasta do programa", a.build, {}, nulo, nulo, a.build},
+        {"instalado: ~/.local/share/Medirix", a.instalada, {}, nulo, nulo, a.casa + "/.local/share/Medirix"},
+        {"instalado: $XDG_DATA_HOME/Medirix", a.instalada, {}, nulo, dados, a.dir.filePath("dados/Medirix")},
+        {"XDG_DATA_HOME relativa não vale", a.instalada, {}, nulo, "relativa", a.casa + "/.local/share/Medirix"},
+        {"MEDIRIX_HOME no build", a.build, {}, outra.toUtf8(), nulo, outra},
+        {"MEDIRIX_HOME instalado", a.instalada, {}, outra.toUtf8(), dados, outra},
+        {"--home vence a variável", a.instalada, escolhida + "/", outra.toUtf8(), nulo, escolhida},
+        {"--home no build", a.build, escolhida, nulo, nulo, escolhida},
+    };
+    for (const Caso& c : casos) {
+        VariavelTemporaria h("HOME", casa), v(VariavelPastaPrograma, c.variavel), x("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(PastaProgramaDe(c.executavel, c.escolhida), c.esperada) << c.nome;
+    }
+    EXPECT_EQ(PastaDistribuidaDe(a.instalada), a.dir.filePath("usr/share/medirix"));
+    EXPECT_EQ(PastaDistribuidaDe(a.build), QString());
+}
+
+// Runs as an unprivileged user (root writes any folder): see BuildSemEscritaUsaAPastaDoUsuario.
+TEST(PastaPrograma, DISABLED_BuildSemEscritaComoUsuarioComum)
+{
+    ASSERT_NE(geteuid(), 0u);
+    Arvores a;
+    ASSERT_TRUE(QFile::setPermissions(a.build, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    VariavelTemporaria h("HOME", a.casa.toUtf8()), v(VariavelPastaPrograma, QByteArray()), x("XDG_DATA_HOME", QByteArray());
+    EXPECT_EQ(PastaProgramaDe(a.build), a.casa + "/.local/share/Medirix");
+    QFile::setPermissions(a.build, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(PastaPrograma, BuildSemEscritaUsaAPastaDoUsuario)
+{
+    QString saida;
+    EXPECT_EQ(RodarComoUsuarioComum("PastaPrograma.DISABLED_BuildSemEscritaComoUsuarioComum", saida), 0)
+        << saida.toStdString();
+}
+
+void gravar(const QString& caminho, const QByteArray& conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray ler(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void datar(const QString& caminho, const QDateTime& quando)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+}
+
+TEST(PastaPrograma, CopiaOsArquivosDistribuidosFaltantesOuMaisNovos)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath("share/medirix"), programa = dir.filePath("programa");
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    gravar(origem + "/Reports/Modelo.html", "modelo v1");
+    gravar(origem + "/Help/Medirix.html", "manual v1");
+    gravar(origem + "/leiame.rtf", "leiame v1");
+    for (const char* nome : {"/Reports/Modelo.html", "/Help/Medirix.html", "/leiame.rtf"})
+        datar(origem + nome, ontem);
+
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa).isEmpty());
+    EXPECT_EQ(ler(programa + "/Reports/Modelo.html"), "modelo v1");
+    EXPECT_EQ(ler(programa + "/Help/Medirix.html"), "manual v1");
+    EXPECT_EQ(ler(programa + "/leiame.rtf"), "leiame v1");
+
+    // The user edits a template; a new version ships a new manual; a copy is deleted.
+    gravar(programa + "/Reports/Modelo.html", "modelo do usuário");
+    gravar(origem + "/Help/Medirix.html", "manual v2");
+    QFile::remove(programa + "/leiame.rtf");
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa).isEmpty());
+    EXPECT_EQ(ler(programa + "/Reports/Modelo.html"), "modelo do usuário");
+    EXPECT_EQ(ler(programa + "/Help/Medirix.html"), "manual v2");
+    EXPECT_EQ(ler(programa + "/leiame.rtf"), "leiame v1");
+
+    // Nothing to copy from no shipped folder, nor onto itself.
+    EXPECT_TRUE(CopiarArquivosDistribuidos(QString(), programa).isEmpty());
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, origem + "/").isEmpty());
+    EXPECT_EQ(ler(origem + "/Help/Medirix.html"), "manual v2");
 }
 
 } // namespace

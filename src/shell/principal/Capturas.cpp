@@ -191,8 +191,8 @@ int main(int argc, char** argv)
     fecharFilhas(principal);
     principal.Executar(Comando::ContagemDetalhada);
     ok = capturar(saida + QStringLiteral("08-contagem-detalhada.png")) && ok;
-    // The preview of the detailed count report, with the templates installed beside this program.
-    copiarModelos(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports"), uGlobal.PastaRelatorios);
+    // The preview of the detailed count report, with the shipped templates.
+    copiarModelos(PastaArquivosDistribuidos() + QStringLiteral("/Reports"), uGlobal.PastaRelatorios);
     if (auto* contagem = principal.areaFilhas()->findChild<TfJanelaContagem*>()) {
         contagem->Visualizar();
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -10,8 +10,10 @@
 #include "RegistroJanelas.h"
 #include "ModuloDados.h"
 #include "TfMain.h"
+#include "Utilitarios.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,7 +56,14 @@ int main(int argc, char** argv)
     JanelaAbertura abertura;
     abertura.show();
     QApplication::processEvents();
-    const QString avisoConfiguracao = PrepararAbertura(QCoreApplication::applicationDirPath());
+    const QString pastaPrograma = PastaPrograma();
+    const QStringList naoCopiados = CopiarArquivosDistribuidos(pastaPrograma);
+    if (!naoCopiados.isEmpty())
+        informar(QStringLiteral("Não foi possível copiar para a pasta do programa os arquivos instalados:\n%1\n"
+                                "Verifique o espaço livre e as permissões da pasta.")
+                     .arg(QDir::toNativeSeparators(naoCopiados.join(QLatin1Char('\n')))),
+                 Gravidade::Aviso, abertura);
+    const QString avisoConfiguracao = PrepararAbertura(pastaPrograma);
     if (!avisoConfiguracao.isEmpty())
         informar(avisoConfiguracao, Gravidade::Aviso, abertura);
 

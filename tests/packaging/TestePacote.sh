@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Makes the Debian package from this build's programs (CPack, into a throw-away folder), checks it with lintian,
+# desktop-file-validate and appstreamcli, unpacks it with dpkg-deb into a throw-away root and starts the unpacked
+# workstation as an ordinary user (and, when we are root, as root) under throw-away HOME folders with the timed
+# close: the program folder, its database and its settings must appear under that HOME, nothing under the root.
+# Usage: TestePacote.sh BUILD_DIR VERSION PACKAGING_DIR
+set -euo pipefail
+build=$1 versao=$2 embalagem=$3
+
+faltam=()
+for programa in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli sqlite3; do
+    command -v "$programa" >/dev/null || faltam+=("$programa")
+done
+if [ ${#faltam[@]} -gt 0 ]; then
+    echo "Faltam ${faltam[*]}: scripts/install-deps os instala."
+    # A green CI run always checked the package.
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+fi
+
+falhar() { echo "FALHOU: $*" >&2; exit 1; }
+
+tmp=$(mktemp -d /tmp/medirix-pacote.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+
+# ---- The package -----------------------------------------------------------------------------------------------
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pacote" >"$tmp/cpack.log" 2>&1 \
+    || { cat "$tmp/cpack.log"; falhar "cpack"; }
+deb="$tmp/pacote/medirix_${versao}_amd64.deb"
+[ -f "$deb" ] || { ls "$tmp/pacote"; falhar "o pacote $(basename "$deb") não foi gerado"; }
+
+# Dependencies found by dpkg-shlibdeps, beside the ones loaded at run time.
+depende=$(dpkg-deb -f "$deb" Depends)
+for pacote in libqt6widgets6 libqt6sql6 libsodium23 zlib1g libc6 libqt6sql6-sqlite adwaita-icon-theme; do
+    grep -Eq "(^|, )$pacote( |,|$)" <<<"$depende" || falhar "Depends sem $pacote: $depende"
+done
+
+# Lintian: no error (its warnings are printed for the record).
+lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$tmp/lintian.log" || falhar "lintian encontrou erros"
+
+# ---- Its files -------------------------------------------------------------------------------------------------
+raiz="$tmp/raiz"
+dpkg-deb -x "$deb" "$raiz"
+chmod 755 "$raiz"
+for arquivo in usr/bin/Medirix usr/bin/medirix-cli usr/bin/TarvokSFX \
+               usr/share/medirix/Reports/ContagemDetalhadaD.html usr/share/medirix/Help/Medirix.html \
+               usr/share/medirix/leiame.rtf usr/share/medirix/licenca.rtf \
+               usr/share/applications/br.com.tarvok.Medirix.desktop \
+               usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml \
+               usr/share/man/man1/medirix-cli.1.gz usr/share/doc/medirix/copyright; do
+    [ -f "$raiz/$arquivo" ] || falhar "o pacote não instala /$arquivo"
+done
+[ -z "$(find "$raiz" -name .keep -print -quit)" ] || falhar "o pacote instala marcadores .keep"
+desktop-file-validate "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "desktop-file-validate"
+grep -qx 'Categories=Office;.*' "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "entrada fora de Office"
+appstreamcli validate --no-net "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" || falhar "appstreamcli validate"
+grep -q "<release version=\"$versao\"" "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" \
+    || falhar "a versão $versao não está nos metadados AppStream"
+grep -q "Medirix $versao" "$embalagem/medirix-cli.1" || falhar "a versão $versao não está no manual"
+
+# ---- The installed programs keep each user's files under that user's HOME --------------------------------------
+retrato() { find "$raiz" -printf '%p %y %s %T@ %m %U\n' | sort; }
+retrato >"$tmp/antes"
+
+# Runs the unpacked program as USER under HOME with a clean environment.
+rodar() { # USUARIO CASA PROGRAMA (in the unpacked bin, or a path) [VAR=VALOR...] -- [ARGUMENTOS...]
+    local usuario=$1 casa=$2 programa=$3; shift 3
+    local ambiente=(HOME="$casa" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen)
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do ambiente+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    [[ $programa == /* ]] || programa="$raiz/usr/bin/$programa"
+    if [ "$usuario" = "$(id -un)" ]; then
+        env -i "${ambiente[@]}" "$programa" "$@"
+    else
+        runuser -u "$usuario" -- env -i "${ambiente[@]}" "$programa" "$@"
+    fi
+}
+
+# First start of USER under a new HOME: the program folder with its database, settings and shipped files.
+primeiraExecucao() { # USUARIO
+    local usuario=$1 casa="$tmp/casa-$1"
+    install -d -m 700 -o "$usuario" "$casa"
+    rodar "$usuario" "$casa" Medirix MEDIRIX_ENCERRAR_APOS_MS=500 MEDIRIX_MENSAGENS_AUTOMATICAS=1 \
+        >"$tmp/saida-$usuario" 2>&1 || { cat "$tmp/saida-$usuario"; falhar "Medirix como $usuario"; }
+    local pasta="$casa/.local/share/Medirix"
+    [ -d "$pasta" ] || falhar "sem pasta do programa em $pasta ($usuario)"
+    grep -q "^ProductVersion=$versao" "$pasta/Medirix.ini" || falhar "Medirix.ini sem a versão em $pasta"
+    local tabelas
+    tabelas=$(sqlite3 "$pasta/Database/Medirix.db" "SELECT COUNT(*) FROM sqlite_master WHERE type='table'")
+    [ "$tabelas" -ge 26 ] || falhar "a base em $pasta tem $tabelas tabelas"
+    for pastaFilha in Backup Perfis Temp Work; do
+        [ -d "$pasta/$pastaFilha" ] || falhar "sem $pastaFilha em $pasta"
+    done
+    for copiado in Reports/ContagemDetalhadaD.html Reports/_Cabecalho.html Help/Medirix.html leiame.rtf licenca.rtf; do
+        cmp -s "$raiz/usr/share/medirix/$copiado" "$pasta/$copiado" || falhar "$copiado não foi copiado para $pasta"
+    done
+    [ -z "$(find "$casa" ! -user "$usuario" -print -quit)" ] || falhar "arquivos de outro dono em $casa"
+    # The command-line companion finds the same program folder by the same rule.
+    rodar "$usuario" "$casa" medirix-cli -- check >"$tmp/check-$usuario" 2>&1 \
+        || { cat "$tmp/check-$usuario"; falhar "medirix-cli check como $usuario"; }
+    # A self-extracting backup starts with the unpacked TarvokSFX, found beside the programs.
+    local autoExtrator
+    autoExtrator=$(rodar "$usuario" "$casa" medirix-cli -- backup-db --sfx 2>"$tmp/sfx-$usuario") \
+        || { cat "$tmp/sfx-$usuario"; falhar "medirix-cli backup-db --sfx como $usuario"; }
+    cmp -s -n "$(stat -c %s "$raiz/usr/bin/TarvokSFX")" "$raiz/usr/bin/TarvokSFX" "$autoExtrator" \
+        || falhar "$autoExtrator não começa pelo TarvokSFX instalado"
+    rodar "$usuario" "$casa" "$autoExtrator" -- --list | grep -q 'Medirix\.db' || falhar "$autoExtrator sem a base"
+    retrato | diff "$tmp/antes" - || falhar "a execução como $usuario gravou na árvore instalada"
+    echo "ok: $usuario guarda a pasta do programa em $pasta"
+}
+
+if [ "$(id -u)" = 0 ]; then
+    primeiraExecucao nobody
+    primeiraExecucao root
+else
+    primeiraExecucao "$(id -un)"
+fi
+
+# MEDIRIX_HOME names another program folder.
+outra="$tmp/outra"
+install -d -m 700 -o "$(id -un)" "$tmp/casa-variavel"
+rodar "$(id -un)" "$tmp/casa-variavel" Medirix MEDIRIX_HOME="$outra" MEDIRIX_ENCERRAR_APOS_MS=500 \
+    MEDIRIX_MENSAGENS_AUTOMATICAS=1 >"$tmp/saida-variavel" 2>&1 || { cat "$tmp/saida-variavel"; falhar "MEDIRIX_HOME"; }
+[ -f "$outra/Database/Medirix.db" ] && [ -f "$outra/Medirix.ini" ] || falhar "MEDIRIX_HOME não foi usada"
+[ ! -e "$tmp/casa-variavel/.local/share/Medirix" ] || falhar "com MEDIRIX_HOME a pasta do usuário foi criada"
+retrato | diff "$tmp/antes" - || falhar "a execução com MEDIRIX_HOME gravou na árvore instalada"
+echo "ok: MEDIRIX_HOME"
