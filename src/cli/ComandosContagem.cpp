@@ -221,6 +221,9 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     const QString pasta = PastaPrograma(pastaInicial);
     LerVersaoPrograma();
     exigirBaseExistente(pasta);
+    // An upgraded installation's newer templates reach the folder here too, not only when the workstation starts;
+    // a file that cannot be copied leaves its older copy, which still works.
+    CopiarArquivosDistribuidos(pasta);
     PrepararPastas(pasta);
     CarregarConfiguracao();
     RemoverSobrasTemporarias();
