@@ -1,12 +1,17 @@
 #pragma once
 // A rendered report laid out on pages: the header on top of every page, the body flowing over the pages (table
 // header rows repeated), the footer with the page number at the bottom. Draws on any paged device: the printer,
-// the preview, a PDF file.
+// the preview, a PDF file. The body is laid out a bounded block of rows at a time: a first pass finds the pages
+// of each block (and so the page count the footers show), the second draws them, so the time per page and the
+// memory do not grow with the length of the report.
 
+#include "BlocosRelatorio.h"
 #include "ModeloRelatorio.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -24,16 +29,28 @@ public:
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe = 1) const;
     /// The whole report as one HTML page (header, body), for the HTML export.
     QString Html() const;
-    /// The header and the body as text documents (not paged), for the spreadsheet and RTF exports.
+    /// The header as a text document (not paged), for the spreadsheet and RTF exports.
     std::unique_ptr<QTextDocument> Cabecalho() const;
-    std::unique_ptr<QTextDocument> Corpo() const;
+    /// A part of the body as a text document (not paged), for the spreadsheet and RTF exports.
+    struct ParteCorpo {
+        const QTextDocument& documento;
+        bool continuaAnterior; ///< its first table goes on the table the part before ended with
+        bool continuaSeguinte; ///< its last table goes on in the part after
+    };
+    /// Hands the body over in parts of a bounded size, in order.
+    void PercorrerCorpo(const std::function<void(const ParteCorpo&)>& parte) const;
 
 private:
-    struct Paginacao;
-    Paginacao paginar(QPagedPaintDevice& dispositivo) const;
+    struct Geometria;
+    struct Plano;
+    Geometria geometria(QPagedPaintDevice& dispositivo) const;
+    const Plano& paginar(QPagedPaintDevice& dispositivo) const;
+    std::unique_ptr<QTextDocument> bloco(QPagedPaintDevice& dispositivo, const Geometria& g, int inicio, int fim) const;
 
     QString titulo_;
     RelatorioRenderizado r_;
+    BlocosRelatorio blocos_;
+    mutable std::shared_ptr<Plano> plano_; ///< the pages of the last page layout asked for
 };
 
 /// Sets up an A4 page with the report margins.
