@@ -34,6 +34,10 @@ std::unique_ptr<QTextDocument> documento(const QString& html, QPaintDevice* disp
     if (dispositivo)
         d->documentLayout()->setPaintDevice(dispositivo);
     d->setDefaultFont(fontePadrao());
+    // Lines break between words only: a column is as wide as its longest word.
+    QTextOption opcao = d->defaultTextOption();
+    opcao.setWrapMode(QTextOption::WordWrap);
+    d->setDefaultTextOption(opcao);
     d->setDocumentMargin(0);
     d->setHtml(html);
     if (largura > 0)

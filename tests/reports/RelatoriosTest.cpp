@@ -255,6 +255,44 @@ TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
     EXPECT_TRUE(lido.toPlainText().contains("Linha 12500"));
 }
 
+// Money of a million or more and words keep their line in narrow columns, in the PDF and on the printer the
+// preview draws on.
+TEST_P(Relatorios, ValoresEPalavrasNaoQuebramNasColunas)
+{
+    GarantirFasesPadrao(dm());
+    custo(1, 1, "Levantamento", 1000000);
+    custo(3, 1, "Codificação", 117554.39);
+    funcaoMelhoria(1, "AEC", "Carga", 3, "CONVERSÃO");
+    struct Caso {
+        Relatorio relatorio;
+        const char* projeto;
+        QString categoria;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {Relatorio::DetalhamentoCustos, "D", Codigos::Desenvolvimento, {"1.117.554,39", "1.000.000,00", "117.554,39"}},
+        {Relatorio::FuncoesDadosM, "M", Codigos::Melhoria, {"CONVERSÃO", "Complexidade"}},
+        {Relatorio::Processos, "D", Codigos::Desenvolvimento, {"Transação", "Operação"}},
+    };
+    for (const Caso& c : casos) {
+        const RelatorioPreparado r = preparar(c.relatorio, pedido("APP", c.projeto, c.categoria));
+        const QString impresso = pasta_.filePath("impresso.pdf");
+        {
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(impresso);
+            PrepararPagina(impressora);
+            r.documento->Desenhar(impressora);
+        }
+        for (const QString& arquivo : {pdf(r), impresso}) {
+            const QString texto = pdfEmTexto(arquivo);
+            for (const QString& t : c.textos)
+                EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in " << arquivo.toStdString() << '\n'
+                                               << texto.toStdString();
+        }
+    }
+}
+
 TEST_P(Relatorios, ContagensDetalhadaEstimadaEIndicativa)
 {
     criarAplicacao("APP");
