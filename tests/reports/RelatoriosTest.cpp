@@ -1,6 +1,7 @@
 // The report service on both stores: the variables and data sets of the reports, the PDF read back with
 // pdftotext, the other exports read back, template errors, and medirix-cli report.
 
+#include "BlocosRelatorio.h"
 #include "CenarioContagem.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
@@ -223,6 +224,7 @@ TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
         todas << linhas;
     }
     EXPECT_EQ(todas, serie(Linhas));
+    EXPECT_FALSE(folhas.join("").contains("Não há funções registradas")) << "the set has rows";
     for (int linha : {10001, 10401, 12500}) {
         const QString texto = QStringLiteral("Linha %1").arg(linha);
         int pagina = 0;
@@ -554,6 +556,43 @@ TEST(NumeroExibido, FormasBrasileiras)
             EXPECT_EQ(decimais, c.decimais) << c.texto;
         }
     }
+}
+
+// The rows of plain top-level tables become units; a table with anything but titles and rows, and a page
+// without a body, stay whole; a block repeats its table's opening and titles around its rows.
+TEST(BlocosRelatorio, LinhasDeTabelasSimplesViramUnidades)
+{
+    const QString titulos = QStringLiteral("<thead><tr><th>T</th></tr></thead>");
+    struct Caso {
+        QString html;
+        int unidades;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("<p>só texto</p>"), 1},
+        {QStringLiteral("<html><body><p>a</p><table border=\"1\">%1<tr><td>1</td></tr>\n<tbody><tr><td>2</td></tr>"
+                        "</tbody></table><p>b</p></body></html>").arg(titulos), 4},
+        {QStringLiteral("<html><body><table><tr><td>1</td></tr><tfoot><tr><td>t</td></tr></tfoot></table></body></html>"), 1},
+        {QStringLiteral("<html><body><table><caption>c</caption><tr><td>1</td></tr></table></body></html>"), 1},
+        {QStringLiteral("<html><body><table><tr><td><table><tr><td>x</td></tr><tr><td>y</td></tr></table></td></tr>"
+                        "<tr><td>2</td></tr></table><!-- <table> --></body></html>"), 3}, // two rows, the comment
+    };
+    for (const Caso& c : casos) {
+        const BlocosRelatorio b(c.html);
+        EXPECT_EQ(b.Unidades(), c.unidades) << c.html.toStdString();
+    }
+    const BlocosRelatorio b(casos[1].html);
+    EXPECT_FALSE(b.ContinuaTabela(1));
+    EXPECT_TRUE(b.ContinuaTabela(2));
+    EXPECT_FALSE(b.ContinuaTabela(3));
+    const QString segunda = b.Html(2, 4);
+    EXPECT_TRUE(segunda.startsWith("<html><body>"));
+    EXPECT_TRUE(segunda.contains("<table border=\"1\">" + titulos + "<tr><td>2</td></tr></table><p>b</p>"))
+        << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains("<td>1</td>"));
+    QTextDocument tudo;
+    tudo.setHtml(b.Html(0, b.Unidades()));
+    EXPECT_EQ(tudo.toPlainText().simplified(), "a T 1 2 b");
+    EXPECT_EQ(BlocosRelatorio(casos[0].html).Html(0, 1), casos[0].html);
 }
 
 TEST(CatalogoDeRelatorios, CadaRelatorioTemSuaDefinicaoENenhumOutroToma)
