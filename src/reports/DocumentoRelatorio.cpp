@@ -57,6 +57,8 @@ QString mensagemGravacao(const QString& arquivo)
 constexpr int UnidadesPorBloco = 400;
 // Rows handed together to the spreadsheet and RTF exports.
 constexpr int UnidadesPorParte = 2000;
+// Characters of the HTML export encoded and written together.
+constexpr qsizetype CaracteresPorFatia = 1 << 20;
 
 struct DocumentoRelatorio::Geometria {
     QRectF area; ///< printable area in device pixels, from (0, 0)
@@ -210,14 +212,22 @@ int DocumentoRelatorio::PaginaDoTexto(QPagedPaintDevice& d, const QString& texto
     return 0;
 }
 
-QString DocumentoRelatorio::Html() const
+void DocumentoRelatorio::EscreverHtml(const std::function<void(QStringView)>& parte) const
 {
-    QString html = r_.corpo;
+    auto fatiar = [&parte](QStringView texto) {
+        for (qsizetype i = 0, n = 0; i < texto.size(); i += n) {
+            n = std::min(CaracteresPorFatia, texto.size() - i);
+            if (i + n < texto.size() && texto[i + n - 1].isHighSurrogate())
+                ++n; // a character outside the basic plane stays whole
+            parte(texto.mid(i, n));
+        }
+    };
     static const QRegularExpression corpo(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = corpo.match(html);
-    const int pos = m.hasMatch() ? int(m.capturedEnd()) : 0;
-    html.insert(pos, r_.cabecalho);
-    return html;
+    const QRegularExpressionMatch m = corpo.match(r_.corpo);
+    const qsizetype pos = m.hasMatch() ? m.capturedEnd() : 0;
+    fatiar(QStringView(r_.corpo).left(pos));
+    fatiar(r_.cabecalho);
+    fatiar(QStringView(r_.corpo).mid(pos));
 }
 
 std::unique_ptr<QTextDocument> DocumentoRelatorio::Cabecalho() const { return documento(r_.cabecalho, nullptr, 0); }
@@ -267,7 +277,9 @@ bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QS
 bool ExportarHtml(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
 {
     QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(documento.Html().toUtf8()) < 0 || !saida.commit()) {
+    bool ok = saida.open(QIODevice::WriteOnly);
+    documento.EscreverHtml([&saida, &ok](QStringView parte) { ok = ok && saida.write(parte.toUtf8()) >= 0; });
+    if (!ok || !saida.commit()) {
         erro = mensagemGravacao(arquivo);
         return false;
     }

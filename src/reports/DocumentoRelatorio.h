@@ -27,8 +27,9 @@ public:
     void Desenhar(QPagedPaintDevice& dispositivo) const;
     /// Page (from 1) of the first occurrence of the text at or after `aPartirDe`; 0 when absent.
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe = 1) const;
-    /// The whole report as one HTML page (header, body), for the HTML export.
-    QString Html() const;
+    /// The whole report as one HTML page (header, body), for the HTML export, handed over in slices of a bounded
+    /// size.
+    void EscreverHtml(const std::function<void(QStringView)>& parte) const;
     /// The header as a text document (not paged), for the spreadsheet and RTF exports.
     std::unique_ptr<QTextDocument> Cabecalho() const;
     /// A part of the body as a text document (not paged), for the spreadsheet and RTF exports.
