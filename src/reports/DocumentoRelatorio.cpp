@@ -154,35 +154,61 @@ const DocumentoRelatorio::Plano& DocumentoRelatorio::paginar(QPagedPaintDevice& 
 
 int DocumentoRelatorio::Paginas(QPagedPaintDevice& d) const { return paginar(d).paginas; }
 
+void DocumentoRelatorio::desenharPagina(QPainter& pintor, QPagedPaintDevice& d, const Plano& plano,
+                                        QTextDocument& cabecalho, QTextDocument& corpo, int indice,
+                                        int pagina) const
+{
+    const Geometria& g = plano.g;
+    pintor.save();
+    cabecalho.drawContents(&pintor);
+    pintor.translate(0, g.alturaCabecalho);
+    const QRectF area(0, indice * g.alturaCorpo, g.area.width(), g.alturaCorpo);
+    pintor.setClipRect(QRectF(0, 0, g.area.width(), g.alturaCorpo), Qt::IntersectClip);
+    pintor.translate(0, -area.top());
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.clip = area;
+    corpo.documentLayout()->draw(&pintor, contexto);
+    pintor.restore();
+    const auto rodape = documento(r_.rodape(pagina, plano.paginas), &d, g.area.width());
+    pintor.save();
+    pintor.translate(0, g.area.height() - rodape->size().height());
+    rodape->drawContents(&pintor);
+    pintor.restore();
+}
+
 void DocumentoRelatorio::Desenhar(QPagedPaintDevice& d) const
 {
     paginar(d);
     const std::shared_ptr<const Plano> plano = plano_;
-    const Geometria& g = plano->g;
-    const auto cabecalho = documento(r_.cabecalho, &d, g.area.width());
+    const auto cabecalho = documento(r_.cabecalho, &d, plano->g.area.width());
     QPainter pintor(&d);
     int pagina = 0;
     for (const Plano::Bloco& b : plano->blocos) {
-        const auto corpo = bloco(d, g, b.inicio, b.fim);
+        const auto corpo = bloco(d, plano->g, b.inicio, b.fim);
         for (int i = 0; i < b.paginas; ++i) {
             if (pagina++ > 0)
                 d.newPage();
-            cabecalho->drawContents(&pintor);
-            pintor.save();
-            pintor.translate(0, g.alturaCabecalho);
-            const QRectF area(0, i * g.alturaCorpo, g.area.width(), g.alturaCorpo);
-            pintor.setClipRect(QRectF(0, 0, g.area.width(), g.alturaCorpo));
-            pintor.translate(0, -area.top());
-            QAbstractTextDocumentLayout::PaintContext contexto;
-            contexto.clip = area;
-            corpo->documentLayout()->draw(&pintor, contexto);
-            pintor.restore();
-            const auto rodape = documento(r_.rodape(pagina, plano->paginas), &d, g.area.width());
-            pintor.save();
-            pintor.translate(0, g.area.height() - rodape->size().height());
-            rodape->drawContents(&pintor);
-            pintor.restore();
+            desenharPagina(pintor, d, *plano, *cabecalho, *corpo, i, pagina);
         }
+    }
+}
+
+void DocumentoRelatorio::DesenharPagina(QPagedPaintDevice& d, int pagina, QPainter& pintor) const
+{
+    paginar(d);
+    const std::shared_ptr<const Plano> plano = plano_;
+    int primeira = 1;
+    for (size_t i = 0; i < plano->blocos.size(); ++i) {
+        const Plano::Bloco& b = plano->blocos[i];
+        if (pagina < primeira + b.paginas) {
+            // The block of the page drawn last is kept: the pages of a block are usually seen one after another.
+            if (!pagina_ || pagina_->plano != plano || pagina_->bloco != i)
+                pagina_ = std::make_shared<BlocoPagina>(BlocoPagina{plano, i, documento(r_.cabecalho, &d, plano->g.area.width()),
+                                                                    bloco(d, plano->g, b.inicio, b.fim)});
+            desenharPagina(pintor, d, *plano, *pagina_->cabecalho, *pagina_->corpo, pagina - primeira, pagina);
+            return;
+        }
+        primeira += b.paginas;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 
 class DocumentoRelatorio {
@@ -25,6 +26,9 @@ public:
     int Paginas(QPagedPaintDevice& dispositivo) const;
     /// Draws every page on the device (a new page between pages).
     void Desenhar(QPagedPaintDevice& dispositivo) const;
+    /// Draws page `pagina` (from 1) as laid out on the device's page with `pintor`, whose origin is the top left
+    /// corner of the printable area (the preview draws one page at a time on the screen).
+    void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
     /// Page (from 1) of the first occurrence of the text at or after `aPartirDe`; 0 when absent.
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe = 1) const;
     /// The whole report as one HTML page (header, body), for the HTML export, handed over in slices of a bounded
@@ -47,11 +51,19 @@ private:
     Geometria geometria(QPagedPaintDevice& dispositivo) const;
     const Plano& paginar(QPagedPaintDevice& dispositivo) const;
     std::unique_ptr<QTextDocument> bloco(QPagedPaintDevice& dispositivo, const Geometria& g, int inicio, int fim) const;
+    void desenharPagina(QPainter& pintor, QPagedPaintDevice& dispositivo, const Plano& plano,
+                        QTextDocument& cabecalho, QTextDocument& corpo, int indice, int pagina) const;
+    struct BlocoPagina {
+        std::shared_ptr<const Plano> plano;
+        size_t bloco;
+        std::unique_ptr<QTextDocument> cabecalho, corpo;
+    };
 
     QString titulo_;
     RelatorioRenderizado r_;
     BlocosRelatorio blocos_;
     mutable std::shared_ptr<Plano> plano_; ///< the pages of the last page layout asked for
+    mutable std::shared_ptr<BlocoPagina> pagina_; ///< the block of the page drawn last by DesenharPagina
 };
 
 /// Sets up an A4 page with the report margins.
