@@ -56,7 +56,7 @@ QString mensagemGravacao(const QString& arquivo)
 // laid out again at the top of the next one, is a small part of the work.
 constexpr int UnidadesPorBloco = 400;
 // Rows handed together to the spreadsheet and RTF exports.
-constexpr int UnidadesPorParte = 2000;
+constexpr int UnidadesPorParte = 500;
 // Characters of the HTML export encoded and written together.
 constexpr qsizetype CaracteresPorFatia = 1 << 20;
 
