@@ -65,11 +65,15 @@ QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList&
     QList<LinhaDados> linhas;
     auto q = dm.AbrirConsulta(sql, parametros);
     const QSqlRecord r = q->record();
+    auto colunas = std::make_shared<QStringList>();
+    for (int i = 0; i < r.count(); ++i)
+        *colunas << r.fieldName(i).toUpper();
     while (q->next()) {
-        LinhaDados linha;
-        for (int i = 0; i < r.count(); ++i)
-            linha.insert(r.fieldName(i).toUpper(), textoCelula(q->value(i), r.fieldName(i).toUpper(), tabelas));
-        linhas << linha;
+        QStringList valores;
+        valores.reserve(colunas->size());
+        for (int i = 0; i < colunas->size(); ++i)
+            valores << textoCelula(q->value(i), colunas->at(i), tabelas);
+        linhas << LinhaDados(colunas, std::move(valores));
     }
     return linhas;
 }

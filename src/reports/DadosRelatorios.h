@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 class TfdmApf;
@@ -22,8 +24,31 @@ struct PedidoRelatorio {
     std::optional<int> fase;  ///< "Detalhamento de Custos": one phase only
 };
 
-/// One row of a data set: column name -> display text.
-using LinhaDados = QMap<QString, QString>;
+/// One row of a data set: the display texts of its columns, whose names the rows of a set share.
+class LinhaDados {
+public:
+    LinhaDados() = default;
+    LinhaDados(std::shared_ptr<const QStringList> colunas, QStringList valores)
+        : colunas_(std::move(colunas)), valores_(std::move(valores))
+    {
+    }
+    /// The text of a column; empty when the row has no such column.
+    QString value(const QString& coluna) const
+    {
+        const qsizetype i = colunas_ ? colunas_->indexOf(coluna) : -1;
+        return i >= 0 ? valores_.value(i) : QString();
+    }
+    const QStringList& colunas() const
+    {
+        static const QStringList nenhuma;
+        return colunas_ ? *colunas_ : nenhuma;
+    }
+    const QStringList& valores() const { return valores_; }
+
+private:
+    std::shared_ptr<const QStringList> colunas_;
+    QStringList valores_;
+};
 
 struct DadosRelatorio {
     QMap<QString, QString> variaveis;

@@ -34,6 +34,10 @@ std::unique_ptr<QTextDocument> documento(const QString& html, QPaintDevice* disp
     if (dispositivo)
         d->documentLayout()->setPaintDevice(dispositivo);
     d->setDefaultFont(fontePadrao());
+    // Lines break between words only: a column is as wide as its longest word.
+    QTextOption opcao = d->defaultTextOption();
+    opcao.setWrapMode(QTextOption::WordWrap);
+    d->setDefaultTextOption(opcao);
     d->setDocumentMargin(0);
     d->setHtml(html);
     if (largura > 0)
@@ -48,59 +52,163 @@ QString mensagemGravacao(const QString& arquivo)
 
 } // namespace
 
-struct DocumentoRelatorio::Paginacao {
-    std::unique_ptr<QTextDocument> cabecalho, corpo;
-    QRectF area;         ///< printable area in device pixels, from (0, 0)
+// Rows laid out together: a few pages' worth, so that a block costs little and the last page of each block,
+// laid out again at the top of the next one, is a small part of the work.
+constexpr int UnidadesPorBloco = 400;
+// Rows handed together to the spreadsheet and RTF exports.
+constexpr int UnidadesPorParte = 500;
+// Characters of the HTML export encoded and written together.
+constexpr qsizetype CaracteresPorFatia = 1 << 20;
+
+struct DocumentoRelatorio::Geometria {
+    QRectF area; ///< printable area in device pixels, from (0, 0)
+    int dpiX = 0, dpiY = 0;
     double alturaCabecalho = 0, alturaRodape = 0, alturaCorpo = 0;
-    int paginas = 1;
+    bool operator==(const Geometria&) const = default;
+};
+
+struct DocumentoRelatorio::Plano {
+    struct Bloco {
+        int inicio, fim; ///< units laid out together
+        int paginas;     ///< pages of the block that are drawn (all but its last, unless it ends the report)
+    };
+    Geometria g;
+    std::vector<Bloco> blocos;
+    int paginas = 0;
 };
 
 DocumentoRelatorio::DocumentoRelatorio(QString titulo, RelatorioRenderizado renderizado)
-    : titulo_(std::move(titulo)), r_(std::move(renderizado))
+    : titulo_(std::move(titulo)), r_(std::move(renderizado)), blocos_(r_.corpo)
 {
 }
 
-DocumentoRelatorio::Paginacao DocumentoRelatorio::paginar(QPagedPaintDevice& d) const
+DocumentoRelatorio::Geometria DocumentoRelatorio::geometria(QPagedPaintDevice& d) const
 {
-    Paginacao p;
+    Geometria g;
     const QRect area = d.pageLayout().paintRectPixels(d.logicalDpiX());
-    p.area = QRectF(0, 0, area.width(), area.height());
+    g.area = QRectF(0, 0, area.width(), area.height());
+    g.dpiX = d.logicalDpiX();
+    g.dpiY = d.logicalDpiY();
     const double espaco = EspacoMm / 25.4 * d.logicalDpiY();
-    p.cabecalho = documento(r_.cabecalho, &d, p.area.width());
-    p.alturaCabecalho = p.cabecalho->size().height() + espaco;
+    g.alturaCabecalho = documento(r_.cabecalho, &d, g.area.width())->size().height() + espaco;
     // The footer's height is taken with the widest page numbers it will show.
-    p.alturaRodape = documento(r_.rodape(9999, 9999), &d, p.area.width())->size().height() + espaco;
-    p.alturaCorpo = std::max(1.0, p.area.height() - p.alturaCabecalho - p.alturaRodape);
-    p.corpo = documento(r_.corpo, &d, 0);
-    p.corpo->setPageSize(QSizeF(p.area.width(), p.alturaCorpo));
-    p.paginas = std::max(1, p.corpo->pageCount());
-    return p;
+    g.alturaRodape = documento(r_.rodape(9999, 9999), &d, g.area.width())->size().height() + espaco;
+    g.alturaCorpo = std::max(1.0, g.area.height() - g.alturaCabecalho - g.alturaRodape);
+    return g;
+}
+
+std::unique_ptr<QTextDocument> DocumentoRelatorio::bloco(QPagedPaintDevice& d, const Geometria& g, int inicio,
+                                                         int fim) const
+{
+    auto corpo = documento(blocos_.Html(inicio, fim), &d, 0);
+    corpo->setPageSize(QSizeF(g.area.width(), g.alturaCorpo));
+    return corpo;
+}
+
+const DocumentoRelatorio::Plano& DocumentoRelatorio::paginar(QPagedPaintDevice& d) const
+{
+    const Geometria g = geometria(d);
+    if (plano_ && plano_->g == g)
+        return *plano_;
+    auto p = std::make_shared<Plano>();
+    p->g = g;
+    const int n = blocos_.Unidades();
+    // The first row on the last page of a block [a, b): the next block starts there, on a page of its own.
+    auto corte = [this](const QTextDocument& corpo, int a, int b, double topoUltima) {
+        int c = -1;
+        for (int u = b - 1; u > a && blocos_.ContinuaTabela(u); --u) {
+            const double y = blocos_.TopoDaLinha(corpo, a, b, u);
+            if (y < 0)
+                return -1;
+            if (y < topoUltima)
+                break;
+            c = u;
+        }
+        return c;
+    };
+    int a = 0;
+    do {
+        for (int tamanho = UnidadesPorBloco;; tamanho *= 2) {
+            const int b = int(std::min<qint64>(n, qint64(a) + tamanho));
+            const auto corpo = bloco(d, g, a, b);
+            const int paginas = std::max(1, corpo->pageCount());
+            if (b == n) {
+                p->blocos.push_back({a, b, paginas});
+                a = n;
+                break;
+            }
+            // Without a row to cut at on its last page (a block of text, a table starting there), the block grows.
+            const int c = paginas > 1 ? corte(*corpo, a, b, (paginas - 1) * g.alturaCorpo) : -1;
+            if (c > a) {
+                p->blocos.push_back({a, b, paginas - 1});
+                a = c;
+                break;
+            }
+        }
+    } while (a < n);
+    for (const Plano::Bloco& b : p->blocos)
+        p->paginas += b.paginas;
+    plano_ = std::move(p);
+    return *plano_;
 }
 
 int DocumentoRelatorio::Paginas(QPagedPaintDevice& d) const { return paginar(d).paginas; }
 
+void DocumentoRelatorio::desenharPagina(QPainter& pintor, QPagedPaintDevice& d, const Plano& plano,
+                                        QTextDocument& cabecalho, QTextDocument& corpo, int indice,
+                                        int pagina) const
+{
+    const Geometria& g = plano.g;
+    pintor.save();
+    cabecalho.drawContents(&pintor);
+    pintor.translate(0, g.alturaCabecalho);
+    const QRectF area(0, indice * g.alturaCorpo, g.area.width(), g.alturaCorpo);
+    pintor.setClipRect(QRectF(0, 0, g.area.width(), g.alturaCorpo), Qt::IntersectClip);
+    pintor.translate(0, -area.top());
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.clip = area;
+    corpo.documentLayout()->draw(&pintor, contexto);
+    pintor.restore();
+    const auto rodape = documento(r_.rodape(pagina, plano.paginas), &d, g.area.width());
+    pintor.save();
+    pintor.translate(0, g.area.height() - rodape->size().height());
+    rodape->drawContents(&pintor);
+    pintor.restore();
+}
+
 void DocumentoRelatorio::Desenhar(QPagedPaintDevice& d) const
 {
-    const Paginacao p = paginar(d);
+    paginar(d);
+    const std::shared_ptr<const Plano> plano = plano_;
+    const auto cabecalho = documento(r_.cabecalho, &d, plano->g.area.width());
     QPainter pintor(&d);
-    for (int i = 0; i < p.paginas; ++i) {
-        if (i > 0)
-            d.newPage();
-        p.cabecalho->drawContents(&pintor);
-        pintor.save();
-        pintor.translate(0, p.alturaCabecalho);
-        const QRectF pagina(0, i * p.alturaCorpo, p.area.width(), p.alturaCorpo);
-        pintor.setClipRect(QRectF(0, 0, p.area.width(), p.alturaCorpo));
-        pintor.translate(0, -pagina.top());
-        QAbstractTextDocumentLayout::PaintContext contexto;
-        contexto.clip = pagina;
-        p.corpo->documentLayout()->draw(&pintor, contexto);
-        pintor.restore();
-        const auto rodape = documento(r_.rodape(i + 1, p.paginas), &d, p.area.width());
-        pintor.save();
-        pintor.translate(0, p.area.height() - rodape->size().height());
-        rodape->drawContents(&pintor);
-        pintor.restore();
+    int pagina = 0;
+    for (const Plano::Bloco& b : plano->blocos) {
+        const auto corpo = bloco(d, plano->g, b.inicio, b.fim);
+        for (int i = 0; i < b.paginas; ++i) {
+            if (pagina++ > 0)
+                d.newPage();
+            desenharPagina(pintor, d, *plano, *cabecalho, *corpo, i, pagina);
+        }
+    }
+}
+
+void DocumentoRelatorio::DesenharPagina(QPagedPaintDevice& d, int pagina, QPainter& pintor) const
+{
+    paginar(d);
+    const std::shared_ptr<const Plano> plano = plano_;
+    int primeira = 1;
+    for (size_t i = 0; i < plano->blocos.size(); ++i) {
+        const Plano::Bloco& b = plano->blocos[i];
+        if (pagina < primeira + b.paginas) {
+            // The block of the page drawn last is kept: the pages of a block are usually seen one after another.
+            if (!pagina_ || pagina_->plano != plano || pagina_->bloco != i)
+                pagina_ = std::make_shared<BlocoPagina>(BlocoPagina{plano, i, documento(r_.cabecalho, &d, plano->g.area.width()),
+                                                                    bloco(d, plano->g, b.inicio, b.fim)});
+            desenharPagina(pintor, d, *plano, *pagina_->cabecalho, *pagina_->corpo, pagina - primeira, pagina);
+            return;
+        }
+        primeira += b.paginas;
     }
 }
 
@@ -108,31 +216,60 @@ int DocumentoRelatorio::PaginaDoTexto(QPagedPaintDevice& d, const QString& texto
 {
     if (texto.isEmpty())
         return 0;
-    const Paginacao p = paginar(d);
-    QTextCursor c(p.corpo.get());
-    while (!(c = p.corpo->find(texto, c)).isNull()) {
-        const QRectF bloco = p.corpo->documentLayout()->blockBoundingRect(c.block());
-        const QTextLine linha = c.block().layout()->lineForTextPosition(c.positionInBlock());
-        const double y = bloco.top() + (linha.isValid() ? linha.y() : 0);
-        const int pagina = int(y / p.alturaCorpo) + 1;
-        if (pagina >= aPartirDe)
-            return pagina;
+    paginar(d);
+    const std::shared_ptr<const Plano> plano = plano_;
+    int primeira = 1;
+    for (const Plano::Bloco& b : plano->blocos) {
+        if (primeira + b.paginas > aPartirDe) {
+            const auto corpo = bloco(d, plano->g, b.inicio, b.fim);
+            QTextCursor c(corpo.get());
+            while (!(c = corpo->find(texto, c)).isNull()) {
+                const QRectF r = corpo->documentLayout()->blockBoundingRect(c.block());
+                const QTextLine linha = c.block().layout()->lineForTextPosition(c.positionInBlock());
+                const int i = int((r.top() + (linha.isValid() ? linha.y() : 0)) / plano->g.alturaCorpo);
+                if (i >= b.paginas)
+                    break; // on the page the next block lays out again
+                if (primeira + i >= aPartirDe)
+                    return primeira + i;
+            }
+        }
+        primeira += b.paginas;
     }
     return 0;
 }
 
-QString DocumentoRelatorio::Html() const
+void DocumentoRelatorio::EscreverHtml(const std::function<void(QStringView)>& parte) const
 {
-    QString html = r_.corpo;
+    auto fatiar = [&parte](QStringView texto) {
+        for (qsizetype i = 0, n = 0; i < texto.size(); i += n) {
+            n = std::min(CaracteresPorFatia, texto.size() - i);
+            if (i + n < texto.size() && texto[i + n - 1].isHighSurrogate())
+                ++n; // a character outside the basic plane stays whole
+            parte(texto.mid(i, n));
+        }
+    };
     static const QRegularExpression corpo(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = corpo.match(html);
-    const int pos = m.hasMatch() ? int(m.capturedEnd()) : 0;
-    html.insert(pos, r_.cabecalho);
-    return html;
+    const QRegularExpressionMatch m = corpo.match(r_.corpo);
+    const qsizetype pos = m.hasMatch() ? m.capturedEnd() : 0;
+    fatiar(QStringView(r_.corpo).left(pos));
+    fatiar(r_.cabecalho);
+    fatiar(QStringView(r_.corpo).mid(pos));
 }
 
 std::unique_ptr<QTextDocument> DocumentoRelatorio::Cabecalho() const { return documento(r_.cabecalho, nullptr, 0); }
-std::unique_ptr<QTextDocument> DocumentoRelatorio::Corpo() const { return documento(r_.corpo, nullptr, 0); }
+
+void DocumentoRelatorio::PercorrerCorpo(const std::function<void(const ParteCorpo&)>& parte) const
+{
+    const int n = blocos_.Unidades();
+    for (int a = 0;;) {
+        const int b = std::min(n, a + UnidadesPorParte);
+        const auto corpo = documento(blocos_.Html(a, b), nullptr, 0);
+        parte({*corpo, blocos_.ContinuaTabela(a), b < n && blocos_.ContinuaTabela(b)});
+        if (b >= n)
+            break;
+        a = b;
+    }
+}
 
 void PrepararPagina(QPagedPaintDevice& d)
 {
@@ -166,7 +303,9 @@ bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QS
 bool ExportarHtml(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
 {
     QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(documento.Html().toUtf8()) < 0 || !saida.commit()) {
+    bool ok = saida.open(QIODevice::WriteOnly);
+    documento.EscreverHtml([&saida, &ok](QStringView parte) { ok = ok && saida.write(parte.toUtf8()) >= 0; });
+    if (!ok || !saida.commit()) {
         erro = mensagemGravacao(arquivo);
         return false;
     }

@@ -1,14 +1,20 @@
 #pragma once
 // A rendered report laid out on pages: the header on top of every page, the body flowing over the pages (table
 // header rows repeated), the footer with the page number at the bottom. Draws on any paged device: the printer,
-// the preview, a PDF file.
+// the preview, a PDF file. The body is laid out a bounded block of rows at a time: a first pass finds the pages
+// of each block (and so the page count the footers show), the second draws them, so the time per page and the
+// memory do not grow with the length of the report.
 
+#include "BlocosRelatorio.h"
 #include "ModeloRelatorio.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 
 class DocumentoRelatorio {
@@ -20,20 +26,44 @@ public:
     int Paginas(QPagedPaintDevice& dispositivo) const;
     /// Draws every page on the device (a new page between pages).
     void Desenhar(QPagedPaintDevice& dispositivo) const;
+    /// Draws page `pagina` (from 1) as laid out on the device's page with `pintor`, whose origin is the top left
+    /// corner of the printable area (the preview draws one page at a time on the screen).
+    void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
     /// Page (from 1) of the first occurrence of the text at or after `aPartirDe`; 0 when absent.
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe = 1) const;
-    /// The whole report as one HTML page (header, body), for the HTML export.
-    QString Html() const;
-    /// The header and the body as text documents (not paged), for the spreadsheet and RTF exports.
+    /// The whole report as one HTML page (header, body), for the HTML export, handed over in slices of a bounded
+    /// size.
+    void EscreverHtml(const std::function<void(QStringView)>& parte) const;
+    /// The header as a text document (not paged), for the spreadsheet and RTF exports.
     std::unique_ptr<QTextDocument> Cabecalho() const;
-    std::unique_ptr<QTextDocument> Corpo() const;
+    /// A part of the body as a text document (not paged), for the spreadsheet and RTF exports.
+    struct ParteCorpo {
+        const QTextDocument& documento;
+        bool continuaAnterior; ///< its first table goes on the table the part before ended with
+        bool continuaSeguinte; ///< its last table goes on in the part after
+    };
+    /// Hands the body over in parts of a bounded size, in order.
+    void PercorrerCorpo(const std::function<void(const ParteCorpo&)>& parte) const;
 
 private:
-    struct Paginacao;
-    Paginacao paginar(QPagedPaintDevice& dispositivo) const;
+    struct Geometria;
+    struct Plano;
+    Geometria geometria(QPagedPaintDevice& dispositivo) const;
+    const Plano& paginar(QPagedPaintDevice& dispositivo) const;
+    std::unique_ptr<QTextDocument> bloco(QPagedPaintDevice& dispositivo, const Geometria& g, int inicio, int fim) const;
+    void desenharPagina(QPainter& pintor, QPagedPaintDevice& dispositivo, const Plano& plano,
+                        QTextDocument& cabecalho, QTextDocument& corpo, int indice, int pagina) const;
+    struct BlocoPagina {
+        std::shared_ptr<const Plano> plano;
+        size_t bloco;
+        std::unique_ptr<QTextDocument> cabecalho, corpo;
+    };
 
     QString titulo_;
     RelatorioRenderizado r_;
+    BlocosRelatorio blocos_;
+    mutable std::shared_ptr<Plano> plano_; ///< the pages of the last page layout asked for
+    mutable std::shared_ptr<BlocoPagina> pagina_; ///< the block of the page drawn last by DesenharPagina
 };
 
 /// Sets up an A4 page with the report margins.

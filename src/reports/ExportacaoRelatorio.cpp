@@ -61,16 +61,18 @@ public:
         escrever(linha_++, 1, texto, e);
     }
 
-    void tabela(QTextTable* t)
+    /// `semTitulos`: the table goes on from the part before, its column titles are already written;
+    /// `continua`: it goes on in the part after.
+    void tabela(QTextTable* t, bool semTitulos, bool continua)
     {
         const int cabecalhos = std::max(1, t->format().headerRowCount());
-        for (int l = 0; l < t->rows(); ++l) {
+        for (int l = semTitulos ? t->format().headerRowCount() : 0; l < t->rows(); ++l) {
             for (int c = 0; c < t->columns(); ++c) {
                 const QTextTableCell celula = t->cellAt(l, c);
                 if (celula.row() != l || celula.column() != c)
                     continue; // the rest of a merged cell
                 TbsExcel::Estilo e;
-                const bool titulo = l < cabecalhos && t->rows() > 1;
+                const bool titulo = !semTitulos && l < cabecalhos && (t->rows() > 1 || continua);
                 e.negrito = titulo || celulaNegrito(t, l, c);
                 if (titulo) {
                     e.corFundo = CoresPlanilha::ccLightYellow;
@@ -84,7 +86,8 @@ public:
             }
             ++linha_;
         }
-        ++linha_; // a blank row after each table
+        if (!continua)
+            ++linha_; // a blank row after each table
     }
 
     void larguras()
@@ -168,12 +171,13 @@ QString alinhamento(const QTextBlock& b)
     return QStringLiteral("\\ql");
 }
 
-QString tabelaRtf(QTextTable* t)
+// `semTitulos` and `continua` as in the spreadsheet.
+QString tabelaRtf(QTextTable* t, bool semTitulos, bool continua)
 {
     constexpr int LarguraTotal = 9600; // twips of an A4 line within the margins
     QString s;
     const int colunas = std::max(1, t->columns());
-    for (int l = 0; l < t->rows(); ++l) {
+    for (int l = semTitulos ? t->format().headerRowCount() : 0; l < t->rows(); ++l) {
         s += QStringLiteral("\\trowd\\trgaph70");
         if (l < t->format().headerRowCount())
             s += QStringLiteral("\\trhdr");
@@ -192,17 +196,31 @@ QString tabelaRtf(QTextTable* t)
         }
         s += QStringLiteral("\\row\n");
     }
-    return s + QStringLiteral("\\pard\\par\n");
+    return continua ? s : s + QStringLiteral("\\pard\\par\n");
 }
 
-bool gravarTexto(const QString& arquivo, const QByteArray& dados, QString& erro)
+// Visits the blocks and top-level tables of a part of a report, telling each table whether it goes on from the
+// part before or in the part after.
+void percorrerParte(const DocumentoRelatorio::ParteCorpo& parte, const std::function<void(const QTextBlock&)>& bloco,
+                    const std::function<void(QTextTable*, bool, bool)>& tabela)
 {
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(dados) < 0 || !saida.commit()) {
-        erro = QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo);
-        return false;
-    }
-    return true;
+    const QList<QTextFrame*> quadros = parte.documento.rootFrame()->childFrames();
+    percorrer(parte.documento.rootFrame(), bloco, [&](QTextTable* t) {
+        tabela(t, parte.continuaAnterior && t == quadros.first(), parte.continuaSeguinte && t == quadros.last());
+    });
+}
+
+QString cabecalhoRtf()
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+                          "\\paperw11906\\paperh16838\\margl850\\margr850\\margt850\\margb850\n");
+}
+
+void acrescentarRtf(QString& s, const DocumentoRelatorio::ParteCorpo& parte)
+{
+    percorrerParte(
+        parte, [&s](const QTextBlock& b) { s += QStringLiteral("\\pard%1 %2\\par\n").arg(alinhamento(b), runs(b)); },
+        [&s](QTextTable* t, bool semTitulos, bool continua) { s += tabelaRtf(t, semTitulos, continua); });
 }
 
 } // namespace
@@ -223,20 +241,32 @@ bool NumeroExibido(const QString& texto, double& valor, int& decimais)
 
 QString RtfDoDocumento(const QList<const QTextDocument*>& documentos)
 {
-    QString s = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
-                               "\\paperw11906\\paperh16838\\margl850\\margr850\\margt850\\margb850\n");
+    QString s = cabecalhoRtf();
     for (const QTextDocument* d : documentos)
-        percorrer(d->rootFrame(),
-                  [&s](const QTextBlock& b) { s += QStringLiteral("\\pard%1 %2\\par\n").arg(alinhamento(b), runs(b)); },
-                  [&s](QTextTable* t) { s += tabelaRtf(t); });
+        acrescentarRtf(s, {*d, false, false});
     return s + QLatin1Char('}');
 }
 
 bool ExportarRtf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
 {
-    const auto cabecalho = documento.Cabecalho();
-    const auto corpo = documento.Corpo();
-    return gravarTexto(arquivo, RtfDoDocumento({cabecalho.get(), corpo.get()}).toLatin1(), erro);
+    // Written part by part: the text of a part is encoded and written before the next is laid out.
+    QSaveFile saida(arquivo);
+    bool ok = saida.open(QIODevice::WriteOnly);
+    auto gravar = [&saida, &ok](const QString& s) { ok = ok && saida.write(s.toLatin1()) >= 0; };
+    QString s = cabecalhoRtf();
+    acrescentarRtf(s, {*documento.Cabecalho(), false, false});
+    gravar(s);
+    documento.PercorrerCorpo([&](const DocumentoRelatorio::ParteCorpo& parte) {
+        QString texto;
+        acrescentarRtf(texto, parte);
+        gravar(texto);
+    });
+    gravar(QStringLiteral("}"));
+    if (!ok || !saida.commit()) {
+        erro = QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo);
+        return false;
+    }
+    return true;
 }
 
 bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
@@ -244,8 +274,13 @@ bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquiv
     TbsExcel x;
     x.AbrirPlanilha();
     Planilha p(x);
-    for (const auto& d : {documento.Cabecalho(), documento.Corpo()})
-        percorrer(d->rootFrame(), [&p](const QTextBlock& b) { p.paragrafo(b); }, [&p](QTextTable* t) { p.tabela(t); });
+    auto escrever = [&p](const DocumentoRelatorio::ParteCorpo& parte) {
+        percorrerParte(
+            parte, [&p](const QTextBlock& b) { p.paragrafo(b); },
+            [&p](QTextTable* t, bool semTitulos, bool continua) { p.tabela(t, semTitulos, continua); });
+    };
+    escrever({*documento.Cabecalho(), false, false});
+    documento.PercorrerCorpo(escrever);
     p.larguras();
     if (!x.SalvarPlanilha(arquivo)) {
         erro = x.UltimoErro();

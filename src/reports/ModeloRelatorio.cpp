@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <kainjow/mustache.hpp>
 
@@ -29,19 +30,24 @@ bool lerArquivo(const QString& caminho, QString& texto)
     return true;
 }
 
-mu::data dadosMustache(const DadosRelatorio& d, const QString& pasta, std::shared_ptr<int> inclusoes)
+mu::data dadosLinha(const LinhaDados& l)
+{
+    mu::data linha;
+    for (qsizetype i = 0; i < l.colunas().size(); ++i)
+        linha.set(l.colunas().at(i).toStdString(), l.valores().value(i).toStdString());
+    return linha;
+}
+
+// `comConjunto`: with the rows of the data set (the body); the page header and footer have the variables only.
+mu::data dadosMustache(const DadosRelatorio& d, const QString& pasta, std::shared_ptr<int> inclusoes, bool comConjunto)
 {
     mu::data raiz;
     for (auto it = d.variaveis.cbegin(); it != d.variaveis.cend(); ++it)
         raiz.set(it.key().toStdString(), it.value().toStdString());
-    if (!d.conjunto.isEmpty()) {
+    if (comConjunto && !d.conjunto.isEmpty()) {
         mu::data lista{mu::data::type::list};
-        for (const LinhaDados& l : d.linhas) {
-            mu::data linha;
-            for (auto it = l.cbegin(); it != l.cend(); ++it)
-                linha.set(it.key().toStdString(), it.value().toStdString());
-            lista.push_back(linha);
-        }
+        for (const LinhaDados& l : d.linhas)
+            lista.push_back(dadosLinha(l));
         raiz.set(d.conjunto.toStdString(), lista);
     }
     const QFileInfoList parciais = QDir(pasta).entryInfoList({QStringLiteral("_*.html")}, QDir::Files);
@@ -69,6 +75,62 @@ QString renderizar(const QString& modelo, const mu::data& dados, const QString& 
     return QString::fromStdString(saida);
 }
 
+// The body: each section of the data set ({{#conjunto}}...{{/conjunto}}) is rendered row by row and the rest of
+// the template once, so that a long list never becomes one tree of template data. A template whose sections
+// cannot be told apart this way is rendered whole.
+QString renderizarCorpo(const QString& modelo, const DadosRelatorio& d, const QString& pasta,
+                        const std::shared_ptr<int>& inclusoes, const QString& nome)
+{
+    if (!mu::mustache(modelo.toStdString()).is_valid() || d.conjunto.isEmpty())
+        return renderizar(modelo, dadosMustache(d, pasta, inclusoes, true), nome);
+    const QString abre = QStringLiteral("{{#%1}}").arg(d.conjunto), fecha = QStringLiteral("{{/%1}}").arg(d.conjunto);
+    // Each section is left in the rest of the template as a mark that no template text holds.
+    const QString marca = QStringLiteral("\x01%1\x02");
+    QString resto;
+    std::vector<std::unique_ptr<mu::mustache>> secoes;
+    qsizetype pos = 0;
+    for (qsizetype i = modelo.indexOf(abre); i >= 0; i = modelo.indexOf(abre, pos)) {
+        const qsizetype f = modelo.indexOf(fecha, i + abre.size());
+        const QString interno = modelo.mid(i + abre.size(), f - i - abre.size());
+        if (f < 0 || interno.contains(abre) || modelo.contains(QLatin1Char('\x01')))
+            return renderizar(modelo, dadosMustache(d, pasta, inclusoes, true), nome);
+        resto += modelo.mid(pos, i - pos) + marca.arg(secoes.size());
+        secoes.push_back(std::make_unique<mu::mustache>(interno.toStdString()));
+        if (!secoes.back()->is_valid())
+            return renderizar(modelo, dadosMustache(d, pasta, inclusoes, true), nome);
+        pos = f + fecha.size();
+    }
+    resto += modelo.mid(pos);
+
+    mu::data raiz = dadosMustache(d, pasta, inclusoes, false);
+    // The inverted sections ({{^conjunto}}) see whether the set has rows.
+    mu::data presenca{mu::data::type::list};
+    if (!d.linhas.isEmpty())
+        presenca.push_back(mu::data{});
+    raiz.set(d.conjunto.toStdString(), presenca);
+    *inclusoes = 0;
+    const QString fora = renderizar(resto, raiz, nome);
+
+    QString corpo;
+    static const QRegularExpression marcas(QStringLiteral("\x01(\\d+)\x02"));
+    qsizetype ultimo = 0;
+    for (auto it = marcas.globalMatch(fora); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        corpo += QStringView(fora).mid(ultimo, m.capturedStart() - ultimo);
+        mu::mustache& secao = *secoes.at(size_t(m.captured(1).toInt()));
+        for (const LinhaDados& l : d.linhas) {
+            const mu::data linha = dadosLinha(l);
+            mu::context<std::string> contexto{&raiz};
+            contexto.push(&linha);
+            *inclusoes = 0;
+            corpo += QString::fromStdString(secao.render(contexto));
+        }
+        ultimo = m.capturedEnd();
+    }
+    corpo += QStringView(fora).mid(ultimo);
+    return corpo;
+}
+
 QString modeloOuPadrao(const QString& pasta, const QString& nome, const QString& padrao)
 {
     QString texto;
@@ -93,11 +155,18 @@ RelatorioRenderizado RenderizarRelatorio(const QString& pastaRelatorios, const Q
     if (!lerArquivo(arquivo, texto))
         throw ErroRelatorio(QStringLiteral("Não foi possível ler o modelo de relatório %1").arg(QDir::toNativeSeparators(arquivo)));
     auto inclusoes = std::make_shared<int>(0);
-    const mu::data d = dadosMustache(dados, pastaRelatorios, inclusoes);
     RelatorioRenderizado r;
-    r.corpo = renderizar(texto, d, QFileInfo(arquivo).fileName());
-    const QString cabecalho = modeloOuPadrao(pastaRelatorios, QStringLiteral("_Cabecalho"), CabecalhoPadrao);
-    r.cabecalho = renderizar(cabecalho, d, QStringLiteral("_Cabecalho.html"));
+    {
+        r.corpo = renderizarCorpo(texto, dados, pastaRelatorios, inclusoes, QFileInfo(arquivo).fileName());
+        const QString cabecalho = modeloOuPadrao(pastaRelatorios, QStringLiteral("_Cabecalho"), CabecalhoPadrao);
+        // The rows only for a header that names the data set.
+        const bool comConjunto = !dados.conjunto.isEmpty() && cabecalho.contains(dados.conjunto);
+        r.cabecalho = renderizar(cabecalho, dadosMustache(dados, pastaRelatorios, inclusoes, comConjunto),
+                                 QStringLiteral("_Cabecalho.html"));
+    }
+    // The footer is rendered for every page: without the rows, so that a page of a long report costs what a page
+    // of a short one does.
+    const mu::data d = dadosMustache(dados, pastaRelatorios, inclusoes, false);
     const QString rodape = modeloOuPadrao(pastaRelatorios, QStringLiteral("_Rodape"), RodapePadrao);
     renderizar(rodape, d, QStringLiteral("_Rodape.html")); // a broken footer is reported now, not while printing
     r.rodape = [rodape, d, inclusoes](int pagina, int paginas) {

@@ -21,7 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
 #include <QPrinterInfo>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,6 +114,36 @@ TEST_F(JanelasRelatorio, ListaLongaPaginaELocalizaNaPaginaCerta)
     EXPECT_LT(pagina, v->TotalPaginas() + 1);
     ASSERT_TRUE(v->Localizar("Pontos ajustados")); // the totals block ends the last page
     EXPECT_EQ(v->PaginaAtual(), v->TotalPaginas());
+}
+
+// The preview draws the page shown when it is painted: the first and the last page of a long list both hold
+// text and differ.
+TEST_F(JanelasRelatorio, PreviaDesenhaAPaginaMostrada)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcoesEmPaginas(120);
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(Comando::RelatorioDados);
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    auto* area = v->findChild<QScrollArea*>("pnlPrevia");
+    ASSERT_TRUE(area && area->widget());
+    auto escuros = [](const QImage& imagem) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                n += qGray(imagem.pixel(x, y)) < 128;
+        return n;
+    };
+    const QImage primeira = area->widget()->grab().toImage();
+    v->IrParaPagina(v->TotalPaginas());
+    const QImage ultima = area->widget()->grab().toImage();
+    EXPECT_GT(primeira.width(), 200);
+    EXPECT_GT(escuros(primeira), 1000);
+    EXPECT_GT(escuros(ultima), 300);
+    EXPECT_NE(primeira, ultima);
 }
 
 TEST_F(JanelasRelatorio, MenuRelatoriosSegueACategoria)

@@ -1,6 +1,7 @@
 // The report service on both stores: the variables and data sets of the reports, the PDF read back with
 // pdftotext, the other exports read back, template errors, and medirix-cli report.
 
+#include "BlocosRelatorio.h"
 #include "CenarioContagem.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
@@ -13,8 +14,11 @@
 #include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +90,17 @@ protected:
                              "ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO) VALUES (?, 'APP', ?, 'ALI', ?, 1, 10, 'Baixa', ?)",
                              {id, proj, descricao, pontos});
     }
+    /// Data functions "Linha 10001" to "Linha 1000n" of the development project `proj` (the order of their
+    /// descriptions is the order of their numbers), in one statement.
+    void funcoesEmSerie(const char* proj, int n)
+    {
+        dm().ExecutarComando(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                            "INSERT INTO FUN_TD_D (ID_FTD, CO_APLICATIVO, CO_PROJETO, FUNCAO, DESCRICAO, "
+                                            "REG_LOGICOS, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO) "
+                                            "SELECT i, 'APP', ?, 'ALI', 'Linha ' || (10000 + i), 1, 10, 'Baixa', 7 FROM n")
+                                 .arg(n),
+                             {QString::fromUtf8(proj)});
+    }
     void custo(int fase, int item, const char* descricao, double valor)
     {
         dm().ExecutarComando("INSERT INTO CUSTO (CO_APLICATIVO, CO_PROJETO, NU_FASE, ITEM, DESCRICAO, VALOR, VALOR_EFETIVO) "
@@ -150,6 +165,134 @@ TEST_P(Relatorios, ListaLongaOcupaVariasPaginas)
     EXPECT_EQ(texto.count("Complexidade"), paginas) << texto.left(3000).toStdString(); // column titles repeated
     EXPECT_TRUE(texto.contains("Função 150"));
     EXPECT_TRUE(texto.contains("1.050,00"));
+}
+
+// The numbers of the rows "Linha n" in the order the text shows them.
+QList<int> linhasEmOrdem(const QString& texto)
+{
+    QList<int> numeros;
+    static const QRegularExpression linha(QStringLiteral("Linha (\\d+)"));
+    for (auto it = linha.globalMatch(texto); it.hasNext();)
+        numeros << it.next().captured(1).toInt();
+    return numeros;
+}
+
+QList<int> serie(int n)
+{
+    QList<int> numeros;
+    for (int i = 1; i <= n; ++i)
+        numeros << 10000 + i;
+    return numeros;
+}
+
+// A list laid out in many blocks of rows: every row once and in order, every page but the last as full as the
+// first, the column titles and "Página N de M" on every page, the search on the page the PDF shows; the workbook
+// and the RTF, written part by part, hold one table with one title row.
+TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
+{
+    constexpr int Linhas = 2500;
+    funcoesEmSerie("L", Linhas);
+    PedidoRelatorio p = pedido("APP", "L", Codigos::Desenvolvimento);
+    p.baseExportacao = QStringLiteral("longa");
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, p);
+    QStringList arquivos;
+    QString erro;
+    ASSERT_TRUE(ExportarRelatorio(r, SaidasRelatorio{true, false, true, true}, arquivos, erro)) << erro.toStdString();
+    const QString base = QDir(pasta_.path()).filePath("longa");
+
+    const int paginas = paginasPdf(base + ".pdf");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter dispositivo(&buffer);
+    dispositivo.setResolution(300);
+    PrepararPagina(dispositivo);
+    EXPECT_EQ(r.documento->Paginas(dispositivo), paginas);
+    ASSERT_GT(paginas, 40);
+    QStringList folhas = pdfEmTexto(base + ".pdf").split(QLatin1Char('\f'));
+    folhas.removeLast(); // after the last form feed
+    ASSERT_EQ(folhas.size(), paginas);
+    QList<int> todas;
+    const qsizetype porPagina = linhasEmOrdem(folhas[0]).size();
+    for (int i = 0; i < paginas; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QList<int> linhas = linhasEmOrdem(folhas[i]);
+        EXPECT_TRUE(folhas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas)));
+        EXPECT_EQ(folhas[i].count("Complexidade"), 1);
+        if (i + 1 < paginas) {
+            EXPECT_EQ(linhas.size(), porPagina);
+        }
+        todas << linhas;
+    }
+    EXPECT_EQ(todas, serie(Linhas));
+    EXPECT_FALSE(folhas.join("").contains("Não há funções registradas")) << "the set has rows";
+    for (int linha : {10001, 10401, 12500}) {
+        const QString texto = QStringLiteral("Linha %1").arg(linha);
+        int pagina = 0;
+        for (int i = 0; i < paginas && !pagina; ++i)
+            if (linhasEmOrdem(folhas[i]).contains(linha))
+                pagina = i + 1;
+        EXPECT_EQ(r.documento->PaginaDoTexto(dispositivo, texto), pagina) << linha;
+    }
+    EXPECT_EQ(r.documento->PaginaDoTexto(dispositivo, "Pontos ajustados"), paginas);
+
+    PlanilhaLida planilha;
+    ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();
+    int primeira = 0;
+    for (int l = 1; l < 20 && !primeira; ++l)
+        if (planilha.texto(QStringLiteral("B%1").arg(l)) == "Linha 10001")
+            primeira = l;
+    ASSERT_GT(primeira, 0);
+    EXPECT_EQ(planilha.texto(QStringLiteral("E%1").arg(primeira - 1)), "Complexidade");
+    QList<int> naPlanilha;
+    for (int l = primeira; planilha.texto(QStringLiteral("B%1").arg(l)).startsWith("Linha"); ++l)
+        naPlanilha << planilha.texto(QStringLiteral("B%1").arg(l)).mid(6).toInt();
+    EXPECT_EQ(naPlanilha, serie(Linhas));
+
+    const QString rtf = lerTexto(base + ".rtf");
+    EXPECT_EQ(rtf.count("Complexidade"), 1);
+    EXPECT_EQ(rtf.count("\\trhdr"), 1);
+    EXPECT_EQ(linhasEmOrdem(rtf), serie(Linhas));
+    QTextDocument lido;
+    ASSERT_TRUE(CarregarArquivoRtf(base + ".rtf", lido));
+    EXPECT_TRUE(lido.toPlainText().contains("Linha 12500"));
+}
+
+// Money of a million or more and words keep their line in narrow columns, in the PDF and on the printer the
+// preview draws on.
+TEST_P(Relatorios, ValoresEPalavrasNaoQuebramNasColunas)
+{
+    GarantirFasesPadrao(dm());
+    custo(1, 1, "Levantamento", 1000000);
+    custo(3, 1, "Codificação", 117554.39);
+    funcaoMelhoria(1, "AEC", "Carga", 3, "CONVERSÃO");
+    struct Caso {
+        Relatorio relatorio;
+        const char* projeto;
+        QString categoria;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {Relatorio::DetalhamentoCustos, "D", Codigos::Desenvolvimento, {"1.117.554,39", "1.000.000,00", "117.554,39"}},
+        {Relatorio::FuncoesDadosM, "M", Codigos::Melhoria, {"CONVERSÃO", "Complexidade"}},
+        {Relatorio::Processos, "D", Codigos::Desenvolvimento, {"Transação", "Operação"}},
+    };
+    for (const Caso& c : casos) {
+        const RelatorioPreparado r = preparar(c.relatorio, pedido("APP", c.projeto, c.categoria));
+        const QString impresso = pasta_.filePath("impresso.pdf");
+        {
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(impresso);
+            PrepararPagina(impressora);
+            r.documento->Desenhar(impressora);
+        }
+        for (const QString& arquivo : {pdf(r), impresso}) {
+            const QString texto = pdfEmTexto(arquivo);
+            for (const QString& t : c.textos)
+                EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in " << arquivo.toStdString() << '\n'
+                                               << texto.toStdString();
+        }
+    }
 }
 
 TEST_P(Relatorios, ContagensDetalhadaEstimadaEIndicativa)
@@ -413,6 +556,43 @@ TEST(NumeroExibido, FormasBrasileiras)
             EXPECT_EQ(decimais, c.decimais) << c.texto;
         }
     }
+}
+
+// The rows of plain top-level tables become units; a table with anything but titles and rows, and a page
+// without a body, stay whole; a block repeats its table's opening and titles around its rows.
+TEST(BlocosRelatorio, LinhasDeTabelasSimplesViramUnidades)
+{
+    const QString titulos = QStringLiteral("<thead><tr><th>T</th></tr></thead>");
+    struct Caso {
+        QString html;
+        int unidades;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("<p>só texto</p>"), 1},
+        {QStringLiteral("<html><body><p>a</p><table border=\"1\">%1<tr><td>1</td></tr>\n<tbody><tr><td>2</td></tr>"
+                        "</tbody></table><p>b</p></body></html>").arg(titulos), 4},
+        {QStringLiteral("<html><body><table><tr><td>1</td></tr><tfoot><tr><td>t</td></tr></tfoot></table></body></html>"), 1},
+        {QStringLiteral("<html><body><table><caption>c</caption><tr><td>1</td></tr></table></body></html>"), 1},
+        {QStringLiteral("<html><body><table><tr><td><table><tr><td>x</td></tr><tr><td>y</td></tr></table></td></tr>"
+                        "<tr><td>2</td></tr></table><!-- <table> --></body></html>"), 3}, // two rows, the comment
+    };
+    for (const Caso& c : casos) {
+        const BlocosRelatorio b(c.html);
+        EXPECT_EQ(b.Unidades(), c.unidades) << c.html.toStdString();
+    }
+    const BlocosRelatorio b(casos[1].html);
+    EXPECT_FALSE(b.ContinuaTabela(1));
+    EXPECT_TRUE(b.ContinuaTabela(2));
+    EXPECT_FALSE(b.ContinuaTabela(3));
+    const QString segunda = b.Html(2, 4);
+    EXPECT_TRUE(segunda.startsWith("<html><body>"));
+    EXPECT_TRUE(segunda.contains("<table border=\"1\">" + titulos + "<tr><td>2</td></tr></table><p>b</p>"))
+        << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains("<td>1</td>"));
+    QTextDocument tudo;
+    tudo.setHtml(b.Html(0, b.Unidades()));
+    EXPECT_EQ(tudo.toPlainText().simplified(), "a T 1 2 b");
+    EXPECT_EQ(BlocosRelatorio(casos[0].html).Html(0, 1), casos[0].html);
 }
 
 TEST(CatalogoDeRelatorios, CadaRelatorioTemSuaDefinicaoENenhumOutroToma)

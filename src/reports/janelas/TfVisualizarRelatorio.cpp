@@ -5,6 +5,7 @@
 #include "Global.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +42,37 @@ DadosFormato dadosFormato(TfVisualizarRelatorio::Formato f)
 
 } // namespace
 
+/// One sheet of paper on the screen: the page of the report, drawn as laid out on the printer when painted.
+class FolhaPrevia : public QWidget {
+public:
+    FolhaPrevia(const DocumentoRelatorio& documento, QPrinter& impressora, QWidget* pai)
+        : QWidget(pai), documento_(documento), impressora_(impressora)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    int pagina = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.fillRect(rect(), Qt::white);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setRenderHint(QPainter::TextAntialiasing);
+        const int dpi = impressora_.logicalDpiX();
+        const QPageLayout layout = impressora_.pageLayout();
+        const QRect folha = layout.fullRectPixels(dpi);
+        const QRect area = layout.paintRectPixels(dpi);
+        pintor.scale(width() / double(std::max(1, folha.width())), height() / double(std::max(1, folha.height())));
+        pintor.translate(area.topLeft());
+        documento_.DesenharPagina(impressora_, pagina, pintor);
+    }
+
+private:
+    const DocumentoRelatorio& documento_;
+    QPrinter& impressora_;
+};
+
 TfVisualizarRelatorio::TfVisualizarRelatorio(RelatorioPreparado relatorio, QWidget* pai)
     : QDialog(pai), relatorio_(std::move(relatorio)), impressora_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -48,18 +82,41 @@ TfVisualizarRelatorio::TfVisualizarRelatorio(RelatorioPreparado relatorio, QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     PrepararPagina(*impressora_);
     impressora_->setDocName(relatorio_.documento->titulo());
-    previa_ = new QPrintPreviewWidget(impressora_.get(), this);
+    previa_ = new QScrollArea(this);
     previa_->setObjectName(QStringLiteral("pnlPrevia"));
-    connect(previa_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* p) { relatorio_.documento->Desenhar(*p); });
-    connect(previa_, &QPrintPreviewWidget::previewChanged, this, &TfVisualizarRelatorio::atualizarPagina);
+    previa_->setAlignment(Qt::AlignCenter);
+    previa_->setBackgroundRole(QPalette::Dark);
+    folha_ = new FolhaPrevia(*relatorio_.documento, *impressora_, previa_);
+    previa_->setWidget(folha_);
+    previa_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     criarBarra();
     layout->addWidget(previa_, 1);
-    previa_->fitInView();
     resize(900, 700);
+    dimensionarFolha();
+    atualizarPagina();
+}
+
+bool TfVisualizarRelatorio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == previa_->viewport() && evento->type() == QEvent::Resize && ajustar_)
+        dimensionarFolha();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfVisualizarRelatorio::dimensionarFolha()
+{
+    const QSizeF papel = impressora_->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    if (papel.isEmpty())
+        return;
+    if (ajustar_) {
+        const QSize vista = previa_->viewport()->size() - QSize(16, 16);
+        zoom_ = std::max(0.2, std::min(vista.width() / papel.width(), vista.height() / papel.height()));
+    }
+    folha_->resize(qRound(papel.width() * zoom_), qRound(papel.height() * zoom_));
+    folha_->update();
 }
 
 TfVisualizarRelatorio::~TfVisualizarRelatorio() = default;
@@ -106,10 +163,17 @@ void TfVisualizarRelatorio::criarBarra()
          [this] { IrParaPagina(PaginaAtual() + 1); });
     acao(QStringLiteral("actUltima"), QStringLiteral("Última"), QStringLiteral("go-last"), [this] { IrParaPagina(TotalPaginas()); });
     barra->addSeparator();
-    acao(QStringLiteral("actAmpliar"), QStringLiteral("Ampliar"), QStringLiteral("zoom-in"), [this] { previa_->zoomIn(); });
-    acao(QStringLiteral("actReduzir"), QStringLiteral("Reduzir"), QStringLiteral("zoom-out"), [this] { previa_->zoomOut(); });
-    acao(QStringLiteral("actPaginaInteira"), QStringLiteral("Página inteira"), QStringLiteral("zoom-fit-best"),
-         [this] { previa_->fitInView(); });
+    auto ampliar = [this](double fator) {
+        ajustar_ = false;
+        zoom_ = std::clamp(zoom_ * fator, 0.2, 20.0);
+        dimensionarFolha();
+    };
+    acao(QStringLiteral("actAmpliar"), QStringLiteral("Ampliar"), QStringLiteral("zoom-in"), [ampliar] { ampliar(1.25); });
+    acao(QStringLiteral("actReduzir"), QStringLiteral("Reduzir"), QStringLiteral("zoom-out"), [ampliar] { ampliar(0.8); });
+    acao(QStringLiteral("actPaginaInteira"), QStringLiteral("Página inteira"), QStringLiteral("zoom-fit-best"), [this] {
+        ajustar_ = true;
+        dimensionarFolha();
+    });
     acao(QStringLiteral("actConfigurarPagina"), QStringLiteral("Configurar página"), QStringLiteral("document-properties"),
          [this] { configurarPagina(); });
     barra->addSeparator();
@@ -132,12 +196,14 @@ void TfVisualizarRelatorio::criarBarra()
     layout()->addWidget(barra);
 }
 
-int TfVisualizarRelatorio::PaginaAtual() const { return previa_->currentPage(); }
-int TfVisualizarRelatorio::TotalPaginas() const { return previa_->pageCount(); }
+int TfVisualizarRelatorio::PaginaAtual() const { return folha_->pagina; }
+int TfVisualizarRelatorio::TotalPaginas() const { return relatorio_.documento->Paginas(*impressora_); }
 
 void TfVisualizarRelatorio::IrParaPagina(int pagina)
 {
-    previa_->setCurrentPage(std::clamp(pagina, 1, std::max(1, TotalPaginas())));
+    folha_->pagina = std::clamp(pagina, 1, std::max(1, TotalPaginas()));
+    previa_->verticalScrollBar()->setValue(0);
+    folha_->update();
     atualizarPagina();
 }
 
@@ -204,6 +270,8 @@ void TfVisualizarRelatorio::imprimir()
 void TfVisualizarRelatorio::configurarPagina()
 {
     QPageSetupDialog dialogo(impressora_.get(), this);
-    if (dialogo.exec() == QDialog::Accepted)
-        previa_->updatePreview();
+    if (dialogo.exec() == QDialog::Accepted) {
+        dimensionarFolha();
+        IrParaPagina(PaginaAtual());
+    }
 }

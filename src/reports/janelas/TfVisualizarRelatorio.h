@@ -1,5 +1,5 @@
 #pragma once
-// The report preview: pages through the laid-out report, zooms, finds a text, changes the page set-up, prints,
+// The report preview: pages through the laid-out report (drawing only the page shown), zooms, finds a text, changes the page set-up, prints,
 // and exports to PDF, HTML, spreadsheet and RTF (proposing the Work folder). The report cannot be edited here.
 
 #include "ServicoRelatorios.h"
@@ -10,8 +10,9 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPrintPreviewWidget;
 class QPrinter;
+class QScrollArea;
+class FolhaPrevia;
 
 class TfVisualizarRelatorio : public QDialog {
     Q_OBJECT
@@ -32,8 +33,13 @@ public:
     QString ArquivoProposto(Formato formato) const;
     QPrinter* Impressora() const { return impressora_.get(); }
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void criarBarra();
+    /// Sizes the sheet for the zoom (fitting the whole page in the view when `ajustar_`).
+    void dimensionarFolha();
     void atualizarPagina();
     void exportarComDialogo(Formato formato);
     void imprimir();
@@ -41,7 +47,10 @@ private:
 
     RelatorioPreparado relatorio_;
     std::unique_ptr<QPrinter> impressora_;
-    QPrintPreviewWidget* previa_ = nullptr;
+    QScrollArea* previa_ = nullptr;
+    FolhaPrevia* folha_ = nullptr; ///< the page shown, drawn when it is painted
+    double zoom_ = 1;              ///< screen pixels per millimetre of paper
+    bool ajustar_ = true;
     QLabel* lblPagina_ = nullptr;
     QLineEdit* edtLocalizar_ = nullptr;
 };
