@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <limits>
+
 #include <xlsxwriter.h>
 
 namespace CoresPlanilha {
@@ -212,6 +214,38 @@ QString mensagemErro(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
 } // namespace
 
+/// A workbook being written: libxlsxwriter's, into a temporary file beside the target that is renamed over it
+/// when finished. Dropped unfinished, it leaves nothing behind.
+struct TbsExcel::Gravacao {
+    QString temporario;
+    lxw_workbook* livro = nullptr;
+    lxw_worksheet* folha = nullptr;
+    QHash<QString, lxw_format*> formatos; ///< one per distinct style
+    lxw_error falha = LXW_NO_ERROR;       ///< the first failure
+
+    void registrar(lxw_error e)
+    {
+        if (falha == LXW_NO_ERROR && e != LXW_NO_ERROR)
+            falha = e;
+    }
+    ~Gravacao()
+    {
+        if (livro) {
+            // Not closed: freeing alone would leave the sheets' row files open.
+            lxw_worksheet* f = nullptr;
+            LXW_FOREACH_WORKSHEET(f, livro)
+            {
+                if (f->optimize_tmpfile)
+                    fclose(f->optimize_tmpfile);
+                f->optimize_tmpfile = nullptr;
+            }
+            lxw_workbook_free(livro);
+        }
+        if (!temporario.isEmpty())
+            QFile::remove(temporario);
+    }
+};
+
 TbsExcel::TbsExcel() = default;
 
 TbsExcel::~TbsExcel() { FecharPlanilha(); }
@@ -245,6 +279,35 @@ bool TbsExcel::AbrirPlanilha(const QString& nome, bool criarPasta)
     return true;
 }
 
+bool TbsExcel::AbrirPlanilhaContinua(const QString& nome)
+{
+    FecharPlanilha();
+    erro_.clear();
+    if (nome.trimmed().isEmpty()) {
+        erro_ = QStringLiteral("Nome do arquivo não informado!");
+        return false;
+    }
+    const QString arquivo = NomeArquivoPlanilha(nome);
+    continua_ = iniciar(arquivo, true);
+    if (!continua_)
+        return false;
+    aberta_ = true;
+    arquivo_ = arquivo;
+    return true;
+}
+
+void TbsExcel::ConcluirLinhas(int linha)
+{
+    if (!aberta_ || !continua_ || linha <= linhaLivre_)
+        return;
+    auto it = celulas_.begin();
+    while (it != celulas_.end() && it.key().first < linha) {
+        escreverCelula(*continua_, it.key().first, it.key().second, it.value());
+        it = celulas_.erase(it);
+    }
+    linhaLivre_ = linha;
+}
+
 bool TbsExcel::SalvarPlanilha(const QString& nome)
 {
     if (!aberta_)
@@ -253,6 +316,16 @@ bool TbsExcel::SalvarPlanilha(const QString& nome)
     if (arquivo.isEmpty()) {
         erro_ = QStringLiteral("Nome do arquivo não informado!");
         return false;
+    }
+    if (continua_) {
+        if (arquivo != arquivo_) {
+            erro_ = QStringLiteral("A planilha está sendo gravada em %1 e só pode ser salva com esse nome.").arg(arquivo_);
+            return false;
+        }
+        ConcluirLinhas(std::numeric_limits<int>::max());
+        const bool ok = concluir(*continua_, arquivo);
+        FecharPlanilha();
+        return ok;
     }
     if (!gravar(arquivo))
         return false;
@@ -263,87 +336,106 @@ bool TbsExcel::SalvarPlanilha(const QString& nome)
 void TbsExcel::FecharPlanilha()
 {
     aberta_ = false;
+    continua_.reset();
+    linhaLivre_ = 1;
     celulas_.clear();
     larguras_.clear();
     selecao_ = {};
 }
 
-bool TbsExcel::gravar(const QString& arquivo)
+std::unique_ptr<TbsExcel::Gravacao> TbsExcel::iniciar(const QString& arquivo, bool continua)
 {
-    // Written beside the target and renamed over it, so a failure leaves no half-written workbook.
     const QFileInfo destino(arquivo);
     QTemporaryFile temporario(destino.absolutePath() + QStringLiteral("/.medirix_XXXXXX.xlsx"));
     if (!temporario.open()) {
         erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
-        return false;
+        return nullptr;
     }
-    const QString caminho = temporario.fileName();
+    auto g = std::make_unique<Gravacao>();
+    temporario.setAutoRemove(false);
+    g->temporario = temporario.fileName();
     temporario.close();
 
-    lxw_workbook* livro = workbook_new(QFile::encodeName(caminho).constData());
-    if (!livro) {
+    // Written row after row, libxlsxwriter keeps one row in memory and the rest in its own temporary file.
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = continua ? LXW_TRUE : LXW_FALSE;
+    g->livro = workbook_new_opt(QFile::encodeName(g->temporario).constData(), &opcoes);
+    if (!g->livro) {
         erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
-        return false;
+        return nullptr;
     }
-    lxw_worksheet* folha = nullptr;
     for (int i = 0; i < qMax(1, InitialSheets); ++i) {
-        lxw_worksheet* f = workbook_add_worksheet(livro, nullptr);
-        if (!folha)
-            folha = f;
+        lxw_worksheet* f = workbook_add_worksheet(g->livro, nullptr);
+        if (!g->folha)
+            g->folha = f;
     }
-    lxw_error falha = LXW_NO_ERROR;
-    const auto registrar = [&falha](lxw_error e) {
-        if (falha == LXW_NO_ERROR && e != LXW_NO_ERROR)
-            falha = e;
-    };
+    if (!g->folha) {
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
+        return nullptr;
+    }
+    return g;
+}
+
+void TbsExcel::escreverCelula(Gravacao& g, int linhaCelula, int colunaCelula, const Celula& c)
+{
+    const auto linha = lxw_row_t(linhaCelula - 1);
+    const auto coluna = lxw_col_t(colunaCelula - 1);
+    lxw_format*& formato = g.formatos[chaveEstilo(c.estilo)];
+    if (!formato)
+        formato = criarFormato(g.livro, c.estilo);
+    lxw_worksheet* folha = g.folha;
+    if (!c.formula.isEmpty()) {
+        g.registrar(worksheet_write_formula_num(folha, linha, coluna, c.formula.toUtf8().constData(), formato,
+                                                c.valor.toDouble()));
+    } else if (!c.valor.isValid() || c.valor.isNull()) {
+        g.registrar(worksheet_write_blank(folha, linha, coluna, formato));
+    } else if (c.valor.typeId() == QMetaType::Bool) {
+        g.registrar(worksheet_write_boolean(folha, linha, coluna, c.valor.toBool(), formato));
+    } else if (numerico(c.valor)) {
+        g.registrar(worksheet_write_number(folha, linha, coluna, c.valor.toDouble(), formato));
+    } else {
+        const QString texto = c.valor.toString();
+        if (texto.isEmpty())
+            g.registrar(worksheet_write_blank(folha, linha, coluna, formato));
+        else
+            g.registrar(worksheet_write_string(folha, linha, coluna, texto.toUtf8().constData(), formato));
+    }
+}
+
+bool TbsExcel::concluir(Gravacao& g, const QString& arquivo)
+{
     for (auto it = larguras_.cbegin(); it != larguras_.cend(); ++it)
-        registrar(worksheet_set_column(folha, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr));
-    QHash<QString, lxw_format*> formatos;
-    for (auto it = celulas_.cbegin(); it != celulas_.cend(); ++it) {
-        const auto linha = lxw_row_t(it.key().first - 1);
-        const auto coluna = lxw_col_t(it.key().second - 1);
-        const Celula& c = it.value();
-        const QString chave = chaveEstilo(c.estilo);
-        lxw_format*& formato = formatos[chave];
-        if (!formato)
-            formato = criarFormato(livro, c.estilo);
-        if (!c.formula.isEmpty()) {
-            registrar(worksheet_write_formula_num(folha, linha, coluna, c.formula.toUtf8().constData(), formato,
-                                                  c.valor.toDouble()));
-        } else if (!c.valor.isValid() || c.valor.isNull()) {
-            registrar(worksheet_write_blank(folha, linha, coluna, formato));
-        } else if (c.valor.typeId() == QMetaType::Bool) {
-            registrar(worksheet_write_boolean(folha, linha, coluna, c.valor.toBool(), formato));
-        } else if (numerico(c.valor)) {
-            registrar(worksheet_write_number(folha, linha, coluna, c.valor.toDouble(), formato));
-        } else {
-            const QString texto = c.valor.toString();
-            if (texto.isEmpty())
-                registrar(worksheet_write_blank(folha, linha, coluna, formato));
-            else
-                registrar(worksheet_write_string(folha, linha, coluna, texto.toUtf8().constData(), formato));
-        }
-    }
+        g.registrar(worksheet_set_column(g.folha, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr));
     if (selecao_.valida())
-        worksheet_set_selection(folha, lxw_row_t(selecao_.linha1 - 1), lxw_col_t(selecao_.coluna1 - 1),
+        worksheet_set_selection(g.folha, lxw_row_t(selecao_.linha1 - 1), lxw_col_t(selecao_.coluna1 - 1),
                                 lxw_row_t(selecao_.linha2 - 1), lxw_col_t(selecao_.coluna2 - 1));
-    registrar(workbook_close(livro));
-    if (falha != LXW_NO_ERROR) {
-        QFile::remove(caminho);
-        erro_ = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, mensagemErro(falha));
+    g.registrar(workbook_close(g.livro)); // frees the workbook
+    g.livro = nullptr;
+    if (g.falha != LXW_NO_ERROR) {
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, mensagemErro(g.falha));
         return false;
     }
     if (QFile::exists(arquivo) && !QFile::remove(arquivo)) {
-        QFile::remove(caminho);
         erro_ = QStringLiteral("Não foi possível substituir o arquivo ") + arquivo;
         return false;
     }
-    if (!QFile::rename(caminho, arquivo)) {
-        QFile::remove(caminho);
+    if (!QFile::rename(g.temporario, arquivo)) {
         erro_ = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
         return false;
     }
+    g.temporario.clear(); // renamed: nothing left to remove
     return true;
+}
+
+bool TbsExcel::gravar(const QString& arquivo)
+{
+    // Written beside the target and renamed over it, so a failure leaves no half-written workbook.
+    const std::unique_ptr<Gravacao> g = iniciar(arquivo, false);
+    if (!g)
+        return false;
+    for (auto it = celulas_.cbegin(); it != celulas_.cend(); ++it)
+        escreverCelula(*g, it.key().first, it.key().second, it.value());
+    return concluir(*g, arquivo);
 }
 
 TbsExcel::Celula& TbsExcel::celula(int linha, int coluna) { return celulas_[qMakePair(linha, coluna)]; }
@@ -359,7 +451,7 @@ void TbsExcel::EscreverCelula(int linha, int coluna, TCellLineStyle estiloLinha,
                               double tamanhoFonte, const QString& fonte, TCellAlignment alinhamento,
                               const QString& formato, const QVariant& valor)
 {
-    if (!aberta_ || linha < 1 || coluna < 1)
+    if (!livre(linha, coluna))
         return;
     Estilo& e = celula(linha, coluna).estilo;
     e.formato = formato;
@@ -379,7 +471,7 @@ void TbsExcel::EscreverCelula(int linha, int coluna, TCellLineStyle estiloLinha,
 
 void TbsExcel::EscreverValor(int linha, int coluna, const QVariant& valor)
 {
-    if (!aberta_ || linha < 1 || coluna < 1)
+    if (!livre(linha, coluna))
         return;
     QVariant v = valor;
     bool cancelar = false;
@@ -408,7 +500,7 @@ void TbsExcel::EscreverValorColuna(const QString& letras, int linha, const QVari
 
 void TbsExcel::EscreverFormula(int linha, int coluna, const QString& formula, const QVariant& resultado)
 {
-    if (!aberta_ || linha < 1 || coluna < 1)
+    if (!livre(linha, coluna))
         return;
     QString f = formula;
     bool cancelar = false;
@@ -461,7 +553,7 @@ void TbsExcel::paraCada(const Faixa& f, const std::function<void(Celula&)>& acao
 {
     if (!aberta_ || !f.valida())
         return;
-    for (int l = f.linha1; l <= f.linha2; ++l)
+    for (int l = std::max(f.linha1, linhaLivre_); l <= f.linha2; ++l)
         for (int c = f.coluna1; c <= f.coluna2; ++c)
             acao(celula(l, c));
 }
@@ -473,7 +565,7 @@ void TbsExcel::BordaFaixa(TCellBorderItem item, TCellBorder peso, const QString&
     if (!aberta_ || !f.valida())
         return;
     const Borda b{estilo, peso, corRgb};
-    for (int l = f.linha1; l <= f.linha2; ++l)
+    for (int l = std::max(f.linha1, linhaLivre_); l <= f.linha2; ++l)
         for (int c = f.coluna1; c <= f.coluna2; ++c) {
             // Only the cells that get an edge are touched.
             const bool toca = (item != TCellBorderItem::cbiEdgeTop || l == f.linha1)

@@ -1,13 +1,16 @@
 #pragma once
 // Spreadsheet writer: cells with their formatting are kept in memory and the
 // workbook (Office Open XML, ".xlsx") is written by libxlsxwriter when it is
-// saved. Cells and ranges are addressed from 1 ("A1", row 1 column 1).
+// saved. A workbook opened with AbrirPlanilhaContinua is written as it is
+// filled instead: the rows given up with ConcluirLinhas leave memory at once.
+// Cells and ranges are addressed from 1 ("A1", row 1 column 1).
 
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 enum class TCellStyle {
     csAutomatic, csChecker, csCrissCross, csDown, csGray16, csGray25, csGray50, csGray75, csGray8, csGrid,
@@ -99,8 +102,18 @@ public:
     /// fails unless `criarPasta`, which creates it (failure: "Não foi possível criar o diretório " + folder);
     /// the workbook is saved at once under the name, replacing a file of that name.
     bool AbrirPlanilha(const QString& nome = QString(), bool criarPasta = false);
+    /// Starts a workbook that is written while it is filled, for long lists written row after row: rows
+    /// given up with ConcluirLinhas are written to a temporary file beside the name (see NomeArquivoPlanilha)
+    /// and dropped from memory; SalvarPlanilha finishes it under that name. The file of that name is only
+    /// replaced then; a workbook closed or failed before leaves it unchanged.
+    bool AbrirPlanilhaContinua(const QString& nome);
+    /// In a workbook opened with AbrirPlanilhaContinua: the rows before `linha` are final. They are written
+    /// out and no longer kept (CelulaEm and LerValor no longer find them) and later changes to them are
+    /// ignored. Column widths may still be set until the workbook is saved. Does nothing in other workbooks.
+    void ConcluirLinhas(int linha);
     /// Writes the workbook under the name (".xlsx" rules of NomeArquivoPlanilha), or under the opening name
     /// when blank. False with UltimoErro() when it cannot be written; the file of that name is then unchanged.
+    /// A workbook opened with AbrirPlanilhaContinua is finished under its opening name only, and closed.
     bool SalvarPlanilha(const QString& nome = QString());
     /// Drops the workbook; later operations do nothing until the next opening.
     void FecharPlanilha();
@@ -136,6 +149,7 @@ public:
     const Celula* CelulaEm(int linha, int coluna) const;
 
 private:
+    struct Gravacao;
     struct Faixa {
         int linha1 = 0, coluna1 = 0, linha2 = 0, coluna2 = 0;
         bool valida() const { return linha1 > 0 && coluna1 > 0; }
@@ -143,7 +157,12 @@ private:
     static Faixa faixa(const QString& inicio, const QString& fim);
     Celula& celula(int linha, int coluna);
     void paraCada(const Faixa& f, const std::function<void(Celula&)>& acao);
+    /// The cell may be changed: the workbook is open and its row is not written out yet.
+    bool livre(int linha, int coluna) const { return aberta_ && linha >= linhaLivre_ && coluna >= 1; }
     bool gravar(const QString& arquivo);
+    std::unique_ptr<Gravacao> iniciar(const QString& arquivo, bool continua);
+    static void escreverCelula(Gravacao& g, int linha, int coluna, const Celula& c);
+    bool concluir(Gravacao& g, const QString& arquivo);
 
     bool aberta_ = false;
     QString arquivo_;
@@ -151,4 +170,6 @@ private:
     QMap<QPair<int, int>, Celula> celulas_;
     QMap<int, double> larguras_;
     Faixa selecao_;
+    std::unique_ptr<Gravacao> continua_; ///< the workbook being written, when opened to be written as filled
+    int linhaLivre_ = 1;                 ///< rows before it are written out
 };

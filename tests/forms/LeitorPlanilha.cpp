@@ -168,6 +168,8 @@ bool PlanilhaLida::abrir(const QString& arquivo, QString& erro)
                 atual.estilo = a.value(QLatin1String("s")).toInt();
             } else if (x.name() == QLatin1String("f")) {
                 atual.formula = x.readElementText();
+            } else if (x.name() == QLatin1String("t")) { // text kept in the cell: <is><t> or runs <is><r><t>
+                atual.texto += x.readElementText();
             } else if (x.name() == QLatin1String("v")) {
                 const QString v = x.readElementText();
                 atual.texto = atual.tipo == QLatin1String("s") ? compartilhados.value(v.toInt()) : v;

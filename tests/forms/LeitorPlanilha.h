@@ -16,9 +16,9 @@ struct EstiloLido {
 };
 
 struct CelulaLida {
-    QString texto;   ///< the shown value (shared strings resolved)
+    QString texto;   ///< the shown value (shared strings resolved, text kept in the cell read)
     QString formula; ///< without "="
-    QString tipo;    ///< "s", "n" (number), "b", "str"
+    QString tipo;    ///< "s" (shared text), "inlineStr" (text kept in the cell), "n" (number), "b", "str"
     int estilo = 0;
 };
 

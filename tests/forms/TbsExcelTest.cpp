@@ -179,6 +179,100 @@ TEST_F(PlanilhaEmDisco, FormatacaoDeCelulaEDeFaixa)
     EXPECT_EQ(p.largura(1), 0);
 }
 
+// Written as it is filled: concluded rows leave memory and can no longer change, widths still can, and the
+// file of that name is only replaced when the workbook is finished.
+TEST_F(PlanilhaEmDisco, PlanilhaContinuaGravaLinhasConcluidasESubstituiAoSalvar)
+{
+    TbsExcel antiga;
+    ASSERT_TRUE(antiga.AbrirPlanilha());
+    antiga.EscreverValor(1, 1, QStringLiteral("antiga"));
+    ASSERT_TRUE(antiga.SalvarPlanilha(caminho("lista")));
+
+    TbsExcel x;
+    ASSERT_TRUE(x.AbrirPlanilhaContinua(caminho("lista")));
+    EXPECT_EQ(x.NomeArquivo(), caminho("lista.xlsx"));
+    TbsExcel::Estilo negrito;
+    negrito.negrito = true;
+    negrito.formato = QStringLiteral("#,##0.00");
+    x.EscreverValor(1, 2, QStringLiteral("Título\nsegunda linha"));
+    x.EscreverValor(1, 1, QStringLiteral("=não é fórmula"));
+    x.EscreverValor(2, 2, 1234.5, negrito);
+    x.ConcluirLinhas(3);
+    EXPECT_EQ(x.CelulaEm(1, 1), nullptr) << "concluded rows are no longer kept";
+    EXPECT_EQ(x.CelulaEm(2, 2), nullptr);
+    x.EscreverValor(2, 1, QStringLiteral("tarde")); // a concluded row does not change
+    x.CorFaixa(3, QStringLiteral("A2"), QStringLiteral("A3"));
+    x.EscreverFormula(4, 1, QStringLiteral("=SUM(B2:B2)"), 1234.5);
+    x.ConcluirLinhas(2); // going back changes nothing
+    ASSERT_NE(x.CelulaEm(3, 1), nullptr);
+    EXPECT_EQ(x.CelulaEm(2, 1), nullptr);
+    for (int l = 5; l <= 1004; ++l) {
+        x.EscreverValor(l, 1, l);
+        x.ConcluirLinhas(l + 1);
+    }
+    x.LarguraColuna(30, QStringLiteral("B1"), QStringLiteral("B1"));
+    EXPECT_EQ(s(ler(caminho("lista.xlsx")).texto("A1")), "antiga") << "replaced only when finished";
+    EXPECT_FALSE(x.SalvarPlanilha(caminho("outra")));
+    EXPECT_FALSE(QFile::exists(caminho("outra.xlsx")));
+    ASSERT_TRUE(x.SalvarPlanilha()) << s(x.UltimoErro());
+    EXPECT_FALSE(x.Aberta());
+
+    PlanilhaLida p = ler(caminho("lista.xlsx"));
+    EXPECT_EQ(s(p.celula("B1").tipo), "inlineStr");
+    EXPECT_EQ(s(p.texto("B1")), "Título\nsegunda linha");
+    EXPECT_EQ(s(p.texto("A1")), "=não é fórmula");
+    EXPECT_TRUE(p.celula("A1").formula.isEmpty());
+    EXPECT_EQ(s(p.celula("B2").tipo), "n");
+    EXPECT_EQ(p.texto("B2").toDouble(), 1234.5);
+    EXPECT_TRUE(p.estilo(QStringLiteral("B2")).negrito);
+    EXPECT_EQ(s(p.estilo(QStringLiteral("B2")).formato), "#,##0.00");
+    EXPECT_FALSE(p.existe("A2"));
+    EXPECT_EQ(s(p.estilo(QStringLiteral("A3")).corFundo), "FFFF0000");
+    EXPECT_EQ(s(p.celula("A4").formula), "SUM(B2:B2)");
+    EXPECT_EQ(p.ultimaLinha(), 1004);
+    EXPECT_EQ(s(p.texto("A1004")), "1004");
+    EXPECT_GE(p.largura(2), 30);
+    EXPECT_LT(p.largura(2), 31);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left behind";
+}
+
+TEST_F(PlanilhaEmDisco, PlanilhaContinuaFechadaOuSemPastaNaoDeixaArquivo)
+{
+    TbsExcel x;
+    EXPECT_FALSE(x.AbrirPlanilhaContinua(caminho("nao/existe/lista")));
+    EXPECT_FALSE(x.Aberta());
+    EXPECT_FALSE(x.UltimoErro().isEmpty());
+    EXPECT_FALSE(x.AbrirPlanilhaContinua(QStringLiteral("  ")));
+
+    for (bool destruir : {false, true}) {
+        SCOPED_TRACE(destruir);
+        {
+            TbsExcel y;
+            ASSERT_TRUE(y.AbrirPlanilhaContinua(caminho("lista")));
+            for (int l = 1; l <= 100; ++l)
+                y.EscreverValor(l, 1, QStringLiteral("linha %1").arg(l));
+            y.ConcluirLinhas(50);
+            if (!destruir) {
+                y.FecharPlanilha();
+                EXPECT_FALSE(y.SalvarPlanilha());
+            }
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    // In a workbook kept in memory, concluding rows changes nothing.
+    TbsExcel z;
+    ASSERT_TRUE(z.AbrirPlanilha());
+    z.EscreverValor(1, 1, QStringLiteral("fica"));
+    z.ConcluirLinhas(5);
+    ASSERT_NE(z.CelulaEm(1, 1), nullptr);
+    z.EscreverValor(2, 1, QStringLiteral("também"));
+    ASSERT_TRUE(z.SalvarPlanilha(caminho("memoria")));
+    PlanilhaLida p = ler(caminho("memoria.xlsx"));
+    EXPECT_EQ(s(p.celula("A1").tipo), "s");
+    EXPECT_EQ(p.linha(1, "A") + p.linha(2, "A"), QStringList({"fica", "também"}));
+}
+
 DefinicaoPlanilha listaComPontos()
 {
     DefinicaoPlanilha d;
