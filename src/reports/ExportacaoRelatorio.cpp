@@ -90,10 +90,13 @@ public:
             ++linha_; // a blank row after each table
     }
 
+    /// The row the next paragraph or table row goes to: the rows before it are complete.
+    int proximaLinha() const { return linha_; }
+
     void larguras()
     {
         for (auto it = larguras_.cbegin(); it != larguras_.cend(); ++it) {
-            const QString col = LetrasColuna(it.key());
+            const QString col = LetrasColuna(it.key()) + QLatin1Char('1'); // a cell of the column
             x_.LarguraColuna(std::clamp(it.value() + 2.0, 8.0, 60.0), col, col);
         }
     }
@@ -271,18 +274,24 @@ bool ExportarRtf(const DocumentoRelatorio& documento, const QString& arquivo, QS
 
 bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
 {
+    // Written part by part: the rows of a part go to the workbook before the next part is laid out; the
+    // column widths, known only at the end, are set when it is finished.
     TbsExcel x;
-    x.AbrirPlanilha();
+    if (!x.AbrirPlanilhaContinua(arquivo)) {
+        erro = x.UltimoErro();
+        return false;
+    }
     Planilha p(x);
-    auto escrever = [&p](const DocumentoRelatorio::ParteCorpo& parte) {
+    auto escrever = [&p, &x](const DocumentoRelatorio::ParteCorpo& parte) {
         percorrerParte(
             parte, [&p](const QTextBlock& b) { p.paragrafo(b); },
             [&p](QTextTable* t, bool semTitulos, bool continua) { p.tabela(t, semTitulos, continua); });
+        x.ConcluirLinhas(p.proximaLinha());
     };
     escrever({*documento.Cabecalho(), false, false});
     documento.PercorrerCorpo(escrever);
     p.larguras();
-    if (!x.SalvarPlanilha(arquivo)) {
+    if (!x.SalvarPlanilha()) {
         erro = x.UltimoErro();
         return false;
     }

@@ -257,6 +257,34 @@ TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
     EXPECT_TRUE(lido.toPlainText().contains("Linha 12500"));
 }
 
+// The workbook is written part by part; the widths of its columns still come from all the rows, the longest
+// in the last part here.
+TEST_P(Relatorios, PlanilhaEmPartesLarguraPelaLinhaMaisLonga)
+{
+    constexpr int Linhas = 1200;
+    funcoesEmSerie("L", Linhas);
+    const QString longa = QStringLiteral("Linha 11200 de clientes e contratos do período");
+    dm().ExecutarComando("UPDATE FUN_TD_D SET DESCRICAO = ? WHERE CO_PROJETO = 'L' AND ID_FTD = ?", {longa, Linhas});
+    PedidoRelatorio p = pedido("APP", "L", Codigos::Desenvolvimento);
+    p.baseExportacao = QStringLiteral("partes");
+    const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, p);
+    QStringList arquivos;
+    QString erro;
+    ASSERT_TRUE(ExportarRelatorio(r, SaidasRelatorio{false, false, true, false}, arquivos, erro)) << erro.toStdString();
+
+    PlanilhaLida planilha;
+    ASSERT_TRUE(planilha.abrir(QDir(pasta_.path()).filePath("partes.xlsx"), erro)) << erro.toStdString();
+    int ultima = 0;
+    for (int l = 1; l <= planilha.ultimaLinha(); ++l)
+        if (planilha.texto(QStringLiteral("B%1").arg(l)) == longa)
+            ultima = l;
+    ASSERT_GT(ultima, Linhas);
+    EXPECT_EQ(planilha.texto(QStringLiteral("B%1").arg(ultima - 1)), "Linha 11199");
+    EXPECT_GE(planilha.largura(2), longa.size() + 2.0);
+    EXPECT_LT(planilha.largura(2), longa.size() + 4.0);
+    EXPECT_EQ(QDir(pasta_.path()).entryList({".medirix_*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
 // Money of a million or more and words keep their line in narrow columns, in the PDF and on the printer the
 // preview draws on.
 TEST_P(Relatorios, ValoresEPalavrasNaoQuebramNasColunas)
