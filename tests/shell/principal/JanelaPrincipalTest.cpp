@@ -12,6 +12,9 @@
 #include "TfAplicativoRegistrar.h"
 #include "TfPadraoCadastro.h"
 #include "TfMain.h"
+#include "TfFormPadrao.h"
+#include "ServicoFuncoes.h"
+#include "RegrasContagem.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,6 +42,10 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QHeaderView>
+#include <QTest>
+#include <QTableView>
+#include <QGroupBox>
 
 namespace {
 using C = Comando;
@@ -566,6 +573,133 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
     }
     EXPECT_EQ(w.abas()->count(), int(std::size(casos)));
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+    w.FecharJanelasFilhas();
+}
+
+// ---- Sizes on a 1366x768 screen -----------------------------------------------
+
+// The columns of `grade` that do not lie whole inside its viewport.
+QStringList colunasCortadas(const QTableView* grade)
+{
+    QStringList cortadas;
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int i = 0; i < cabecalho->count(); ++i) {
+        if (cabecalho->isSectionHidden(i))
+            continue;
+        const int fim = cabecalho->sectionViewportPosition(i) + cabecalho->sectionSize(i);
+        if (cabecalho->sectionViewportPosition(i) < 0 || fim > grade->viewport()->width())
+            cortadas << grade->model()->headerData(i, Qt::Horizontal).toString();
+    }
+    return cortadas;
+}
+
+// The fields below `raiz` laid out lower than they need, and the labels that cover one another.
+QStringList camposEspremidos(QWidget* raiz)
+{
+    QStringList falhas;
+    for (QLineEdit* e : raiz->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(raiz) && !qobject_cast<QComboBox*>(e->parentWidget())
+            && e->height() < e->minimumSizeHint().height())
+            falhas << QStringLiteral("%1: %2 < %3").arg(e->accessibleName()).arg(e->height()).arg(e->minimumSizeHint().height());
+    const QList<QLabel*> rotulos = raiz->findChildren<QLabel*>();
+    for (int i = 0; i < rotulos.size(); ++i)
+        for (int k = i + 1; k < rotulos.size(); ++k) {
+            QLabel* a = rotulos.at(i);
+            QLabel* b = rotulos.at(k);
+            if (!a->isVisibleTo(raiz) || !b->isVisibleTo(raiz) || a->text().isEmpty() || b->text().isEmpty())
+                continue;
+            const QRect ra(a->mapTo(raiz, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(raiz, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                falhas << a->text() + QStringLiteral(" sobre ") + b->text();
+        }
+    return falhas;
+}
+
+class TamanhoJanelas : public JanelaPrincipal {
+protected:
+    void SetUp() override
+    {
+        JanelaPrincipal::SetUp();
+        projetoAtual("FIN", "DES01", "DESENVOLVIMENTO", "A");
+        for (const char* d : {"Contas a pagar a fornecedores do exterior", "Tabela de bancos"}) {
+            Funcao f = NovaFuncao(NaturezaFuncao::Dados, "DESENVOLVIMENTO", "FIN", "DES01", "ALI");
+            f.descricao = QString::fromUtf8(d);
+            f.contagem = 2;
+            f.itensDados = 25;
+            SalvarFuncao(dm(), "DESENVOLVIMENTO", f, true);
+        }
+    }
+    // The window the command opens in a main window of the screen's size, once it holds its opening size.
+    TfFormPadrao* abrir(TfMain& w, C comando)
+    {
+        w.Executar(comando);
+        auto* janela = qobject_cast<TfFormPadrao*>(w.areaFilhas()->activeSubWindow()->widget());
+        if (janela)
+            EXPECT_TRUE(QTest::qWaitFor([janela] { return janela->TamanhoInicialAplicado(); }, 10000));
+        QCoreApplication::processEvents();
+        return janela;
+    }
+};
+
+TEST_F(TamanhoJanelas, JanelasAbremMostrandoCamposEColunasEm1366x768)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    for (C c : {C::FuncoesDados, C::FuncoesTransacao, C::EstimarCusto, C::DetalharFases, C::DetalharCustos,
+                C::RegistrarProjeto, C::ContagemDetalhada}) {
+        TfFormPadrao* janela = abrir(w, c);
+        ASSERT_NE(janela, nullptr) << int(c);
+        const QString nome = janela->windowTitle();
+        EXPECT_LE(janela->JanelaFilha()->width(), w.areaFilhas()->viewport()->width()) << nome.toStdString();
+        for (QTableView* grade : janela->findChildren<QTableView*>())
+            if (grade->isVisible() && grade->model() && grade->model()->columnCount() > 0)
+                EXPECT_TRUE(colunasCortadas(grade).isEmpty())
+                    << nome.toStdString() << ": " << colunasCortadas(grade).join("|").toStdString();
+        EXPECT_TRUE(camposEspremidos(janela).isEmpty())
+            << nome.toStdString() << ":\n" << camposEspremidos(janela).join("\n").toStdString();
+    }
+    w.FecharJanelasFilhas();
+}
+
+TEST_F(TamanhoJanelas, DetalhesAbremComALista)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    for (C c : {C::DetalharFases, C::DetalharCustos}) {
+        TfFormPadrao* janela = abrir(w, c);
+        ASSERT_NE(janela, nullptr);
+        auto* lista = janela->findChild<QTableView*>("grdLista");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_TRUE(lista->isVisible()) << janela->windowTitle().toStdString();
+        for (const char* oculto : {"lblOperacao", "btnConfirmar", "btnRetornar"})
+            EXPECT_FALSE(janela->findChild<QWidget*>(oculto)->isVisible()) << janela->windowTitle().toStdString() << " " << oculto;
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                EXPECT_FALSE(e->geometry().translated(e->parentWidget()->mapTo(janela, QPoint(0, 0)))
+                                 .intersects(QRect(lista->mapTo(janela, QPoint(0, 0)), lista->size())))
+                    << janela->windowTitle().toStdString() << ": " << e->accessibleName().toStdString() << " over the list";
+    }
+    w.FecharJanelasFilhas();
+}
+
+TEST_F(TamanhoJanelas, PerfilSalvoPrevalece)
+{
+    PosicaoJanela p;
+    p.salva = true;
+    p.retangulo = QRect(10, 20, 640, 420);
+    ASSERT_TRUE(GravarPosicaoJanela(ArquivoPosicoes(), "fFuncaoTipoDadosDRegistrar", p));
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    TfFormPadrao* janela = abrir(w, C::FuncoesDados);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->JanelaFilha()->geometry(), p.retangulo);
     w.FecharJanelasFilhas();
 }
 
