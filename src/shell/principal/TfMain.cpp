@@ -1,5 +1,6 @@
 #include "TfMain.h"
 
+#include "Acessibilidade.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
@@ -117,6 +118,7 @@ protected:
 
 TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 {
+    InstalarAcessibilidade();
     setObjectName(QStringLiteral("fMain"));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiFilhas"));

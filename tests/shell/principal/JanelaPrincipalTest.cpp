@@ -43,6 +43,9 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
 #include <QTest>
 #include <QTableView>
 #include <QGroupBox>
@@ -513,7 +516,8 @@ QStringList controlesSemNome(QWidget* raiz)
         if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->count() == 0)
             continue;
         // A combo's own edit box and the views inside other controls are named through their owner.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
         if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
@@ -546,6 +550,103 @@ TEST_F(JanelaPrincipal, TodoControleTemNomeAcessivel)
         }
     }
     w.FecharJanelasFilhas();
+}
+
+// What a window shows assistive technology: every enabled control named on each of its pages, and a window of its
+// own announced as a dialog, a child as a window of the main one.
+QStringList faltasAcessiveis(QWidget* janela)
+{
+    QStringList faltas;
+    QAccessibleInterface* moldura = QAccessible::queryAccessibleInterface(janela->isWindow() ? janela : janela->parentWidget());
+    const QAccessible::Role papel = janela->isWindow() ? QAccessible::Dialog : QAccessible::Window;
+    if (!moldura || moldura->role() != papel)
+        faltas << QStringLiteral("papel %1").arg(moldura ? int(moldura->role()) : -1);
+    faltas << controlesSemNome(janela);
+    for (QTabWidget* paginas : janela->findChildren<QTabWidget*>()) {
+        const int atual = paginas->currentIndex();
+        for (int i = 0; i < paginas->count(); ++i) {
+            paginas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const QString& f : controlesSemNome(janela))
+                if (!faltas.contains(f))
+                    faltas << f;
+        }
+        paginas->setCurrentIndex(atual);
+    }
+    return faltas;
+}
+
+TEST_F(JanelaPrincipal, TodaJanelaDosComandosNomeiaSeusControles)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    // A function of each kind and the report templates, so that the reports open their preview.
+    for (const char* tipo : {"ALI", "EE"}) {
+        NaturezaFuncao natureza = NaturezaFuncao::Dados;
+        NaturezaDoTipo(QString::fromLatin1(tipo), natureza);
+        Funcao f = NovaFuncao(natureza, "DESENVOLVIMENTO", "APP", "P1", QString::fromLatin1(tipo));
+        f.descricao = QStringLiteral("Função");
+        f.contagem = 1;
+        f.itensDados = 3;
+        SalvarFuncao(dm(), "DESENVOLVIMENTO", f, true);
+    }
+    uGlobal.PastaRelatorios = QStringLiteral(MEDIRIX_MODELOS "/");
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    // Commands that open no window of the program: bars, file dialogs of the toolkit, the desktop's programs.
+    const QSet<C> semJanela{C::Sair, C::VerBarraPrincipal, C::VerBarraAuxiliar, C::VerBarraLateral, C::VerBarraMensagens,
+                            C::FiltroPdf, C::FiltroHtml, C::FiltroXls, C::FiltroDoc, C::FiltroTxt, C::FiltroTodos,
+                            C::DesativarSeguranca, C::ManualHlp, C::ManualRtf, C::ManualHtml, C::SiteAutor,
+                            C::ConfiguracoesRegionais, C::DataHora, C::PropriedadesVideo, C::ArranjoCascata,
+                            C::ArranjoHorizontal, C::ArranjoVertical};
+    QStringList faltas;
+    QSet<QString> vistas;
+    // Windows of their own are read as they come up (a modal one runs its own loop) and then closed.
+    auto lerJanelasProprias = [&] {
+        for (QWidget* topo : QApplication::topLevelWidgets()) {
+            if (topo == &w || !topo->isVisible() || qobject_cast<QMessageBox*>(topo) || qobject_cast<QMenu*>(topo)
+                || topo->windowFlags().testFlag(Qt::Popup) || topo->windowType() == Qt::ToolTip)
+                continue;
+            const QString titulo = topo->windowTitle();
+            if (!vistas.contains(titulo)) {
+                vistas.insert(titulo);
+                for (const QString& f : faltasAcessiveis(topo))
+                    faltas << titulo + QStringLiteral(": ") + f;
+            }
+            topo->close();
+        }
+    };
+    QTimer leitor;
+    QObject::connect(&leitor, &QTimer::timeout, lerJanelasProprias);
+    leitor.start(50);
+    int lidas = 0;
+    for (const DefinicaoComando& d : ComandosMenu()) {
+        if (semJanela.contains(d.comando) || !w.acao(d.comando)->isEnabled())
+            continue;
+        w.Executar(d.comando);
+        QCoreApplication::processEvents();
+        lerJanelasProprias();
+        if (QMdiSubWindow* sub = w.areaFilhas()->activeSubWindow(); sub && sub->isVisible()) {
+            QWidget* janela = sub->widget();
+            if (!vistas.contains(janela->windowTitle())) {
+                vistas.insert(janela->windowTitle());
+                for (const QString& f : faltasAcessiveis(janela))
+                    faltas << janela->windowTitle() + QStringLiteral(": ") + f;
+            }
+        }
+        w.FecharJanelasFilhas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++lidas;
+    }
+    leitor.stop();
+    for (const char* titulo : {"Selecionar Projeto", "Indexar Tabelas", "Sobre o Medirix", "Atualizar Versão",
+                               "Registrar Itens de Influência", "Estimar Custo de Projetos", "Detalhar Custos",
+                               "Reparar Tabelas", "Visualizar"})
+        EXPECT_TRUE(std::any_of(vistas.cbegin(), vistas.cend(), [titulo](const QString& v) { return v.contains(QString::fromUtf8(titulo)); }))
+            << titulo << " was not read; read: " << QStringList(vistas.values()).join("|").toStdString();
+    EXPECT_GT(lidas, 40);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
 }
 
 TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
