@@ -649,6 +649,42 @@ TEST_F(JanelaPrincipal, TodaJanelaDosComandosNomeiaSeusControles)
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
 }
 
+TEST_F(JanelaPrincipal, CicloDeVidaFechaSoAsJanelasDoProjeto)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    TfMain w;
+    w.show();
+    QList<C> executados;
+    w.DefinirJanelaCicloVida([&](C c) { executados << c; });
+    auto janela = [](const char* titulo) {
+        return [titulo] {
+            auto* j = new QWidget;
+            j->setWindowTitle(QString::fromUtf8(titulo));
+            return j;
+        };
+    };
+    w.DefinirFabrica(TfMain::ChaveJanela(C::FuncoesDados, 'D'), janela("Funções"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), janela("Estimar"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarProjeto), janela("Projetos"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarAplicacao), janela("Aplicações"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarRecurso), janela("Recursos"));
+    for (C c : {C::Suspender, C::Reativar, C::Finalizar}) {
+        for (C abrir : {C::FuncoesDados, C::EstimarCusto, C::RegistrarProjeto, C::RegistrarAplicacao, C::RegistrarRecurso})
+            w.Executar(abrir);
+        uGlobal.SituacaoAtual = c == C::Reativar ? QStringLiteral("S") : QStringLiteral("A");
+        w.Executar(c);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList abertas;
+        for (QMdiSubWindow* sub : w.areaFilhas()->subWindowList())
+            if (sub->isVisible())
+                abertas << sub->widget()->windowTitle();
+        abertas.sort();
+        EXPECT_EQ(abertas, (QStringList{"Aplicações", "Recursos"})) << int(c);
+    }
+    EXPECT_EQ(executados, (QList<C>{C::Suspender, C::Reativar, C::Finalizar}));
+    w.FecharJanelasFilhas();
+}
+
 TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
 {
     projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
