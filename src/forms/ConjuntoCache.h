@@ -30,7 +30,8 @@ struct ColunaConjunto {
 /// The refusal of an apply whose row another user changed or deleted since it was read.
 extern const QString MensagemRegistroAlterado;
 
-/// Display text of a value: dates "dd/MM/yyyy", numbers with the decimal comma and the column's format.
+/// Display text of a value: dates "dd/MM/yyyy", whole numbers with the thousands point, numbers with the decimal
+/// comma and the column's format.
 QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor);
 
 class ConjuntoCache : public QAbstractTableModel {

@@ -42,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
@@ -750,6 +751,23 @@ QStringList camposEspremidos(QWidget* raiz)
             if (ra.intersects(rb))
                 falhas << a->text() + QStringLiteral(" sobre ") + b->text();
         }
+    // Every label and field lies inside the window, and the window inside its frame.
+    for (QWidget* w : raiz->findChildren<QWidget*>())
+        if ((qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)) && w->isVisibleTo(raiz)
+            && !QRect(w->mapTo(raiz, QPoint(0, 0)), w->size()).intersects(raiz->rect()) == false
+            && !raiz->rect().contains(QRect(w->mapTo(raiz, QPoint(0, 0)), w->size())))
+            falhas << QStringLiteral("%1 \"%2\" fora da janela").arg(w->metaObject()->className(), w->accessibleName());
+    if (QWidget* moldura = raiz->parentWidget(); moldura && !raiz->isWindow()
+        && raiz->geometry().bottom() > moldura->contentsRect().bottom())
+        falhas << QStringLiteral("janela mais alta que a moldura: %1 > %2").arg(raiz->geometry().bottom()).arg(moldura->contentsRect().bottom());
+    // Buttons that show a caption (the characteristics' page buttons among them) show it whole.
+    for (QAbstractButton* b : raiz->findChildren<QAbstractButton*>()) {
+        const QString texto = b->text().remove(QLatin1Char('&'));
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+            continue; // a tool bar's button shows its icon; its text is its hint
+        if (b->isVisibleTo(raiz) && !texto.isEmpty() && b->width() < b->fontMetrics().horizontalAdvance(texto))
+            falhas << QStringLiteral("%1 cortado: %2 < %3").arg(texto).arg(b->width()).arg(b->fontMetrics().horizontalAdvance(texto));
+    }
     return falhas;
 }
 
@@ -786,7 +804,7 @@ TEST_F(TamanhoJanelas, JanelasAbremMostrandoCamposEColunasEm1366x768)
     w.resize(1366, 768);
     w.show();
     for (C c : {C::FuncoesDados, C::FuncoesTransacao, C::EstimarCusto, C::DetalharFases, C::DetalharCustos,
-                C::RegistrarProjeto, C::ContagemDetalhada}) {
+                C::RegistrarProjeto, C::ContagemDetalhada, C::ItensInfluencia}) {
         TfFormPadrao* janela = abrir(w, c);
         ASSERT_NE(janela, nullptr) << int(c);
         const QString nome = janela->windowTitle();
