@@ -60,7 +60,7 @@ QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor)
     case TipoColuna::Data:
         return TextoData(LerDataColuna(valor));
     case TipoColuna::Inteiro:
-        return QString::number(valor.toLongLong());
+        return FormatarExibicao(QStringLiteral("%0.0n"), double(valor.toLongLong()));
     case TipoColuna::Numero:
         return coluna.formato.isEmpty() ? numeroGeral(valor.toDouble())
                                         : FormatarExibicao(formatoExibicao(coluna.formato), valor.toDouble());

@@ -27,7 +27,8 @@ struct ColunaConjunto {
     int marcaPesquisa = 0; ///< search settings: table prefix letter and/or minimum length
 };
 
-/// Display text of a value: dates "dd/MM/yyyy", numbers with the decimal comma and the column's format.
+/// Display text of a value: dates "dd/MM/yyyy", whole numbers with the thousands point, numbers with the decimal
+/// comma and the column's format.
 QString TextoExibicao(const ColunaConjunto& coluna, const QVariant& valor);
 
 class ConjuntoCache : public QAbstractTableModel {

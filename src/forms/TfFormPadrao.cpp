@@ -11,10 +11,42 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 const QSize TamanhoPadrao(700, 500);
+
+// The width a grid lacks to show every visible column whole, beside its layout's own hint.
+int larguraQueFalta(const QTableView* grade)
+{
+    const int vertical = grade->verticalHeader()->isHidden() ? 0 : grade->verticalHeader()->sizeHint().width();
+    const int precisa = grade->horizontalHeader()->length() + vertical + 2 * grade->frameWidth()
+                        + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade) + 2;
+    return qMax(0, precisa - grade->sizeHint().width());
+}
+} // namespace
+
+QSize TfFormPadrao::TamanhoInicial() const
+{
+    // The frame's hint holds the fields at their natural size; the lists add what their columns need. Nothing
+    // here depends on where the widgets lie now, which changes as the frame is laid out.
+    const QMdiSubWindow* sub = JanelaFilha();
+    const QWidget* externa = sub ? static_cast<const QWidget*>(sub) : this;
+    int falta = 0;
+    for (const QTableView* grade : findChildren<QTableView*>())
+        if (grade->isVisibleTo(this) && grade->model())
+            falta = qMax(falta, larguraQueFalta(grade));
+    QSize natural = externa->sizeHint().expandedTo(externa->minimumSizeHint());
+    natural.rwidth() += falta;
+    QRect area;
+    if (sub)
+        area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
+    else if (screen())
+        area = screen()->availableGeometry();
+    // Within the area, but never below the size every window had before it knew its contents.
+    return (area.isValid() ? natural.boundedTo(area.size()) : natural).expandedTo(TamanhoPadrao);
 }
 
 TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
@@ -112,8 +144,24 @@ void TfFormPadrao::restaurarPosicao()
         externa->setGeometry(r);
         if (p.maximizada)
             externa->setWindowState(externa->windowState() | Qt::WindowMaximized);
-    } else if (QMdiSubWindow* sub = JanelaFilha()) {
-        sub->resize(TamanhoPadrao);
+    } else {
+        // Windows fill their lists as they are shown, after this point: the size that shows them waits for the
+        // events already queued.
+        aplicarTamanhoInicial();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !JanelaExterna()->isMaximized())
+                aplicarTamanhoInicial();
+            tamanhoInicialAplicado_ = true;
+        });
+        return;
+    }
+    tamanhoInicialAplicado_ = true;
+}
+
+void TfFormPadrao::aplicarTamanhoInicial()
+{
+    if (QMdiSubWindow* sub = JanelaFilha()) {
+        sub->resize(TamanhoInicial());
         if (QMdiArea* area = sub->mdiArea())
             sub->move(qMax(0, (area->viewport()->width() - sub->width()) / 2),
                       qMax(0, (area->viewport()->height() - sub->height()) / 2));

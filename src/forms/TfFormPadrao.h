@@ -38,6 +38,11 @@ public:
     void SalvarLargurasGrades();
     /// Places the window at the top-left corner when "LeftTop" is "S".
     void AplicarPosicaoFixa();
+    /// The size a window without a saved profile opens at: its fields at their natural size and the columns of
+    /// its lists whole, within the area that holds it.
+    QSize TamanhoInicial() const;
+    /// True once the window holds the size it opens at (a saved one, or TamanhoInicial after its lists filled).
+    bool TamanhoInicialAplicado() const { return tamanhoInicialAplicado_; }
 
 signals:
     /// The window accepted a close (it may be freed afterwards).
@@ -58,8 +63,10 @@ protected:
 private:
     void restaurarPosicao();
     void salvarPosicao();
+    void aplicarTamanhoInicial();
 
     QString nome_;
     int topico_;
     bool posicaoRestaurada_ = false;
+    bool tamanhoInicialAplicado_ = false;
 };

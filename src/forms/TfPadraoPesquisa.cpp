@@ -1,5 +1,7 @@
 #include "TfPadraoPesquisa.h"
 
+#include "Acessibilidade.h"
+
 #include <QAction>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@ TfPadraoPesquisa::TfPadraoPesquisa(const QString& nomeJanela, QWidget* pai) : Tf
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
+    ExporComoDialogo(this);
     QToolBar* barra = BarraFerramentas();
     barra->addActions({acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAtualizar_});
     barra->addSeparator();

@@ -380,6 +380,26 @@ TEST_F(JanelasProjeto, EliminarMelhoriaMantemAEstruturaDaBase)
     j->Fechar();
 }
 
+TEST_F(JanelasProjeto, TabVaiDoTituloParaACategoriaSemPassarPelosCamposDeLeitura)
+{
+    QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>();
+    Teclar(j, Qt::Key_F2);
+    QLineEdit* titulo = caixa(j, "edtTitulo");
+    titulo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([titulo] { return titulo->hasFocus(); }, 5000));
+    QTest::keyClick(titulo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), j->findChild<QComboBox*>(QStringLiteral("cbxCategoria")))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    for (const char* leitura : {"edtCriacao", "edtFinalizacao", "edtSituacao"}) {
+        QLineEdit* e = caixa(j, leitura);
+        EXPECT_TRUE(e->isReadOnly()) << leitura;
+        EXPECT_EQ(e->focusPolicy(), Qt::ClickFocus) << leitura;
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window)) << leitura;
+    }
+    Teclar(j, Qt::Key_F6);
+    j->Fechar();
+}
+
 TEST_F(JanelasProjeto, F7EscolheAAplicacaoEscNaoMudaOCampo)
 {
     QPointer<TfProjetoRegistrar> j = abrir<TfProjetoRegistrar>();

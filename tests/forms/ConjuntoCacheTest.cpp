@@ -43,6 +43,17 @@ protected:
     ConjuntoCache conjunto;
 };
 
+TEST(TextoExibicao, InteirosComSeparadorDeMilhar)
+{
+    ColunaConjunto inteiro;
+    inteiro.tipo = TipoColuna::Inteiro;
+    const std::pair<QVariant, const char*> casos[] = {
+        {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1.000"}, {1234567, "1.234.567"}, {-25000, "-25.000"},
+        {QVariant(QStringLiteral("12000")), "12.000"}, {QVariant(), ""}};
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(TextoExibicao(inteiro, valor), QString::fromLatin1(texto)) << valor.toString().toStdString();
+}
+
 TEST_P(ConjuntoCacheTeste, ColunasDoCatalogoComTiposETitulos)
 {
     ASSERT_EQ(conjunto.quantidadeColunas(), 6);

@@ -41,7 +41,7 @@ namespace {
 const QString SecaoPreferencias = QStringLiteral("Preferences");
 const QString ChaveVariasLinhas = QStringLiteral("MultiLine");
 /// Tabs per line of the strip in several lines.
-constexpr int AbasPorLinha = 7;
+constexpr int AbasPorLinha = 5;
 /// The property that links a caption label to its option.
 const char* const BotaoDoRotulo = "botaoDoRotulo";
 

@@ -140,17 +140,23 @@ QWidget* TfCustoProjetoEstimar::criarPainelTamanho()
 {
     auto* painel = new QGroupBox(QStringLiteral(" Pontos de Função "), this);
     painel->setObjectName(QStringLiteral("pnlTamanho"));
-    auto* form = new QFormLayout(painel);
+    // Rows close together keep the panel about as low as the parameters beside it.
+    auto* grade = new QGridLayout(painel);
+    grade->setVerticalSpacing(2);
     lblTamanho_ = new QLabel(painel);
     lblTamanho_->setObjectName(QStringLiteral("lblTamanho"));
     lblClasse_ = new QLabel(ClasseTamanho(0), painel);
     lblClasse_->setObjectName(QStringLiteral("lblClasse"));
-    form->addRow(QStringLiteral("Pontos de Função:"), lblTamanho_);
-    form->addRow(QStringLiteral("Definição do Projeto:"), lblClasse_);
-    auto opcao = [painel, form](const char* nome, const QString& texto) {
+    grade->addWidget(new QLabel(QStringLiteral("Pontos de Função:"), painel), 0, 0);
+    grade->addWidget(lblTamanho_, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Definição do Projeto:"), painel), 1, 0);
+    grade->addWidget(lblClasse_, 1, 1);
+    int opcoes = 0;
+    auto opcao = [painel, grade, &opcoes](const char* nome, const QString& texto) {
         auto* c = new QCheckBox(texto, painel);
         c->setObjectName(QLatin1String(nome));
-        form->addRow(c);
+        grade->addWidget(c, 2 + opcoes, 0, 1, 2);
+        ++opcoes;
         return c;
     };
     if (!melhoria_) {
@@ -207,37 +213,36 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     edtCustoPF_ = new QLineEdit(QStringLiteral("0,00"), painel);
     edtCustoPF_->setObjectName(QStringLiteral("edtCustoPF"));
 
-    int linha = 0;
-    auto rotulo = [painel, grade, &linha](const QString& texto, QWidget* campo, QWidget* extra = nullptr) {
+    // Label and field pairs, up to three in a row (columns 0-1, 2-3, 4-5), keep the panel low enough for the
+    // page below it on a small screen.
+    auto rotulo = [painel, grade](const QString& texto, QWidget* campo, int linha, int par) {
         auto* l = new QLabel(texto, painel);
         l->setBuddy(campo);
         // An editable drop-down would otherwise be announced by its value ("19"), not by what it is.
         if (campo->accessibleName().isEmpty())
             campo->setAccessibleName(texto);
-        grade->addWidget(l, linha, 0);
-        grade->addWidget(campo, linha, 1);
-        if (extra)
-            grade->addWidget(extra, linha, 2, 1, 5);
-        ++linha;
+        grade->addWidget(l, linha, 2 * par);
+        grade->addWidget(campo, linha, 2 * par + 1);
     };
     auto* ambiente = new QWidget(painel);
     auto* linhaAmbiente = new QHBoxLayout(ambiente);
     linhaAmbiente->setContentsMargins(0, 0, 0, 0);
     linhaAmbiente->addWidget(edtAmbiente_, 1);
     linhaAmbiente->addWidget(btnAmbiente_);
-    rotulo(QStringLiteral("Ambiente"), ambiente, lblAmbiente_);
-    rotulo(QStringLiteral("Esforço (h/pf)"), edtEsforco_);
-    rotulo(QStringLiteral("Produtividade (pf/h)"), edtProdutividade_);
-    rotulo(QStringLiteral("KSLOC/PF (Backfiring)"), edtLinhas_);
-    rotulo(QStringLiteral("Quantidade de dias no mês"), cbxDias_);
-    rotulo(QStringLiteral("Custo/PF"), edtCustoPF_);
+    rotulo(QStringLiteral("Ambiente"), ambiente, 0, 0);
+    grade->addWidget(lblAmbiente_, 0, 2, 1, 4);
+    rotulo(QStringLiteral("Esforço (h/pf)"), edtEsforco_, 1, 0);
+    rotulo(QStringLiteral("Produtividade (pf/h)"), edtProdutividade_, 1, 1);
+    rotulo(QStringLiteral("KSLOC/PF (Backfiring)"), edtLinhas_, 1, 2);
+    rotulo(QStringLiteral("Quantidade de dias no mês"), cbxDias_, 2, 0);
+    rotulo(QStringLiteral("Custo/PF"), edtCustoPF_, 2, 1);
     if (melhoria_) {
         cbxRedutor_ = new QComboBox(painel);
         cbxRedutor_->setObjectName(QStringLiteral("cbxRedutor"));
         cbxRedutor_->setEditable(true);
         cbxRedutor_->addItems({"5", "4", "3", "2", "1"});
         cbxRedutor_->setCurrentText(QStringLiteral("1"));
-        rotulo(QStringLiteral("Redutor"), cbxRedutor_);
+        rotulo(QStringLiteral("Redutor"), cbxRedutor_, 2, 2);
         connect(cbxRedutor_, &QComboBox::activated, this, &TfCustoProjetoEstimar::CalcularCusto);
         connect(cbxRedutor_->lineEdit(), &QLineEdit::editingFinished, this, &TfCustoProjetoEstimar::aoSairValorDoCalculo);
     }
@@ -264,7 +269,7 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     equacao->addWidget(edtC_);
     equacao->addWidget(new QLabel(QStringLiteral(")  <=="), painel));
     equacao->addWidget(chkUtilizar_);
-    grade->addLayout(equacao, linha, 0, 1, 7);
+    grade->addLayout(equacao, 3, 0, 1, 6);
 
     edtAmbiente_->installEventFilter(this);
     connect(btnAmbiente_, &QToolButton::clicked, this, &TfCustoProjetoEstimar::pesquisarAmbiente);
@@ -325,6 +330,7 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     auto* planilha = new QGroupBox(QStringLiteral("PLANILHA"), pagina);
     planilha->setObjectName(QStringLiteral("pnlPlanilha"));
     auto* form = new QFormLayout(planilha);
+    form->setVerticalSpacing(3);
     for (const auto& [chave, legenda] : Saidas) {
         QString nome = QString::fromLatin1(chave);
         nome[0] = nome[0].toUpper();
@@ -336,11 +342,13 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     }
     edtFases_ = new QLineEdit(planilha);
     edtFases_->setObjectName(QStringLiteral("edtFases"));
-    form->addRow(QStringLiteral("Fases atuais"), edtFases_);
     edtFases_->setAccessibleName(QStringLiteral("Fases atuais"));
     auto* apropriar = new QPushButton(QStringLiteral("Apropriar Custos"), planilha);
     apropriar->setObjectName(QStringLiteral("btnApropriar"));
-    form->addRow(apropriar);
+    auto* fases = new QHBoxLayout;
+    fases->addWidget(edtFases_, 1);
+    fases->addWidget(apropriar);
+    form->addRow(QStringLiteral("Fases atuais"), fases);
     colunas->addWidget(planilha, 2);
 
     edtRecurso_->installEventFilter(this);

@@ -130,6 +130,7 @@ QWidget* Tf2QXBackup::criarPaginaBackup()
     g->addWidget(new QLabel(QStringLiteral("Lista de Arquivos")), 0, 0);
     lstArquivos_ = new QListWidget;
     lstArquivos_->setObjectName(QStringLiteral("lstArquivos"));
+    lstArquivos_->setAccessibleName(QStringLiteral("Lista de Arquivos"));
     lstArquivos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstArquivos_->setSortingEnabled(true);
     lstArquivos_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -149,6 +150,7 @@ QWidget* Tf2QXBackup::criarPaginaBackup()
     auto* linhaCuringa = new QHBoxLayout;
     edtCuringas_ = new QLineEdit;
     edtCuringas_->setObjectName(QStringLiteral("edtCuringas"));
+    edtCuringas_->setAccessibleName(QStringLiteral("Pasta de curingas"));
     QToolButton* btnPastaCuringa = BotaoPasta(QStringLiteral("btnPastaCuringas"));
     QPushButton* btnCuringa = Botao(QStringLiteral("Adicionar &Curinga"), QStringLiteral("btnAdicionarCuringa"));
     linhaCuringa->addWidget(new QLabel(QStringLiteral("Pasta de curingas")));
@@ -160,12 +162,14 @@ QWidget* Tf2QXBackup::criarPaginaBackup()
     auto* linhaNome = new QHBoxLayout;
     edtNomeArquivo_ = new QLineEdit;
     edtNomeArquivo_->setObjectName(QStringLiteral("edtNomeArquivo"));
+    edtNomeArquivo_->setAccessibleName(QStringLiteral("Nome do arquivo de backup"));
     linhaNome->addWidget(new QLabel(QStringLiteral("Nome do arquivo de backup")));
     linhaNome->addWidget(edtNomeArquivo_, 1);
     g->addLayout(linhaNome, 8, 0, 1, 2);
     auto* linhaDestino = new QHBoxLayout;
     edtDestino_ = new QLineEdit;
     edtDestino_->setObjectName(QStringLiteral("edtDestino"));
+    edtDestino_->setAccessibleName(QStringLiteral("Destino do backup"));
     QToolButton* btnPastaDestino = BotaoPasta(QStringLiteral("btnPastaDestino"));
     linhaDestino->addWidget(new QLabel(QStringLiteral("Destino do backup")));
     linhaDestino->addWidget(edtDestino_, 1);
@@ -238,6 +242,7 @@ QWidget* Tf2QXBackup::criarPaginaRestauracao()
     auto* linhaLocal = new QHBoxLayout;
     edtLocal_ = new QLineEdit;
     edtLocal_->setObjectName(QStringLiteral("edtLocal"));
+    edtLocal_->setAccessibleName(QStringLiteral("Localização dos arquivos de backup"));
     QToolButton* btnLocal = BotaoPasta(QStringLiteral("btnPastaLocal"));
     linhaLocal->addWidget(new QLabel(QStringLiteral("Localização dos arquivos de backup")));
     linhaLocal->addWidget(edtLocal_, 1);
@@ -245,14 +250,17 @@ QWidget* Tf2QXBackup::criarPaginaRestauracao()
     g->addLayout(linhaLocal, 0, 0, 1, 2);
     lstBackups_ = new QListWidget;
     lstBackups_->setObjectName(QStringLiteral("lstBackups"));
+    lstBackups_->setAccessibleName(QStringLiteral("Arquivos de backup encontrados"));
     lstBackups_->setContextMenuPolicy(Qt::CustomContextMenu);
     g->addWidget(lstBackups_, 1, 0, 3, 1);
     auto* campos = new QGridLayout;
     edtArquivoBackup_ = new QLineEdit;
     edtArquivoBackup_->setObjectName(QStringLiteral("edtArquivoBackup"));
+    edtArquivoBackup_->setAccessibleName(QStringLiteral("Arquivo de backup"));
     edtArquivoBackup_->setReadOnly(true);
     edtConteudo_ = new QLineEdit;
     edtConteudo_->setObjectName(QStringLiteral("edtConteudo"));
+    edtConteudo_->setAccessibleName(QStringLiteral("Conteúdo"));
     edtConteudo_->setReadOnly(true);
     campos->addWidget(new QLabel(QStringLiteral("Arquivo de backup")), 0, 0);
     campos->addWidget(edtArquivoBackup_, 0, 1);
@@ -261,6 +269,7 @@ QWidget* Tf2QXBackup::criarPaginaRestauracao()
     g->addLayout(campos, 1, 1);
     grdConteudo_ = new QTreeWidget;
     grdConteudo_->setObjectName(QStringLiteral("grdConteudo"));
+    grdConteudo_->setAccessibleName(QStringLiteral("Arquivos do backup"));
     grdConteudo_->setRootIsDecorated(false);
     grdConteudo_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdConteudo_->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data"), QStringLiteral("Hora"),
@@ -283,6 +292,7 @@ QWidget* Tf2QXBackup::criarPaginaRestauracao()
     destino->addWidget(rbPastaRelativa_);
     edtPastaAlternativa_ = new QLineEdit;
     edtPastaAlternativa_->setObjectName(QStringLiteral("edtPastaAlternativa"));
+    edtPastaAlternativa_->setAccessibleName(QStringLiteral("Pasta indicada"));
     edtPastaAlternativa_->setEnabled(false);
     btnPastaAlternativa_ = new QPushButton(QStringLiteral("..."));
     btnPastaAlternativa_->setObjectName(QStringLiteral("btnPastaAlternativa"));

@@ -102,6 +102,7 @@ void TfBackupRestore::criarLayout()
     auto* fr = new QFormLayout(recuperar);
     lstTitulos_ = new QListWidget;
     lstTitulos_->setObjectName(QStringLiteral("lstTitulos"));
+    lstTitulos_->setAccessibleName(QStringLiteral("Títulos disponíveis"));
     lstTitulos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstTitulos_->setContextMenuPolicy(Qt::CustomContextMenu);
     fr->addRow(QStringLiteral("Títulos disponíveis"), lstTitulos_);

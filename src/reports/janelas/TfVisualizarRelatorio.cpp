@@ -180,6 +180,7 @@ void TfVisualizarRelatorio::criarBarra()
     edtLocalizar_ = new QLineEdit(barra);
     edtLocalizar_->setObjectName(QStringLiteral("edtLocalizar"));
     edtLocalizar_->setPlaceholderText(QStringLiteral("Localizar"));
+    edtLocalizar_->setAccessibleName(QStringLiteral("Localizar no relatório"));
     edtLocalizar_->setMinimumWidth(160);
     edtLocalizar_->setMaximumWidth(220);
     barra->addWidget(edtLocalizar_);

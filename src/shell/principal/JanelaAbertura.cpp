@@ -1,5 +1,6 @@
 #include "JanelaAbertura.h"
 
+#include "Acessibilidade.h"
 #include "Global.h"
 #include "Inicio.h"
 
@@ -12,6 +13,8 @@ JanelaAbertura::JanelaAbertura(bool sobre, QWidget* pai)
 {
     setObjectName(QStringLiteral("fAbertura"));
     setWindowTitle(sobre ? QStringLiteral("Sobre o Medirix") : QStringLiteral("Medirix"));
+    if (sobre)
+        ExporComoDialogo(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, uGlobal.CorFundoPrincipal.isValid() ? uGlobal.CorFundoPrincipal : QColor(46, 89, 122));

@@ -2,6 +2,7 @@
 
 #include "RegistroJanelas.h"
 
+#include "Acessibilidade.h"
 #include "ModuloDados.h"
 #include "TfIndexar.h"
 #include "TfMain.h"
@@ -25,7 +26,8 @@ void RegistrarJanelasManutencao(TfMain& principal)
     // "Indexar Tabelas" is modal over the main window.
     principal.DefinirAcao(TfMain::ChaveJanela(Comando::IndexarTabelas), [w] {
         TfIndexar* janela = novaJanelaIndices();
-        janela->setParent(w, Qt::Window);
+        janela->setParent(w, Qt::Dialog);
+        ExporComoDialogo(janela);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         janela->setWindowModality(Qt::ApplicationModal);
         janela->show();

@@ -1,5 +1,6 @@
 #include "TfMain.h"
 
+#include "Acessibilidade.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
@@ -117,6 +118,7 @@ protected:
 
 TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 {
+    InstalarAcessibilidade();
     setObjectName(QStringLiteral("fMain"));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiFilhas"));
@@ -439,7 +441,40 @@ void TfMain::abrirJanelaDoComando(Comando c)
         naoDisponivel(legendaDe(c));
         return;
     }
-    AbrirJanelaFilha(chave, fabricas_.value(chave));
+    if (QWidget* janela = AbrirJanelaFilha(chave, fabricas_.value(chave)))
+        marcarProjetoDaJanela(c, janela);
+}
+
+namespace {
+const char* const PropriedadeProjeto = "medirixProjeto";
+const QString TodosOsProjetos = QStringLiteral("*");
+
+QString chaveProjeto(const QString& aplicacao, const QString& projeto) { return aplicacao + QLatin1Char('/') + projeto; }
+} // namespace
+
+void TfMain::marcarProjetoDaJanela(Comando c, QWidget* janela)
+{
+    // A window that shows the current project's data belongs to it; the project list shows every project's state.
+    QString projeto;
+    if (c == C::RegistrarProjeto)
+        projeto = TodosOsProjetos;
+    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis)
+             && !uGlobal.AplicacaoAtual.isEmpty())
+        projeto = chaveProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+    if (!projeto.isEmpty() && janela->parentWidget())
+        janela->parentWidget()->setProperty(PropriedadeProjeto, projeto);
+}
+
+void TfMain::FecharJanelasDoProjeto(const QString& aplicacao, const QString& projeto)
+{
+    const QString chave = chaveProjeto(aplicacao, projeto);
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        const QString dono = sub->property(PropriedadeProjeto).toString();
+        if (dono == chave || dono == TodosOsProjetos)
+            sub->close();
+    }
+    for (auto it = janelas_.begin(); it != janelas_.end();)
+        it = it.value()->isVisible() ? std::next(it) : janelas_.erase(it);
 }
 
 void TfMain::selecionarProjeto()
@@ -489,8 +524,9 @@ void TfMain::selecionarProjeto()
 
 void TfMain::comandoCicloVida(Comando c)
 {
+    // Only the windows of the project the command changes close; the others stay as they are.
     if (c != C::Finalizar)
-        FecharJanelasFilhas();
+        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     if (!guardaProjeto(c))
         return;
     const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
@@ -499,7 +535,7 @@ void TfMain::comandoCicloVida(Comando c)
         return;
     }
     if (c == C::Finalizar)
-        FecharJanelasFilhas();
+        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     if (!janelaCicloVida_) {
         naoDisponivel(legendaDe(c));
         return;

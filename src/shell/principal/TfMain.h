@@ -62,6 +62,8 @@ public:
     QWidget* AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica);
     /// Closes every child window and every other ordinary window; the main window stays.
     void FecharJanelasFilhas();
+    /// Closes the child windows that show the project (the project list among them); the others stay open.
+    void FecharJanelasDoProjeto(const QString& aplicacao, const QString& projeto);
     /// Closes the program without the backup reminder (a failed sign-on ends it).
     void FecharSemLembrete();
     /// Rebuilds the external tool entries after "Configurar..." (at every activation of the window).
@@ -92,6 +94,7 @@ private:
     void selecionarProjeto();
     void comandoCicloVida(Comando c);
     void abrirJanelaDoComando(Comando c);
+    void marcarProjetoDaJanela(Comando c, QWidget* janela);
     void alternarBarra(Comando c, bool visivel);
     void abrirDocumentos(Comando c);
     void abrirManual(const QString& arquivo, bool silencioso);

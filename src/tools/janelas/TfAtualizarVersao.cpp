@@ -1,11 +1,10 @@
 #include "TfAtualizarVersao.h"
 
+#include "Acessibilidade.h"
 #include "AtualizacaoVersao.h"
 #include "Dialogos.h"
 #include "Global.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,27 +18,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-namespace {
-const char* const PropriedadeDialogo = "medirixDialogo";
-
-QAccessibleInterface* FabricaDialogo(const QString&, QObject* objeto)
-{
-    if (objeto && objeto->isWidgetType() && objeto->property(PropriedadeDialogo).toBool())
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Dialog);
-    return nullptr;
-}
-
-/// Gives the window the dialog role for assistive technology, whatever class it is built on.
-void ExporComoDialogo(QWidget* janela)
-{
-    static const bool instalada = [] {
-        QAccessible::installFactory(FabricaDialogo);
-        return true;
-    }();
-    (void)instalada;
-    janela->setProperty(PropriedadeDialogo, true);
-}
-} // namespace
 
 TfAtualizarVersao::TfAtualizarVersao(QWidget* pai) : TfFormPadrao(QStringLiteral("fAtualizarVersao"), pai)
 {

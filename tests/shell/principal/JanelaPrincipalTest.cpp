@@ -12,6 +12,9 @@
 #include "TfAplicativoRegistrar.h"
 #include "TfPadraoCadastro.h"
 #include "TfMain.h"
+#include "TfFormPadrao.h"
+#include "ServicoFuncoes.h"
+#include "RegrasContagem.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,6 +42,14 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <QTest>
+#include <QTableView>
+#include <QGroupBox>
 
 namespace {
 using C = Comando;
@@ -506,7 +517,8 @@ QStringList controlesSemNome(QWidget* raiz)
         if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->count() == 0)
             continue;
         // A combo's own edit box and the views inside other controls are named through their owner.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
         if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
@@ -541,6 +553,139 @@ TEST_F(JanelaPrincipal, TodoControleTemNomeAcessivel)
     w.FecharJanelasFilhas();
 }
 
+// What a window shows assistive technology: every enabled control named on each of its pages, and a window of its
+// own announced as a dialog, a child as a window of the main one.
+QStringList faltasAcessiveis(QWidget* janela)
+{
+    QStringList faltas;
+    QAccessibleInterface* moldura = QAccessible::queryAccessibleInterface(janela->isWindow() ? janela : janela->parentWidget());
+    const QAccessible::Role papel = janela->isWindow() ? QAccessible::Dialog : QAccessible::Window;
+    if (!moldura || moldura->role() != papel)
+        faltas << QStringLiteral("papel %1").arg(moldura ? int(moldura->role()) : -1);
+    faltas << controlesSemNome(janela);
+    for (QTabWidget* paginas : janela->findChildren<QTabWidget*>()) {
+        const int atual = paginas->currentIndex();
+        for (int i = 0; i < paginas->count(); ++i) {
+            paginas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const QString& f : controlesSemNome(janela))
+                if (!faltas.contains(f))
+                    faltas << f;
+        }
+        paginas->setCurrentIndex(atual);
+    }
+    return faltas;
+}
+
+TEST_F(JanelaPrincipal, TodaJanelaDosComandosNomeiaSeusControles)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    // A function of each kind and the report templates, so that the reports open their preview.
+    for (const char* tipo : {"ALI", "EE"}) {
+        NaturezaFuncao natureza = NaturezaFuncao::Dados;
+        NaturezaDoTipo(QString::fromLatin1(tipo), natureza);
+        Funcao f = NovaFuncao(natureza, "DESENVOLVIMENTO", "APP", "P1", QString::fromLatin1(tipo));
+        f.descricao = QStringLiteral("Função");
+        f.contagem = 1;
+        f.itensDados = 3;
+        SalvarFuncao(dm(), "DESENVOLVIMENTO", f, true);
+    }
+    uGlobal.PastaRelatorios = QStringLiteral(MEDIRIX_MODELOS "/");
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    // Commands that open no window of the program: bars, file dialogs of the toolkit, the desktop's programs.
+    const QSet<C> semJanela{C::Sair, C::VerBarraPrincipal, C::VerBarraAuxiliar, C::VerBarraLateral, C::VerBarraMensagens,
+                            C::FiltroPdf, C::FiltroHtml, C::FiltroXls, C::FiltroDoc, C::FiltroTxt, C::FiltroTodos,
+                            C::DesativarSeguranca, C::ManualHlp, C::ManualRtf, C::ManualHtml, C::SiteAutor,
+                            C::ConfiguracoesRegionais, C::DataHora, C::PropriedadesVideo, C::ArranjoCascata,
+                            C::ArranjoHorizontal, C::ArranjoVertical};
+    QStringList faltas;
+    QSet<QString> vistas;
+    // Windows of their own are read as they come up (a modal one runs its own loop) and then closed.
+    auto lerJanelasProprias = [&] {
+        for (QWidget* topo : QApplication::topLevelWidgets()) {
+            if (topo == &w || !topo->isVisible() || qobject_cast<QMessageBox*>(topo) || qobject_cast<QMenu*>(topo)
+                || topo->windowFlags().testFlag(Qt::Popup) || topo->windowType() == Qt::ToolTip)
+                continue;
+            const QString titulo = topo->windowTitle();
+            if (!vistas.contains(titulo)) {
+                vistas.insert(titulo);
+                for (const QString& f : faltasAcessiveis(topo))
+                    faltas << titulo + QStringLiteral(": ") + f;
+            }
+            topo->close();
+        }
+    };
+    QTimer leitor;
+    QObject::connect(&leitor, &QTimer::timeout, lerJanelasProprias);
+    leitor.start(50);
+    int lidas = 0;
+    for (const DefinicaoComando& d : ComandosMenu()) {
+        if (semJanela.contains(d.comando) || !w.acao(d.comando)->isEnabled())
+            continue;
+        w.Executar(d.comando);
+        QCoreApplication::processEvents();
+        lerJanelasProprias();
+        if (QMdiSubWindow* sub = w.areaFilhas()->activeSubWindow(); sub && sub->isVisible()) {
+            QWidget* janela = sub->widget();
+            if (!vistas.contains(janela->windowTitle())) {
+                vistas.insert(janela->windowTitle());
+                for (const QString& f : faltasAcessiveis(janela))
+                    faltas << janela->windowTitle() + QStringLiteral(": ") + f;
+            }
+        }
+        w.FecharJanelasFilhas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++lidas;
+    }
+    leitor.stop();
+    for (const char* titulo : {"Selecionar Projeto", "Indexar Tabelas", "Sobre o Medirix", "Atualizar Versão",
+                               "Registrar Itens de Influência", "Estimar Custo de Projetos", "Detalhar Custos",
+                               "Reparar Tabelas", "Visualizar"})
+        EXPECT_TRUE(std::any_of(vistas.cbegin(), vistas.cend(), [titulo](const QString& v) { return v.contains(QString::fromUtf8(titulo)); }))
+            << titulo << " was not read; read: " << QStringList(vistas.values()).join("|").toStdString();
+    EXPECT_GT(lidas, 40);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
+}
+
+TEST_F(JanelaPrincipal, CicloDeVidaFechaSoAsJanelasDoProjeto)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
+    TfMain w;
+    w.show();
+    QList<C> executados;
+    w.DefinirJanelaCicloVida([&](C c) { executados << c; });
+    auto janela = [](const char* titulo) {
+        return [titulo] {
+            auto* j = new QWidget;
+            j->setWindowTitle(QString::fromUtf8(titulo));
+            return j;
+        };
+    };
+    w.DefinirFabrica(TfMain::ChaveJanela(C::FuncoesDados, 'D'), janela("Funções"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), janela("Estimar"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarProjeto), janela("Projetos"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarAplicacao), janela("Aplicações"));
+    w.DefinirFabrica(TfMain::ChaveJanela(C::RegistrarRecurso), janela("Recursos"));
+    for (C c : {C::Suspender, C::Reativar, C::Finalizar}) {
+        for (C abrir : {C::FuncoesDados, C::EstimarCusto, C::RegistrarProjeto, C::RegistrarAplicacao, C::RegistrarRecurso})
+            w.Executar(abrir);
+        uGlobal.SituacaoAtual = c == C::Reativar ? QStringLiteral("S") : QStringLiteral("A");
+        w.Executar(c);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList abertas;
+        for (QMdiSubWindow* sub : w.areaFilhas()->subWindowList())
+            if (sub->isVisible())
+                abertas << sub->widget()->windowTitle();
+        abertas.sort();
+        EXPECT_EQ(abertas, (QStringList{"Aplicações", "Recursos"})) << int(c);
+    }
+    EXPECT_EQ(executados, (QList<C>{C::Suspender, C::Reativar, C::Finalizar}));
+    w.FecharJanelasFilhas();
+}
+
 TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
 {
     projetoAtual("APP", "P1", "DESENVOLVIMENTO", "A");
@@ -566,6 +711,150 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
     }
     EXPECT_EQ(w.abas()->count(), int(std::size(casos)));
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+    w.FecharJanelasFilhas();
+}
+
+// ---- Sizes on a 1366x768 screen -----------------------------------------------
+
+// The columns of `grade` that do not lie whole inside its viewport.
+QStringList colunasCortadas(const QTableView* grade)
+{
+    QStringList cortadas;
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int i = 0; i < cabecalho->count(); ++i) {
+        if (cabecalho->isSectionHidden(i))
+            continue;
+        const int fim = cabecalho->sectionViewportPosition(i) + cabecalho->sectionSize(i);
+        if (cabecalho->sectionViewportPosition(i) < 0 || fim > grade->viewport()->width())
+            cortadas << grade->model()->headerData(i, Qt::Horizontal).toString();
+    }
+    return cortadas;
+}
+
+// The fields below `raiz` laid out lower than they need, and the labels that cover one another.
+QStringList camposEspremidos(QWidget* raiz)
+{
+    QStringList falhas;
+    for (QLineEdit* e : raiz->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(raiz) && !qobject_cast<QComboBox*>(e->parentWidget())
+            && e->height() < e->minimumSizeHint().height())
+            falhas << QStringLiteral("%1: %2 < %3").arg(e->accessibleName()).arg(e->height()).arg(e->minimumSizeHint().height());
+    const QList<QLabel*> rotulos = raiz->findChildren<QLabel*>();
+    for (int i = 0; i < rotulos.size(); ++i)
+        for (int k = i + 1; k < rotulos.size(); ++k) {
+            QLabel* a = rotulos.at(i);
+            QLabel* b = rotulos.at(k);
+            if (!a->isVisibleTo(raiz) || !b->isVisibleTo(raiz) || a->text().isEmpty() || b->text().isEmpty())
+                continue;
+            const QRect ra(a->mapTo(raiz, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(raiz, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                falhas << a->text() + QStringLiteral(" sobre ") + b->text();
+        }
+    // Every label and field lies inside the window, and the window inside its frame.
+    for (QWidget* w : raiz->findChildren<QWidget*>())
+        if ((qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)) && w->isVisibleTo(raiz)
+            && !QRect(w->mapTo(raiz, QPoint(0, 0)), w->size()).intersects(raiz->rect()) == false
+            && !raiz->rect().contains(QRect(w->mapTo(raiz, QPoint(0, 0)), w->size())))
+            falhas << QStringLiteral("%1 \"%2\" fora da janela").arg(w->metaObject()->className(), w->accessibleName());
+    if (QWidget* moldura = raiz->parentWidget(); moldura && !raiz->isWindow()
+        && raiz->geometry().bottom() > moldura->contentsRect().bottom())
+        falhas << QStringLiteral("janela mais alta que a moldura: %1 > %2").arg(raiz->geometry().bottom()).arg(moldura->contentsRect().bottom());
+    // Buttons that show a caption (the characteristics' page buttons among them) show it whole.
+    for (QAbstractButton* b : raiz->findChildren<QAbstractButton*>()) {
+        const QString texto = b->text().remove(QLatin1Char('&'));
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+            continue; // a tool bar's button shows its icon; its text is its hint
+        if (b->isVisibleTo(raiz) && !texto.isEmpty() && b->width() < b->fontMetrics().horizontalAdvance(texto))
+            falhas << QStringLiteral("%1 cortado: %2 < %3").arg(texto).arg(b->width()).arg(b->fontMetrics().horizontalAdvance(texto));
+    }
+    return falhas;
+}
+
+class TamanhoJanelas : public JanelaPrincipal {
+protected:
+    void SetUp() override
+    {
+        JanelaPrincipal::SetUp();
+        projetoAtual("FIN", "DES01", "DESENVOLVIMENTO", "A");
+        for (const char* d : {"Contas a pagar a fornecedores do exterior", "Tabela de bancos"}) {
+            Funcao f = NovaFuncao(NaturezaFuncao::Dados, "DESENVOLVIMENTO", "FIN", "DES01", "ALI");
+            f.descricao = QString::fromUtf8(d);
+            f.contagem = 2;
+            f.itensDados = 25;
+            SalvarFuncao(dm(), "DESENVOLVIMENTO", f, true);
+        }
+    }
+    // The window the command opens in a main window of the screen's size, once it holds its opening size.
+    TfFormPadrao* abrir(TfMain& w, C comando)
+    {
+        w.Executar(comando);
+        auto* janela = qobject_cast<TfFormPadrao*>(w.areaFilhas()->activeSubWindow()->widget());
+        if (janela)
+            EXPECT_TRUE(QTest::qWaitFor([janela] { return janela->TamanhoInicialAplicado(); }, 10000));
+        QCoreApplication::processEvents();
+        return janela;
+    }
+};
+
+TEST_F(TamanhoJanelas, JanelasAbremMostrandoCamposEColunasEm1366x768)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    for (C c : {C::FuncoesDados, C::FuncoesTransacao, C::EstimarCusto, C::DetalharFases, C::DetalharCustos,
+                C::RegistrarProjeto, C::ContagemDetalhada, C::ItensInfluencia}) {
+        TfFormPadrao* janela = abrir(w, c);
+        ASSERT_NE(janela, nullptr) << int(c);
+        const QString nome = janela->windowTitle();
+        EXPECT_LE(janela->JanelaFilha()->width(), w.areaFilhas()->viewport()->width()) << nome.toStdString();
+        for (QTableView* grade : janela->findChildren<QTableView*>())
+            if (grade->isVisible() && grade->model() && grade->model()->columnCount() > 0)
+                EXPECT_TRUE(colunasCortadas(grade).isEmpty())
+                    << nome.toStdString() << ": " << colunasCortadas(grade).join("|").toStdString();
+        EXPECT_TRUE(camposEspremidos(janela).isEmpty())
+            << nome.toStdString() << ":\n" << camposEspremidos(janela).join("\n").toStdString();
+    }
+    w.FecharJanelasFilhas();
+}
+
+TEST_F(TamanhoJanelas, DetalhesAbremComALista)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    for (C c : {C::DetalharFases, C::DetalharCustos}) {
+        TfFormPadrao* janela = abrir(w, c);
+        ASSERT_NE(janela, nullptr);
+        auto* lista = janela->findChild<QTableView*>("grdLista");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_TRUE(lista->isVisible()) << janela->windowTitle().toStdString();
+        for (const char* oculto : {"lblOperacao", "btnConfirmar", "btnRetornar"})
+            EXPECT_FALSE(janela->findChild<QWidget*>(oculto)->isVisible()) << janela->windowTitle().toStdString() << " " << oculto;
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                EXPECT_FALSE(e->geometry().translated(e->parentWidget()->mapTo(janela, QPoint(0, 0)))
+                                 .intersects(QRect(lista->mapTo(janela, QPoint(0, 0)), lista->size())))
+                    << janela->windowTitle().toStdString() << ": " << e->accessibleName().toStdString() << " over the list";
+    }
+    w.FecharJanelasFilhas();
+}
+
+TEST_F(TamanhoJanelas, PerfilSalvoPrevalece)
+{
+    PosicaoJanela p;
+    p.salva = true;
+    p.retangulo = QRect(10, 20, 640, 420);
+    ASSERT_TRUE(GravarPosicaoJanela(ArquivoPosicoes(), "fFuncaoTipoDadosDRegistrar", p));
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    TfFormPadrao* janela = abrir(w, C::FuncoesDados);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->JanelaFilha()->geometry(), p.retangulo);
     w.FecharJanelasFilhas();
 }
 
