@@ -238,6 +238,11 @@ void TfMain::criarBarraAuxiliar()
     abas_->setElideMode(Qt::ElideRight);
     // The strip takes the width its bar has; with scroll buttons its minimum is small, so the window can shrink.
     abas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The strip keeps from the start the height it has with tabs: otherwise the child area shrinks when the first
+    // window opens, after that window was sized to fit it.
+    abas_->addTab(QStringLiteral("X"));
+    abas_->setMinimumHeight(abas_->sizeHint().height());
+    abas_->removeTab(0);
     barraAuxiliar_->addWidget(abas_);
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
         if (auto* sub = abas_->tabData(i).value<QMdiSubWindow*>())

@@ -808,14 +808,32 @@ TEST_F(TamanhoJanelas, JanelasAbremMostrandoCamposEColunasEm1366x768)
         TfFormPadrao* janela = abrir(w, c);
         ASSERT_NE(janela, nullptr) << int(c);
         const QString nome = janela->windowTitle();
-        EXPECT_LE(janela->JanelaFilha()->width(), w.areaFilhas()->viewport()->width()) << nome.toStdString();
+        // Each window opens as the first one, when the strip of open windows appears and takes its height.
+        EXPECT_TRUE(w.areaFilhas()->viewport()->rect().contains(janela->JanelaFilha()->geometry()))
+            << nome.toStdString() << " opens outside the child area";
         for (QTableView* grade : janela->findChildren<QTableView*>())
             if (grade->isVisible() && grade->model() && grade->model()->columnCount() > 0)
                 EXPECT_TRUE(colunasCortadas(grade).isEmpty())
                     << nome.toStdString() << ": " << colunasCortadas(grade).join("|").toStdString();
         EXPECT_TRUE(camposEspremidos(janela).isEmpty())
             << nome.toStdString() << ":\n" << camposEspremidos(janela).join("\n").toStdString();
+        w.FecharJanelasFilhas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A window is sized to fit the child area as it opens; the strip of open windows must not then take height from it.
+TEST_F(TamanhoJanelas, AreaDasJanelasNaoEncolheQuandoAPrimeiraAbre)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(1366, 768);
+    w.show();
+    QCoreApplication::processEvents();
+    const int altura = w.areaFilhas()->viewport()->height();
+    ASSERT_NE(abrir(w, C::ItensInfluencia), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.areaFilhas()->viewport()->height(), altura);
     w.FecharJanelasFilhas();
 }
 
