@@ -310,8 +310,10 @@ void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& par
 // nothing was pending, so the statement simply runs. While the server is still away the statement fails as lost.
 void TfdmApf::retomarSessao()
 {
+    if (tipo_ != TipoBase::PostgreSQL || !retomavel_ || profundidade_ > 0)
+        return;
     QSqlDatabase db = dbApf();
-    if (tipo_ != TipoBase::PostgreSQL || !retomavel_ || profundidade_ > 0 || db.isOpen() || !db.isValid())
+    if (db.isOpen() || !db.isValid())
         return;
     if (!db.open())
         throw ErroBanco(ErroConexaoPerdida, db.lastError().nativeErrorCode(), MensagemConexaoNaoRestabelecida

@@ -23,17 +23,7 @@ const QString M = Codigos::Melhoria;
 class Concorrencia : public CenarioContagem {
 protected:
     /// Runs statements on a second connection, as another station's save would.
-    void naOutraEstacao(const QStringList& comandos)
-    {
-        {
-            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
-            ASSERT_TRUE(outra.isOpen()) << outra.lastError().text().toStdString();
-            QSqlQuery q(outra);
-            for (const QString& c : comandos)
-                ASSERT_TRUE(q.exec(c)) << c.toStdString() << ": " << q.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
-    }
+    void naOutraEstacao(const QStringList& comandos) { ASSERT_EQ(base_.executarEmOutraEstacao(comandos), QString()); }
 
     /// Expects the operation to be refused as a row changed by another user.
     static void esperarRecusa(const std::function<void()>& operacao)

@@ -19,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -341,11 +340,7 @@ TEST_F(JanelasFuncao, AlteracaoDeOutraEstacaoNaoESobrescrita)
         Teclar(j, Qt::Key_F3);
         ASSERT_TRUE(j->EmEdicao());
         caixa(j, "edtDescricao")->setText(QStringLiteral("Clientes desta estação"));
-        {
-            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
-            ASSERT_TRUE(QSqlQuery(outra).exec(outraEstacao));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        ASSERT_EQ(base_.executarEmOutraEstacao({outraEstacao}), QString());
         Teclar(j, Qt::Key_F5);
         EXPECT_EQ(caixas_.textos, QStringList{MensagemRegistroAlterado});
         EXPECT_TRUE(j->EmEdicao());
@@ -356,11 +351,7 @@ TEST_F(JanelasFuncao, AlteracaoDeOutraEstacaoNaoESobrescrita)
         caixas_.textos.clear();
 
         // The list still holds the row as read before the other station's change: its delete is refused too.
-        {
-            QSqlDatabase outra = base_.segundaConexao(QStringLiteral("outra_estacao"));
-            ASSERT_TRUE(QSqlQuery(outra).exec(outraEstacao));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+        ASSERT_EQ(base_.executarEmOutraEstacao({outraEstacao}), QString());
         selecionar(j, 1);
         if (!v.melhoria) // a baseline copy of an enhancement is marked without a question
             caixas_.proximas({QMessageBox::Yes});

@@ -6,6 +6,8 @@
 #include "ServidorPostgres.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 BaseDeTeste::BaseDeTeste() = default;
 
@@ -88,6 +90,23 @@ QSqlDatabase BaseDeTeste::segundaConexao(const QString& nome) const
     }
     db.open();
     return db;
+}
+
+QString BaseDeTeste::executarEmOutraEstacao(const QStringList& comandos) const
+{
+    const QString nome = QStringLiteral("outra_estacao");
+    QString falha;
+    {
+        QSqlDatabase outra = segundaConexao(nome);
+        if (!outra.isOpen())
+            falha = outra.lastError().text();
+        QSqlQuery q(outra);
+        for (const QString& c : comandos)
+            if (falha.isEmpty() && !q.exec(c))
+                falha = c + QStringLiteral(": ") + q.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return falha;
 }
 
 std::string NomeBase(const ::testing::TestParamInfo<TipoBase>& info)

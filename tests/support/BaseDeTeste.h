@@ -41,6 +41,9 @@ public:
     void usarServidor(ServidorPostgres* servidor) { servidor_ = servidor; }
     /// A second connection of its own (named `nome`) to the same database, as another workstation would hold.
     QSqlDatabase segundaConexao(const QString& nome) const;
+    /// Runs statements on a second connection opened and closed for them, as another station's save would;
+    /// empty when all ran, else the failing statement with the store's text.
+    QString executarEmOutraEstacao(const QStringList& comandos) const;
 
 private:
     QTemporaryDir dir_;

@@ -108,23 +108,15 @@ bool ServidorPostgres::iniciar(QString& motivo)
             return false;
         }
     }
-    auto rodar = [&](const QString& programa, const QStringList& args) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        if (comoPostgres_)
-            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                                                           bin_ + QLatin1Char('/') + programa} + args);
-        else
-            p.start(bin_ + QLatin1Char('/') + programa, args);
-        p.waitForFinished(120000);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            motivo = programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
-            return false;
-        }
-        return true;
+    auto rodarOuMotivo = [&](const QString& programa, const QStringList& args) {
+        QString saida;
+        if (rodar(programa, args, &saida))
+            return true;
+        motivo = programa + QStringLiteral(": ") + saida;
+        return false;
     };
     const QString dados = pasta_ + QStringLiteral("/data");
-    if (!rodar(QStringLiteral("initdb"), {QStringLiteral("-D"), dados, QStringLiteral("-U"), QStringLiteral("postgres"),
+    if (!rodarOuMotivo(QStringLiteral("initdb"), {QStringLiteral("-D"), dados, QStringLiteral("-U"), QStringLiteral("postgres"),
                                           QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
                                           QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")}))
         return false;
@@ -134,7 +126,7 @@ bool ServidorPostgres::iniciar(QString& motivo)
                                               "-c synchronous_commit=off -c full_page_writes=off")
                                    .arg(porta_)
                                    .arg(pasta_);
-        if (rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dados, QStringLiteral("-o"), opcoes_, QStringLiteral("-l"),
+        if (rodarOuMotivo(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dados, QStringLiteral("-o"), opcoes_, QStringLiteral("-l"),
                                              pasta_ + QStringLiteral("/log.txt"), QStringLiteral("-w"), QStringLiteral("start")}))
             return true;
     }
@@ -152,15 +144,15 @@ std::unique_ptr<ServidorPostgres> ServidorPostgres::Proprio(QString& motivo)
     return s;
 }
 
-bool ServidorPostgres::pgCtl(const QStringList& args, QString* saida) const
+bool ServidorPostgres::rodar(const QString& programa, const QStringList& args, QString* saida) const
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    const QString pgCtl = bin_ + QStringLiteral("/pg_ctl");
+    const QString caminho = bin_ + QLatin1Char('/') + programa;
     if (comoPostgres_)
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), pgCtl} + args);
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), caminho} + args);
     else
-        p.start(pgCtl, args);
+        p.start(caminho, args);
     p.waitForFinished(120000);
     if (saida)
         *saida = QString::fromLocal8Bit(p.readAll());
@@ -169,13 +161,13 @@ bool ServidorPostgres::pgCtl(const QStringList& args, QString* saida) const
 
 bool ServidorPostgres::interromper()
 {
-    return pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+    return rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
                   QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
 bool ServidorPostgres::retomar()
 {
-    return pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-o"), opcoes_,
+    return rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-o"), opcoes_,
                   QStringLiteral("-l"), pasta_ + QStringLiteral("/log.txt"), QStringLiteral("-w"), QStringLiteral("start")});
 }
 
@@ -215,7 +207,7 @@ void ServidorPostgres::parar()
 {
     if (pasta_.isEmpty() || !proprio_)
         return;
-    pgCtl({QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
+    rodar(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), pasta_ + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
            QStringLiteral("-w"), QStringLiteral("stop")});
     QDir(pasta_).removeRecursively();
     pasta_.clear();

@@ -35,7 +35,9 @@ private:
     bool iniciar(QString& motivo);
     void parar();
 
-    bool pgCtl(const QStringList& args, QString* saida = nullptr) const;
+    /// Runs one of the server's programs (as the postgres user when this process is root); false on failure, with
+    /// its output in `saida`.
+    bool rodar(const QString& programa, const QStringList& args, QString* saida = nullptr) const;
 
     QString bin_, pasta_, opcoes_;
     int porta_ = 0;

@@ -15,6 +15,18 @@ namespace {
 
 QLineEdit* caixa(QWidget* j, const char* nome) { return j->findChild<QLineEdit*>(QLatin1String(nome)); }
 
+// Opens "Registrar Aplicação" and types an application without saving it.
+QPointer<TfAplicativoRegistrar> digitarAplicacao(const QString& codigo, const QString& nome)
+{
+    QPointer<TfAplicativoRegistrar> j = new TfAplicativoRegistrar;
+    Ativar(j);
+    Teclar(j, Qt::Key_F2);
+    QTest::keyClicks(caixa(j, "edtCodigo"), codigo);
+    caixa(j, "edtNome")->setText(nome);
+    caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
+    return j;
+}
+
 // The save fails with the lost connection, the typed row stays in edit and is stored by the next save.
 TEST(ConexaoPerdidaJanela, LinhaDigitadaGravadaAposReconexao)
 {
@@ -23,12 +35,7 @@ TEST(ConexaoPerdidaJanela, LinhaDigitadaGravadaAposReconexao)
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
         GTEST_SKIP() << motivo.toStdString();
     RespostaCaixas caixas;
-    QPointer<TfAplicativoRegistrar> j = new TfAplicativoRegistrar;
-    Ativar(j);
-    Teclar(j, Qt::Key_F2);
-    QTest::keyClicks(caixa(j, "edtCodigo"), QStringLiteral("NOVA"));
-    caixa(j, "edtNome")->setText(QStringLiteral("Aplicação digitada"));
-    caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
+    QPointer<TfAplicativoRegistrar> j = digitarAplicacao(QStringLiteral("NOVA"), QStringLiteral("Aplicação digitada"));
 
     ASSERT_TRUE(ServidorPostgres::instancia()->executar(
         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1' "
@@ -65,12 +72,8 @@ TEST(ConexaoPerdidaJanela, ServidorReiniciadoSobJanelaAbertaGravaALinhaDigitada)
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
         SEM_BASE_DISPONIVEL(motivo);
     RespostaCaixas caixas;
-    QPointer<TfAplicativoRegistrar> j = new TfAplicativoRegistrar;
-    Ativar(j);
-    Teclar(j, Qt::Key_F2);
-    QTest::keyClicks(caixa(j, "edtCodigo"), QStringLiteral("REINICIO"));
-    caixa(j, "edtNome")->setText(QStringLiteral("Digitada antes da parada"));
-    caixa(j, "edtUsuario")->setText(QStringLiteral("Ana"));
+    QPointer<TfAplicativoRegistrar> j =
+        digitarAplicacao(QStringLiteral("REINICIO"), QStringLiteral("Digitada antes da parada"));
 
     ASSERT_TRUE(servidor->interromper());
     Teclar(j, Qt::Key_F5);
