@@ -5,5 +5,5 @@ add_executable(test_tools_ferramentas
   PreferenciasTest.cpp
   ArquivoConfiguracaoTest.cpp
 )
-target_link_libraries(test_tools_ferramentas PRIVATE medirix_principal medirix_janelas_test_apoio medirix_test_support)
+target_link_libraries(test_tools_ferramentas PRIVATE medirix_programa medirix_janelas_test_apoio medirix_test_support)
 medirix_testes(test_tools_ferramentas)

@@ -6,7 +6,7 @@ add_executable(test_tools_informacao
   ${CMAKE_CURRENT_LIST_DIR}/JanelasInformacaoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AjudaTest.cpp
 )
-target_link_libraries(test_tools_informacao PRIVATE medirix_tools medirix_tools_janelas medirix_principal
+target_link_libraries(test_tools_informacao PRIVATE medirix_tools medirix_tools_janelas medirix_programa
                       medirix_janelas_test_apoio medirix_test_support)
 # The tests read the shipped documents, the manual and the sources that name help topics.
 target_compile_definitions(test_tools_informacao PRIVATE MEDIRIX_FONTES="${PROJECT_SOURCE_DIR}")

@@ -13,7 +13,7 @@ add_executable(test_tools_rede
   JanelaAtualizarVersaoTest.cpp
   ComandosRedeTest.cpp
 )
-target_link_libraries(test_tools_rede PRIVATE medirix_tools medirix_tools_janelas medirix_principal
+target_link_libraries(test_tools_rede PRIVATE medirix_tools medirix_tools_janelas medirix_programa
                       medirix_janelas_test_apoio medirix_test_support)
 target_compile_definitions(test_tools_rede PRIVATE MEDIRIX_PYTHON3="${MEDIRIX_PYTHON3}"
                            MEDIRIX_OPENSSL="${MEDIRIX_OPENSSL}" MEDIRIX_TESTES_REDE="${CMAKE_CURRENT_SOURCE_DIR}")
