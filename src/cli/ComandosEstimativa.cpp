@@ -139,6 +139,26 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
     return true;
 }
 
+std::optional<Estimativa> EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
+                                            const QString& categoria, const OpcoesEstimativa& opcoes,
+                                            QTextStream& erros, int& codigo)
+{
+    codigo = UsoErrado;
+    const bool melhoria = categoria == Codigos::Melhoria;
+    if (melhoria && opcoes.modo != ModoTamanho::Detalhada) {
+        erros << "O projeto de MELHORIA usa somente a contagem detalhada." << Qt::endl;
+        return std::nullopt;
+    }
+    bool ambienteDesconhecido = false;
+    Estimativa e = EstimarProjeto(dm, aplicacao, projeto, melhoria, opcoes, &ambienteDesconhecido);
+    if (ambienteDesconhecido) {
+        erros << "Ambiente não registrado: " << *opcoes.ambiente << Qt::endl;
+        return std::nullopt;
+    }
+    codigo = Feito;
+    return e;
+}
+
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
 {
     Pedido p;
@@ -163,17 +183,12 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
             contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
             return UsoErrado;
         }
-        const bool melhoria = projeto.categoria == Codigos::Melhoria;
-        if (melhoria && p.opcoes.modo != ModoTamanho::Detalhada) {
-            contexto.erros << "O projeto de MELHORIA usa somente a contagem detalhada." << Qt::endl;
-            return UsoErrado;
-        }
-        bool ambienteDesconhecido = false;
-        const Estimativa e = EstimarProjeto(dm, app, proj, melhoria, p.opcoes, &ambienteDesconhecido);
-        if (ambienteDesconhecido) {
-            contexto.erros << "Ambiente não registrado: " << *p.opcoes.ambiente << Qt::endl;
-            return UsoErrado;
-        }
+        int codigo = Feito;
+        const std::optional<Estimativa> estimativa =
+            EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, codigo);
+        if (!estimativa)
+            return codigo;
+        const Estimativa& e = *estimativa;
         escrever(e, p.json, contexto.saida);
         if (!e.resultado.mensagem.isEmpty()) {
             contexto.erros << e.resultado.mensagem << Qt::endl;

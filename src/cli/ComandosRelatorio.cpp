@@ -160,16 +160,12 @@ int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
         pr.dataEmissao = DataHoje();
         pr.fase = p.fase;
         if (r == Relatorio::CustoPrazo) {
-            if (melhoria && p.opcoes.modo != ModoTamanho::Detalhada) {
-                contexto.erros << "O projeto de MELHORIA usa somente a contagem detalhada." << Qt::endl;
-                return UsoErrado;
-            }
-            bool ambienteDesconhecido = false;
-            const Estimativa e = EstimarProjeto(dm, app, proj, melhoria, p.opcoes, &ambienteDesconhecido);
-            if (ambienteDesconhecido) {
-                contexto.erros << "Ambiente não registrado: " << *p.opcoes.ambiente << Qt::endl;
-                return UsoErrado;
-            }
+            int codigo = Feito;
+            const std::optional<Estimativa> estimativa =
+                EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, codigo);
+            if (!estimativa)
+                return codigo;
+            const Estimativa& e = *estimativa;
             if (e.tamanho.classe == ClasseTamanho(0)) {
                 contexto.erros << "Projeto sem tamanho definido!" << Qt::endl;
                 return Recusado;

@@ -1,10 +1,20 @@
 #pragma once
-// The estimation options shared by the estimate and report commands.
+// The estimation options and checks shared by the estimate and report commands.
 
 #include "EstimativaProjeto.h"
 
 #include <QStringList>
+#include <optional>
+
+class QTextStream;
+class TfdmApf;
 
 /// Reads the estimation option at `argumentos[i]` (and its value, moving `i`): false when it is not one; a bad
 /// value leaves the message in `problema`.
 bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa& o, QString& problema);
+/// Estimates a saved project of `categoria` for a command after its common checks: an enhancement takes the
+/// detailed size only and the environment must exist. Refused: the message goes to `erros`, `codigo` is the exit
+/// code (2) and nothing is returned. Throws ErroBanco.
+std::optional<Estimativa> EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
+                                            const QString& categoria, const OpcoesEstimativa& opcoes,
+                                            QTextStream& erros, int& codigo);

@@ -1,5 +1,6 @@
 #include "TfJanelaContagem.h"
 
+#include "AcoesBarra.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
 #include "Global.h"
@@ -37,16 +38,11 @@ TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& tit
     setWindowTitle(titulo);
     DefinirTopicoAjuda(topico);
 
-    auto acao = [this](const char* nome, const QString& texto, const char* icone, QStyle::StandardPixmap reserva) {
-        auto* a = new QAction(QIcon::fromTheme(QLatin1String(icone), style()->standardIcon(reserva)), texto, this);
-        a->setObjectName(QLatin1String(nome));
-        return a;
-    };
-    QAction* calcular = acao("acCalcular", QStringLiteral("Calcular"), "accessories-calculator", QStyle::SP_BrowserReload);
-    QAction* imprimir = acao("acImprimir", QStringLiteral("Imprimir"), "document-print", QStyle::SP_DialogSaveButton);
+    QAction* calcular = CriarAcaoBarra(this, "acCalcular", QStringLiteral("Calcular"), "accessories-calculator", QStyle::SP_BrowserReload);
+    QAction* imprimir = CriarAcaoBarra(this, "acImprimir", QStringLiteral("Imprimir"), "document-print", QStyle::SP_DialogSaveButton);
     QAction* visualizar =
-        acao("acVisualizar", QStringLiteral("Visualizar"), "document-print-preview", QStyle::SP_FileDialogContentsView);
-    QAction* exit = acao("acExit", QStringLiteral("Exit"), "application-exit", QStyle::SP_DialogCloseButton);
+        CriarAcaoBarra(this, "acVisualizar", QStringLiteral("Visualizar"), "document-print-preview", QStyle::SP_FileDialogContentsView);
+    QAction* exit = CriarAcaoBarra(this, "acExit", QStringLiteral("Exit"), "application-exit", QStyle::SP_DialogCloseButton);
     exit->setToolTip(QStringLiteral("Sair da tela"));
     connect(calcular, &QAction::triggered, this, [this] { Calcular(); });
     connect(imprimir, &QAction::triggered, this, [this] { Imprimir(); });

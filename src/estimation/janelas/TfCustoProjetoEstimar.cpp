@@ -1,5 +1,6 @@
 #include "TfCustoProjetoEstimar.h"
 
+#include "AcoesBarra.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
@@ -99,16 +100,11 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
 
 void TfCustoProjetoEstimar::criarComandos()
 {
-    auto acao = [this](const char* nome, const QString& texto, const char* icone, QStyle::StandardPixmap reserva) {
-        auto* a = new QAction(QIcon::fromTheme(QLatin1String(icone), style()->standardIcon(reserva)), texto, this);
-        a->setObjectName(QLatin1String(nome));
-        return a;
-    };
-    QAction* calcular = acao("acCalcular", QStringLiteral("Calcular"), "accessories-calculator", QStyle::SP_BrowserReload);
-    QAction* imprimir = acao("acImprimir", QStringLiteral("Imprimir"), "document-print", QStyle::SP_DialogSaveButton);
+    QAction* calcular = CriarAcaoBarra(this, "acCalcular", QStringLiteral("Calcular"), "accessories-calculator", QStyle::SP_BrowserReload);
+    QAction* imprimir = CriarAcaoBarra(this, "acImprimir", QStringLiteral("Imprimir"), "document-print", QStyle::SP_DialogSaveButton);
     QAction* visualizar =
-        acao("acVisualizar", QStringLiteral("Visualizar"), "document-print-preview", QStyle::SP_FileDialogContentsView);
-    QAction* sair = acao("acSair", QStringLiteral("Sair da tela"), "application-exit", QStyle::SP_DialogCloseButton);
+        CriarAcaoBarra(this, "acVisualizar", QStringLiteral("Visualizar"), "document-print-preview", QStyle::SP_FileDialogContentsView);
+    QAction* sair = CriarAcaoBarra(this, "acSair", QStringLiteral("Sair da tela"), "application-exit", QStyle::SP_DialogCloseButton);
     connect(calcular, &QAction::triggered, this, &TfCustoProjetoEstimar::Calcular);
     connect(imprimir, &QAction::triggered, this, &TfCustoProjetoEstimar::Imprimir);
     connect(visualizar, &QAction::triggered, this, &TfCustoProjetoEstimar::Visualizar);

@@ -20,8 +20,6 @@
 #include <QToolButton>
 
 namespace {
-const QString FaseNaoRegistrada = QStringLiteral("Fase não registrada!");
-
 QString dinheiro(double v) { return FormatarExibicao(QStringLiteral("%0.2n"), v).trimmed(); }
 
 QLineEdit* caixa(QWidget* pai, const char* nome, bool leitura = false)
@@ -104,7 +102,7 @@ TfDetalharCustos::TfDetalharCustos(QWidget* pai)
         int fase = 0;
         if (edtFase_->isEnabled() && SelecionarFase(this, fase))
             edtFase_->setText(QString::number(fase));
-        verificarFase(edtFase_, edtFaseDescricao_);
+        ConferirFase(edtFase_, edtFaseDescricao_);
     });
     LerLista();
 }
@@ -232,28 +230,9 @@ void TfDetalharCustos::Listar()
     TfdmReports(*dm_, this).Emitir(Relatorio::DetalhamentoCustos, pedido, saidas);
 }
 
-bool TfDetalharCustos::verificarFase(QLineEdit* numero, QLineEdit* descricao)
-{
-    const QString texto = numero->text().trimmed();
-    if (verificando_ || !dm_)
-        return true;
-    if (texto.isEmpty()) {
-        descricao->clear();
-        return true;
-    }
-    descricao->setText(DescricaoFase(*dm_, texto.toInt()));
-    if (!descricao->text().isEmpty())
-        return true;
-    verificando_ = true;
-    MensagemAviso(FaseNaoRegistrada, this);
-    verificando_ = false;
-    numero->setFocus();
-    return false;
-}
-
 void TfDetalharCustos::AoSairFiltro()
 {
-    verificarFase(edtFiltro_, edtFiltroDescricao_);
+    ConferirFase(edtFiltro_, edtFiltroDescricao_);
     LerLista();
 }
 
@@ -261,11 +240,11 @@ bool TfDetalharCustos::eventFilter(QObject* alvo, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && (alvo == edtFiltro_ || (alvo == edtFase_ && edtFase_->isEnabled()))) {
         const QWidget* foco = QApplication::focusWidget();
-        if (foco && foco != alvo && isAncestorOf(foco) && !verificando_) {
+        if (foco && foco != alvo && isAncestorOf(foco) && !Conferindo()) {
             if (alvo == edtFiltro_)
                 AoSairFiltro();
             else
-                verificarFase(edtFase_, edtFaseDescricao_);
+                ConferirFase(edtFase_, edtFaseDescricao_);
         }
     }
     return TfDetalheProjeto::eventFilter(alvo, evento);

@@ -29,8 +29,6 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
-    bool verificarFase(QLineEdit* numero, QLineEdit* descricao);
-
     QLineEdit* edtFiltro_;
     QLineEdit* edtFiltroDescricao_;
     QLineEdit* edtTotalPrevisto_;
@@ -43,5 +41,4 @@ private:
     QLineEdit* edtValor_;
     QLineEdit* edtValorEfetivo_;
     QList<LinhaCusto> itens_;
-    bool verificando_ = false;
 };

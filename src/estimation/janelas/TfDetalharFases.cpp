@@ -22,7 +22,6 @@
 namespace {
 const char* const RotulosDatas[] = {"Data Início Prevista", "Data Fim Prevista", "Data Início Efetiva",
                                     "Data Fim Efetiva"};
-const QString FaseNaoRegistrada = QStringLiteral("Fase não registrada!");
 } // namespace
 
 TfDetalharFases::TfDetalharFases(QWidget* pai)
@@ -197,21 +196,7 @@ void TfDetalharFases::Confirmar()
     LerLista();
 }
 
-bool TfDetalharFases::VerificarFase()
-{
-    const QString texto = edtFase_->text().trimmed();
-    if (verificando_ || !dm_ || texto.isEmpty())
-        return true;
-    const QString descricao = DescricaoFase(*dm_, texto.toInt());
-    edtDescricao_->setText(descricao);
-    if (!descricao.isEmpty())
-        return true;
-    verificando_ = true;
-    MensagemAviso(FaseNaoRegistrada, this);
-    verificando_ = false;
-    edtFase_->setFocus();
-    return false;
-}
+bool TfDetalharFases::VerificarFase() { return ConferirFase(edtFase_, edtDescricao_); }
 
 bool TfDetalharFases::eventFilter(QObject* alvo, QEvent* evento)
 {

@@ -33,5 +33,4 @@ private:
     QLineEdit* edtDescricao_;
     QLineEdit* edtPercentual_;
     QLineEdit* edtDatas_[4];
-    bool verificando_ = false;
 };

@@ -1,6 +1,9 @@
 #include "TfDetalheProjeto.h"
 
+#include "AcoesBarra.h"
+#include "Dialogos.h"
 #include "EstiloAbas.h"
+#include "FasesCustos.h"
 #include "Global.h"
 #include "ModuloDados.h"
 
@@ -10,6 +13,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -32,9 +36,7 @@ TfDetalheProjeto::TfDetalheProjeto(const QString& nomeJanela, const QString& tit
     AdicionarComando("acIncluir", QStringLiteral("Incluir"), "list-add");
     AdicionarComando("acAlterar", QStringLiteral("Alterar"), "document-edit");
     AdicionarComando("acExcluir", QStringLiteral("Excluir"), "list-remove");
-    sair_ = new QAction(QIcon::fromTheme(QStringLiteral("application-exit"), style()->standardIcon(QStyle::SP_DialogCloseButton)),
-                        QStringLiteral("Sair"), this);
-    sair_->setObjectName(QStringLiteral("acSair"));
+    sair_ = CriarAcaoBarra(this, "acSair", QStringLiteral("Sair"), "application-exit", QStyle::SP_DialogCloseButton);
     barra_->addAction(sair_);
     connect(sair_, &QAction::triggered, this, [this] { Fechar(); });
     connect(findChild<QAction*>(QStringLiteral("acIncluir")), &QAction::triggered, this, [this] { Incluir(); });
@@ -80,8 +82,7 @@ TfDetalheProjeto::TfDetalheProjeto(const QString& nomeJanela, const QString& tit
 
 QAction* TfDetalheProjeto::AdicionarComando(const char* nome, const QString& texto, const char* icone)
 {
-    auto* a = new QAction(QIcon::fromTheme(QLatin1String(icone)), texto, this);
-    a->setObjectName(QLatin1String(nome));
+    QAction* a = CriarAcaoBarra(this, nome, texto, icone, QStyle::SP_FileIcon);
     barra_->insertAction(sair_, a); // before "Sair"; at the end while the frame is built
     return a;
 }
@@ -142,3 +143,22 @@ QString TfDetalheProjeto::TextoAtual(int coluna) const
 }
 
 bool TfDetalheProjeto::TemLinha() const { return grade_->rowCount() > 0 && grade_->currentRow() >= 0; }
+
+bool TfDetalheProjeto::ConferirFase(QLineEdit* numero, QLineEdit* descricao)
+{
+    const QString texto = numero->text().trimmed();
+    if (verificando_ || !dm_)
+        return true;
+    if (texto.isEmpty()) {
+        descricao->clear();
+        return true;
+    }
+    descricao->setText(DescricaoFase(*dm_, texto.toInt()));
+    if (!descricao->text().isEmpty())
+        return true;
+    verificando_ = true; // the message takes the focus; no second check meanwhile
+    MensagemAviso(FaseNaoRegistrada, this);
+    verificando_ = false;
+    numero->setFocus();
+    return false;
+}

@@ -9,6 +9,7 @@ class QAction;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -19,6 +20,7 @@ class TfDetalheProjeto : public TfFormPadrao {
 public:
     static inline const QString Inclusao = QStringLiteral("INCLUIR");
     static inline const QString Alteracao = QStringLiteral("ALTERAR");
+    static inline const QString FaseNaoRegistrada = QStringLiteral("Fase não registrada!");
 
     void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
     QTableWidget* Lista() const { return grade_; }
@@ -52,6 +54,11 @@ protected:
     /// The text of a column of the current row; empty without one.
     QString TextoAtual(int coluna) const;
     bool TemLinha() const;
+    /// Leaving a phase number: shows its description (cleared for an empty number), or says "Fase não
+    /// registrada!" and gives the focus back to the number (false).
+    bool ConferirFase(QLineEdit* numero, QLineEdit* descricao);
+    /// True while the message of ConferirFase is open.
+    bool Conferindo() const { return verificando_; }
 
     TfdmApf* dm_;
     QString aplicacao_, projeto_;
@@ -66,4 +73,5 @@ private:
     QFormLayout* formulario_;
     QLabel* lblOperacao_;
     bool preparada_ = false;
+    bool verificando_ = false;
 };
