@@ -52,8 +52,9 @@ int ComandoVerify(const QStringList& argumentos, ContextoComando& contexto);
 
 // ---- Cost estimation (ComandosEstimativa.cpp) ------------------------------------
 
-/// estimate APP PROJECT [options]: the estimation window's outputs for a saved project; 1 when the calculation
-/// stops (days out of range), 2 for an unknown application, project, environment or option.
+/// estimate APP PROJECT [options]: the estimation window's outputs for a saved project, with the inputs used;
+/// --all-scenarios gives the three scenarios side by side (an object per scenario with --json). 1 when the
+/// calculation stops (days out of range), 2 for an unknown application, project, environment or option.
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
 
 // ---- Reports (ComandosRelatorio.cpp) ----------------------------------------------

@@ -2,12 +2,14 @@
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "LeituraOpcoesEstimativa.h"
+#include "CenariosEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "Utilitarios.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -18,13 +20,14 @@ constexpr int Feito = 0, Parou = 1, UsoErrado = 2;
 constexpr const char* Forma =
     "estimate APP PROJECT [--size detailed|indicative|estimated] [--factor] [--environment CODE] [--days N] "
     "[--cost-per-point V] [--lines] [--reduction R] [--n V] [--c V] [--scale KEY=V]... [--multiplier KEY=V]... "
-    "[--scenario pessimista|medio|otimista] [--cost-basis prazo|pf] [--json]";
+    "[--scenario pessimista|medio|otimista] [--all-scenarios] [--cost-basis prazo|pf] [--json]";
 
 struct Pedido {
     QString pasta;
     QStringList posicionais;
     OpcoesEstimativa opcoes;
     bool json = false;
+    bool cenarios = false; ///< --all-scenarios
 };
 
 bool chaveDe(const QList<DefinicaoFator>& lista, const QString& chave)
@@ -47,6 +50,7 @@ QString lerPedido(QStringList argumentos, Pedido& p)
             continue;
         }
         if (a == QLatin1String("--json")) { p.json = true; continue; }
+        if (a == QLatin1String("--all-scenarios")) { p.cenarios = true; continue; }
         QString problema;
         if (!LerOpcaoEstimativa(argumentos, i, p.opcoes, problema))
             return QStringLiteral("Opção desconhecida: %1").arg(a);
@@ -58,17 +62,63 @@ QString lerPedido(QStringList argumentos, Pedido& p)
     return {};
 }
 
+// The outputs by key, and the inputs under "Entradas".
+QJsonObject objetoJson(const Estimativa& e)
+{
+    QJsonObject objeto, entradas;
+    for (const LinhaEstimativa& l : LinhasEstimativa(e))
+        objeto.insert(l.chave, l.valor);
+    for (const LinhaEstimativa& l : EntradasEstimativa(e))
+        entradas.insert(l.chave, l.valor);
+    objeto.insert(QStringLiteral("Entradas"), entradas);
+    return objeto;
+}
+
+void escreverLinhas(const QList<LinhaEstimativa>& linhas, QTextStream& saida)
+{
+    for (const LinhaEstimativa& l : linhas)
+        saida << l.rotulo.leftJustified(28) << l.valor << '\n';
+}
+
 void escrever(const Estimativa& e, bool json, QTextStream& saida)
 {
-    const QList<LinhaEstimativa> linhas = LinhasEstimativa(e);
+    if (json) {
+        saida << QJsonDocument(objetoJson(e)).toJson(QJsonDocument::Indented);
+    } else {
+        escreverLinhas(LinhasEstimativa(e), saida);
+        saida << "\nEntradas\n";
+        escreverLinhas(EntradasEstimativa(e), saida);
+    }
+    saida.flush();
+}
+
+// --all-scenarios: an object per scenario in JSON, each as `--scenario` gives it; as text, the measures side by
+// side and the inputs.
+void escreverCenarios(const Estimativa& base, bool json, QTextStream& saida)
+{
+    const QList<EstimativaCenario> cenarios = EstimarCenarios(base);
     if (json) {
         QJsonObject objeto;
-        for (const LinhaEstimativa& l : linhas)
-            objeto.insert(l.chave, l.valor);
+        for (const EstimativaCenario& c : cenarios)
+            objeto.insert(ChaveCenario(c.cenario), objetoJson(c.estimativa));
         saida << QJsonDocument(objeto).toJson(QJsonDocument::Indented);
     } else {
-        for (const LinhaEstimativa& l : linhas)
-            saida << l.rotulo.leftJustified(28) << l.valor << '\n';
+        saida << QString().leftJustified(28);
+        for (const EstimativaCenario& c : cenarios)
+            saida << NomeCenario(c.cenario).rightJustified(18);
+        saida << '\n';
+        for (const LinhaComparacao& l : LinhasComparacao(cenarios)) {
+            saida << l.rotulo.leftJustified(28);
+            for (const QString& v : l.valores)
+                saida << v.rightJustified(18);
+            saida << '\n';
+        }
+        saida << "\nEntradas\n";
+        QList<LinhaEstimativa> entradas = EntradasEstimativa(base);
+        for (LinhaEstimativa& l : entradas)
+            if (l.chave == QLatin1String("Cenario"))
+                l.valor = QStringLiteral("Pessimista, Médio e Otimista, lado a lado");
+        escreverLinhas(entradas, saida);
     }
     saida.flush();
 }
@@ -189,7 +239,10 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
         if (!estimativa)
             return codigo;
         const Estimativa& e = *estimativa;
-        escrever(e, p.json, contexto.saida);
+        if (p.cenarios)
+            escreverCenarios(e, p.json, contexto.saida);
+        else
+            escrever(e, p.json, contexto.saida);
         if (!e.resultado.mensagem.isEmpty()) {
             contexto.erros << e.resultado.mensagem << Qt::endl;
             return Parou;

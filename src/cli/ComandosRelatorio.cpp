@@ -20,7 +20,7 @@ namespace {
 constexpr int Feito = 0, Recusado = 1, UsoErrado = 2;
 constexpr const char* Forma =
     "report funcoes-dados|funcoes-transacao|processos|contagem-detalhada|contagem-estimada|contagem-indicativa|"
-    "custo-previsto|detalhamento-custos APP PROJECT [--pdf FILE] [--html FILE] [--xlsx FILE] [--rtf FILE] "
+    "custo-previsto|detalhamento-custos|comparacao-cenarios APP PROJECT [--pdf FILE] [--html FILE] [--xlsx FILE] [--rtf FILE] "
     "[--phase N] [estimate options]";
 
 struct Pedido {
@@ -78,7 +78,8 @@ std::optional<Relatorio> relatorioDoNome(const QString& nome)
                                                 {"contagem-estimada", Relatorio::ContagemEstimada},
                                                 {"contagem-indicativa", Relatorio::ContagemIndicativa},
                                                 {"custo-previsto", Relatorio::CustoPrazo},
-                                                {"detalhamento-custos", Relatorio::DetalhamentoCustos}};
+                                                {"detalhamento-custos", Relatorio::DetalhamentoCustos},
+                                                {"comparacao-cenarios", Relatorio::ComparacaoCenarios}};
     if (!nomes.contains(nome))
         return std::nullopt;
     return nomes.value(nome);
@@ -159,7 +160,7 @@ int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
         pr.categoria = projeto.categoria;
         pr.dataEmissao = DataHoje();
         pr.fase = p.fase;
-        if (r == Relatorio::CustoPrazo) {
+        if (r == Relatorio::CustoPrazo || r == Relatorio::ComparacaoCenarios) {
             int codigo = Feito;
             const std::optional<Estimativa> estimativa =
                 EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, codigo);
@@ -176,7 +177,9 @@ int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
             }
             pr.linhaCusto = LinhaRelatorioCusto(e);
             pr.custoPontoFuncao = p.opcoes.custoPF;
-            r = e.custoPorPF ? Relatorio::CustoPontoFuncao : Relatorio::CustoPrazo;
+            pr.estimativa = e;
+            if (r == Relatorio::CustoPrazo)
+                r = e.custoPorPF ? Relatorio::CustoPontoFuncao : Relatorio::CustoPrazo;
         }
         RelatorioPreparado preparado;
         try {

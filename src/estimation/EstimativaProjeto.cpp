@@ -1,5 +1,7 @@
 #include "EstimativaProjeto.h"
 
+#include "CenariosEstimativa.h"
+
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
 #include "Utilitarios.h"
@@ -8,6 +10,8 @@ Estimativa EstimarProjeto(TfdmApf& dm, const QString& aplicativo, const QString&
                           const OpcoesEstimativa& opcoes, bool* ambienteDesconhecido)
 {
     Estimativa e;
+    e.modo = melhoria ? ModoTamanho::Detalhada : opcoes.modo;
+    e.comFator = opcoes.comFator;
     Transacao somenteLeitura(dm); // never confirmed: the refreshed totals are rolled back
     e.tamanho = CalcularTamanho(dm, aplicativo, projeto, melhoria, melhoria ? ModoTamanho::Detalhada : opcoes.modo,
                                 opcoes.comFator);
@@ -87,4 +91,66 @@ QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e)
             {"Redutor", "FatorReducaoPrazo", redutor},
             {"Itens não-mensuráveis", "ItensNaoMensuraveis", r.itensNaoMensuraveis.trimmed()},
             {"Custo Total", "CustoTotal", r.custoTotal(e.custoPorPF).trimmed()}};
+}
+
+namespace {
+
+QString textoModo(ModoTamanho modo, bool comFator)
+{
+    const QString m = modo == ModoTamanho::Indicativa ? QStringLiteral("Contagem indicativa")
+                      : modo == ModoTamanho::Estimada ? QStringLiteral("Contagem estimada")
+                                                      : QStringLiteral("Contagem detalhada");
+    return m + (comFator ? QStringLiteral(", com fator de ajuste") : QStringLiteral(", sem fator de ajuste"));
+}
+
+// "PREC 0,03; FLEX 0,03; ..." in screen order.
+QString listaFatores(const QList<DefinicaoFator>& definicoes, const QMap<QString, QString>& fatores)
+{
+    QStringList partes;
+    for (const DefinicaoFator& d : definicoes)
+        partes << d.chave + QLatin1Char(' ') + fatores.value(d.chave, d.padrao).trimmed();
+    return partes.join(QStringLiteral("; "));
+}
+
+QString n(const QString& formato, double v) { return FormatarExibicao(formato, v).trimmed(); }
+
+} // namespace
+
+QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e)
+{
+    const EntradaCusto& in = e.entrada;
+    const ResultadoCusto& r = e.resultado;
+    const AmbienteEscolhido& a = in.ambiente;
+    const bool linhas = in.regraLinhas();
+    const QString regra = linhas ? QStringLiteral("Linhas de código (KSLOC/PF %1): E = %2, M = %3")
+                                       .arg(n(QStringLiteral("%0.0n"), a.linhas),
+                                            n(QStringLiteral("%0.4n"), ExpoenteEsforco(in.fatores)),
+                                            n(QStringLiteral("%0.4n"), ProdutoMultiplicadores(in.fatores)))
+                                 : QStringLiteral("Taxa de esforço (%1 h/pf)").arg(n(QStringLiteral("%0.2n"), a.esforco));
+    const QString multiplicadores = listaFatores(MultiplicadoresEsforco(), in.fatores)
+                                    + (linhas ? QString() : QStringLiteral(" (não entram na regra da taxa)"));
+    const QString ambiente = a.codigo == 0 ? QStringLiteral("Nenhum")
+                                           : QStringLiteral("%1 - %2").arg(a.codigo).arg(a.descricao);
+    const QString cpf = n(QStringLiteral("%0.2n"), LerNumeroTolerante(in.custoPF));
+    const QString base = e.custoPorPF ? QStringLiteral("Por ponto de função (Custo/PF %1)").arg(cpf)
+                                      : QStringLiteral("Por prazo (equipe alocada)");
+    QList<LinhaEstimativa> l{
+        {"Tamanho utilizado", "TamanhoUtilizado", textoModo(e.modo, e.comFator)},
+        {"Pontos não ajustados", "PontosNaoAjustadosUsados", n(QStringLiteral("%0.2n"), in.naoAjustado)},
+        {"Pontos utilizados", "PontosUtilizados", n(QStringLiteral("%0.2n"), in.usado)},
+        {"Ambiente utilizado", "AmbienteUtilizado", ambiente},
+        {"Esforço (h/pf)", "EsforcoHoraPF", n(QStringLiteral("%0.2n"), a.esforco)},
+        {"Produtividade (pf/h)", "ProdutividadePFHora", n(QStringLiteral("%0.4n"), a.produtividade)},
+        {"Dias no mês", "DiasMes", in.diasMes.trimmed()},
+        {"Regra de esforço", "RegraEsforco", regra},
+        {"Fatores de escala", "FatoresEscala", listaFatores(FatoresEscala(), in.fatores)},
+        {"Multiplicadores de esforço", "MultiplicadoresEsforco", multiplicadores},
+        {"Cenário", "Cenario", NomeCenario(CenarioDosFatores(in.fatores, linhas))},
+    };
+    if (in.melhoria)
+        l.append({"Fator de redução", "Redutor", r.redutor});
+    l.append({"N da equação de tempo", "EquacaoTempoN", r.n});
+    l.append({"C da equação de tempo", "EquacaoTempoC", r.c.isEmpty() ? QStringLiteral("não calculado") : r.c});
+    l.append({"Base de custo", "BaseCusto", base});
+    return l;
 }

@@ -27,6 +27,8 @@ struct OpcoesEstimativa {
 };
 
 struct Estimativa {
+    ModoTamanho modo = ModoTamanho::Detalhada;
+    bool comFator = false;
     TamanhoProjeto tamanho;
     EntradaCusto entrada;
     ResultadoCusto resultado;
@@ -47,6 +49,10 @@ struct LinhaEstimativa {
 };
 /// The outputs in the order of the report line, with the size class, E, C and both predicted costs.
 QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e);
+/// The inputs the estimate used, as the cost reports and `estimate` print them: the size and its mode, the
+/// environment with its rates, days per month, the effort rule with the scale factors and multipliers, the
+/// scenario, the reduction factor (enhancement only), N and C of the time equation and the cost basis.
+QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e);
 /// The keys of the eleven values of the cost report line, in order.
 const QStringList& ChavesLinhaRelatorio();
 /// The cost report line: the eleven values separated by ";".

@@ -235,6 +235,31 @@ std::pair<double, double> TotaisCustos(TfdmApf& dm, const QString& aplicativo, c
     return {q->value(0).toDouble(), q->value(1).toDouble()};
 }
 
+std::optional<double> CustoFase::desvioPercentual() const
+{
+    if (previsto == 0)
+        return std::nullopt;
+    return desvio() / previsto * 100;
+}
+
+QList<CustoFase> CustosPorFase(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                               std::optional<int> fase)
+{
+    QString sql = QStringLiteral("SELECT C.NU_FASE, MAX(F.DESCRICAO), SUM(C.VALOR), SUM(C.VALOR_EFETIVO) FROM CUSTO C "
+                                 "LEFT JOIN FASE F ON F.NU_FASE = C.NU_FASE "
+                                 "WHERE C.CO_APLICATIVO = ? AND C.CO_PROJETO = ?");
+    QVariantList valores{aplicativo, projeto};
+    if (fase) {
+        sql += QStringLiteral(" AND C.NU_FASE = ?");
+        valores << *fase;
+    }
+    auto q = dm.AbrirConsulta(sql + QStringLiteral(" GROUP BY C.NU_FASE ORDER BY C.NU_FASE"), valores);
+    QList<CustoFase> lista;
+    while (q->next())
+        lista.append({q->value(0).toInt(), q->value(1).toString(), q->value(2).toDouble(), q->value(3).toDouble()});
+    return lista;
+}
+
 int ApropriarCustos(TfdmApf& dm, const QString& aplicativo, const QString& projeto, double base,
                     const QString& faixa)
 {

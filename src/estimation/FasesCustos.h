@@ -84,6 +84,20 @@ void ExcluirItemCusto(TfdmApf& dm, const QString& aplicativo, const QString& pro
 std::pair<double, double> TotaisCustos(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
                                        const QString& faixa, int fase);
 
+/// Planned against actual cost of one phase of a project: the sums of its cost items.
+struct CustoFase {
+    int fase = 0;
+    QString descricao; ///< the phase's description
+    double previsto = 0, efetivo = 0;
+    /// Actual minus planned.
+    double desvio() const { return efetivo - previsto; }
+    /// The deviation in per cent of the planned cost; none when nothing was planned.
+    std::optional<double> desvioPercentual() const;
+};
+/// Planned and actual sums per phase of the project's cost items (of one phase only when given), by phase.
+QList<CustoFase> CustosPorFase(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                               std::optional<int> fase = std::nullopt);
+
 /// Replaces item 0 of every project phase in the range by its share of `base` (2 decimals); the last phase takes
 /// what is left. Returns how many phases received a share; -1 when the phases could not be read. Throws ErroBanco
 /// when a delete or insert fails (nothing is changed then).

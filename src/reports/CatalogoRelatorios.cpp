@@ -28,6 +28,8 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
          true},
         {R::DetalhamentoCustos, "Detalhamento de Custos", "DetalhamentoCustos", "frxDBCustos", "Detalhamento_Custos",
          true},
+        {R::ComparacaoCenarios, "Comparação de Cenários", "ComparacaoCenarios", "frxDBCenarios", "Comparacao_Cenarios",
+         true},
     };
     return d;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The twelve reports of the workstation: title, template, data set and default export name of each.
+// The reports of the workstation: title, template, data set and default export name of each.
 
 #include <QList>
 #include <QString>
@@ -7,7 +7,7 @@
 enum class Relatorio {
     FuncoesDadosD, FuncoesDadosM, FuncoesTransacaoD, FuncoesTransacaoM, Processos,
     ContagemDetalhadaD, ContagemDetalhadaM, ContagemEstimada, ContagemIndicativa,
-    CustoPontoFuncao, CustoPrazo, DetalhamentoCustos
+    CustoPontoFuncao, CustoPrazo, DetalhamentoCustos, ComparacaoCenarios
 };
 
 struct DefinicaoRelatorio {

@@ -1,6 +1,9 @@
 #include "DadosRelatorios.h"
 
 #include "Catalogo.h"
+#include "CenariosEstimativa.h"
+#include "FasesCustos.h"
+#include "GraficosRelatorio.h"
 #include "ContagensPrevias.h"
 #include "ErrosBanco.h"
 #include "EstimativaProjeto.h"
@@ -175,6 +178,12 @@ void tiposD(const PontosDesenvolvimento& p, QMap<QString, QString>& v)
     v.insert(QStringLiteral("CE"), n0(p.ce));
     v.insert(QStringLiteral("Conversao"), n0(p.eec));
     v.insert(QStringLiteral("ConversaoAEC"), n0(p.aec));
+    // Adjusted per type and the chart of both.
+    const std::pair<const char*, double> tipos[] = {{"ALI", p.ali}, {"AIE", p.aie}, {"EE", p.ee}, {"SE", p.se},
+                                                    {"CE", p.ce}, {"Conversao", p.eec}, {"ConversaoAEC", p.aec}};
+    for (const auto& [nome, valor] : tipos)
+        v.insert(QLatin1String(nome) + QStringLiteral("Ajustado"), n2(valor * p.fatorAjuste));
+    v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoContagemDesenvolvimento(p), 620, 250));
 }
 
 void resumo(double naoAjustados, double fator, double ajustados, QMap<QString, QString>& v)
@@ -238,6 +247,13 @@ void contagemM(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
         v.insert(QStringLiteral("FatorAjusteAtual"), n2(m.fatorDepois));
         v.insert(QStringLiteral("PontosAjustados"), n2(AjustadosMelhoria(m)));
         v.insert(QStringLiteral("TamanhoProjeto"), ClasseTamanho(AjustadosMelhoria(m)));
+        const std::pair<const char*, double> tipos[] = {{"PontosIncluidos", m.inclusao * m.fatorDepois},
+                                                        {"PontosAlterados", m.alteracao * m.fatorDepois},
+                                                        {"PontosConvertidos", m.conversao * m.fatorDepois},
+                                                        {"PontosExcluidos", m.exclusao * m.fatorAntes}};
+        for (const auto& [nome, valor] : tipos)
+            v.insert(QLatin1String(nome) + QStringLiteral("Ajustados"), n2(valor));
+        v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoContagemMelhoria(m), 620, 250));
         caracteristicas(c.itens, v);
     };
     ContagemDetalhada c;
@@ -252,6 +268,63 @@ void contagemM(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
     mostrar(c);
 }
 
+// The inputs of the estimate a cost report was made from.
+void entradas(const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    if (!p.estimativa)
+        return;
+    for (const LinhaEstimativa& l : EntradasEstimativa(*p.estimativa))
+        v.insert(l.chave, l.valor);
+}
+
+LinhaDados linha(const std::shared_ptr<const QStringList>& colunas, QStringList valores)
+{
+    return LinhaDados(colunas, std::move(valores));
+}
+
+// The three scenarios side by side: one row per measure, a column per scenario, and their chart.
+QList<LinhaDados> cenarios(const PedidoRelatorio& p, QMap<QString, QString>& v)
+{
+    if (!p.estimativa)
+        return {};
+    entradas(p, v);
+    v.insert(QStringLiteral("Cenario"), QStringLiteral("Pessimista, Médio e Otimista, lado a lado"));
+    const QList<EstimativaCenario> lista = EstimarCenarios(*p.estimativa);
+    v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCenarios(lista)));
+    static const auto colunas =
+        std::make_shared<const QStringList>(QStringList{"MEDIDA", "PESSIMISTA", "MEDIO", "OTIMISTA"});
+    QList<LinhaDados> linhas;
+    for (const LinhaComparacao& l : LinhasComparacao(lista))
+        linhas << linha(colunas, {l.rotulo, l.valores[0], l.valores[1], l.valores[2]});
+    return linhas;
+}
+
+QString percentual(std::optional<double> v)
+{
+    return v ? FormatarExibicao(QStringLiteral("%0.2n"), *v).trimmed() + QStringLiteral(" %") : QStringLiteral("-");
+}
+
+// Planned against actual per phase, the project's deviation and the chart.
+void custosPorFase(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
+{
+    const QList<CustoFase> fases = CustosPorFase(dm, p.aplicacao, p.projeto, p.fase);
+    static const auto colunas = std::make_shared<const QStringList>(
+        QStringList{"NU_FASE", "DESCRICAO", "PREVISTO", "EFETIVO", "DESVIO", "DESVIO_PERCENTUAL"});
+    QList<LinhaDados> linhas;
+    CustoFase total;
+    for (const CustoFase& f : fases) {
+        linhas << linha(colunas, {QString::number(f.fase), f.descricao, n2(f.previsto).trimmed(),
+                                  n2(f.efetivo).trimmed(), n2(f.desvio()).trimmed(), percentual(f.desvioPercentual())});
+        total.previsto += f.previsto;
+        total.efetivo += f.efetivo;
+    }
+    d.listas.insert(QStringLiteral("frxDBCustosFase"), linhas);
+    d.variaveis.insert(QStringLiteral("TotalDesvio"), n2(total.desvio()));
+    d.variaveis.insert(QStringLiteral("TotalDesvioPercentual"), percentual(total.desvioPercentual()));
+    if (!fases.isEmpty())
+        d.variaveis.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCustosFases(fases)));
+}
+
 void variaveisCusto(Relatorio r, const PedidoRelatorio& p, QMap<QString, QString>& v)
 {
     const QStringList valores = p.linhaCusto.split(QLatin1Char(';'));
@@ -259,6 +332,7 @@ void variaveisCusto(Relatorio r, const PedidoRelatorio& p, QMap<QString, QString
         v.insert(VariaveisCusto().at(i), i < valores.size() ? valores.at(i) : QString());
     if (r == R::CustoPontoFuncao)
         v.insert(QStringLiteral("CustoPontoFuncao"), FormatarExibicao(QStringLiteral("%10.2n"), LerNumeroTolerante(QString(p.custoPontoFuncao).remove(QLatin1Char('.')))));
+    entradas(p, v);
 }
 
 QList<LinhaDados> equipe(TfdmApf& dm, const PedidoRelatorio& p)
@@ -355,6 +429,10 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         break;
     case R::DetalhamentoCustos:
         d.linhas = custos(dm, p, d.variaveis);
+        custosPorFase(dm, p, d);
+        break;
+    case R::ComparacaoCenarios:
+        d.linhas = cenarios(p, d.variaveis);
         break;
     }
     d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(d.linhas.size()));

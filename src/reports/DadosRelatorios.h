@@ -3,6 +3,7 @@
 // database with the project's codes.
 
 #include "CatalogoRelatorios.h"
+#include "EstimativaProjeto.h"
 
 #include <QList>
 #include <QMap>
@@ -22,6 +23,9 @@ struct PedidoRelatorio {
     QString linhaCusto;   ///< cost reports: the eleven values separated by ";"
     QString custoPontoFuncao; ///< report by point: the cost per point as shown
     std::optional<int> fase;  ///< "Detalhamento de Custos": one phase only
+    /// Cost reports: the estimate the line was taken from, whose inputs the report prints; the scenario
+    /// comparison is computed from it.
+    std::optional<Estimativa> estimativa;
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.
@@ -54,6 +58,8 @@ struct DadosRelatorio {
     QMap<QString, QString> variaveis;
     QString conjunto;         ///< data set name, empty when none
     QList<LinhaDados> linhas;
+    /// Other row sets of the report, small enough to be handed to the template whole, by name.
+    QMap<QString, QList<LinhaDados>> listas;
     QString aviso;            ///< count reports: a database error after which the figures reached are printed
 };
 

@@ -50,6 +50,12 @@ mu::data dadosMustache(const DadosRelatorio& d, const QString& pasta, std::share
             lista.push_back(dadosLinha(l));
         raiz.set(d.conjunto.toStdString(), lista);
     }
+    for (auto it = d.listas.cbegin(); it != d.listas.cend(); ++it) {
+        mu::data lista{mu::data::type::list};
+        for (const LinhaDados& l : it.value())
+            lista.push_back(dadosLinha(l));
+        raiz.set(it.key().toStdString(), lista);
+    }
     const QFileInfoList parciais = QDir(pasta).entryInfoList({QStringLiteral("_*.html")}, QDir::Files);
     for (const QFileInfo& f : parciais) {
         const QString caminho = f.absoluteFilePath();

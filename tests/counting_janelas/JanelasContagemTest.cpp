@@ -10,6 +10,8 @@
 #include "Global.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
+#include "QuadroGrafico.h"
+#include "Utilitarios.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "ServicoFuncoes.h"
@@ -18,6 +20,7 @@
 #include "TfExportarProjeto.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -75,6 +78,49 @@ void conferir(const TfJanelaContagem& j, const std::vector<Figura>& figuras, con
         EXPECT_EQ(j.Valor(QLatin1String(f.nome)) ? j.Valor(QLatin1String(f.nome))->text().trimmed() : QString(),
                   QString::fromUtf8(f.texto))
             << caso << ": " << f.nome;
+}
+
+// The detailed count's chart, on a page of its own, shows the figures of the count: raw and adjusted points per
+// type, the bars drawn in proportion.
+TEST_F(JanelasContagem, GraficoDaContagemNumaPaginaPropria)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");      // 7 points
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Bancos");        // 5 points
+    caracteristicas("D1", Codigos::Desenvolvimento, todos(3));             // factor 1,07
+    TfContagemDetalhada j(Codigos::Desenvolvimento);
+    Ativar(&j);
+    auto* paginas = j.findChild<QTabWidget*>(QStringLiteral("pgcContagem"));
+    ASSERT_NE(paginas, nullptr);
+    EXPECT_EQ(paginas->tabText(0), QStringLiteral("Contagem"));
+    EXPECT_EQ(paginas->tabText(1), QStringLiteral("Gráfico"));
+    ASSERT_NE(j.QuadroDoGrafico(), nullptr);
+    const Grafico& g = j.QuadroDoGrafico()->grafico();
+    ASSERT_EQ(g.paineis.size(), 1);
+    const PainelGrafico& p = g.paineis.first();
+    const int ali = int(p.categorias.indexOf(Codigos::ALI)), aie = int(p.categorias.indexOf(Codigos::AIE));
+    ASSERT_GE(ali, 0);
+    EXPECT_EQ(p.series.at(0).valores.at(ali), LerNumero(j.Valor("lblALI")->text()));
+    EXPECT_EQ(p.series.at(0).valores.at(aie), LerNumero(j.Valor("lblAIE")->text()));
+    EXPECT_DOUBLE_EQ(p.series.at(1).valores.at(ali), 7.49);
+    EXPECT_DOUBLE_EQ(p.series.at(1).valores.at(aie), 5.35);
+
+    // The page as drawn: the raw bars of ALI and AIE stand 7 to 5.
+    paginas->setCurrentIndex(1);
+    j.QuadroDoGrafico()->resize(800, 400);
+    const QImage imagem = j.QuadroDoGrafico()->grab().toImage();
+    QList<int> alturas;
+    int atual = 0;
+    for (int x = 0; x < imagem.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            n += imagem.pixelColor(x, y) == CoresSeries().at(0);
+        if (n == 0 && atual > 0)
+            alturas << std::exchange(atual, 0);
+        atual = std::max(atual, n);
+    }
+    ASSERT_EQ(alturas.size(), 2) << "ALI and AIE; the other types are 0";
+    EXPECT_NEAR(double(alturas.at(1)) / alturas.at(0), 5.0 / 7, 0.02);
 }
 
 TEST_F(JanelasContagem, DetalhadaDesenvolvimentoDoVazioAoAli)

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -253,6 +254,16 @@ TEST_P(Estimativa_, ComandoEstimate)
                               "HorasPrevistas", "ItensNaoMensuraveis", "CustoPrevistoPrazo", "Ambiente"})
         EXPECT_TRUE(o.contains(chave)) << chave;
 
+    const QJsonObject entradas = o["Entradas"].toObject();
+    EXPECT_EQ(entradas["AmbienteUtilizado"].toString(), "10 - Java");
+    EXPECT_EQ(entradas["DiasMes"].toString(), "20");
+    EXPECT_EQ(entradas["PontosUtilizados"].toString(), "19,00");
+    EXPECT_EQ(entradas["RegraEsforco"].toString(), "Taxa de esforço (16,00 h/pf)");
+    EXPECT_EQ(entradas["Cenario"].toString(), "Médio");
+    EXPECT_EQ(entradas["EquacaoTempoN"].toString(), "3,67");
+    EXPECT_EQ(entradas["BaseCusto"].toString(), "Por prazo (equipe alocada)");
+    EXPECT_FALSE(entradas.contains("Redutor")) << "a development project has no reduction factor";
+
     const Execucao porPonto = estimar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
     EXPECT_EQ(QJsonDocument::fromJson(porPonto.saida.toUtf8()).object()["CustoPrevisto"].toString(), "1.900,00");
 
@@ -315,6 +326,37 @@ TEST_P(Estimativa_, NumerosMalFormadosNasOpcoesDoEstimate)
     const Execucao vazio = estimar({"APP", "D", "--environment", "10", "--days", ""});
     EXPECT_EQ(vazio.codigo, 1);
     EXPECT_TRUE(vazio.erros.contains("A quantidade deve estar entre 1 e 30.")) << vazio.erros.toStdString();
+}
+
+// --all-scenarios --json gives, per scenario, exactly what the single-scenario run of the same options gives.
+TEST_P(Estimativa_, TodosOsCenariosComoTresExecucoes)
+{
+    projetoComEquipe();
+    for (const QStringList& opcoes : {QStringList{"--environment", "10", "--days", "20"},
+                                      QStringList{"--environment", "10", "--lines", "--factor", "--cost-per-point", "50"}}) {
+        const Execucao todos = estimar(QStringList{"APP", "D", "--all-scenarios", "--json"} + opcoes);
+        ASSERT_EQ(todos.codigo, 0) << todos.erros.toStdString();
+        const QJsonObject objeto = QJsonDocument::fromJson(todos.saida.toUtf8()).object();
+        EXPECT_EQ(objeto.keys(), QStringList({"medio", "otimista", "pessimista"}));
+        QStringList custos;
+        for (const char* cenario : {"pessimista", "medio", "otimista"}) {
+            const Execucao um = estimar(QStringList{"APP", "D", "--scenario", cenario, "--json"} + opcoes);
+            ASSERT_EQ(um.codigo, 0) << um.erros.toStdString();
+            const QJsonObject esperado = QJsonDocument::fromJson(um.saida.toUtf8()).object();
+            ASSERT_FALSE(esperado.isEmpty());
+            EXPECT_EQ(objeto[cenario].toObject(), esperado) << cenario << "\n" << todos.saida.toStdString();
+            custos << esperado["CustoPrevistoPrazo"].toString();
+        }
+        EXPECT_EQ(objeto["pessimista"].toObject()["Entradas"].toObject()["Cenario"].toString(), "Pessimista");
+        if (opcoes.contains("--lines"))
+            EXPECT_NE(custos.at(0), custos.at(2)) << "the lines rule makes the scenarios differ";
+    }
+    // As text: the measures side by side and the inputs.
+    const Execucao texto = estimar({"APP", "D", "--environment", "10", "--all-scenarios"});
+    ASSERT_EQ(texto.codigo, 0);
+    EXPECT_TRUE(texto.saida.contains(QRegularExpression("Pessimista\\s+Médio\\s+Otimista"))) << texto.saida.toStdString();
+    EXPECT_TRUE(texto.saida.contains("Entradas\n"));
+    EXPECT_TRUE(texto.saida.contains("Ambiente utilizado          10 - Java"));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(Estimativa_);

@@ -6,6 +6,8 @@
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
+#include "PaginaCenarios.h"
+#include "QuadroGrafico.h"
 #include "ProjetoDeTeste.h"
 #include "RegrasContagem.h"
 #include "TfCustoProjetoEstimar.h"
@@ -132,6 +134,45 @@ TEST_F(JanelaCusto, TamanhoAmbienteEquipeECalculo)
     QTest::keyClicks(dias, "20");
     campo<QLineEdit>(j, "edtQuantidade")->setFocus();
     EXPECT_EQ(saida(j, "edtCustoPrazo"), "16.000,00"); // PM 2 for two analysts: 50 × 20 × 8 × 2 × 1
+}
+
+// The page "Comparação de Cenários" shows what each scenario gives: the medium column is the calculation on screen
+// with the default parameters, the pessimistic column what the window shows once "Pessimista" is pressed.
+TEST_F(JanelaCusto, ComparacaoDeCenariosNaJanela)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 2);
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 2, 3);
+    campo<QCheckBox>(j, "chkLinhas")->setChecked(true);
+    j.Calcular();
+    auto* paginas = campo<QTabWidget>(j, "pgcCusto");
+    EXPECT_EQ(paginas->tabText(2), QStringLiteral("Comparação de Cenários"));
+    QTableWidget* tabela = j.Cenarios()->Tabela();
+    int linhaCusto = -1, linhaPrazo = -1;
+    for (int i = 0; i < tabela->rowCount(); ++i) {
+        if (tabela->verticalHeaderItem(i)->text() == "Custo Previsto (por prazo)")
+            linhaCusto = i;
+        if (tabela->verticalHeaderItem(i)->text() == "Prazo Previsto (meses)")
+            linhaPrazo = i;
+    }
+    ASSERT_GE(linhaCusto, 0);
+    ASSERT_GE(linhaPrazo, 0);
+    EXPECT_EQ(tabela->item(linhaCusto, 1)->text(), saida(j, "edtCustoPrazo")) << "medium = the defaults on screen";
+    const QString pessimista = tabela->item(linhaCusto, 0)->text(), otimista = tabela->item(linhaCusto, 2)->text();
+    EXPECT_GT(LerNumero(pessimista), LerNumero(otimista));
+    const QString prazoPessimista = tabela->item(linhaPrazo, 0)->text();
+    clicar(j, "btnPessimista");
+    EXPECT_EQ(saida(j, "edtCustoPrazo"), pessimista);
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), prazoPessimista);
+    // The chart shows the same numbers: cost and schedule per scenario.
+    const Grafico& g = j.Cenarios()->Quadro()->grafico();
+    ASSERT_EQ(g.paineis.size(), 2);
+    EXPECT_EQ(g.paineis.at(0).categorias, QStringList({"Pessimista", "Médio", "Otimista"}));
+    EXPECT_EQ(g.paineis.at(0).series.at(0).valores.at(0), LerNumero(pessimista));
+    EXPECT_EQ(g.paineis.at(1).series.at(0).valores.at(0), LerNumero(prazoPessimista));
 }
 
 TEST_F(JanelaCusto, ImprimirProjetoSemTamanho)

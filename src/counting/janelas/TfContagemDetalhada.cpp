@@ -2,6 +2,7 @@
 
 #include "ErrosBanco.h"
 #include "Global.h"
+#include "GraficosRelatorio.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
 
@@ -39,6 +40,7 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
         AdicionarTamanho(QStringLiteral("Pontos de Função (resumo)"), QStringLiteral("Tamanho do Projeto"));
     }
     AdicionarCaracteristicas();
+    AdicionarGrafico();
     resize(700, 500);
 }
 
@@ -59,9 +61,11 @@ void TfContagemDetalhada::Calcular()
             Mostrar(QLatin1String(l.nome), QStringLiteral("%8.0f"), c.melhoria.valorTipo(l.melhoria));
         Mostrar(QStringLiteral("lblFatorAnterior"), QStringLiteral("%8.2n"), c.melhoria.fatorAntes);
         MostrarDetalhe(c.naoAjustados, c.melhoria.fatorDepois, c.ajustados);
+        MostrarGrafico(GraficoContagemMelhoria(c.melhoria));
     } else {
         MostrarTipos(c.desenvolvimento, TiposDesenvolvimento());
         MostrarDetalhe(c.naoAjustados, c.desenvolvimento.fatorAjuste, c.ajustados);
+        MostrarGrafico(GraficoContagemDesenvolvimento(c.desenvolvimento));
     }
     MostrarCaracteristicas(c.itens);
     MostrarTamanho(c.tamanho);

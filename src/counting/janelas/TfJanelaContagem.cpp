@@ -6,6 +6,7 @@
 #include "Global.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
+#include "QuadroGrafico.h"
 #include "RegrasContagem.h"
 #include "TbsMenu.h"
 #include "TfdmReports.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -72,13 +74,15 @@ TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& tit
     pintorMenu_->cores = CoresMenu::DasJanelas();
     pintorMenu_->Atualizar();
 
-    auto* principal = new QVBoxLayout(this);
-    principal->setMenuBar(menus);
-    principal->addWidget(barra);
-    colunas_ = new QHBoxLayout;
+    principal_ = new QVBoxLayout(this);
+    principal_->setMenuBar(menus);
+    principal_->addWidget(barra);
+    paginaContagem_ = new QWidget(this);
+    colunas_ = new QHBoxLayout(paginaContagem_);
+    colunas_->setContentsMargins(0, 0, 0, 0);
     corpo_ = new QVBoxLayout;
     colunas_->addLayout(corpo_, 1);
-    principal->addLayout(colunas_, 1);
+    principal_->addWidget(paginaContagem_, 1);
     connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this, &TfJanelaContagem::aoMudarFuncoes);
 }
 
@@ -205,6 +209,25 @@ void TfJanelaContagem::MostrarTamanho(const QString& classe)
 {
     if (tamanho_)
         tamanho_->setText(classe);
+}
+
+void TfJanelaContagem::AdicionarGrafico()
+{
+    if (paginas_)
+        return;
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("pgcContagem"));
+    principal_->removeWidget(paginaContagem_);
+    paginas_->addTab(paginaContagem_, QStringLiteral("Contagem"));
+    grafico_ = new QuadroGrafico(paginas_);
+    paginas_->addTab(grafico_, QStringLiteral("Gráfico"));
+    principal_->addWidget(paginas_, 1);
+}
+
+void TfJanelaContagem::MostrarGrafico(const Grafico& grafico)
+{
+    if (grafico_)
+        grafico_->DefinirGrafico(grafico);
 }
 
 void TfJanelaContagem::Imprimir() { relatorio(false); }

@@ -4,6 +4,7 @@
 // the fourteen characteristics, and the size check before printing.
 
 #include "CatalogoRelatorios.h"
+#include "GraficoBarras.h"
 #include "TfFormPadrao.h"
 
 #include <QHash>
@@ -15,6 +16,8 @@ class QFormLayout;
 class QHBoxLayout;
 class QGroupBox;
 class QLabel;
+class QTabWidget;
+class QuadroGrafico;
 class QVBoxLayout;
 class TbsMenu;
 class TfdmApf;
@@ -41,6 +44,8 @@ public:
     QLabel* Valor(const QString& nome) const { return valores_.value(nome); }
     /// The label that shows the size class.
     QLabel* Tamanho() const { return tamanho_; }
+    /// The chart page's chart (nullptr when the window has none).
+    QuadroGrafico* QuadroDoGrafico() const { return grafico_; }
 
 protected:
     /// `sair` is the caption of the menu's last entry ("Sair" or "Sai&r"); `relatorio` is the report it prints.
@@ -70,6 +75,10 @@ protected:
     /// Writes the fourteen levels and their total.
     void MostrarCaracteristicas(const ItensInfluencia& itens);
     void MostrarTamanho(const QString& classe);
+    /// Puts the figures on a page "Contagem" and adds the page "Gráfico" beside it.
+    void AdicionarGrafico();
+    /// Shows the chart on the chart page.
+    void MostrarGrafico(const Grafico& grafico);
 
     TfdmApf* dm_;
 
@@ -80,6 +89,10 @@ private:
     /// Reads the count again when the functions of the project it shows were saved elsewhere.
     void aoMudarFuncoes(const QString& aplicativo, const QString& projeto);
 
+    QVBoxLayout* principal_;
+    QWidget* paginaContagem_;
+    QTabWidget* paginas_ = nullptr;
+    QuadroGrafico* grafico_ = nullptr;
     QHBoxLayout* colunas_;
     QVBoxLayout* corpo_;
     QHash<QString, QLabel*> valores_;

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+class PaginaCenarios;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -45,12 +46,16 @@ public:
     /// "Imprimir" (straight to the printer) and "Visualizar" (preview), after the checks.
     void Imprimir();
     void Visualizar();
+    /// "Visualizar Comparação": previews "Comparação de Cenários" after the checks of printing.
+    void VisualizarCenarios();
     /// Sets a scenario's parameters and recalculates.
     void AplicarCenario(Cenario cenario);
 
     /// The estimate as shown, for the report and for tests.
     Estimativa EstimativaAtual() const;
     QComboBox* Fator(const QString& chave) const { return fatores_.value(chave); }
+    /// The page "Comparação de Cenários".
+    PaginaCenarios* Cenarios() const { return cenarios_; }
 
 protected:
     TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai);
@@ -64,6 +69,7 @@ private:
     QWidget* criarPainelParametros();
     QWidget* criarPaginaCusto();
     QWidget* criarPaginaCocomo();
+    QWidget* criarPaginaCenarios();
     void criarComandos();
     void carregarPreferencias();
     void salvarPreferencias();
@@ -85,7 +91,8 @@ private:
     void pesquisarAmbiente();
     void pesquisarRecurso();
     bool conferirImpressao();
-    void relatorio(bool visualizar);
+    /// The cost report (`cenarios` false) or the scenario comparison, printed or previewed.
+    void relatorio(bool visualizar, bool cenarios = false);
     EntradaCusto entrada() const;
     ModoTamanho modo() const;
 
@@ -133,6 +140,7 @@ private:
     QLineEdit* edtFases_;
     QHash<QString, QComboBox*> fatores_;
     QLabel* lblDica_;
+    PaginaCenarios* cenarios_;
 };
 
 class TfCustoProjetoDEstimar : public TfCustoProjetoEstimar {

@@ -1,0 +1,53 @@
+#include "PaginaCenarios.h"
+
+#include "GraficosRelatorio.h"
+#include "QuadroGrafico.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+PaginaCenarios::PaginaCenarios(QWidget* pai) : QWidget(pai)
+{
+    setObjectName(QStringLiteral("pagCenarios"));
+    auto* principal = new QVBoxLayout(this);
+    tabela_ = new QTableWidget(0, 3, this);
+    tabela_->setObjectName(QStringLiteral("grdCenarios"));
+    tabela_->setAccessibleName(QStringLiteral("Comparação de Cenários"));
+    tabela_->setHorizontalHeaderLabels({QStringLiteral("Pessimista"), QStringLiteral("Médio"), QStringLiteral("Otimista")});
+    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grafico_ = new QuadroGrafico(this);
+    auto* botoes = new QHBoxLayout;
+    auto* visualizar = new QPushButton(QStringLiteral("Visualizar Comparação"), this);
+    visualizar->setObjectName(QStringLiteral("btnVisualizarCenarios"));
+    botoes->addStretch(1);
+    botoes->addWidget(visualizar);
+    auto* conteudo = new QHBoxLayout;
+    conteudo->addWidget(tabela_, 2);
+    conteudo->addWidget(grafico_, 3);
+    principal->addLayout(conteudo, 1);
+    principal->addLayout(botoes);
+    connect(visualizar, &QPushButton::clicked, this, &PaginaCenarios::VisualizarPedido);
+}
+
+void PaginaCenarios::Mostrar(const Estimativa& base)
+{
+    cenarios_ = EstimarCenarios(base);
+    const QList<LinhaComparacao> linhas = LinhasComparacao(cenarios_);
+    tabela_->setRowCount(int(linhas.size()));
+    QStringList rotulos;
+    for (int i = 0; i < linhas.size(); ++i) {
+        rotulos << linhas.at(i).rotulo;
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(linhas.at(i).valores[size_t(c)]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabela_->setItem(i, c, item);
+        }
+    }
+    tabela_->setVerticalHeaderLabels(rotulos);
+    grafico_->DefinirGrafico(GraficoCenarios(cenarios_));
+}

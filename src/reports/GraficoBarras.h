@@ -1,0 +1,51 @@
+#pragma once
+// Bar charts drawn with a painter, the same drawing for a window page, the report preview, the PDF and the
+// HTML export (as a PNG picture). No widgets: it draws on any paint device, headless included.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class QPainter;
+class QRectF;
+class QSize;
+
+/// One series of bars: a value per category, drawn in one colour.
+struct SerieGrafico {
+    QString nome;
+    QColor cor;
+    QList<double> valores; ///< one per category of the panel
+};
+
+/// One plot with its own scale: categories along the bottom, the series side by side in each category.
+struct PainelGrafico {
+    QString titulo;
+    QStringList categorias;
+    QList<SerieGrafico> series;
+    int decimais = 0; ///< decimals of the values written over the bars
+};
+
+/// A chart: its title and one or more panels side by side.
+struct Grafico {
+    QString titulo;
+    QList<PainelGrafico> paineis;
+    bool vazio() const { return paineis.isEmpty(); }
+};
+
+/// The colours of the series, in order (the first series of every chart is drawn in the first colour).
+const QList<QColor>& CoresSeries();
+/// The highest value of the scale of a panel: the highest value rounded up to a round number (1 without values
+/// above 0). Bars stand on 0 and their height is value / top of the scale.
+double TopoEscala(const PainelGrafico& painel);
+/// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the
+/// top of the scale at its top).
+QRectF AreaBarras(const Grafico& grafico, const QRectF& area, int indice);
+/// Draws the chart in `area` of the painter.
+void DesenharGrafico(QPainter& pintor, const QRectF& area, const Grafico& grafico);
+/// The chart drawn on a white picture of that size.
+QImage ImagemGrafico(const Grafico& grafico, const QSize& tamanho);
+/// The chart as an HTML picture (a PNG inside a data: address) of `largura` x `altura` pixels, drawn at twice
+/// that size for print; with `comValores`, followed by a table of the numbers it shows.
+QString HtmlGrafico(const Grafico& grafico, int largura = 620, int altura = 280, bool comValores = false);

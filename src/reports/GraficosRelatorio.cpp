@@ -1,0 +1,80 @@
+#include "GraficosRelatorio.h"
+
+#include "CenariosEstimativa.h"
+#include "FasesCustos.h"
+#include "RegrasContagem.h"
+#include "Utilitarios.h"
+
+namespace {
+
+QString naoAjustados() { return QStringLiteral("Não ajustados"); }
+QString ajustados() { return QStringLiteral("Ajustados"); }
+
+} // namespace
+
+Grafico GraficoContagemDesenvolvimento(const PontosDesenvolvimento& p)
+{
+    PainelGrafico painel{QStringLiteral("Pontos por tipo de função"), {}, {}, 2};
+    SerieGrafico brutos{naoAjustados(), CoresSeries().at(0), {}};
+    SerieGrafico finais{ajustados(), CoresSeries().at(1), {}};
+    for (const QString& tipo : TiposDesenvolvimento()) {
+        painel.categorias << tipo;
+        brutos.valores << p.valorTipo(tipo);
+        finais.valores << Arredondar(p.valorTipo(tipo) * p.fatorAjuste, 2);
+    }
+    painel.series = {brutos, finais};
+    return Grafico{QStringLiteral("Contagem detalhada: não ajustados e ajustados"), {painel}};
+}
+
+Grafico GraficoContagemMelhoria(const PontosMelhoria& p)
+{
+    PainelGrafico painel{QStringLiteral("Pontos por tipo de melhoria"), {}, {}, 2};
+    SerieGrafico brutos{naoAjustados(), CoresSeries().at(0), {}};
+    SerieGrafico finais{ajustados(), CoresSeries().at(1), {}};
+    const std::pair<const char*, const QString&> tipos[] = {{"Incluídos", Codigos::Inclusao},
+                                                            {"Alterados", Codigos::Alteracao},
+                                                            {"Convertidos", Codigos::Conversao},
+                                                            {"Excluídos", Codigos::Exclusao}};
+    for (const auto& [legenda, tipo] : tipos) {
+        const double v = p.valorTipo(tipo);
+        painel.categorias << QString::fromUtf8(legenda);
+        brutos.valores << v;
+        finais.valores << Arredondar(v * (tipo == Codigos::Exclusao ? p.fatorAntes : p.fatorDepois), 2);
+    }
+    painel.series = {brutos, finais};
+    return Grafico{QStringLiteral("Contagem detalhada: não ajustados e ajustados"), {painel}};
+}
+
+Grafico GraficoCenarios(const QList<EstimativaCenario>& cenarios)
+{
+    PainelGrafico custo{QStringLiteral("Custo previsto"), {}, {}, 2};
+    PainelGrafico prazo{QStringLiteral("Prazo (meses)"), {}, {}, 2};
+    SerieGrafico custos{QStringLiteral("Custo previsto"), CoresSeries().at(0), {}};
+    SerieGrafico previsto{QStringLiteral("Prazo previsto"), CoresSeries().at(1), {}};
+    SerieGrafico ideal{QStringLiteral("Prazo ideal"), CoresSeries().at(2), {}};
+    for (const EstimativaCenario& c : cenarios) {
+        const Estimativa& e = c.estimativa;
+        custo.categorias << NomeCenario(c.cenario);
+        prazo.categorias << NomeCenario(c.cenario);
+        custos.valores << LerNumeroTolerante(e.resultado.custoEscolhido(e.custoPorPF));
+        previsto.valores << LerNumeroTolerante(e.resultado.prazoPrevisto);
+        ideal.valores << LerNumeroTolerante(e.resultado.prazoIdeal);
+    }
+    custo.series = {custos};
+    prazo.series = {previsto, ideal};
+    return Grafico{QStringLiteral("Comparação de cenários"), {custo, prazo}};
+}
+
+Grafico GraficoCustosFases(const QList<CustoFase>& fases)
+{
+    PainelGrafico painel{QStringLiteral("Custo por fase"), {}, {}, 2};
+    SerieGrafico previsto{QStringLiteral("Previsto"), CoresSeries().at(0), {}};
+    SerieGrafico efetivo{QStringLiteral("Efetivo"), CoresSeries().at(1), {}};
+    for (const CustoFase& f : fases) {
+        painel.categorias << QStringLiteral("%1 %2").arg(f.fase).arg(f.descricao);
+        previsto.valores << f.previsto;
+        efetivo.valores << f.efetivo;
+    }
+    painel.series = {previsto, efetivo};
+    return Grafico{QStringLiteral("Custo previsto e efetivo por fase"), {painel}};
+}

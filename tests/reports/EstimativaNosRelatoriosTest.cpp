@@ -1,0 +1,324 @@
+// What the cost reports show a manager, on both stores: every input of the estimate with the value used, the
+// scenarios side by side, planned against actual per phase, and the charts (a picture in the PDF and in the
+// HTML, its bars in proportion to the numbers).
+
+#include "CenarioContagem.h"
+#include "CenariosEstimativa.h"
+#include "ComandosCli.h"
+#include "DadosEstimativa.h"
+#include "FasesCustos.h"
+#include "GraficosRelatorio.h"
+#include "LeitorPlanilha.h"
+#include "ModuloDados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const QString Modelos = QStringLiteral(MEDIRIX_MODELOS);
+
+QString executarPrograma(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF with its white space made single, so that a value found is the value beside its caption.
+QString textoPdf(const QString& arquivo)
+{
+    return executarPrograma("pdftotext", {"-layout", arquivo, "-"}).simplified();
+}
+
+// The pictures of a PDF: the rows of `pdfimages -list` after its two heading lines.
+int imagensPdf(const QString& arquivo)
+{
+    return std::max<int>(0, int(executarPrograma("pdfimages", {"-list", arquivo}).trimmed().split('\n').size()) - 2);
+}
+
+QString lerTexto(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The first PNG embedded in an HTML page.
+QImage imagemDoHtml(const QString& html)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\"")).match(html);
+    return m.hasMatch() ? QImage::fromData(QByteArray::fromBase64(m.captured(1).toLatin1()), "PNG") : QImage();
+}
+
+// The bars of one colour, left to right: the height in pixels of each run of columns holding that colour.
+QList<int> alturasDasBarras(const QImage& imagem, const QColor& cor)
+{
+    QList<int> alturas;
+    int atual = 0;
+    for (int x = 0; x < imagem.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            n += imagem.pixelColor(x, y) == cor;
+        if (n > 0)
+            atual = std::max(atual, n);
+        else if (atual > 0) {
+            alturas << atual;
+            atual = 0;
+        }
+    }
+    if (atual > 0)
+        alturas << atual;
+    return alturas;
+}
+
+struct Execucao {
+    int codigo;
+    QString saida, erros;
+};
+
+class EstimativaNosRelatorios : public CenarioContagem {
+protected:
+    void SetUp() override
+    {
+        CenarioContagem::SetUp();
+        QDir().mkpath(base_.pasta() + "/Reports");
+        for (const QString& f : QDir(Modelos).entryList(QDir::Files))
+            QFile::copy(QDir(Modelos).filePath(f), base_.pasta() + "/Reports/" + f);
+    }
+    Execucao relatorio(const QStringList& argumentos)
+    {
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ContextoComando c{base_.pasta(), s, e};
+        const int codigo = ComandoReport(argumentos, c);
+        s.flush();
+        e.flush();
+        return {codigo, saida, erros};
+    }
+    // A development project "D" of APP with 2 ALI (7 each) and 1 AIE (5), 19 points; 2 analysts and 3 programmers;
+    // the environment 10 "Java" (16 h/pf, 50 lines per point).
+    void projetoComEquipe()
+    {
+        criarAplicacao("APP");
+        criarProjeto("APP", "D", Codigos::Desenvolvimento);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Pedido", 1, 10);
+        incluir(Codigos::Desenvolvimento, "APP", "D", "AIE", "Banco", 1, 10);
+        equipe("D");
+    }
+    void equipe(const char* proj)
+    {
+        dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES "
+                             "(1, 'Analista', 8, 50), (2, 'Programador', 8, 40)");
+        AlocarRecurso(dm(), "APP", proj, 1, 2);
+        AlocarRecurso(dm(), "APP", proj, 2, 3);
+        dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                             "VALUES (10, 'Java', 16, 0.0625, 50)");
+    }
+    void custo(int fase, int item, const char* descricao, double previsto, double efetivo)
+    {
+        dm().ExecutarComando("INSERT INTO CUSTO (CO_APLICATIVO, CO_PROJETO, NU_FASE, ITEM, DESCRICAO, VALOR, VALOR_EFETIVO) "
+                             "VALUES ('APP', 'D', ?, ?, ?, ?, ?)",
+                             {fase, item, QString::fromUtf8(descricao), previsto, efetivo});
+    }
+    QString arquivo(const QString& nome) const { return pasta_.filePath(nome); }
+    QTemporaryDir pasta_;
+};
+
+// Every input of the estimate, with the value the calculation used, is in the PDF text of the cost report.
+TEST_P(EstimativaNosRelatorios, RelatorioDeCustoImprimeAsEntradasUsadas)
+{
+    projetoComEquipe();
+    const QStringList todosMultiplicadores{"RELY", "DATA", "CPLX", "RUSE", "DOCU", "TIME", "STOR", "PVOL", "ACAP",
+                                           "PCAP", "AEXP", "PEXP", "LTEX", "PCON", "TOOL", "SITE", "SCED"};
+    struct Caso {
+        QStringList opcoes;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        // Rate rule, detailed size with the factor (19 × 0,65), a custom scale factor, saved N and C typed.
+        {{"--environment", "10", "--days", "20", "--factor", "--scale", "PREC=0,05", "--n", "3,5", "--c", "0,3"},
+         {"Tamanho utilizado Contagem detalhada, com fator de ajuste", "Pontos não ajustados 19,00",
+          "Pontos utilizados 12,35", "Ambiente 10 - Java", "Esforço (h/pf) 16,00", "Produtividade (pf/h) 0,0625",
+          "Dias no mês 20", "Regra de esforço Taxa de esforço (16,00 h/pf)",
+          "Fatores de escala PREC 0,05; FLEX 0,03; RESL 0,03; TEAM 0,03; PMAT 0,03", "Cenário Personalizado",
+          "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)"}},
+        // Lines rule under the pessimistic scenario: its multipliers, estimated size without the factor.
+        {{"--environment", "10", "--lines", "--scenario", "pessimista", "--size", "estimated"},
+         {"Tamanho utilizado Contagem estimada, sem fator de ajuste", "Pontos não ajustados 19,00",
+          "Dias no mês 19", "Regra de esforço Linhas de código (KSLOC/PF 50)", "PREC 0,04; FLEX 0,04",
+          "RELY 1,15; DATA 1,08; CPLX 1,15", "SITE 1,10; SCED 1,08", "Cenário Pessimista",
+          "Equação de tempo N = 3,67; C = 0,28040000"}},
+        // Cost by point.
+        {{"--environment", "10", "--cost-per-point", "100,00", "--cost-basis", "pf", "--scenario", "otimista"},
+         {"Cenário Otimista", "Base de custo Por ponto de função (Custo/PF 100,00)", "Pontos utilizados 19,00"}},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString pdf = arquivo(QStringLiteral("custo%1.pdf").arg(++n));
+        const Execucao r = relatorio(QStringList{"custo-previsto", "APP", "D", "--pdf", pdf} + c.opcoes);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const QString texto = textoPdf(pdf);
+        for (const QString& esperado : c.esperados)
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+        for (const QString& m : todosMultiplicadores)
+            EXPECT_TRUE(texto.contains(QRegularExpression(m + " \\d,\\d\\d"))) << m.toStdString();
+    }
+}
+
+// The reduction factor of an enhancement is printed with the value the calculation used.
+TEST_P(EstimativaNosRelatorios, RelatorioDeMelhoriaImprimeORedutor)
+{
+    criarBaseEMelhoria("APP");
+    incluir(Codigos::Melhoria, "APP", "M", "ALI", "Novo", 1, 10);
+    equipe("M");
+    for (const auto& [redutor, impresso] : {std::pair{"2", "Fator de redução 2"}, std::pair{"7", "Fator de redução 4"}}) {
+        const QString pdf = arquivo(QStringLiteral("melhoria%1.pdf").arg(redutor));
+        const Execucao r = relatorio({"custo-previsto", "APP", "M", "--environment", "10", "--reduction", redutor,
+                                      "--pdf", pdf});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const QString texto = textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(impresso))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Contagem detalhada, sem fator de ajuste"));
+    }
+}
+
+// "Detalhamento de Custos": planned, actual and the deviation (value and per cent) per phase and for the project.
+TEST_P(EstimativaNosRelatorios, DetalhamentoPrevistoContraEfetivoPorFase)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    GarantirFasesPadrao(dm());
+    custo(1, 0, "Proposta", 100, 120);
+    custo(3, 0, "Desenho", 200, 150);
+    custo(3, 1, "Protótipo", 50.5, 50);
+    custo(6, 0, "Manutenção", 40, 0);
+    const QList<CustoFase> fases = CustosPorFase(dm(), "APP", "D");
+    ASSERT_EQ(fases.size(), 3);
+    EXPECT_DOUBLE_EQ(fases.at(1).previsto, 250.5);
+    EXPECT_DOUBLE_EQ(fases.at(1).desvio(), -50.5);
+    EXPECT_FALSE(CustoFase{}.desvioPercentual().has_value()) << "nothing planned: no per cent";
+
+    const QString pdf = arquivo("detalhe.pdf");
+    const Execucao r = relatorio({"detalhamento-custos", "APP", "D", "--pdf", pdf});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString texto = textoPdf(pdf);
+    for (const char* linha : {"1 Proposta 100,00 120,00 20,00 20,00 %", "3 Desenho 250,50 200,00 -50,50 -20,16 %",
+                              "6 Manutenção Corretiva 40,00 0,00 -40,00 -100,00 %",
+                              "Total do projeto 390,50 320,00 -70,50 -18,05 %"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha << "\n" << texto.toStdString();
+}
+
+// Each charted report carries its chart as a picture in the PDF and in the HTML; the picture of the cost detail
+// has its bars in proportion to the planned and actual costs.
+TEST_P(EstimativaNosRelatorios, GraficosNoPdfENoHtml)
+{
+    projetoComEquipe();
+    GarantirFasesPadrao(dm());
+    custo(1, 0, "Proposta", 100, 120);
+    custo(3, 0, "Desenho", 400, 300);
+    criarBaseEMelhoria("OUT");
+    const QStringList relatorios[] = {{"contagem-detalhada", "APP", "D"},
+                                      {"contagem-detalhada", "OUT", "D"},
+                                      {"comparacao-cenarios", "APP", "D", "--environment", "10"},
+                                      {"detalhamento-custos", "APP", "D"}};
+    for (const QStringList& pedido : relatorios) {
+        const QString base = arquivo(pedido.first() + pedido.at(1));
+        const Execucao r = relatorio(pedido + QStringList{"--pdf", base + ".pdf", "--html", base + ".html"});
+        ASSERT_EQ(r.codigo, 0) << pedido.join(' ').toStdString() << r.erros.toStdString();
+        EXPECT_GE(imagensPdf(base + ".pdf"), 1) << pedido.join(' ').toStdString();
+        const QImage imagem = imagemDoHtml(lerTexto(base + ".html"));
+        EXPECT_EQ(imagem.width(), 1240) << pedido.join(' ').toStdString(); // drawn at twice its size on the page
+        EXPECT_GE(imagem.height(), 500) << pedido.join(' ').toStdString();
+    }
+    // The workbook of the count carries the numbers its chart shows: ALI 14 raw, 9,10 adjusted (× 0,65).
+    const QString xlsx = arquivo("contagem.xlsx");
+    ASSERT_EQ(relatorio({"contagem-detalhada", "APP", "D", "--xlsx", xlsx}).codigo, 0);
+    PlanilhaLida planilha;
+    QString erro;
+    ASSERT_TRUE(planilha.abrir(xlsx, erro)) << erro.toStdString();
+    bool achada = false;
+    for (int l = 1; l <= planilha.ultimaLinha() && !achada; ++l) {
+        const QStringList linha = planilha.linha(l, "C");
+        achada = linha.value(0).contains("(ALI)") && linha.value(1).toDouble() == 14 && linha.value(2).toDouble() == 9.1;
+    }
+    EXPECT_TRUE(achada) << "a row ALI | 14 | 9,10 in the workbook";
+
+    const QImage custos = imagemDoHtml(lerTexto(arquivo("detalhamento-custosAPP.html")));
+    const QList<int> previstos = alturasDasBarras(custos, CoresSeries().at(0));
+    const QList<int> efetivos = alturasDasBarras(custos, CoresSeries().at(1));
+    ASSERT_EQ(previstos.size(), 2);
+    ASSERT_EQ(efetivos.size(), 2);
+    // 100 and 400 planned, 120 and 300 actual: the scale tops at 500.
+    EXPECT_NEAR(double(previstos.at(0)) / previstos.at(1), 100.0 / 400, 0.01);
+    EXPECT_NEAR(double(efetivos.at(0)) / previstos.at(1), 120.0 / 400, 0.01);
+    EXPECT_NEAR(double(efetivos.at(1)) / previstos.at(1), 300.0 / 400, 0.01);
+}
+
+// The comparison report shows, for each scenario, the figures of that scenario's own estimate.
+TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
+{
+    projetoComEquipe();
+    QStringList custos;
+    for (Cenario c : Cenarios()) {
+        OpcoesEstimativa o;
+        o.ambiente = 10;
+        o.modoLinhas = true;
+        o.cenario = c;
+        custos << EstimarProjeto(dm(), "APP", "D", false, o).resultado.custoPrazo.trimmed();
+    }
+    EXPECT_NE(custos.at(0), custos.at(2)) << "the scenarios differ under the lines rule";
+    // The command takes the connection over: the estimates above are made first.
+    const QString pdf = arquivo("cenarios.pdf");
+    const Execucao r = relatorio({"comparacao-cenarios", "APP", "D", "--environment", "10", "--lines", "--pdf", pdf});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains("Comparação de Cenários"));
+    EXPECT_TRUE(texto.contains("Medida Pessimista Médio Otimista")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Custo Previsto (por prazo) " + custos.join(' '))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Regra de esforço Linhas de código (KSLOC/PF 50)"));
+}
+
+INSTANCIAR_NAS_DUAS_BASES(EstimativaNosRelatorios);
+
+// A rendering of a chart against its numbers: each bar as high as its value over the top of the scale.
+TEST(GraficoBarras, AlturasProporcionaisAosValores)
+{
+    const Grafico g{QStringLiteral("Teste"),
+                    {PainelGrafico{QStringLiteral("Painel"),
+                                   {"A", "B", "C", "D"},
+                                   {SerieGrafico{"um", CoresSeries().at(0), {7, 14, 3.5, 21}},
+                                    SerieGrafico{"dois", CoresSeries().at(1), {10, 0, 1, 5.25}}},
+                                   2}}};
+    const QSize tamanho(900, 420);
+    const QImage imagem = ImagemGrafico(g, tamanho);
+    const double topo = TopoEscala(g.paineis.first());
+    EXPECT_EQ(topo, 25);
+    const double area = AreaBarras(g, QRectF(QPointF(0, 0), QSizeF(tamanho)), 0).height();
+    const QList<int> um = alturasDasBarras(imagem, CoresSeries().at(0));
+    const QList<int> dois = alturasDasBarras(imagem, CoresSeries().at(1));
+    ASSERT_EQ(um.size(), 4);
+    ASSERT_EQ(dois.size(), 3) << "a bar of 0 has no height";
+    const double valoresUm[] = {7, 14, 3.5, 21}, valoresDois[] = {10, 1, 5.25};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(um.at(i), area * valoresUm[i] / topo, 1.0) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(dois.at(i), area * valoresDois[i] / topo, 1.0) << i;
+
+    struct Caso {
+        double maior, topo;
+    };
+    for (const Caso& c : {Caso{0, 1}, Caso{0.3, 0.5}, Caso{1, 1}, Caso{19, 20}, Caso{21, 25}, Caso{101, 200},
+                          Caso{13376, 20000}, Caso{45000, 50000}})
+        EXPECT_DOUBLE_EQ(TopoEscala(PainelGrafico{{}, {"x"}, {SerieGrafico{{}, Qt::red, {c.maior}}}, 0}), c.topo)
+            << c.maior;
+}
+
+} // namespace
