@@ -287,7 +287,6 @@ QList<LinhaDados> cenarios(const PedidoRelatorio& p, QMap<QString, QString>& v)
 {
     if (!p.estimativa)
         return {};
-    entradas(p, v);
     v.insert(QStringLiteral("Cenario"), QStringLiteral("Pessimista, Médio e Otimista, lado a lado"));
     const QList<EstimativaCenario> lista = EstimarCenarios(*p.estimativa);
     v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCenarios(lista)));
@@ -432,6 +431,7 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         custosPorFase(dm, p, d);
         break;
     case R::ComparacaoCenarios:
+        variaveisCusto(r, p, d.variaveis);
         d.linhas = cenarios(p, d.variaveis);
         break;
     }

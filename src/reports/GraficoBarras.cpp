@@ -13,17 +13,23 @@
 
 namespace {
 
+constexpr int Divisoes = 4;
 constexpr double MargemTitulo = 26;
 constexpr double MargemLegenda = 22;
-constexpr double MargemEixo = 58; // room for the scale's numbers
+constexpr double MargemEixo = 40; // least room for the scale's numbers
 constexpr double MargemCategorias = 34;
 constexpr double MargemTopo = 18; // room for the value over the highest bar
-constexpr int Divisoes = 4;
 
 QString numero(double v, int decimais)
 {
-    return FormatarExibicao(QStringLiteral("%0.%1n").arg(decimais), v).trimmed();
+    return FormatarExibicao(QStringLiteral("%.") + QString::number(decimais) + QLatin1Char('n'), v).trimmed();
 }
+
+// The value over a bar: large values without decimals, so that the number stays about as wide as its bar.
+QString numeroBarra(double v, int decimais) { return numero(v, std::abs(v) >= 10000 ? 0 : decimais); }
+
+// The numbers of the scale: whole numbers from 4 up, two decimals below.
+QString numeroEscala(double v, double topo) { return numero(v, topo < Divisoes ? 2 : 0); }
 
 QFont fonte(double pontos, bool negrito = false)
 {
@@ -34,7 +40,7 @@ QFont fonte(double pontos, bool negrito = false)
 }
 
 // The chart's own sizes grow with the area, so that a picture drawn at twice the size for print looks the same.
-double escala(const QRectF& area) { return std::clamp(area.height() / 300.0, 0.6, 4.0); }
+double escala(const QRectF& area) { return std::clamp(area.height() / 250.0, 0.6, 4.0); }
 
 QRectF areaPaineis(const Grafico& g, const QRectF& area)
 {
@@ -57,7 +63,7 @@ void desenharPainel(QPainter& p, const PainelGrafico& painel, const QRectF& caix
         p.drawLine(QPointF(barras.left(), y), QPointF(barras.right(), y));
         p.setPen(QColor(0x44, 0x44, 0x44));
         p.drawText(QRectF(caixa.left(), y - 8 * e, barras.left() - caixa.left() - 4 * e, 16 * e),
-                   Qt::AlignRight | Qt::AlignVCenter, numero(topo * i / Divisoes, topo < Divisoes ? 2 : 0));
+                   Qt::AlignRight | Qt::AlignVCenter, numeroEscala(topo * i / Divisoes, topo));
     }
     const int categorias = int(painel.categorias.size());
     const int series = std::max<int>(1, int(painel.series.size()));
@@ -79,7 +85,7 @@ void desenharPainel(QPainter& p, const PainelGrafico& painel, const QRectF& caix
             p.setPen(QColor(0x33, 0x33, 0x33));
             p.setFont(fonte(8 * e));
             p.drawText(QRectF(barra.center().x() - faixa / 2, barra.top() - 15 * e, faixa, 14 * e), Qt::AlignCenter,
-                       numero(serie.valores.value(c), painel.decimais));
+                       numeroBarra(serie.valores.value(c), painel.decimais));
         }
         p.setFont(fonte(9 * e));
         p.setPen(QColor(0x22, 0x22, 0x22));
@@ -139,8 +145,11 @@ QRectF AreaBarras(const Grafico& g, const QRectF& area, int indice)
     const int n = std::max<int>(1, int(g.paineis.size()));
     const double largura = r.width() / n;
     const QRectF caixa(r.left() + largura * indice, r.top(), largura, r.height());
-    return QRectF(std::round(caixa.left() + MargemEixo * e), std::round(caixa.top() + (18 + MargemTopo) * e),
-                  std::floor(caixa.width() - MargemEixo * e - 10 * e),
+    // Room for the widest number of the scale.
+    const double topo = indice < g.paineis.size() ? TopoEscala(g.paineis.at(indice)) : 1;
+    const double eixo = std::max(MargemEixo * e, QFontMetricsF(fonte(9 * e)).horizontalAdvance(numeroEscala(topo, topo)) + 10 * e);
+    return QRectF(std::round(caixa.left() + eixo), std::round(caixa.top() + (18 + MargemTopo) * e),
+                  std::floor(caixa.width() - eixo - 10 * e),
                   std::floor(caixa.height() - (18 + MargemTopo + MargemCategorias) * e));
 }
 

@@ -282,6 +282,7 @@ TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
     const QString texto = textoPdf(pdf);
     EXPECT_TRUE(texto.contains("Comparação de Cenários"));
     EXPECT_TRUE(texto.contains("Medida Pessimista Médio Otimista")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Pontos de função: 19,00 - Ambiente: Java")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Custo Previsto (por prazo) " + custos.join(' '))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Regra de esforço Linhas de código (KSLOC/PF 50)"));
 }

@@ -12,25 +12,24 @@
 PaginaCenarios::PaginaCenarios(QWidget* pai) : QWidget(pai)
 {
     setObjectName(QStringLiteral("pagCenarios"));
-    auto* principal = new QVBoxLayout(this);
+    auto* principal = new QHBoxLayout(this);
     tabela_ = new QTableWidget(0, 3, this);
     tabela_->setObjectName(QStringLiteral("grdCenarios"));
     tabela_->setAccessibleName(QStringLiteral("Comparação de Cenários"));
     tabela_->setHorizontalHeaderLabels({QStringLiteral("Pessimista"), QStringLiteral("Médio"), QStringLiteral("Otimista")});
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabela_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tabela_->horizontalHeader()->setStretchLastSection(true);
     tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grafico_ = new QuadroGrafico(this);
-    auto* botoes = new QHBoxLayout;
     auto* visualizar = new QPushButton(QStringLiteral("Visualizar Comparação"), this);
     visualizar->setObjectName(QStringLiteral("btnVisualizarCenarios"));
-    botoes->addStretch(1);
-    botoes->addWidget(visualizar);
-    auto* conteudo = new QHBoxLayout;
-    conteudo->addWidget(tabela_, 2);
-    conteudo->addWidget(grafico_, 3);
-    principal->addLayout(conteudo, 1);
-    principal->addLayout(botoes);
+    // The table and its command on the left, the chart beside them with the page's full height.
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(tabela_, 1);
+    esquerda->addWidget(visualizar, 0, Qt::AlignRight);
+    principal->addLayout(esquerda, 1);
+    principal->addWidget(grafico_, 1);
     connect(visualizar, &QPushButton::clicked, this, &PaginaCenarios::VisualizarPedido);
 }
 

@@ -5,7 +5,7 @@
 QuadroGrafico::QuadroGrafico(QWidget* pai) : QWidget(pai)
 {
     setObjectName(QStringLiteral("grfGrafico"));
-    setMinimumSize(360, 220);
+    setMinimumSize(320, 180);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
