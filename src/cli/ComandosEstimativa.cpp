@@ -189,24 +189,21 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
     return true;
 }
 
-std::optional<Estimativa> EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
-                                            const QString& categoria, const OpcoesEstimativa& opcoes,
-                                            QTextStream& erros, int& codigo)
+int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& categoria,
+                       const OpcoesEstimativa& opcoes, QTextStream& erros, Estimativa& e)
 {
-    codigo = UsoErrado;
     const bool melhoria = categoria == Codigos::Melhoria;
     if (melhoria && opcoes.modo != ModoTamanho::Detalhada) {
         erros << "O projeto de MELHORIA usa somente a contagem detalhada." << Qt::endl;
-        return std::nullopt;
+        return UsoErrado;
     }
     bool ambienteDesconhecido = false;
-    Estimativa e = EstimarProjeto(dm, aplicacao, projeto, melhoria, opcoes, &ambienteDesconhecido);
+    e = EstimarProjeto(dm, aplicacao, projeto, melhoria, opcoes, &ambienteDesconhecido);
     if (ambienteDesconhecido) {
         erros << "Ambiente não registrado: " << *opcoes.ambiente << Qt::endl;
-        return std::nullopt;
+        return UsoErrado;
     }
-    codigo = Feito;
-    return e;
+    return Feito;
 }
 
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
@@ -233,12 +230,9 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
             contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
             return UsoErrado;
         }
-        int codigo = Feito;
-        const std::optional<Estimativa> estimativa =
-            EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, codigo);
-        if (!estimativa)
+        Estimativa e;
+        if (const int codigo = EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, e))
             return codigo;
-        const Estimativa& e = *estimativa;
         if (p.cenarios)
             escreverCenarios(e, p.json, contexto.saida);
         else

@@ -161,12 +161,9 @@ int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
         pr.dataEmissao = DataHoje();
         pr.fase = p.fase;
         if (r == Relatorio::CustoPrazo || r == Relatorio::ComparacaoCenarios) {
-            int codigo = Feito;
-            const std::optional<Estimativa> estimativa =
-                EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, codigo);
-            if (!estimativa)
+            Estimativa e;
+            if (const int codigo = EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, e))
                 return codigo;
-            const Estimativa& e = *estimativa;
             if (e.tamanho.classe == ClasseTamanho(0)) {
                 contexto.erros << "Projeto sem tamanho definido!" << Qt::endl;
                 return Recusado;

@@ -4,7 +4,6 @@
 #include "EstimativaProjeto.h"
 
 #include <QStringList>
-#include <optional>
 
 class QTextStream;
 class TfdmApf;
@@ -13,8 +12,7 @@ class TfdmApf;
 /// value leaves the message in `problema`.
 bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa& o, QString& problema);
 /// Estimates a saved project of `categoria` for a command after its common checks: an enhancement takes the
-/// detailed size only and the environment must exist. Refused: the message goes to `erros`, `codigo` is the exit
-/// code (2) and nothing is returned. Throws ErroBanco.
-std::optional<Estimativa> EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
-                                            const QString& categoria, const OpcoesEstimativa& opcoes,
-                                            QTextStream& erros, int& codigo);
+/// detailed size only and the environment must exist. Returns 0 with the estimate in `e`; refused, the message
+/// goes to `erros` and the exit code (2) is returned. Throws ErroBanco.
+int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& categoria,
+                       const OpcoesEstimativa& opcoes, QTextStream& erros, Estimativa& e);
