@@ -5,6 +5,7 @@
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
 #include "EstimativaProjeto.h"
+#include "ExecucaoComando.h"
 #include "FasesCustos.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
@@ -17,23 +18,12 @@
 
 namespace {
 
-struct Execucao {
-    int codigo;
-    QString saida, erros;
-};
-
 class Estimativa_ : public CenarioContagem {
 protected:
     /// Runs `estimate` in this program folder and keeps its status and both outputs.
     Execucao estimar(const QStringList& argumentos)
     {
-        QString saida, erros;
-        QTextStream s(&saida), e(&erros);
-        ContextoComando c{base_.pasta(), s, e};
-        const int codigo = ComandoEstimate(argumentos, c);
-        s.flush();
-        e.flush();
-        return Execucao{codigo, saida, erros};
+        return ExecutarComandoCli(ComandoEstimate, argumentos, base_.pasta());
     }
     void recurso(int codigo, const char* descricao, double carga, double custo)
     {

@@ -6,6 +6,7 @@
 #include "CenariosEstimativa.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
+#include "ExecucaoComando.h"
 #include "FasesCustos.h"
 #include "GraficosRelatorio.h"
 #include "LeitorPlanilha.h"
@@ -78,29 +79,16 @@ QList<int> alturasDasBarras(const QImage& imagem, const QColor& cor)
     return alturas;
 }
 
-struct Execucao {
-    int codigo;
-    QString saida, erros;
-};
-
 class EstimativaNosRelatorios : public CenarioContagem {
 protected:
     void SetUp() override
     {
         CenarioContagem::SetUp();
-        QDir().mkpath(base_.pasta() + "/Reports");
-        for (const QString& f : QDir(Modelos).entryList(QDir::Files))
-            QFile::copy(QDir(Modelos).filePath(f), base_.pasta() + "/Reports/" + f);
+        CopiarModelos(Modelos, base_.pasta());
     }
     Execucao relatorio(const QStringList& argumentos)
     {
-        QString saida, erros;
-        QTextStream s(&saida), e(&erros);
-        ContextoComando c{base_.pasta(), s, e};
-        const int codigo = ComandoReport(argumentos, c);
-        s.flush();
-        e.flush();
-        return {codigo, saida, erros};
+        return ExecutarComandoCli(ComandoReport, argumentos, base_.pasta());
     }
     // A development project "D" of APP with 2 ALI (7 each) and 1 AIE (5), 19 points; 2 analysts and 3 programmers;
     // the environment 10 "Java" (16 h/pf, 50 lines per point).

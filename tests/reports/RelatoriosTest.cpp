@@ -5,6 +5,7 @@
 #include "CenarioContagem.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
+#include "ExecucaoComando.h"
 #include "ExportacaoRelatorio.h"
 #include "FasesCustos.h"
 #include "LeitorPlanilha.h"
@@ -445,31 +446,15 @@ INSTANCIAR_NAS_DUAS_BASES(Relatorios);
 
 // ---- medirix-cli report -------------------------------------------------------------------------------
 
-struct Execucao {
-    int codigo;
-    QString saida, erros;
-};
-
 class ComandoRelatorio : public Relatorios {
 protected:
     void SetUp() override
     {
         Relatorios::SetUp();
         // The command reads the templates of the workstation folder it is pointed at.
-        QDir().mkpath(base_.pasta() + "/Reports");
-        for (const QString& f : QDir(Modelos).entryList(QDir::Files))
-            QFile::copy(QDir(Modelos).filePath(f), base_.pasta() + "/Reports/" + f);
+        CopiarModelos(Modelos, base_.pasta());
     }
-    Execucao executar(QStringList argumentos)
-    {
-        QString saida, erros;
-        QTextStream s(&saida), e(&erros);
-        ContextoComando c{base_.pasta(), s, e};
-        const int codigo = ComandoReport(argumentos, c);
-        s.flush();
-        e.flush();
-        return {codigo, saida, erros};
-    }
+    Execucao executar(QStringList argumentos) { return ExecutarComandoCli(ComandoReport, argumentos, base_.pasta()); }
 };
 
 TEST_P(ComandoRelatorio, ContagemEmArquivosEscolhidosOuNaPastaDeDocumentos)
