@@ -45,8 +45,7 @@ double escala(const QRectF& area) { return std::clamp(area.height() / 250.0, 0.6
 QRectF areaPaineis(const Grafico& g, const QRectF& area)
 {
     const double e = escala(area);
-    QRectF r = area.adjusted(0, g.titulo.isEmpty() ? 4 * e : MargemTitulo * e, 0, -MargemLegenda * e);
-    return r;
+    return area.adjusted(0, g.titulo.isEmpty() ? 4 * e : MargemTitulo * e, 0, -MargemLegenda * e);
 }
 
 void desenharPainel(QPainter& p, const PainelGrafico& painel, const QRectF& caixa, const QRectF& barras, double e)

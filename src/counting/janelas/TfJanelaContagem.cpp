@@ -3,6 +3,7 @@
 #include "AcoesBarra.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
+#include "EstiloAbas.h"
 #include "Global.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
@@ -89,6 +90,8 @@ TfJanelaContagem::TfJanelaContagem(const QString& nomeJanela, const QString& tit
 void TfJanelaContagem::showEvent(QShowEvent* e)
 {
     TfFormPadrao::showEvent(e);
+    if (paginas_)
+        AplicarEstiloAbas(paginas_);
     Calcular();
     // Inside the main window the count is read again each time this child becomes the active one, so that a
     // count brought forward (by its tab or its command) shows what the data gives now.
