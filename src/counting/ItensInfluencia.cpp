@@ -2,6 +2,7 @@
 
 #include "AuxiliaresBanco.h"
 #include "Catalogo.h"
+#include "ComandosAtualizacao.h"
 #include "ErroContagem.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
@@ -119,16 +120,14 @@ void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString
     Transacao t(dm);
     ItensInfluencia atual;
     if (lidos || LerItensInfluencia(dm, aplicativo, projeto, atual)) {
-        const QStringList colunas = ColunasCaracteristicas() + colunasTexto().split(QStringLiteral(", "));
-        QStringList atribuicoes, condicao{QStringLiteral("CO_APLICATIVO = ?"), QStringLiteral("CO_PROJETO = ?")};
-        for (int i = 0; i < colunas.size(); ++i) {
-            atribuicoes << colunas.at(i) + QStringLiteral(" = ?");
-            if (lidos)
-                condicao << CondicaoIgualLido(colunas.at(i), i >= NumeroCaracteristicas, dm.tipoBase());
-        }
+        const QStringList textos = colunasTexto().split(QStringLiteral(", "));
+        const QStringList colunas = ColunasCaracteristicas() + textos;
+        const AtualizacaoTabela atualizacao{QStringLiteral("ITEM_INF"), colunas, colunas,
+                                            {QStringLiteral("CO_APLICATIVO"), QStringLiteral("CO_PROJETO")}};
         // With the row as the caller read it, a row changed or deleted by another user since is not written over.
-        dm.ExecutarConferido(QStringLiteral("UPDATE ITEM_INF SET %1 WHERE %2")
-                                 .arg(atribuicoes.join(QStringLiteral(", ")), condicao.join(QStringLiteral(" AND "))),
+        const ConferenciaOriginais conferencia =
+            lidos ? ConferenciaOriginais{dm.tipoBase(), colunas, textos} : ConferenciaOriginais{};
+        dm.ExecutarConferido(atualizacao.comandoModificar(conferencia),
                              valoresLinha(itens) + QVariantList{aplicativo, projeto}
                                  + (lidos ? valoresLinha(*lidos) : QVariantList()));
     } else {

@@ -182,15 +182,15 @@ int main(int argc, char** argv)
     principal.Executar(Comando::RegistrarProjeto);
     ok = capturar(saida + QStringLiteral("05-registrar-projeto.png")) && ok;
 
-    fecharFilhas(principal);
-    principal.Executar(Comando::FuncoesDados);
-    ok = capturar(saida + QStringLiteral("06-funcoes-tipo-dados.png")) && ok;
-    fecharFilhas(principal);
-    principal.Executar(Comando::ItensInfluencia);
-    ok = capturar(saida + QStringLiteral("07-itens-de-influencia.png")) && ok;
-    fecharFilhas(principal);
-    principal.Executar(Comando::ContagemDetalhada);
-    ok = capturar(saida + QStringLiteral("08-contagem-detalhada.png")) && ok;
+    // One window alone in the frame, as its command opens it.
+    const auto capturarSo = [&](Comando c, const QString& arquivo) {
+        fecharFilhas(principal);
+        principal.Executar(c);
+        ok = capturar(saida + arquivo) && ok;
+    };
+    capturarSo(Comando::FuncoesDados, QStringLiteral("06-funcoes-tipo-dados.png"));
+    capturarSo(Comando::ItensInfluencia, QStringLiteral("07-itens-de-influencia.png"));
+    capturarSo(Comando::ContagemDetalhada, QStringLiteral("08-contagem-detalhada.png"));
     // The preview of the detailed count report, with the shipped templates.
     copiarModelos(PastaArquivosDistribuidos() + QStringLiteral("/Reports"), uGlobal.PastaRelatorios);
     if (auto* contagem = principal.areaFilhas()->findChild<TfJanelaContagem*>()) {
@@ -239,9 +239,7 @@ int main(int argc, char** argv)
                             TituloPadraoBackup(QDate::currentDate()), false, arquivo, erro))
             std::fprintf(stderr, "backup de amostra: %s\n", qPrintable(erro));
     }
-    fecharFilhas(principal);
-    principal.Executar(Comando::BackupSimplificado);
-    ok = capturar(saida + QStringLiteral("10-backup-simplificado.png")) && ok;
+    capturarSo(Comando::BackupSimplificado, QStringLiteral("10-backup-simplificado.png"));
     fecharFilhas(principal);
     principal.Executar(Comando::BackupAvancado);
     if (auto* avancado = principal.areaFilhas()->findChild<Tf2QXBackup*>()) {
@@ -275,13 +273,9 @@ int main(int argc, char** argv)
     ok = capturar(saida + QStringLiteral("21-usuarios-em-atividade.png")) && ok;
 
     // The auxiliary tools: the document centre over the exported reports, the preferences and a document.
-    fecharFilhas(principal);
     exportarAmostras(dm);
-    principal.Executar(Comando::CentralDocumentos);
-    ok = capturar(saida + QStringLiteral("22-central-de-documentos.png")) && ok;
-    fecharFilhas(principal);
-    principal.Executar(Comando::Preferencias);
-    ok = capturar(saida + QStringLiteral("23-preferencias.png")) && ok;
+    capturarSo(Comando::CentralDocumentos, QStringLiteral("22-central-de-documentos.png"));
+    capturarSo(Comando::Preferencias, QStringLiteral("23-preferencias.png"));
     fecharFilhas(principal);
     principal.Executar(Comando::InformacoesGerais);
     if (QMdiSubWindow* sub = principal.areaFilhas()->activeSubWindow())

@@ -143,3 +143,11 @@ const QList<GrupoLateral>& GruposLaterais()
     };
     return g;
 }
+
+QString LegendaComando(Comando c)
+{
+    for (const DefinicaoComando& d : ComandosMenu())
+        if (d.comando == c)
+            return QString(d.legenda).remove(QLatin1Char('&'));
+    return QString();
+}

@@ -34,6 +34,8 @@ struct DefinicaoComando {
 
 /// Every menu entry in menu order.
 const QList<DefinicaoComando>& ComandosMenu();
+/// The caption of a command's menu entry without its accelerator mark; empty for a command without one.
+QString LegendaComando(Comando c);
 /// The menus in bar order.
 const QStringList& MenusPrincipais();
 

@@ -5,7 +5,6 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "Inicio.h"
-#include "JanelaAbertura.h"
 #include "LembreteBackup.h"
 #include "MenuFerramentas.h"
 #include "ModuloDados.h"
@@ -22,7 +21,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -30,9 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -45,8 +41,6 @@
 namespace {
 using C = Comando;
 
-const QString NaoDisponivel = QStringLiteral("A opção \"%1\" ainda não está disponível nesta versão.");
-
 bool fechaFilhasAntes(C c)
 {
     switch (c) {
@@ -56,14 +50,6 @@ bool fechaFilhasAntes(C c)
     default:
         return false;
     }
-}
-
-QString legendaDe(C c)
-{
-    for (const DefinicaoComando& d : ComandosMenu())
-        if (d.comando == c)
-            return QString(d.legenda).remove(QLatin1Char('&'));
-    return QString();
 }
 
 QString& valorDaBarra(C c)
@@ -76,9 +62,6 @@ QString& valorDaBarra(C c)
     default: return g.VerBarraMensagens;
     }
 }
-} // namespace
-
-namespace {
 
 /// Opens the manual at the topic's anchor.
 void AbrirManual(int topico)
@@ -443,111 +426,11 @@ void TfMain::abrirJanelaDoComando(Comando c)
         return;
     }
     if (!fabricas_.contains(chave)) {
-        naoDisponivel(legendaDe(c));
+        naoDisponivel(LegendaComando(c));
         return;
     }
     if (QWidget* janela = AbrirJanelaFilha(chave, fabricas_.value(chave)))
         marcarProjetoDaJanela(c, janela);
-}
-
-namespace {
-const char* const PropriedadeProjeto = "medirixProjeto";
-const QString TodosOsProjetos = QStringLiteral("*");
-
-QString chaveProjeto(const QString& aplicacao, const QString& projeto) { return aplicacao + QLatin1Char('/') + projeto; }
-} // namespace
-
-void TfMain::marcarProjetoDaJanela(Comando c, QWidget* janela)
-{
-    // A window that shows the current project's data belongs to it; the project list shows every project's state.
-    QString projeto;
-    if (c == C::RegistrarProjeto)
-        projeto = TodosOsProjetos;
-    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis)
-             && !uGlobal.AplicacaoAtual.isEmpty())
-        projeto = chaveProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
-    if (!projeto.isEmpty() && janela->parentWidget())
-        janela->parentWidget()->setProperty(PropriedadeProjeto, projeto);
-}
-
-void TfMain::FecharJanelasDoProjeto(const QString& aplicacao, const QString& projeto)
-{
-    const QString chave = chaveProjeto(aplicacao, projeto);
-    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        const QString dono = sub->property(PropriedadeProjeto).toString();
-        if (dono == chave || dono == TodosOsProjetos)
-            sub->close();
-    }
-    for (auto it = janelas_.begin(); it != janelas_.end();)
-        it = it.value()->isVisible() ? std::next(it) : janelas_.erase(it);
-}
-
-void TfMain::selecionarProjeto()
-{
-    FecharJanelasFilhas();
-    if (!seletorProjeto_) {
-        naoDisponivel(QStringLiteral("Selecionar"));
-        return;
-    }
-    const std::optional<ProjetoEscolhido> escolha = seletorProjeto_();
-    if (!escolha)
-        return;
-    // The role and the marker are read before anything changes: a database error refuses the selection.
-    EstadoGlobal& g = uGlobal;
-    const bool comPapel = !g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0");
-    QString papel;
-    bool marcador = false;
-    if (dmApf && dmApf->conectado()) {
-        try {
-            if (comPapel)
-                papel = PapelUsuarioProjeto(*dmApf, escolha->aplicacao, escolha->projeto, g.UsuarioAtual);
-            marcador = NivelSegurancaAtivo(*dmApf);
-        } catch (const ErroBanco& e) {
-            MensagemErro(e.mensagem(), this);
-            return;
-        }
-    }
-    g.AplicacaoAtual = escolha->aplicacao;
-    g.ProjetoAtual = escolha->projeto;
-    g.CategoriaAtual = escolha->categoria;
-    g.SituacaoAtual = escolha->situacao;
-    if (comPapel) {
-        g.PapelAtual = papel;
-        if (papel.isEmpty()) {
-            MensagemInformacao(QStringLiteral("Projeto não designado ao usuário!"), this);
-            g.AplicacaoAtual.clear();
-            g.ProjetoAtual.clear();
-            g.CategoriaAtual.clear();
-            g.SituacaoAtual.clear();
-        }
-    }
-    GravarConfiguracao();
-    if (!marcador)
-        g.EstadoSeguranca = QStringLiteral("Liberar opções");
-    AtualizarJanelaPrincipal();
-}
-
-void TfMain::comandoCicloVida(Comando c)
-{
-    // Only the windows of the project the command changes close; the others stay as they are.
-    if (c != C::Finalizar)
-        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
-    if (!guardaProjeto(c))
-        return;
-    const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
-    if (!recusa.isEmpty()) {
-        MensagemInformacao(recusa, this);
-        return;
-    }
-    if (c == C::Finalizar)
-        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
-    if (!janelaCicloVida_) {
-        naoDisponivel(legendaDe(c));
-        return;
-    }
-    janelaCicloVida_(c);
-    if (c == C::Finalizar)
-        AtualizarJanelaPrincipal();
 }
 
 void TfMain::alternarBarra(Comando c, bool visivel)
@@ -555,206 +438,6 @@ void TfMain::alternarBarra(Comando c, bool visivel)
     valorDaBarra(c) = visivel ? QStringLiteral("1") : QStringLiteral("0");
     GravarConfiguracao();
     aplicarAparencia();
-}
-
-void TfMain::abrirDocumentos(Comando c)
-{
-    static const QHash<C, QString> filtros{
-        {C::FiltroPdf, QStringLiteral("Arquivos PDF (*.pdf *.PDF)")},
-        {C::FiltroHtml, QStringLiteral("Arquivos HTML (*.html *.HTML)")},
-        {C::FiltroXls, QStringLiteral("Arquivos XLS (*.xls *.XLS *.xlsx *.XLSX)")},
-        {C::FiltroDoc, QStringLiteral("Arquivos Word (*.doc *.rtf)")},
-        {C::FiltroTxt, QStringLiteral("Arquivos TXT (*.txt *.TXT)")},
-        {C::FiltroTodos, QStringLiteral("Todos (*)")}};
-    const QString arquivo = QFileDialog::getOpenFileName(this, legendaDe(c), uGlobal.PastaDocumentos, filtros.value(c));
-    if (arquivo.isEmpty())
-        return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
-        MensagemErro(QStringLiteral("Não foi possível abrir o arquivo!"), this);
-}
-
-void TfMain::abrirManual(const QString& nome, bool silencioso)
-{
-    const QString arquivo = uGlobal.PastaAjuda + nome;
-    if (!QFileInfo::exists(arquivo)) {
-        if (!silencioso)
-            MensagemInformacao(QStringLiteral("Arquivo não encontrado!"), this);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)) && !silencioso)
-        MensagemErro(QStringLiteral("Erro ao abrir o arquivo!"), this);
-}
-
-void TfMain::abrirSiteAutor()
-{
-    CarregarConfiguracao();
-    if (uGlobal.SiteInicial.trimmed().isEmpty()) {
-        MensagemInformacao(QStringLiteral("Endereço não encontrado! Verifique a opção Ferramentas | Preferências"), this);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromUserInput(uGlobal.SiteInicial));
-}
-
-void TfMain::mostrarSobre()
-{
-    PrepararAbertura(uGlobal.PastaAplicacao);
-    JanelaAbertura sobre(true, this);
-    sobre.setWindowFlag(Qt::Dialog);
-    sobre.show();
-    while (sobre.isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void TfMain::desativarSeguranca()
-{
-    if (uGlobal.UsuarioAtual != QLatin1String("0"))
-        return; // the supervisor's command only
-    if (!Confirmar(QStringLiteral("Desativar nível de segurança?"), QStringLiteral("Yes"), this))
-        return;
-    if (!dmApf || !dmApf->TabelaExiste(QStringLiteral("LOGON")))
-        return;
-    FecharJanelasFilhas();
-    try {
-        RemoverMarcadorSeguranca(*dmApf);
-    } catch (const ErroBanco& e) {
-        MensagemErro(e.mensagem(), this);
-        return;
-    }
-    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
-    uGlobal.NomeUsuarioAtual.clear();
-    AtualizarJanelaPrincipal();
-}
-
-void TfMain::iniciarPainelSistema(Comando c)
-{
-    // The desktop's own settings tool, when one is installed.
-    static const QHash<C, QString> paineis{{C::ConfiguracoesRegionais, QStringLiteral("region")},
-                                           {C::DataHora, QStringLiteral("datetime")},
-                                           {C::PropriedadesVideo, QStringLiteral("display")}};
-    for (const char* programa : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
-        const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(programa));
-        if (!caminho.isEmpty()) {
-            const QStringList args = QString::fromLatin1(programa) == QLatin1String("gnome-control-center")
-                ? QStringList{paineis.value(c)}
-                : QStringList{};
-            QProcess::startDetached(caminho, args);
-            return;
-        }
-    }
-    MensagemInformacao(QStringLiteral("Nenhuma ferramenta de configuração do sistema foi encontrada."), this);
-}
-
-void TfMain::arranjar(Comando c)
-{
-    if (c == C::ArranjoCascata) {
-        mdi_->cascadeSubWindows();
-        return;
-    }
-    QList<QMdiSubWindow*> visiveis;
-    for (QMdiSubWindow* s : mdi_->subWindowList())
-        if (s->isVisible() && !s->isMinimized())
-            visiveis << s;
-    if (visiveis.isEmpty())
-        return;
-    const QRect area = mdi_->viewport()->rect();
-    const int n = int(visiveis.size());
-    for (int i = 0; i < n; ++i) {
-        visiveis[i]->showNormal();
-        if (c == C::ArranjoHorizontal) // stacked one above another, each as wide as the area
-            visiveis[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-        else // side by side, each as tall as the area
-            visiveis[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-    }
-}
-
-void TfMain::naoDisponivel(const QString& nome)
-{
-    MensagemInformacao(NaoDisponivel.arg(nome), this);
-}
-
-// ---- Child windows ---------------------------------------------------------
-
-void TfMain::DefinirFabrica(const QString& chave, FabricaJanela fabrica) { fabricas_.insert(chave, std::move(fabrica)); }
-
-void TfMain::DefinirAcao(const QString& chave, AcaoComando acao) { acoesComando_.insert(chave, std::move(acao)); }
-
-QWidget* TfMain::AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica)
-{
-    setUpdatesEnabled(false);
-    QMdiSubWindow* sub = janelas_.value(chave);
-    if (!sub) {
-        QWidget* janela = fabrica();
-        if (!janela) {
-            setUpdatesEnabled(true);
-            return nullptr;
-        }
-        sub = mdi_->addSubWindow(janela);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        janelas_.insert(chave, sub);
-        connect(sub, &QObject::destroyed, this, [this, chave, sub] {
-            if (janelas_.value(chave) == sub)
-                janelas_.remove(chave);
-        });
-        registrarAba(sub);
-    }
-    sub->show();
-    sub->widget()->show();
-    mdi_->setActiveSubWindow(sub);
-    sub->raise();
-    setUpdatesEnabled(true);
-    return sub->widget();
-}
-
-void TfMain::registrarAba(QMdiSubWindow* sub)
-{
-    const int i = abas_->addTab(sub->widget()->windowTitle());
-    abas_->setTabData(i, QVariant::fromValue(sub));
-    abas_->setCurrentIndex(i);
-    auto indiceDe = [this, sub] {
-        for (int k = 0; k < abas_->count(); ++k)
-            if (abas_->tabData(k).value<QMdiSubWindow*>() == sub)
-                return k;
-        return -1;
-    };
-    connect(sub->widget(), &QWidget::windowTitleChanged, this, [this, indiceDe](const QString& t) {
-        if (const int k = indiceDe(); k >= 0)
-            abas_->setTabText(k, t);
-    });
-    connect(sub, &QObject::destroyed, this, [this, indiceDe] {
-        if (const int k = indiceDe(); k >= 0)
-            abas_->removeTab(k);
-    });
-    connect(mdi_, &QMdiArea::subWindowActivated, abas_, [this, sub, indiceDe](QMdiSubWindow* ativa) {
-        if (ativa == sub)
-            if (const int k = indiceDe(); k >= 0)
-                abas_->setCurrentIndex(k);
-    });
-}
-
-void TfMain::fundirMenuCadastro(TfPadraoCadastro* janela)
-{
-    // The active registration window's "Cadastro" menu joins the main menu bar, before "Janelas".
-    if (menuFundido_)
-        menuBar()->removeAction(menuFundido_);
-    menuFundido_ = nullptr;
-    if (!janela || !janela->MenuCadastro())
-        return;
-    janela->BarraMenu()->hide();
-    menuFundido_ = janela->MenuCadastro()->menuAction();
-    const QList<QAction*> menus = menuBar()->actions();
-    menuBar()->insertAction(menus.isEmpty() ? nullptr : menus.last(), menuFundido_);
-}
-
-void TfMain::FecharJanelasFilhas()
-{
-    mdi_->closeAllSubWindows();
-    // A closed frame waits for its deferred delete; a command that opens its window again gets a new one.
-    for (auto it = janelas_.begin(); it != janelas_.end();)
-        it = it.value()->isVisible() ? std::next(it) : janelas_.erase(it);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && w->isWindow() && !w->windowFlags().testFlag(Qt::Popup)
-            && qobject_cast<QMainWindow*>(w) == nullptr)
-            w->close();
 }
 
 void TfMain::abrirAjuda() { AbrirManual(uGlobal.ContextoAjuda); }

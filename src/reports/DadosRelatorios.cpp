@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace {
 
 using R = Relatorio;
@@ -62,8 +64,9 @@ QString textoCelula(const QVariant& v, const QString& coluna, const QStringList&
     return v.toString();
 }
 
+/// Reads the rows as display texts; `aoLer` sees each row's stored values first (totals are summed from them).
 QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList& parametros,
-                            const QStringList& tabelas)
+                            const QStringList& tabelas, const std::function<void(const QSqlQuery&)>& aoLer = {})
 {
     QList<LinhaDados> linhas;
     auto q = dm.AbrirConsulta(sql, parametros);
@@ -72,6 +75,8 @@ QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList&
     for (int i = 0; i < r.count(); ++i)
         *colunas << r.fieldName(i).toUpper();
     while (q->next()) {
+        if (aoLer)
+            aoLer(*q);
         QStringList valores;
         valores.reserve(colunas->size());
         for (int i = 0; i < colunas->size(); ++i)
@@ -89,8 +94,15 @@ QString marcas(const QStringList& valores)
     return m.join(QLatin1Char(','));
 }
 
+/// The points of the listed functions: in all and by enhancement kind.
+struct SomaFuncoes {
+    double total = 0;
+    PontosMelhoria porTipo;
+};
+
 // The functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
-QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p)
+QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
+                          SomaFuncoes& soma)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(tabela);
     QVariantList parametros{p.aplicacao, p.projeto};
@@ -99,17 +111,17 @@ QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList&
         for (const QString& t : tipos)
             parametros << t;
     }
-    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela});
+    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela},
+                     [&soma](const QSqlQuery& q) {
+                         const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
+                         soma.total += pontos;
+                         if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
+                             *alvo += pontos;
+                     });
 }
 
-// The points of a listed row, read back from its display text.
-double pontos(const LinhaDados& l) { return LerNumeroTolerante(QString(l.value(QStringLiteral("PONTOS_FUNCAO"))).remove(QLatin1Char('.'))); }
-
-void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
+void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, double total, DadosRelatorio& d)
 {
-    double total = 0;
-    for (const LinhaDados& l : d.linhas)
-        total += pontos(l);
     PontosDesenvolvimento pd;
     const double fator = LerPontosDesenvolvimento(dm, p.aplicacao, p.projeto, pd) ? pd.fatorAjuste : 0;
     d.variaveis.insert(QStringLiteral("TotalPontos"), n2(total));
@@ -117,12 +129,8 @@ void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, DadosR
     d.variaveis.insert(QStringLiteral("PontosAjustados"), n2(total * fator));
 }
 
-void variaveisListaMelhoria(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
+void variaveisListaMelhoria(TfdmApf& dm, const PedidoRelatorio& p, PontosMelhoria soma, DadosRelatorio& d)
 {
-    PontosMelhoria soma;
-    for (const LinhaDados& l : d.linhas)
-        if (double* alvo = soma.doTipo(l.value(QStringLiteral("MELHORIA"))))
-            *alvo += pontos(l);
     PontosMelhoria fatores;
     if (LerPontosMelhoria(dm, p.aplicacao, p.projeto, fatores)) {
         soma.fatorAntes = fatores.fatorAntes;
@@ -356,12 +364,12 @@ QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QS
         sql += QStringLiteral(" AND C.NU_FASE = ?");
         parametros << *p.fase;
     }
-    QList<LinhaDados> linhas = lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {});
     double previsto = 0, efetivo = 0;
-    for (const LinhaDados& l : linhas) {
-        previsto += LerNumeroTolerante(QString(l.value(QStringLiteral("VALOR"))).remove(QLatin1Char('.')));
-        efetivo += LerNumeroTolerante(QString(l.value(QStringLiteral("VALOR_EFETIVO"))).remove(QLatin1Char('.')));
-    }
+    QList<LinhaDados> linhas = lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {},
+                                         [&previsto, &efetivo](const QSqlQuery& q) {
+                                             previsto += q.value(QStringLiteral("VALOR")).toDouble();
+                                             efetivo += q.value(QStringLiteral("VALOR_EFETIVO")).toDouble();
+                                         });
     v.insert(QStringLiteral("TotalPrevisto"), n2(previsto));
     v.insert(QStringLiteral("TotalEfetivo"), n2(efetivo));
     return linhas;
@@ -384,22 +392,24 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
     DadosRelatorio d;
     d.variaveis = VariaveisComuns(r, p);
     d.conjunto = DefinicaoDe(r).conjunto;
+    SomaFuncoes soma;
     switch (r) {
     case R::FuncoesDadosD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_D"), {}, p);
-        variaveisListaDesenvolvimento(dm, p, d);
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_D"), {}, p, soma);
+        variaveisListaDesenvolvimento(dm, p, soma.total, d);
         break;
     case R::FuncoesTransacaoD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_D"), {}, p);
-        variaveisListaDesenvolvimento(dm, p, d);
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_D"), {}, p, soma);
+        variaveisListaDesenvolvimento(dm, p, soma.total, d);
         break;
     case R::FuncoesDadosM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_M"), {Codigos::ALI, Codigos::AIE, Codigos::AEC}, p);
-        variaveisListaMelhoria(dm, p, d);
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_M"), {Codigos::ALI, Codigos::AIE, Codigos::AEC}, p, soma);
+        variaveisListaMelhoria(dm, p, soma.porTipo, d);
         break;
     case R::FuncoesTransacaoM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_M"), {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE}, p);
-        variaveisListaMelhoria(dm, p, d);
+        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_M"), {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE}, p,
+                           soma);
+        variaveisListaMelhoria(dm, p, soma.porTipo, d);
         break;
     case R::Processos: {
         QString categoria;
