@@ -398,13 +398,18 @@ private:
 
 } // namespace
 
+QString ErroImportacao::textoColuna() const
+{
+    if (coluna <= 0)
+        return QString();
+    return letrasColuna(coluna) + (titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo));
+}
+
 QString ErroImportacao::texto() const
 {
-    QString onde = QStringLiteral("Linha %1").arg(linha);
-    if (coluna > 0)
-        onde += QStringLiteral(", coluna %1").arg(letrasColuna(coluna))
-                + (titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo));
-    return onde + QStringLiteral(": ") + motivo;
+    const QString c = textoColuna();
+    return QStringLiteral("Linha %1").arg(linha) + (c.isEmpty() ? QString() : QStringLiteral(", coluna ") + c)
+        + QStringLiteral(": ") + motivo;
 }
 
 int VerificacaoImportacao::alteracoes() const

@@ -23,6 +23,8 @@ struct ErroImportacao {
     QString motivo;
     /// "Linha 8, coluna C (Tipos de Dados): motivo".
     QString texto() const;
+    /// "C (Tipos de Dados)"; empty for the row as a whole.
+    QString textoColuna() const;
 };
 
 /// What a row does to the project.
