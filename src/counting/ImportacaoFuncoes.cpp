@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -92,32 +91,58 @@ void exigirColunas(const Colunas& c)
                                .arg(faltam.join(QStringLiteral(", "))));
 }
 
-// Whole numbers as a person types them in a spreadsheet: "12", "-3", "1.200", "12,0".
-const QRegularExpression& formaInteiro()
+
+bool soDigitos(QStringView t)
 {
-    static const QRegularExpression r(QStringLiteral("^([-+]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,0*)?$"));
-    return r;
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
 }
 
-enum class LeituraNumero { Ok, Vazio, Fracionario, Invalido, ForaDoLimite };
-
-LeituraNumero lerInteiro(const QString& texto, int& valor)
+// "1.200.300": digit groups of three after the first group of one to three.
+bool milharesComPonto(QStringView t)
 {
-    const QString t = texto.trimmed();
+    const QList<QStringView> grupos = t.split(QLatin1Char('.'));
+    if (grupos.size() < 2 || grupos.first().size() > 3 || !soDigitos(grupos.first()))
+        return false;
+    return std::all_of(grupos.begin() + 1, grupos.end(), [](QStringView g) { return g.size() == 3 && soDigitos(g); });
+}
+
+} // namespace
+
+LeituraNumero LerContagem(const QString& texto, int& valor)
+{
+    QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty())
         return LeituraNumero::Vazio;
-    const QRegularExpressionMatch m = formaInteiro().match(t);
-    if (!m.hasMatch()) {
-        static const QRegularExpression fracao(QStringLiteral("^[-+]?\\d+[,.]\\d+$"));
-        return fracao.match(t).hasMatch() ? LeituraNumero::Fracionario : LeituraNumero::Invalido;
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo || t.startsWith(QLatin1Char('+')))
+        t = t.mid(1);
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    const QStringView inteira = virgula < 0 ? t : t.left(virgula);
+    if (virgula >= 0) {
+        const QStringView fracao = t.mid(virgula + 1);
+        if (!soDigitos(fracao) || !(soDigitos(inteira) || milharesComPonto(inteira)))
+            return LeituraNumero::Invalido;
+        if (std::any_of(fracao.begin(), fracao.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+            return LeituraNumero::Fracionario;
+    } else if (!soDigitos(inteira) && !milharesComPonto(inteira)) {
+        // "3.5" is a number with a decimal point, not a thousands group.
+        const qsizetype ponto = inteira.indexOf(QLatin1Char('.'));
+        const bool decimal = ponto > 0 && soDigitos(inteira.left(ponto)) && soDigitos(inteira.mid(ponto + 1));
+        return decimal ? LeituraNumero::Fracionario : LeituraNumero::Invalido;
     }
-    bool ok = false;
-    const qlonglong n = (m.captured(1) + m.captured(2).remove(QLatin1Char('.'))).toLongLong(&ok);
-    if (!ok || n > LimiteContagem || n < -LimiteContagem)
-        return LeituraNumero::ForaDoLimite;
-    valor = static_cast<int>(n);
+    qlonglong n = 0;
+    for (QChar c : inteira) {
+        if (!c.isDigit())
+            continue;
+        n = n * 10 + c.digitValue();
+        if (n > LimiteContagem)
+            return LeituraNumero::ForaDoLimite;
+    }
+    valor = static_cast<int>(negativo ? -n : n);
     return LeituraNumero::Ok;
 }
+
+namespace {
 
 QString letrasColuna(int coluna)
 {
@@ -224,7 +249,7 @@ private:
     {
         const QString texto = linha_->celula(coluna);
         const QString titulo = colunas_.titulos.value(coluna).trimmed();
-        switch (lerInteiro(texto, valor)) {
+        switch (LerContagem(texto, valor)) {
         case LeituraNumero::Ok: return;
         case LeituraNumero::Vazio:
             erro(coluna, QStringLiteral("O campo \"%1\" deve conter valor!").arg(titulo));
@@ -278,7 +303,7 @@ private:
         const QString textoId = celula(Campo::Identificador).trimmed();
         int id = 0;
         const bool temId = !textoId.isEmpty();
-        if (temId && (lerInteiro(textoId, id) != LeituraNumero::Ok || id <= 0)) {
+        if (temId && (LerContagem(textoId, id) != LeituraNumero::Ok || id <= 0)) {
             erro(colunas_.de(Campo::Identificador),
                  QStringLiteral("Identificador \"%1\" inválido: informe o número da função da base.").arg(textoId));
             return;
@@ -373,18 +398,19 @@ private:
             AplicarRegrasGravacao(fi.gravada, melhoria_);
         else if (fi.acao == AcaoImportacao::Excluir)
             fi.gravada.melhoria = Codigos::Exclusao;
-        v_.funcoes << fi;
-        if (fi.acao == AcaoImportacao::Manter)
-            return;
-        ResumoTipo& r = v_.porTipo[fi.gravada.tipo];
-        ++r.quantidade;
-        r.pontos += fi.gravada.pontos;
-        if (melhoria_) {
-            ResumoTipo& m = v_.porMelhoria[fi.gravada.melhoria];
-            ++m.quantidade;
-            m.pontos += fi.gravada.pontos;
+        if (fi.acao != AcaoImportacao::Manter) {
+            somar(v_.porTipo[fi.gravada.tipo], fi.gravada.pontos);
+            if (melhoria_)
+                somar(v_.porMelhoria[fi.gravada.melhoria], fi.gravada.pontos);
+            v_.naoAjustados += fi.gravada.pontos;
         }
-        v_.naoAjustados += fi.gravada.pontos;
+        v_.funcoes << std::move(fi);
+    }
+
+    static void somar(ResumoTipo& r, double pontos)
+    {
+        ++r.quantidade;
+        r.pontos += pontos;
     }
 
     VerificacaoImportacao& v_;
@@ -452,6 +478,7 @@ VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo
     const Colunas colunas = localizarColunas(linhas);
     exigirColunas(colunas);
     Verificador verificador(dm, v, colunas);
+    v.funcoes.reserve(linhas.size());
     for (int i = colunas.indice + 1; i < linhas.size(); ++i)
         verificador.linha(linhas.at(i));
     return v;

@@ -62,6 +62,11 @@ struct VerificacaoImportacao {
     int alteracoes() const;
 };
 
+enum class LeituraNumero { Ok, Vazio, Fracionario, Invalido, ForaDoLimite };
+/// Reads a count as typed in a spreadsheet: "12", "-3", "1.200" (thousands point), "12,0" (decimal comma with zeros);
+/// `valor` is set only for Ok, which also means within the counts' limit.
+LeituraNumero LerContagem(const QString& texto, int& valor);
+
 /// The text of a heading as columns are matched: accents dropped, lower case, punctuation as blanks.
 QString NormalizarTitulo(const QString& titulo);
 

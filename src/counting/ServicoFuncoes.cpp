@@ -65,12 +65,16 @@ void validar(const Funcao& f)
         throw ErroContagem(falhas.first().mensagem);
 }
 
-// The width of a text column of the function tables, from the catalogue.
-int larguraColuna(const QString& coluna)
+// The width of the description in the function tables, from the catalogue (read once: every row of an import
+// asks).
+int larguraDescricao()
 {
-    const Tabela* t = TabelaCatalogo(QStringLiteral("FUN_TD_D"));
-    const Coluna* c = t ? t->coluna(coluna) : nullptr;
-    return c ? c->largura : 0;
+    static const int largura = [] {
+        const Tabela* t = TabelaCatalogo(QStringLiteral("FUN_TD_D"));
+        const Coluna* c = t ? t->coluna(QStringLiteral("DESCRICAO")) : nullptr;
+        return c ? c->largura : 0;
+    }();
+    return largura;
 }
 
 // An enhancement stores a conversion function under the plain type with the kind "CONVERSÃO".
@@ -286,10 +290,9 @@ QList<FalhaFuncao> FalhasFuncao(const Funcao& f)
 QList<FalhaFuncao> FalhasLimitesFuncao(const Funcao& f)
 {
     QList<FalhaFuncao> falhas;
-    const QString descricao = QStringLiteral("DESCRICAO");
-    const int largura = larguraColuna(descricao);
+    const int largura = larguraDescricao();
     if (largura > 0 && f.descricao.size() > largura)
-        falhas.append({descricao, QStringLiteral("A descrição tem %1 caracteres; o limite é %2.")
+        falhas.append({QStringLiteral("DESCRICAO"), QStringLiteral("A descrição tem %1 caracteres; o limite é %2.")
                                       .arg(f.descricao.size())
                                       .arg(largura)});
     const auto foraDoLimite = [](int n) { return n > LimiteContagem || n < -LimiteContagem; };

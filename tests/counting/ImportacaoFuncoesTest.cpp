@@ -66,6 +66,28 @@ TEST(ImportacaoFuncoes, TitulosSemAcentoNemCaixa)
     EXPECT_EQ(NormalizarTitulo("Inclusão"), "inclusao");
 }
 
+TEST(ImportacaoFuncoes, ContagensComoDigitadasNumaPlanilha)
+{
+    const struct {
+        const char* texto;
+        LeituraNumero leitura;
+        int valor;
+    } casos[] = {{"12", LeituraNumero::Ok, 12},          {" -3 ", LeituraNumero::Ok, -3},
+                 {"+4", LeituraNumero::Ok, 4},           {"1.200", LeituraNumero::Ok, 1200},
+                 {"12,0", LeituraNumero::Ok, 12},        {"1.200,00", LeituraNumero::Ok, 1200},
+                 {"999999", LeituraNumero::Ok, 999999},  {"", LeituraNumero::Vazio, 0},
+                 {"3,5", LeituraNumero::Fracionario, 0}, {"3.5", LeituraNumero::Fracionario, 0},
+                 {"abc", LeituraNumero::Invalido, 0},    {"1.20", LeituraNumero::Fracionario, 0},
+                 {"1.2.3", LeituraNumero::Invalido, 0},  {"12a", LeituraNumero::Invalido, 0},
+                 {",5", LeituraNumero::Invalido, 0},     {"-", LeituraNumero::Invalido, 0},
+                 {"1000000", LeituraNumero::ForaDoLimite, 0}, {"99999999999999999999", LeituraNumero::ForaDoLimite, 0}};
+    for (const auto& c : casos) {
+        int valor = 0;
+        EXPECT_EQ(LerContagem(QString::fromUtf8(c.texto), valor), c.leitura) << c.texto;
+        EXPECT_EQ(valor, c.valor) << c.texto;
+    }
+}
+
 // A workbook written part by part: inline strings, shared strings, numbers and cells left out of a row.
 void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados)
 {
