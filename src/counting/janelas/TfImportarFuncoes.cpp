@@ -101,6 +101,9 @@ TfImportarFuncoes::TfImportarFuncoes(const QString& aplicativo, const QString& p
                            {QStringLiteral("Tipo"), QStringLiteral("Funções"), QStringLiteral("Pontos")});
     grdErros_ = novaGrade(this, "grdErros", QStringLiteral("Erros do arquivo"),
                           {QStringLiteral("Linha"), QStringLiteral("Coluna"), QStringLiteral("Motivo")});
+    // The summary shows its seven types and the total without scrolling.
+    grdResumo_->setMinimumHeight(grdResumo_->horizontalHeader()->sizeHint().height()
+                                 + 9 * grdResumo_->verticalHeader()->defaultSectionSize());
     lblSituacao_ = new QLabel(this);
     lblSituacao_->setObjectName(QStringLiteral("lblSituacao"));
     lblSituacao_->setWordWrap(true);
