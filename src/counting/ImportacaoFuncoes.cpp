@@ -504,6 +504,7 @@ bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& v, const Progress
         if (progresso && !progresso(feitas, total))
             return false; // the transaction rolls back
     }
+    gravacao.concluir();
     transacao.confirmar();
     return true;
 }

@@ -38,59 +38,67 @@ QChar SeparadorCsv(const QString& texto)
 LinhasPlanilha LerCsv(const QString& texto)
 {
     const QChar separador = SeparadorCsv(texto);
+    const QChar aspas = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
+    const qsizetype n = texto.size();
     LinhasPlanilha linhas;
     LinhaPlanilha atual;
-    QString campo;
-    bool aspas = false, campoComAspas = false;
     int linha = 1;
     atual.numero = 1;
-    auto fecharCampo = [&] {
-        atual.celulas << campo;
-        campo.clear();
-        campoComAspas = false;
-    };
-    auto fecharRegistro = [&] {
-        fecharCampo();
-        const bool vazio = atual.celulas.size() == 1 && atual.celulas.first().isEmpty();
-        if (!vazio)
-            linhas << atual;
-        atual = LinhaPlanilha();
-        atual.numero = linha;
-    };
-    const int n = texto.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = texto.at(i);
-        if (aspas) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && texto.at(i + 1) == QLatin1Char('"')) {
-                    campo += c;
-                    ++i;
-                } else {
-                    aspas = false;
+    qsizetype i = 0;
+    // Fields are cut out of the text whole; only a quoted field is copied piece by piece.
+    while (i < n) {
+        QString campo;
+        if (texto.at(i) == aspas) {
+            ++i;
+            for (;;) {
+                const qsizetype fim = texto.indexOf(aspas, i);
+                const qsizetype ate = fim < 0 ? n : fim;
+                const QStringView pedaco = QStringView(texto).mid(i, ate - i);
+                linha += int(pedaco.count(lf));
+                campo += pedaco;
+                if (fim < 0) {
+                    i = n;
+                    break;
                 }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++linha;
-                campo += c;
+                if (fim + 1 < n && texto.at(fim + 1) == aspas) {
+                    campo += aspas;
+                    i = fim + 2;
+                    continue;
+                }
+                i = fim + 1;
+                break;
             }
+            // Anything between the closing quote and the separator stays with the field.
+            const qsizetype inicio = i;
+            while (i < n && texto.at(i) != separador && texto.at(i) != cr && texto.at(i) != lf)
+                ++i;
+            campo += QStringView(texto).mid(inicio, i - inicio);
+        } else {
+            const qsizetype inicio = i;
+            while (i < n && texto.at(i) != separador && texto.at(i) != cr && texto.at(i) != lf)
+                ++i;
+            campo = texto.mid(inicio, i - inicio);
+        }
+        atual.celulas << campo;
+        if (i < n && texto.at(i) == separador) {
+            ++i;
+            if (i == n)
+                atual.celulas << QString();
             continue;
         }
-        if (c == QLatin1Char('"') && campo.trimmed().isEmpty() && !campoComAspas) {
-            campo.clear();
-            aspas = campoComAspas = true;
-        } else if (c == separador) {
-            fecharCampo();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && texto.at(i + 1) == QLatin1Char('\n'))
+        // End of the record: a line break (CR LF, LF or CR) or the end of the text.
+        if (i < n) {
+            if (texto.at(i) == cr && i + 1 < n && texto.at(i + 1) == lf)
                 ++i;
+            ++i;
             ++linha;
-            fecharRegistro();
-        } else {
-            campo += c;
         }
+        const bool vazio = atual.celulas.size() == 1 && atual.celulas.first().isEmpty();
+        if (!vazio)
+            linhas << std::move(atual);
+        atual = LinhaPlanilha();
+        atual.numero = linha;
     }
-    if (!campo.isEmpty() || !atual.celulas.isEmpty() || campoComAspas)
-        fecharRegistro();
     return linhas;
 }
 

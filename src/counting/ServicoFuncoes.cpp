@@ -135,14 +135,18 @@ QVariantList valoresInsercao(const Funcao& f, bool melhoria)
     return v;
 }
 
-QString comandoInsercao(const TabelasFuncao& t, bool melhoria)
+QString comandoInsercao(const TabelasFuncao& t, bool melhoria, int linhas)
 {
     const QString& tabela = t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento);
     const Tabela* layout = TabelaCatalogo(tabela);
     QStringList marcas;
     for (int i = 0; i < (layout ? layout->colunas.size() : 0); ++i)
         marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabela, marcas.join(QLatin1Char(',')));
+    const QString linha = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList todas;
+    for (int i = 0; i < linhas; ++i)
+        todas << linha;
+    return QStringLiteral("INSERT INTO %1 VALUES %2").arg(tabela, todas.join(QLatin1Char(',')));
 }
 
 void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria, const Funcao* lida)
@@ -322,37 +326,85 @@ int GravacaoFuncoes::proximoIdentificador(NaturezaFuncao natureza)
 }
 
 // Inserts a new function under the next free identifier. Two stations may take the same one at once: the later
-// insert then clashes on the key and is tried again with the identifier after the one now stored. The try runs in
-// a savepoint, which a batch on the embedded store does without: there a failed statement leaves the transaction
-// as it was, and the batch holds the write lock from its start anyway.
+// insert then clashes on the key and is tried again (in a savepoint) with the identifier after the one now stored.
+// A batch only numbers the function here and sends it with its group.
 void GravacaoFuncoes::inserirNovo(Funcao& f)
 {
     const int n = f.natureza == NaturezaFuncao::Dados ? 0 : 1;
-    const TabelasFuncao& t = TabelasDaNatureza(f.natureza);
+    if (lote_) {
+        f.id = proximoIdentificador(f.natureza);
+        proximo_[n] = f.id + 1;
+        pendentes_[n] << f;
+        if (pendentes_[n].size() == LinhasPorInsercao)
+            enviar(n);
+        return;
+    }
     constexpr int tentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
         f.id = proximoIdentificador(f.natureza);
-        std::optional<Transacao> ponto;
-        if (!lote_ || dm_.tipoBase() != TipoBase::SQLite)
-            ponto.emplace(dm_);
+        Transacao ponto(dm_);
         try {
-            if (lote_) {
-                if (insercao_[n].lastQuery().isEmpty())
-                    insercao_[n] = dm_.Preparar(comandoInsercao(t, melhoria()));
-                dm_.ExecutarPreparado(insercao_[n], valoresInsercao(f, melhoria()));
-            } else {
-                dm_.InserirLinha(t.tabela(projeto_.categoria), valoresInsercao(f, melhoria()));
-            }
-            if (ponto)
-                ponto->confirmar();
-            proximo_[n] = f.id + 1;
+            dm_.InserirLinha(TabelasDaNatureza(f.natureza).tabela(projeto_.categoria), valoresInsercao(f, melhoria()));
+            ponto.confirmar();
             return;
         } catch (const ErroBanco& e) {
-            proximo_[n] = 0;
             if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
                 throw;
         }
     }
+}
+
+// Sends the waiting functions of a nature in one insert (one statement for many rows costs the driver far less
+// than a statement per row). A group that clashes with identifiers another station took meanwhile is numbered
+// again after the highest one now stored and sent again: in a savepoint on the server; the embedded store undoes
+// the failed statement alone, and there the batch holds the write lock from its start anyway.
+void GravacaoFuncoes::enviar(int n)
+{
+    QList<Funcao>& grupo = pendentes_[n];
+    if (grupo.isEmpty())
+        return;
+    const NaturezaFuncao natureza = n == 0 ? NaturezaFuncao::Dados : NaturezaFuncao::Transacao;
+    const TabelasFuncao& t = TabelasDaNatureza(natureza);
+    const bool cheio = grupo.size() == LinhasPorInsercao;
+    constexpr int tentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        QVariantList valores;
+        for (const Funcao& f : grupo)
+            valores << valoresInsercao(f, melhoria());
+        std::optional<Transacao> ponto;
+        if (dm_.tipoBase() != TipoBase::SQLite)
+            ponto.emplace(dm_);
+        try {
+            const QString comando = comandoInsercao(t, melhoria(), int(grupo.size()));
+            if (!cheio) {
+                QSqlQuery resto = dm_.Preparar(comando);
+                dm_.ExecutarPreparado(resto, valores);
+            } else {
+                if (insercao_[n].lastQuery().isEmpty())
+                    insercao_[n] = dm_.Preparar(comando);
+                dm_.ExecutarPreparado(insercao_[n], valores);
+            }
+            if (ponto)
+                ponto->confirmar();
+            grupo.clear();
+            return;
+        } catch (const ErroBanco& e) {
+            if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
+                throw;
+        }
+        ponto.reset();
+        proximo_[n] = 0;
+        for (Funcao& f : grupo) {
+            f.id = proximoIdentificador(natureza);
+            proximo_[n] = f.id + 1;
+        }
+    }
+}
+
+void GravacaoFuncoes::concluir()
+{
+    enviar(0);
+    enviar(1);
 }
 
 void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)

@@ -86,10 +86,12 @@ void AplicarRegrasGravacao(Funcao& funcao, bool melhoria);
 void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao,
                   const Funcao* lida = nullptr);
 
-/// Saves functions of one project as `SalvarFuncao` saves each one: the project row is read and checked once,
-/// new identifiers continue from the highest one read once, and the insert is prepared once. With `lote` the
-/// caller holds the transaction that covers every save (a failure leaves it to roll back); otherwise each save is
-/// a transaction of its own and reads the highest identifier again.
+/// Saves functions of one project as `SalvarFuncao` saves each one: the project row is read and checked once.
+/// With `lote` the caller holds the transaction that covers every save (a failure leaves it to roll back), new
+/// identifiers continue from the highest one read once, and new functions are sent in groups of rows by one
+/// prepared insert: `concluir` sends the last groups and must run before the caller commits (a group that clashes
+/// with identifiers another station took meanwhile is numbered again). Without `lote` each save is a transaction of
+/// its own and reads the highest identifier again.
 class GravacaoFuncoes {
 public:
     /// Raises ErroContagem when the project is not registered or may not be changed.
@@ -98,8 +100,14 @@ public:
     bool melhoria() const;
     /// Saves one function of the project as `SalvarFuncao` does.
     void salvar(Funcao& funcao, bool inclusao, const Funcao* lida = nullptr);
+    /// In a batch, sends the new functions still waiting; nothing to do otherwise.
+    void concluir();
+
+    /// New functions a batch sends in one insert.
+    static constexpr int LinhasPorInsercao = 64;
 
 private:
+    void enviar(int natureza);
     void inserirNovo(Funcao& f);
     int proximoIdentificador(NaturezaFuncao natureza);
 
@@ -107,7 +115,8 @@ private:
     Projeto projeto_;
     bool lote_;
     int proximo_[2] = {0, 0};  ///< next identifier of each nature in a batch; 0 until read
-    QSqlQuery insercao_[2];    ///< the prepared insert of each nature in a batch
+    QSqlQuery insercao_[2];    ///< the prepared insert of a whole group of each nature in a batch
+    QList<Funcao> pendentes_[2]; ///< new functions of each nature waiting for their group's insert
 };
 
 enum class ResultadoExclusao { Eliminada, MarcadaExclusao };

@@ -394,6 +394,32 @@ TEST_P(Importacao, CancelarDesfazTudo)
     EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 10);
 }
 
+// The rows are sent in groups at the end; an identifier another station takes before then renumbers the group. The
+// embedded store's write lock keeps other stations out for the whole import, so there only the numbering shows.
+TEST_P(Importacao, IdentificadorTomadoPorOutraEstacaoRenumeraOGrupo)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    incluir(D, "A", "P", "ALI", "Primeira", 1, 1);
+    QString texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 3; ++i)
+        texto += QStringLiteral("ALI;Importada %1;1;%1\n").arg(i);
+    const VerificacaoImportacao v = verificar("A", "P", gravar("tres.csv", texto.toUtf8()));
+    ASSERT_TRUE(v.valida());
+    const bool servidor = GetParam() == TipoBase::PostgreSQL;
+    ASSERT_TRUE(ImportarFuncoes(dm(), v, [&](int feitas, int) {
+        if (feitas == 1 && servidor) {
+            EXPECT_EQ(base_.executarEmOutraEstacao({"INSERT INTO FUN_TD_D VALUES (2, 'A', 'P', 'ALI', 'Da outra estação', "
+                                                    "1, 1, 'Baixa', 7)"}),
+                      QString());
+        }
+        return true;
+    }));
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), servidor ? 5 : 4);
+    EXPECT_EQ(valor("SELECT MIN(ID_FTD) FROM FUN_TD_D WHERE DESCRICAO LIKE 'Importada%'"), servidor ? "3" : "2");
+    EXPECT_EQ(valor("SELECT MAX(ID_FTD) FROM FUN_TD_D WHERE DESCRICAO LIKE 'Importada%'"), servidor ? "5" : "4");
+}
+
 // The enhancement "M" of criarBaseEMelhoria changed by the service and by a file, with the four kinds.
 TEST_P(Importacao, MelhoriaComOsQuatroTiposContaComoOServico)
 {
