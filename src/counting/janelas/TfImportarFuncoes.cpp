@@ -101,9 +101,6 @@ TfImportarFuncoes::TfImportarFuncoes(const QString& aplicativo, const QString& p
                            {QStringLiteral("Tipo"), QStringLiteral("Funções"), QStringLiteral("Pontos")});
     grdErros_ = novaGrade(this, "grdErros", QStringLiteral("Erros do arquivo"),
                           {QStringLiteral("Linha"), QStringLiteral("Coluna"), QStringLiteral("Motivo")});
-    // The summary shows its seven types and the total without scrolling.
-    grdResumo_->setMinimumHeight(grdResumo_->horizontalHeader()->sizeHint().height()
-                                 + 9 * grdResumo_->verticalHeader()->defaultSectionSize());
     lblSituacao_ = new QLabel(this);
     lblSituacao_->setObjectName(QStringLiteral("lblSituacao"));
     lblSituacao_->setWordWrap(true);
@@ -127,9 +124,12 @@ TfImportarFuncoes::TfImportarFuncoes(const QString& aplicativo, const QString& p
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grupoProjeto);
     layout->addWidget(grupoArquivo);
-    layout->addWidget(grdResumo_, 1);
+    // The summary and the errors side by side, so that both keep their height in a small main window.
+    auto* resultado = new QHBoxLayout;
+    resultado->addWidget(grdResumo_, 2);
+    resultado->addWidget(grdErros_, 5);
+    layout->addLayout(resultado, 1);
     layout->addWidget(lblSituacao_);
-    layout->addWidget(grdErros_, 2);
     layout->addLayout(botoes);
 
     connect(btnProcurar_, &QToolButton::clicked, this, &TfImportarFuncoes::ProcurarArquivo);
