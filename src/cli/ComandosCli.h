@@ -88,3 +88,12 @@ int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto);
 /// reset-supervisor: a new password for the supervisor account (code 0), asked twice on a terminal or read from the
 /// first line of standard input; needs the rights of the store.
 int ComandoResetSupervisor(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Function import and export (ComandosImportacao.cpp) -------------------------
+
+/// import APP PROJECT FILE [--dry-run] [--sheet NAME]: checks every row of a CSV file or workbook with the rules of
+/// the function windows and saves them all in one transaction; the errors (line, column, reason) go to `erros` and
+/// nothing is saved. 1 when refused, 2 for bad arguments.
+int ComandoImport(const QStringList& argumentos, ContextoComando& contexto);
+/// export-functions APP PROJECT FILE.csv|FILE.xlsx: the project's functions in the columns import reads.
+int ComandoExportFunctions(const QStringList& argumentos, ContextoComando& contexto);

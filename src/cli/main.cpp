@@ -47,6 +47,8 @@ const Comando Comandos[] = {
     {"finalize", "finalize APLICACAO PROJETO", ComandoFinalize},
     {"suspend", "suspend APLICACAO PROJETO", ComandoSuspend},
     {"reactivate", "reactivate APLICACAO PROJETO", ComandoReactivate},
+    {"import", "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]", ComandoImport},
+    {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
 };
 
 void MostrarUso(QTextStream& destino)

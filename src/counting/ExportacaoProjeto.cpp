@@ -160,6 +160,20 @@ QByteArray CodificarWindows1252(const QString& texto)
     return bytes;
 }
 
+QString DecodificarWindows1252(const QByteArray& bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        if (c >= 0x80 && c < 0xA0)
+            texto += QChar(Faixa80[c - 0x80] ? Faixa80[c - 0x80] : char16_t(0xFFFD));
+        else
+            texto += QChar(c);
+    }
+    return texto;
+}
+
 QString CampoExportacao(const QString& valor)
 {
     QString campo = valor;

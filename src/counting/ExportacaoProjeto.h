@@ -13,6 +13,8 @@ class TfdmApf;
 
 /// The text in Windows-1252; a character that code page lacks becomes "?".
 QByteArray CodificarWindows1252(const QString& texto);
+/// Windows-1252 bytes as text; the five bytes the code page leaves undefined read as U+FFFD.
+QString DecodificarWindows1252(const QByteArray& bytes);
 /// A stored text as one field: ";" becomes "," and line breaks become blanks, so a record keeps its fields.
 QString CampoExportacao(const QString& valor);
 /// Default file name: the documents folder + application code + ".txt".

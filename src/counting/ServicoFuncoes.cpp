@@ -4,7 +4,10 @@
 #include "ErroContagem.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "Catalogo.h"
 #include "Projetos.h"
+
+#include <optional>
 
 using namespace contagem;
 
@@ -57,12 +60,21 @@ QVariantList valoresConferidos(const Funcao& f, bool melhoria, const Funcao* lid
 
 void validar(const Funcao& f)
 {
-    if (f.descricao.trimmed().isEmpty())
-        throw ErroContagem(QStringLiteral("O campo \"DESCRICAO\" deve conter valor!"));
-    if (f.tipo.trimmed().isEmpty())
-        throw ErroContagem(QStringLiteral("O campo \"FUNCAO\" deve conter valor!"));
-    if (!TiposFuncao(f.natureza).contains(f.tipo))
-        throw ErroContagem(QStringLiteral("Valor inválido para o campo!"));
+    const QList<FalhaFuncao> falhas = FalhasFuncao(f);
+    if (!falhas.isEmpty())
+        throw ErroContagem(falhas.first().mensagem);
+}
+
+// The width of the description in the function tables, from the catalogue (read once: every row of an import
+// asks).
+int larguraDescricao()
+{
+    static const int largura = [] {
+        const Tabela* t = TabelaCatalogo(QStringLiteral("FUN_TD_D"));
+        const Coluna* c = t ? t->coluna(QStringLiteral("DESCRICAO")) : nullptr;
+        return c ? c->largura : 0;
+    }();
+    return largura;
 }
 
 // An enhancement stores a conversion function under the plain type with the kind "CONVERSÃO".
@@ -105,13 +117,14 @@ void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f)
         f.melhoria = Codigos::Inclusao;
         return;
     }
-    if (f.tipo != gravada.tipo)
-        throw ErroContagem(QStringLiteral("O tipo de uma função da base não pode ser alterado!"));
+    const QString recusa = RecusaTipoBase(gravada, f.tipo);
+    if (!recusa.isEmpty())
+        throw ErroContagem(recusa);
     if (f.melhoria == Codigos::Inclusao || f.melhoria == Codigos::Conversao)
         f.melhoria = Codigos::Alteracao;
 }
 
-void inserir(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria)
+QVariantList valoresInsercao(const Funcao& f, bool melhoria)
 {
     QVariantList v{f.id, f.aplicativo, f.projeto};
     if (melhoria)
@@ -119,7 +132,21 @@ void inserir(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria
     v << f.tipo << f.descricao << f.contagem << f.itensDados << f.complexidade << f.pontos;
     if (melhoria)
         v << nuloSeVazio(f.melhoria);
-    dm.InserirLinha(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), v);
+    return v;
+}
+
+QString comandoInsercao(const TabelasFuncao& t, bool melhoria, int linhas)
+{
+    const QString& tabela = t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento);
+    const Tabela* layout = TabelaCatalogo(tabela);
+    QStringList marcas;
+    for (int i = 0; i < (layout ? layout->colunas.size() : 0); ++i)
+        marcas << QStringLiteral("?");
+    const QString linha = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList todas;
+    for (int i = 0; i < linhas; ++i)
+        todas << linha;
+    return QStringLiteral("INSERT INTO %1 VALUES %2").arg(tabela, todas.join(QLatin1Char(',')));
 }
 
 void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhoria, const Funcao* lida)
@@ -136,25 +163,6 @@ void atualizar(TfdmApf& dm, const TabelasFuncao& t, const Funcao& f, bool melhor
                              .arg(t.tabela(melhoria ? Codigos::Melhoria : Codigos::Desenvolvimento), atribuicoes,
                                   condicaoConferida(dm, t, melhoria, lida)),
                          v + valoresConferidos(f, melhoria, lida));
-}
-
-// Inserts a new function under the next free identifier. Two stations may take the same one at once: the later
-// insert then clashes on the key and is tried again (in a savepoint) with the identifier after the one now stored.
-void inserirNovo(TfdmApf& dm, const TabelasFuncao& t, Funcao& f, bool melhoria)
-{
-    constexpr int tentativas = 20;
-    for (int tentativa = 1;; ++tentativa) {
-        f.id = proximoIdentificador(dm, t, f.aplicativo, melhoria);
-        Transacao ponto(dm);
-        try {
-            inserir(dm, t, f, melhoria);
-            ponto.confirmar();
-            return;
-        } catch (const ErroBanco& e) {
-            if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
-                throw;
-        }
-    }
 }
 
 } // namespace
@@ -211,51 +219,223 @@ bool PrepararAlteracao(Funcao& f, const QString& categoria)
     return !copiaDaBase;
 }
 
+namespace {
+
+// The columns LerFuncao and LerFuncoesProjeto read, and the function of the current row.
+QString selecaoFuncao(const TabelasFuncao& t, bool melhoria)
+{
+    return QStringLiteral("SELECT FUNCAO, DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, %2, %3 FROM %4 ")
+        .arg(t.colunaContagem, melhoria ? QStringLiteral("CO_PROJETO_D, MELHORIA") : QStringLiteral("NULL, NULL"),
+             t.colunaId, melhoria ? t.melhoria : t.desenvolvimento);
+}
+
+Funcao funcaoDaLinha(const QSqlQuery& q, NaturezaFuncao natureza, const QString& aplicativo, const QString& projeto)
+{
+    return Funcao{natureza, inteiro(q, 8), aplicativo, projeto, texto(q, 6), texto(q, 0), texto(q, 1), inteiro(q, 2),
+                  inteiro(q, 3), texto(q, 4), numero(q, 5), texto(q, 7)};
+}
+
+} // namespace
+
 bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
                const QString& projeto, int id, Funcao& saida)
 {
     const TabelasFuncao& t = TabelasDaNatureza(natureza);
-    const bool melhoria = ehMelhoria(categoria);
-    auto q = dm.AbrirConsulta(
-        QStringLiteral("SELECT FUNCAO, DESCRICAO, %1, ITENS_DADOS, COMPLEXIDADE, PONTOS_FUNCAO, %2 FROM %3 "
-                       "WHERE %4 = ? AND CO_APLICATIVO = ? AND CO_PROJETO = ?")
-            .arg(t.colunaContagem, melhoria ? QStringLiteral("CO_PROJETO_D, MELHORIA") : QStringLiteral("NULL, NULL"),
-                 t.tabela(categoria), t.colunaId),
-        {id, aplicativo, projeto});
+    auto q = dm.AbrirConsulta(selecaoFuncao(t, ehMelhoria(categoria))
+                                  + QStringLiteral("WHERE %1 = ? AND CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(t.colunaId),
+                              {id, aplicativo, projeto});
     if (!q->next())
         return false;
-    saida = Funcao{natureza, id, aplicativo, projeto, texto(*q, 6), texto(*q, 0), texto(*q, 1), inteiro(*q, 2),
-                   inteiro(*q, 3), texto(*q, 4), numero(*q, 5), texto(*q, 7)};
+    saida = funcaoDaLinha(*q, natureza, aplicativo, projeto);
     return true;
 }
 
-void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)
+QList<Funcao> LerFuncoesProjeto(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria,
+                                const QString& aplicativo, const QString& projeto)
 {
-    const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
-    ExigirProjetoEditavel(projeto.situacao);
-    Funcao f = funcao;
-    validar(f);
-    const bool melhoria = ehMelhoria(projeto.categoria);
-    const TabelasFuncao& t = TabelasDaNatureza(f.natureza);
-    Transacao transacao(dm);
-    if (melhoria && inclusao) {
-        // A function added by this enhancement: no baseline origin, kind "INCLUSÃO" (or "CONVERSÃO" below).
-        f.projetoD.clear();
-        f.melhoria = Codigos::Inclusao;
-    } else if (melhoria) {
-        conferirAlteracaoMelhoria(dm, f);
-    }
+    const TabelasFuncao& t = TabelasDaNatureza(natureza);
+    auto q = dm.AbrirConsulta(selecaoFuncao(t, ehMelhoria(categoria))
+                                  + QStringLiteral("WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? ORDER BY %1").arg(t.colunaId),
+                              {aplicativo, projeto}, true);
+    QList<Funcao> funcoes;
+    while (q->next())
+        funcoes << funcaoDaLinha(*q, natureza, aplicativo, projeto);
+    return funcoes;
+}
+
+QString RecusaTipoBase(const Funcao& gravada, const QString& tipo)
+{
+    if (!gravada.projetoD.isEmpty() && tipo != gravada.tipo)
+        return QStringLiteral("O tipo de uma função da base não pode ser alterado!");
+    return QString();
+}
+
+void AplicarRegrasGravacao(Funcao& f, bool melhoria)
+{
     if (melhoria)
         reescreverConversao(f);
     const Avaliacao a = AvaliarFuncao(f.natureza, f.tipo, f.contagem, f.itensDados);
     f.complexidade = a.complexidade;
     f.pontos = a.valorPontos();
+}
+
+QList<FalhaFuncao> FalhasFuncao(const Funcao& f)
+{
+    QList<FalhaFuncao> falhas;
+    if (f.descricao.trimmed().isEmpty())
+        falhas.append({QStringLiteral("DESCRICAO"), QStringLiteral("O campo \"DESCRICAO\" deve conter valor!")});
+    if (f.tipo.trimmed().isEmpty())
+        falhas.append({QStringLiteral("FUNCAO"), QStringLiteral("O campo \"FUNCAO\" deve conter valor!")});
+    else if (!TiposFuncao(f.natureza).contains(f.tipo))
+        falhas.append({QStringLiteral("FUNCAO"), QStringLiteral("Valor inválido para o campo!")});
+    return falhas;
+}
+
+QList<FalhaFuncao> FalhasLimitesFuncao(const Funcao& f)
+{
+    QList<FalhaFuncao> falhas;
+    const int largura = larguraDescricao();
+    if (largura > 0 && f.descricao.size() > largura)
+        falhas.append({QStringLiteral("DESCRICAO"), QStringLiteral("A descrição tem %1 caracteres; o limite é %2.")
+                                      .arg(f.descricao.size())
+                                      .arg(largura)});
+    const auto foraDoLimite = [](int n) { return n > LimiteContagem || n < -LimiteContagem; };
+    const QString limite = QStringLiteral("O valor %1 está fora do limite de %2 a %3.");
+    if (foraDoLimite(f.contagem))
+        falhas.append({TabelasDaNatureza(f.natureza).colunaContagem,
+                       limite.arg(f.contagem).arg(-LimiteContagem).arg(LimiteContagem)});
+    if (foraDoLimite(f.itensDados))
+        falhas.append({QStringLiteral("ITENS_DADOS"), limite.arg(f.itensDados).arg(-LimiteContagem).arg(LimiteContagem)});
+    return falhas;
+}
+
+GravacaoFuncoes::GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote)
+    : dm_(dm), projeto_(ProjetoGravado(dm, aplicativo, projeto)), lote_(lote)
+{
+    ExigirProjetoEditavel(projeto_.situacao);
+}
+
+bool GravacaoFuncoes::melhoria() const { return ehMelhoria(projeto_.categoria); }
+
+int GravacaoFuncoes::proximoIdentificador(NaturezaFuncao natureza)
+{
+    const int n = natureza == NaturezaFuncao::Dados ? 0 : 1;
+    if (!lote_ || proximo_[n] == 0)
+        proximo_[n] = ::proximoIdentificador(dm_, TabelasDaNatureza(natureza), projeto_.aplicativo, melhoria());
+    return proximo_[n];
+}
+
+// Inserts a new function under the next free identifier. Two stations may take the same one at once: the later
+// insert then clashes on the key and is tried again (in a savepoint) with the identifier after the one now stored.
+// A batch only numbers the function here and sends it with its group.
+void GravacaoFuncoes::inserirNovo(Funcao& f)
+{
+    const int n = f.natureza == NaturezaFuncao::Dados ? 0 : 1;
+    if (lote_) {
+        f.id = proximoIdentificador(f.natureza);
+        proximo_[n] = f.id + 1;
+        pendentes_[n] << f;
+        if (pendentes_[n].size() == LinhasPorInsercao)
+            enviar(n);
+        return;
+    }
+    constexpr int tentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        f.id = proximoIdentificador(f.natureza);
+        Transacao ponto(dm_);
+        try {
+            dm_.InserirLinha(TabelasDaNatureza(f.natureza).tabela(projeto_.categoria), valoresInsercao(f, melhoria()));
+            ponto.confirmar();
+            return;
+        } catch (const ErroBanco& e) {
+            if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
+                throw;
+        }
+    }
+}
+
+// Sends the waiting functions of a nature in one insert (one statement for many rows costs the driver far less
+// than a statement per row). A group that clashes with identifiers another station took meanwhile is numbered
+// again after the highest one now stored and sent again: in a savepoint on the server; the embedded store undoes
+// the failed statement alone, and there the batch holds the write lock from its start anyway.
+void GravacaoFuncoes::enviar(int n)
+{
+    QList<Funcao>& grupo = pendentes_[n];
+    if (grupo.isEmpty())
+        return;
+    const NaturezaFuncao natureza = n == 0 ? NaturezaFuncao::Dados : NaturezaFuncao::Transacao;
+    const TabelasFuncao& t = TabelasDaNatureza(natureza);
+    const bool cheio = grupo.size() == LinhasPorInsercao;
+    constexpr int tentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        QVariantList valores;
+        for (const Funcao& f : grupo)
+            valores << valoresInsercao(f, melhoria());
+        std::optional<Transacao> ponto;
+        if (dm_.tipoBase() != TipoBase::SQLite)
+            ponto.emplace(dm_);
+        try {
+            const QString comando = comandoInsercao(t, melhoria(), int(grupo.size()));
+            if (!cheio) {
+                QSqlQuery resto = dm_.Preparar(comando);
+                dm_.ExecutarPreparado(resto, valores);
+            } else {
+                if (insercao_[n].lastQuery().isEmpty())
+                    insercao_[n] = dm_.Preparar(comando);
+                dm_.ExecutarPreparado(insercao_[n], valores);
+            }
+            if (ponto)
+                ponto->confirmar();
+            grupo.clear();
+            return;
+        } catch (const ErroBanco& e) {
+            if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
+                throw;
+        }
+        ponto.reset();
+        proximo_[n] = 0;
+        for (Funcao& f : grupo) {
+            f.id = proximoIdentificador(natureza);
+            proximo_[n] = f.id + 1;
+        }
+    }
+}
+
+void GravacaoFuncoes::concluir()
+{
+    enviar(0);
+    enviar(1);
+}
+
+void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
+{
+    Funcao f = funcao;
+    validar(f);
+    const bool melhoria = this->melhoria();
+    std::optional<Transacao> transacao;
+    if (!lote_)
+        transacao.emplace(dm_);
+    if (melhoria && inclusao) {
+        // A function added by this enhancement: no baseline origin, kind "INCLUSÃO" (or "CONVERSÃO" below).
+        f.projetoD.clear();
+        f.melhoria = Codigos::Inclusao;
+    } else if (melhoria) {
+        conferirAlteracaoMelhoria(dm_, f);
+    }
+    AplicarRegrasGravacao(f, melhoria);
     if (inclusao)
-        inserirNovo(dm, t, f, melhoria);
+        inserirNovo(f);
     else
-        atualizar(dm, t, f, melhoria, lida);
-    transacao.confirmar();
+        atualizar(dm_, TabelasDaNatureza(f.natureza), f, melhoria, lida);
+    if (transacao)
+        transacao->confirmar();
     funcao = f;
+}
+
+void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)
+{
+    GravacaoFuncoes gravacao(dm, funcao.aplicativo, funcao.projeto);
+    gravacao.salvar(funcao, inclusao, lida);
 }
 
 ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, const Funcao* lida)

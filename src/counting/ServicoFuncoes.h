@@ -4,8 +4,11 @@
 // at save, the enhancement rewrites and kinds, "Dados Originais", and the
 // removal of a function with its process-structure links.
 
+#include "Projetos.h"
 #include "RegrasContagem.h"
 
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 class TfdmApf;
@@ -36,6 +39,20 @@ struct Funcao {
     QString melhoria; ///< enhancement kind; empty for an unchanged baseline function
 };
 
+/// Largest count of record types, files referenced or data items a function may hold (either sign).
+constexpr int LimiteContagem = 999999;
+
+/// A rule a function breaks: the column it is about and the message for the user.
+struct FalhaFuncao {
+    QString coluna; ///< FUNCAO, DESCRICAO, REG_LOGICOS / ARQ_LOGICOS or ITENS_DADOS
+    QString mensagem;
+};
+/// Every required-field and type rule the save checks, in its order; empty when it may be saved.
+QList<FalhaFuncao> FalhasFuncao(const Funcao& funcao);
+/// The bounds the window's fields keep a typed function in and the store enforces: the description's width (from
+/// the catalogue) and the counts' range. A function read from a file is checked against them before any save.
+QList<FalhaFuncao> FalhasLimitesFuncao(const Funcao& funcao);
+
 /// "O projeto já foi finalizado!" for "F", "O projeto está suspenso!" for "S", empty otherwise.
 QString MensagemSituacao(const QString& situacao);
 /// Raises ErroContagem with `MensagemSituacao` unless the project may be changed.
@@ -51,6 +68,14 @@ bool PrepararAlteracao(Funcao& funcao, const QString& categoria);
 /// Reads one function of a project; false when it does not exist.
 bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, const QString& aplicativo,
                const QString& projeto, int id, Funcao& saida);
+/// The functions of one nature of a project, by identifier (read once, front to back).
+QList<Funcao> LerFuncoesProjeto(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria,
+                                const QString& aplicativo, const QString& projeto);
+/// The refusal of giving a baseline copy (`gravada`, as stored) another type; empty when allowed.
+QString RecusaTipoBase(const Funcao& gravada, const QString& tipo);
+/// What a save does to a function after its checks: in an enhancement the conversion rewrite ("AEC" to "AIE",
+/// "EEC" to "EE", kind "CONVERSÃO"), then the rating into complexity and points.
+void AplicarRegrasGravacao(Funcao& funcao, bool melhoria);
 /// Saves a function as its window does: checks, conversion rewrite, new identifier, rating, insert or update,
 /// in one transaction. The stored project row decides category and situation (`categoria` is the caller's view);
 /// in an enhancement the stored function decides whether it is a baseline copy, whose type cannot change. A new
@@ -60,6 +85,39 @@ bool LerFuncao(TfdmApf& dm, NaturezaFuncao natureza, const QString& categoria, c
 /// `ErroRegistroAlteradoPorOutro()`. Raises ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
 void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao,
                   const Funcao* lida = nullptr);
+
+/// Saves functions of one project as `SalvarFuncao` saves each one: the project row is read and checked once.
+/// With `lote` the caller holds the transaction that covers every save (a failure leaves it to roll back), new
+/// identifiers continue from the highest one read once, and new functions are sent in groups of rows by one
+/// prepared insert: `concluir` sends the last groups and must run before the caller commits (a group that clashes
+/// with identifiers another station took meanwhile is numbered again). Without `lote` each save is a transaction of
+/// its own and reads the highest identifier again.
+class GravacaoFuncoes {
+public:
+    /// Raises ErroContagem when the project is not registered or may not be changed.
+    GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote = false);
+    const Projeto& projeto() const { return projeto_; }
+    bool melhoria() const;
+    /// Saves one function of the project as `SalvarFuncao` does.
+    void salvar(Funcao& funcao, bool inclusao, const Funcao* lida = nullptr);
+    /// In a batch, sends the new functions still waiting; nothing to do otherwise.
+    void concluir();
+
+    /// New functions a batch sends in one insert.
+    static constexpr int LinhasPorInsercao = 64;
+
+private:
+    void enviar(int natureza);
+    void inserirNovo(Funcao& f);
+    int proximoIdentificador(NaturezaFuncao natureza);
+
+    TfdmApf& dm_;
+    Projeto projeto_;
+    bool lote_;
+    int proximo_[2] = {0, 0};  ///< next identifier of each nature in a batch; 0 until read
+    QSqlQuery insercao_[2];    ///< the prepared insert of a whole group of each nature in a batch
+    QList<Funcao> pendentes_[2]; ///< new functions of each nature waiting for their group's insert
+};
 
 enum class ResultadoExclusao { Eliminada, MarcadaExclusao };
 /// Deletes a function with its links; a baseline copy of an enhancement is kept and marked "EXCLUSÃO" instead.

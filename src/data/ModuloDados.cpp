@@ -384,6 +384,31 @@ void TfdmApf::InserirLinha(const QString& tabela, const QVariantList& valores)
                     valores);
 }
 
+QSqlQuery TfdmApf::Preparar(const QString& sql)
+{
+    retomarSessao();
+    QSqlQuery q(dbApf());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw falha(q.lastError());
+    return q;
+}
+
+int TfdmApf::ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        consulta.bindValue(i, valores.at(i));
+    if (consulta.exec())
+        return consulta.numRowsAffected();
+    const QSqlError sqlErro = consulta.lastError();
+    const bool perdida = tipo_ == TipoBase::PostgreSQL && sessaoEncerrada(dbApf(), sqlErro);
+    // As in executar: inside a failed PostgreSQL transaction the statement is freed only after the rollback.
+    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
+        consultasFalhas_.push_back(std::move(consulta));
+    consulta = QSqlQuery();
+    throw falha(sqlErro);
+}
+
 bool TfdmApf::TabelaExiste(const QString& tabela) const
 {
     const QStringList tabelas = dbApf().tables(QSql::Tables);

@@ -90,6 +90,11 @@ public:
                                              bool somenteAvancar = false);
     /// Positional insert of a whole row in the table's column order.
     void InserirLinha(const QString& tabela, const QVariantList& valores);
+    /// Prepares a statement once, to run it many times with `ExecutarPreparado` (the rows of a long insert).
+    QSqlQuery Preparar(const QString& sql);
+    /// Runs a statement from `Preparar` with new values; returns the rows it affected; throws ErroBanco. After a
+    /// failure `consulta` is spent (prepare it again to go on).
+    int ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores);
 
     /// True when the table exists (any case).
     bool TabelaExiste(const QString& tabela) const;

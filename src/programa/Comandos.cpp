@@ -31,6 +31,7 @@ const QList<DefinicaoComando>& ComandosMenu()
         {C::ItensInfluencia, "A&nálise", "Itens de Influência", ""},
         {C::ItensNaoMensuraveis, "A&nálise", "Itens não-mensuráveis", ""},
         {C::EstruturarProcessos, "A&nálise", "Estruturar Processos", ""},
+        {C::ImportarFuncoes, "A&nálise", "Importar Funções", ""},
         {C::ContagemIndicativa, "A&nálise", "Contagem Indicativa", "Ctrl+I", true},
         {C::ContagemEstimada, "A&nálise", "Contagem Estimada", "Ctrl+E"},
         {C::ContagemDetalhada, "A&nálise", "Contagem Detalhada", "Ctrl+D"},

@@ -22,6 +22,7 @@ enum class Comando {
     Sobre, ManualHlp, ManualRtf, ManualHtml, InformacoesGerais, TermoLicenciamento, SolucionandoProblemas,
     InstalacaoRede, SiteAutor, AtualizarVersao, HistoricoVersoes,
     ArranjoCascata, ArranjoHorizontal, ArranjoVertical,
+    ImportarFuncoes,
 };
 
 struct DefinicaoComando {

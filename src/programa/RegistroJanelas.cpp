@@ -8,6 +8,7 @@
 #include "TfContagemPrevia.h"
 #include "TfEstruturaProcessos.h"
 #include "TfExportarProjeto.h"
+#include "TfImportarFuncoes.h"
 #include "TfItensInfluenciaRegistrar.h"
 #include "TfAplicativoRegistrar.h"
 #include "TfFuncaoRegistrar.h"
@@ -66,6 +67,10 @@ void RegistrarJanelas(TfMain& principal)
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ExportarProjeto), [] {
         const EstadoGlobal& g = uGlobal;
         return new TfExportarProjeto(g.AplicacaoAtual, g.ProjetoAtual, ArquivoExportacaoPadrao(g.AplicacaoAtual));
+    });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ImportarFuncoes), [] {
+        const EstadoGlobal& g = uGlobal;
+        return new TfImportarFuncoes(g.AplicacaoAtual, g.ProjetoAtual);
     });
     principal.DefinirJanelaCicloVida([w](Comando c) {
         const OperacaoCiclo operacao = c == Comando::Suspender  ? OperacaoCiclo::Suspender

@@ -49,6 +49,8 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
     const bool desenvolvimento = x.categoria == QLatin1String("DESENVOLVIMENTO");
     definir(e, C::ContagemIndicativa, desenvolvimento);
     definir(e, C::ContagemEstimada, desenvolvimento);
+    // Importing changes the project's functions: an open project that is neither suspended nor finalized.
+    definir(e, C::ImportarFuncoes, !x.projeto.isEmpty() && x.situacao != QLatin1String("S") && x.situacao != QLatin1String("F"));
 
     if (!x.nivelAcesso.isEmpty() && e.estadoSeguranca != QStringLiteral("Liberar opções")) {
         const QChar nivel = x.nivelAcesso.at(0).toUpper();
@@ -82,6 +84,7 @@ ExigenciaProjeto ExigeProjeto(Comando c)
     case C::EstruturarProcessos: case C::ContagemIndicativa: case C::ContagemEstimada: case C::ContagemDetalhada:
     case C::RelatorioDados: case C::RelatorioTransacao: case C::RelatorioProcessos: case C::ExportarProjeto:
     case C::Suspender: case C::Reativar: case C::Finalizar:
+    case C::ImportarFuncoes:
         return ExigenciaProjeto::Obrigatoria;
     case C::EstimarCusto: case C::DetalharFases: case C::DetalharCustos:
         return ExigenciaProjeto::SegueSemProjeto;

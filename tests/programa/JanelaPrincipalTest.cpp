@@ -75,6 +75,22 @@ TEST(RegrasComandos, SemNivelDeSegurancaTudoLiberado)
     EXPECT_TRUE(AvaliarComandos(x).habilitado(C::ContagemDetalhada));
 }
 
+TEST(RegrasComandos, ImportarFuncoesPedeProjetoAbertoNemSuspensoNemFinalizado)
+{
+    const struct {
+        const char* projeto;
+        const char* situacao;
+        bool habilitado;
+    } casos[] = {{"", "", false}, {"P1", "A", true}, {"P1", "S", false}, {"P1", "F", false}};
+    for (const auto& c : casos) {
+        ContextoComandos x;
+        x.projeto = c.projeto;
+        x.situacao = c.situacao;
+        EXPECT_EQ(AvaliarComandos(x).habilitado(C::ImportarFuncoes), c.habilitado) << c.projeto << c.situacao;
+    }
+    EXPECT_EQ(ExigeProjeto(C::ImportarFuncoes), ExigenciaProjeto::Obrigatoria);
+}
+
 TEST(RegrasComandos, NiveisDeAcessoComMarcador)
 {
     struct Caso {
@@ -643,7 +659,8 @@ TEST_F(JanelaPrincipal, TodaJanelaDosComandosNomeiaSeusControles)
     leitor.stop();
     for (const char* titulo : {"Selecionar Projeto", "Indexar Tabelas", "Sobre o Medirix", "Atualizar Versão",
                                "Registrar Itens de Influência", "Estimar Custo de Projetos", "Detalhar Custos",
-                               "Reparar Tabelas", "Visualizar"})
+                               "Reparar Tabelas", "Visualizar",
+                               "Importar Funções"})
         EXPECT_TRUE(std::any_of(vistas.cbegin(), vistas.cend(), [titulo](const QString& v) { return v.contains(QString::fromUtf8(titulo)); }))
             << titulo << " was not read; read: " << QStringList(vistas.values()).join("|").toStdString();
     EXPECT_GT(lidas, 40);
@@ -702,6 +719,7 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
         {C::ExportarProjeto, "fExportarProjeto"},            {C::EstimarCusto, "fCustoProjetoDEstimar"},
         {C::DetalharFases, "fDetalharFases"},               {C::DetalharCustos, "fDetalharCustos"},
         {C::ItensNaoMensuraveis, "fItensNaoMensuraveisRegistrar"},
+        {C::ImportarFuncoes, "fImportarFuncoes"},
     };
     for (const auto& c : casos) {
         w.Executar(c.comando);

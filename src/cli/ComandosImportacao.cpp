@@ -1,0 +1,152 @@
+// Bringing functions in from a spreadsheet or a CSV file, and writing them back in the same columns: the same
+// reading, checks and save the "Importar Funções" window uses.
+
+#include "ComandosCli.h"
+#include "ComandosContagem.h"
+
+#include "ErroContagem.h"
+#include "ExportacaoFuncoes.h"
+#include "ImportacaoFuncoes.h"
+#include "ModuloDados.h"
+#include "PlanilhaLista.h"
+#include "TbsExcel.h"
+#include "Utilitarios.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Feito = 0, Falhou = 1, UsoErrado = 2;
+
+int uso(QTextStream& erros, const QString& problema, const char* forma)
+{
+    erros << problema << '\n' << "Uso: medirix-cli " << forma << Qt::endl;
+    return UsoErrado;
+}
+
+QString pontos(double v) { return FormatarNumero(v, 2); }
+
+void escreverResumo(const VerificacaoImportacao& v, const ContagemDetalhada& depois, QTextStream& saida)
+{
+    saida << "Projeto: " << v.projeto.aplicativo << '/' << v.projeto.projeto << " (" << v.projeto.categoria << ")\n";
+    saida << "Funções por tipo:\n";
+    for (auto it = v.porTipo.cbegin(); it != v.porTipo.cend(); ++it)
+        saida << "  " << it.key().leftJustified(10) << QString::number(it->quantidade).rightJustified(8)
+              << " funções " << pontos(it->pontos).rightJustified(12) << " pontos\n";
+    if (v.projeto.categoria == Codigos::Melhoria) {
+        saida << "Funções por melhoria:\n";
+        for (auto it = v.porMelhoria.cbegin(); it != v.porMelhoria.cend(); ++it)
+            saida << "  " << it.key().leftJustified(10) << QString::number(it->quantidade).rightJustified(8)
+                  << " funções " << pontos(it->pontos).rightJustified(12) << " pontos\n";
+    }
+    saida << "Pontos não ajustados das funções importadas: " << pontos(v.naoAjustados) << '\n'
+          << "Pontos não ajustados do projeto após a importação: " << pontos(depois.naoAjustados) << '\n';
+}
+
+// The file by its extension: a workbook through the windows' spreadsheet writer, anything else as CSV.
+void gravarArquivo(const ArquivoFuncoes& a, const QString& nome)
+{
+    if (QFileInfo(nome).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) {
+        GravarCsvFuncoes(a, nome);
+        return;
+    }
+    DefinicaoPlanilha d;
+    d.titulo = QStringLiteral("Funções");
+    d.sufixo = QStringLiteral("_Funcoes");
+    d.somaPontos = true;
+    for (const ColunaArquivoFuncoes& c : a.colunas)
+        d.colunas << ColunaPlanilha{c.titulo, c.pontos ? 15.0 : (c.titulo == QLatin1String("Descrição") ? 40.0 : 15.0),
+                                    c.titulo, c.pontos};
+    TbsExcel excel;
+    if (!excel.AbrirPlanilha())
+        throw ErroContagem(excel.UltimoErro());
+    PlanilhaLista::Montar(excel, d, CabecalhoPlanilha{a.aplicativo, a.projeto, a.categoria, QDateTime::currentDateTime()},
+                          static_cast<int>(a.linhas.size()), [&a](int registro, const QString& campo) {
+                              for (int i = 0; i < a.colunas.size(); ++i)
+                                  if (a.colunas.at(i).titulo == campo)
+                                      return a.linhas.at(registro).value(i);
+                              return QVariant();
+                          });
+    if (!excel.SalvarPlanilha(nome))
+        throw ErroContagem(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, excel.UltimoErro()));
+}
+
+} // namespace
+
+int ComandoImport(const QStringList& argumentos, ContextoComando& contexto)
+{
+    const char* forma = "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]";
+    QTextStream& erros = contexto.erros;
+    QStringList resto = argumentos;
+    QString pasta = contexto.pastaInicial;
+    if (!ExtrairPastaInicial(resto, pasta))
+        return uso(erros, QStringLiteral("Falta o valor de --home."), forma);
+    bool simular = false;
+    QString planilha;
+    QStringList posicionais;
+    for (int i = 0; i < resto.size(); ++i) {
+        const QString& a = resto.at(i);
+        if (a == QLatin1String("--dry-run")) {
+            simular = true;
+        } else if (a == QLatin1String("--sheet") || a.startsWith(QLatin1String("--sheet="))) {
+            if (a.startsWith(QLatin1String("--sheet=")))
+                planilha = a.mid(8);
+            else if (i + 1 < resto.size())
+                planilha = resto.at(++i);
+            else
+                return uso(erros, QStringLiteral("Falta o valor de --sheet."), forma);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return uso(erros, QStringLiteral("Opção desconhecida: %1").arg(a), forma);
+        } else {
+            posicionais << a;
+        }
+    }
+    if (posicionais.size() != 3)
+        return uso(erros, QStringLiteral("Informe a aplicação, o projeto e o arquivo."), forma);
+    const QString app = posicionais.at(0), proj = posicionais.at(1), arquivo = posicionais.at(2);
+    return ExecutarComBase(pasta, erros, [&](TfdmApf& dm) {
+        const LinhasPlanilha linhas = LerArquivoFuncoes(arquivo, planilha);
+        const VerificacaoImportacao v = VerificarImportacao(dm, app, proj, linhas);
+        if (!v.valida()) {
+            for (const ErroImportacao& e : v.erros)
+                erros << e.texto() << '\n';
+            erros << "Nenhuma função foi importada: o arquivo tem " << v.erros.size() << " erro(s)." << Qt::endl;
+            return Falhou;
+        }
+        const ContagemDetalhada depois = SimularImportacao(dm, v);
+        escreverResumo(v, depois, contexto.saida);
+        if (simular) {
+            contexto.saida << "Simulação: nada foi gravado." << Qt::endl;
+            return Feito;
+        }
+        const bool concluida = ImportarFuncoes(dm, v, [](int, int) { return !Interrompido(); });
+        if (!concluida) {
+            erros << "Importação cancelada: nenhuma função foi gravada." << Qt::endl;
+            return Falhou;
+        }
+        contexto.saida << "Importação concluída: " << v.alteracoes() << " função(ões) gravada(s)." << Qt::endl;
+        return Feito;
+    });
+}
+
+int ComandoExportFunctions(const QStringList& argumentos, ContextoComando& contexto)
+{
+    const char* forma = "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx";
+    QStringList resto = argumentos;
+    QString pasta = contexto.pastaInicial;
+    if (!ExtrairPastaInicial(resto, pasta))
+        return uso(contexto.erros, QStringLiteral("Falta o valor de --home."), forma);
+    for (const QString& a : resto)
+        if (a.startsWith(QLatin1String("--")))
+            return uso(contexto.erros, QStringLiteral("Opção desconhecida: %1").arg(a), forma);
+    if (resto.size() != 3)
+        return uso(contexto.erros, QStringLiteral("Informe a aplicação, o projeto e o arquivo."), forma);
+    return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
+        const ArquivoFuncoes a = MontarArquivoFuncoes(dm, resto.at(0), resto.at(1));
+        gravarArquivo(a, resto.at(2));
+        contexto.saida << a.linhas.size() << " função(ões) exportada(s) para " << resto.at(2) << Qt::endl;
+        return Feito;
+    });
+}

@@ -1,0 +1,111 @@
+#include "LeitorCsv.h"
+
+#include "ErroContagem.h"
+#include "ExportacaoProjeto.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+QString TextoCsv(const QByteArray& bytes)
+{
+    QByteArray corpo = bytes;
+    if (corpo.startsWith("\xEF\xBB\xBF"))
+        corpo.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(corpo);
+    if (!utf8.hasError())
+        return texto;
+    return DecodificarWindows1252(corpo);
+}
+
+QChar SeparadorCsv(const QString& texto)
+{
+    int pontoVirgula = 0, virgula = 0;
+    bool aspas = false;
+    for (QChar c : texto) {
+        if (c == QLatin1Char('"'))
+            aspas = !aspas;
+        else if (!aspas && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!aspas && c == QLatin1Char(';'))
+            ++pontoVirgula;
+        else if (!aspas && c == QLatin1Char(','))
+            ++virgula;
+    }
+    return virgula > pontoVirgula ? QLatin1Char(',') : QLatin1Char(';');
+}
+
+LinhasPlanilha LerCsv(const QString& texto)
+{
+    const QChar separador = SeparadorCsv(texto);
+    const QChar aspas = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
+    const qsizetype n = texto.size();
+    LinhasPlanilha linhas;
+    LinhaPlanilha atual;
+    int linha = 1;
+    atual.numero = 1;
+    qsizetype i = 0;
+    // Fields are cut out of the text whole; only a quoted field is copied piece by piece.
+    while (i < n) {
+        QString campo;
+        if (texto.at(i) == aspas) {
+            ++i;
+            for (;;) {
+                const qsizetype fim = texto.indexOf(aspas, i);
+                const qsizetype ate = fim < 0 ? n : fim;
+                const QStringView pedaco = QStringView(texto).mid(i, ate - i);
+                linha += int(pedaco.count(lf));
+                campo += pedaco;
+                if (fim < 0) {
+                    i = n;
+                    break;
+                }
+                if (fim + 1 < n && texto.at(fim + 1) == aspas) {
+                    campo += aspas;
+                    i = fim + 2;
+                    continue;
+                }
+                i = fim + 1;
+                break;
+            }
+            // Anything between the closing quote and the separator stays with the field.
+            const qsizetype inicio = i;
+            while (i < n && texto.at(i) != separador && texto.at(i) != cr && texto.at(i) != lf)
+                ++i;
+            campo += QStringView(texto).mid(inicio, i - inicio);
+        } else {
+            const qsizetype inicio = i;
+            while (i < n && texto.at(i) != separador && texto.at(i) != cr && texto.at(i) != lf)
+                ++i;
+            campo = texto.mid(inicio, i - inicio);
+        }
+        atual.celulas << campo;
+        if (i < n && texto.at(i) == separador) {
+            ++i;
+            if (i == n)
+                atual.celulas << QString();
+            continue;
+        }
+        // End of the record: a line break (CR LF, LF or CR) or the end of the text.
+        if (i < n) {
+            if (texto.at(i) == cr && i + 1 < n && texto.at(i + 1) == lf)
+                ++i;
+            ++i;
+            ++linha;
+        }
+        const bool vazio = atual.celulas.size() == 1 && atual.celulas.first().isEmpty();
+        if (!vazio)
+            linhas << std::move(atual);
+        atual = LinhaPlanilha();
+        atual.numero = linha;
+    }
+    return linhas;
+}
+
+LinhasPlanilha LerArquivoCsv(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroContagem(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
+    return LerCsv(TextoCsv(f.readAll()));
+}

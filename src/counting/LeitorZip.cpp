@@ -1,0 +1,108 @@
+#include "LeitorZip.h"
+
+#include <QFile>
+#include <zlib.h>
+
+namespace {
+
+constexpr quint32 AssinaturaFim = 0x06054b50, AssinaturaCentral = 0x02014b50, AssinaturaLocal = 0x04034b50;
+constexpr qint64 TamanhoMaximoArquivo = 1024LL * 1024 * 1024;
+
+quint16 le16(const QByteArray& b, qint64 p)
+{
+    return quint16(uchar(b.at(p))) | quint16(uchar(b.at(p + 1))) << 8;
+}
+
+quint32 le32(const QByteArray& b, qint64 p) { return quint32(le16(b, p)) | quint32(le16(b, p + 2)) << 16; }
+
+} // namespace
+
+bool LeitorZip::falhar(const QString& motivo)
+{
+    erro_ = motivo;
+    return false;
+}
+
+bool LeitorZip::abrir(const QString& arquivo)
+{
+    entradas_.clear();
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return falhar(f.errorString());
+    if (f.size() > TamanhoMaximoArquivo)
+        return falhar(QStringLiteral("arquivo grande demais"));
+    bytes_ = f.readAll();
+    const qint64 n = bytes_.size();
+    // The end record is in the last 22 bytes plus at most a 65535-byte comment.
+    qint64 fim = -1;
+    for (qint64 p = n - 22; p >= 0 && p >= n - 22 - 65535; --p)
+        if (le32(bytes_, p) == AssinaturaFim) {
+            fim = p;
+            break;
+        }
+    if (fim < 0)
+        return falhar(QStringLiteral("não é um arquivo compactado legível"));
+    const quint16 total = le16(bytes_, fim + 10);
+    const quint32 tamanhoDiretorio = le32(bytes_, fim + 12), inicio = le32(bytes_, fim + 16);
+    if (inicio == 0xFFFFFFFFu || qint64(inicio) + tamanhoDiretorio > fim)
+        return falhar(QStringLiteral("o índice do arquivo compactado está danificado"));
+    qint64 p = inicio;
+    for (int i = 0; i < total; ++i) {
+        if (p + 46 > fim || le32(bytes_, p) != AssinaturaCentral)
+            return falhar(QStringLiteral("o índice do arquivo compactado está danificado"));
+        Entrada e;
+        e.metodo = le16(bytes_, p + 10);
+        e.crc = le32(bytes_, p + 16);
+        e.comprimido = le32(bytes_, p + 20);
+        e.tamanho = le32(bytes_, p + 24);
+        const quint16 nome = le16(bytes_, p + 28), extra = le16(bytes_, p + 30), comentario = le16(bytes_, p + 32);
+        e.posicaoLocal = le32(bytes_, p + 42);
+        if (p + 46 + nome > fim)
+            return falhar(QStringLiteral("o índice do arquivo compactado está danificado"));
+        entradas_.insert(QString::fromUtf8(bytes_.mid(p + 46, nome)).toLower(), e);
+        p += 46 + nome + extra + comentario;
+    }
+    return true;
+}
+
+bool LeitorZip::existe(const QString& parte) const { return entradas_.contains(parte.toLower()); }
+
+bool LeitorZip::ler(const QString& parte, QByteArray& dados, qint64 limite)
+{
+    const auto it = entradas_.constFind(parte.toLower());
+    if (it == entradas_.cend())
+        return falhar(QStringLiteral("falta a parte %1").arg(parte));
+    const Entrada& e = *it;
+    if (e.tamanho == 0xFFFFFFFFu || e.comprimido == 0xFFFFFFFFu || qint64(e.tamanho) > limite)
+        return falhar(QStringLiteral("a parte %1 é grande demais").arg(parte));
+    const qint64 local = e.posicaoLocal;
+    if (local + 30 > bytes_.size() || le32(bytes_, local) != AssinaturaLocal)
+        return falhar(QStringLiteral("a parte %1 está danificada").arg(parte));
+    const qint64 inicio = local + 30 + le16(bytes_, local + 26) + le16(bytes_, local + 28);
+    if (inicio + e.comprimido > bytes_.size())
+        return falhar(QStringLiteral("a parte %1 está truncada").arg(parte));
+    dados = QByteArray();
+    if (e.metodo == 0) {
+        dados = bytes_.mid(inicio, e.comprimido);
+    } else if (e.metodo == 8) {
+        dados.resize(e.tamanho);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return falhar(QStringLiteral("a parte %1 não pôde ser descompactada").arg(parte));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes_.constData() + inicio));
+        z.avail_in = e.comprimido;
+        z.next_out = reinterpret_cast<Bytef*>(dados.data());
+        z.avail_out = e.tamanho;
+        const int r = inflate(&z, Z_FINISH);
+        const bool ok = r == Z_STREAM_END && z.total_out == e.tamanho;
+        inflateEnd(&z);
+        if (!ok)
+            return falhar(QStringLiteral("a parte %1 está danificada").arg(parte));
+    } else {
+        return falhar(QStringLiteral("a parte %1 usa uma compressão desconhecida").arg(parte));
+    }
+    const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(dados.constData()), uInt(dados.size())));
+    if (crc != e.crc)
+        return falhar(QStringLiteral("a parte %1 está danificada").arg(parte));
+    return true;
+}

@@ -1,0 +1,543 @@
+// The function import: CSV and workbook readers, the checks of every row, the save in one transaction, and the
+// round trip through medirix-cli export-functions and import. Files are made by the tests themselves.
+
+#include "CenarioContagem.h"
+#include "ErroContagem.h"
+#include "ExportacaoProjeto.h"
+#include "ImportacaoFuncoes.h"
+#include "LeitorCsv.h"
+#include "LeitorXlsx.h"
+#include "ModuloDados.h"
+#include "Projetos.h"
+
+#include <QFile>
+#include <QProcess>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace {
+
+const QString D = Codigos::Desenvolvimento;
+const QString M = Codigos::Melhoria;
+
+// ---- Readers, without a database --------------------------------------------------------------
+
+TEST(LeitorCsv, CodificacaoSeparadorEAspas)
+{
+    const QString texto = QStringLiteral("Função;Descrição;Tipos de Dados\r\n"
+                                         "ALI;\"Cadastro; \"\"geral\"\"\nsegunda linha\";12,0\r\n"
+                                         "\r\n"
+                                         "EE;Inclusão;3\n");
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QChar separador;
+    };
+    const QString virgulas = QStringLiteral("Função,Descrição,Tipos de Dados\r\n"
+                                            "ALI,\"Cadastro; \"\"geral\"\"\nsegunda linha\",\"12,0\"\r\n"
+                                            "\r\n"
+                                            "EE,Inclusão,3\n");
+    const Caso casos[] = {
+        {"utf-8 com marca", "\xEF\xBB\xBF" + texto.toUtf8(), ';'},
+        {"utf-8 sem marca", texto.toUtf8(), ';'},
+        {"windows-1252", CodificarWindows1252(texto), ';'},
+        {"virgula utf-8", virgulas.toUtf8(), ','},
+        {"virgula windows-1252", CodificarWindows1252(virgulas), ','},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString lido = TextoCsv(c.bytes);
+        EXPECT_EQ(SeparadorCsv(lido), c.separador);
+        const LinhasPlanilha linhas = LerCsv(lido);
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_EQ(linhas.at(0).celulas, (QStringList{"Função", "Descrição", "Tipos de Dados"}));
+        EXPECT_EQ(linhas.at(1).celula(1), "Cadastro; \"geral\"\nsegunda linha");
+        EXPECT_EQ(linhas.at(1).celula(2), "12,0");
+        EXPECT_EQ(linhas.at(2).numero, 5) << "the quoted line break and the blank line count as lines";
+        EXPECT_EQ(linhas.at(2).celulas, (QStringList{"EE", "Inclusão", "3"}));
+    }
+}
+
+TEST(ImportacaoFuncoes, TitulosSemAcentoNemCaixa)
+{
+    EXPECT_EQ(NormalizarTitulo(" FUNÇÃO "), "funcao");
+    EXPECT_EQ(NormalizarTitulo("Tipos de Registro / Arquivos Referenciados"), "tipos de registro arquivos referenciados");
+    EXPECT_EQ(NormalizarTitulo("descricao"), NormalizarTitulo("Descrição"));
+    EXPECT_EQ(NormalizarTitulo("Inclusão"), "inclusao");
+}
+
+TEST(ImportacaoFuncoes, ContagensComoDigitadasNumaPlanilha)
+{
+    const struct {
+        const char* texto;
+        LeituraNumero leitura;
+        int valor;
+    } casos[] = {{"12", LeituraNumero::Ok, 12},          {" -3 ", LeituraNumero::Ok, -3},
+                 {"+4", LeituraNumero::Ok, 4},           {"1.200", LeituraNumero::Ok, 1200},
+                 {"12,0", LeituraNumero::Ok, 12},        {"1.200,00", LeituraNumero::Ok, 1200},
+                 {"999999", LeituraNumero::Ok, 999999},  {"", LeituraNumero::Vazio, 0},
+                 {"3,5", LeituraNumero::Fracionario, 0}, {"3.5", LeituraNumero::Fracionario, 0},
+                 {"abc", LeituraNumero::Invalido, 0},    {"1.20", LeituraNumero::Fracionario, 0},
+                 {"1.2.3", LeituraNumero::Invalido, 0},  {"12a", LeituraNumero::Invalido, 0},
+                 {",5", LeituraNumero::Invalido, 0},     {"-", LeituraNumero::Invalido, 0},
+                 {"1000000", LeituraNumero::ForaDoLimite, 0}, {"99999999999999999999", LeituraNumero::ForaDoLimite, 0}};
+    for (const auto& c : casos) {
+        int valor = 0;
+        EXPECT_EQ(LerContagem(QString::fromUtf8(c.texto), valor), c.leitura) << c.texto;
+        EXPECT_EQ(valor, c.valor) << c.texto;
+    }
+}
+
+// A workbook written part by part: inline strings, shared strings, numbers and cells left out of a row.
+void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados)
+{
+    QuaZip zip(arquivo);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    const QList<std::pair<QString, QByteArray>> partes{
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Capa\" sheetId=\"1\" r:id=\"rId2\"/><sheet name=\"Funções\" sheetId=\"2\" r:id=\"rId1\"/>"
+         "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"/xl/worksheets/capa.xml\"/></Relationships>"},
+        {"xl/worksheets/capa.xml", "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                                   "t=\"inlineStr\"><is><t>Capa</t></is></c></row></sheetData></worksheet>"},
+        {"xl/worksheets/sheet1.xml", folha},
+        {"xl/sharedStrings.xml", compartilhados},
+    };
+    for (const auto& [nome, dados] : partes) {
+        QuaZipFile f(&zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome)));
+        f.write(dados);
+        f.close();
+    }
+    zip.close();
+}
+
+TEST(LeitorXlsx, TextosNumerosECelulasAusentes)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("f.xlsx");
+    gravarXlsxManual(arquivo,
+                     "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                     "<sheetData><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>"
+                     "Descrição</t></is></c></row><row r=\"5\"><c r=\"A5\" t=\"s\"><v>1</v></c><c r=\"C5\"><v>12</v>"
+                     "</c><c r=\"D5\"><v>2.5</v></c></row></sheetData></worksheet>",
+                     "<?xml version=\"1.0\"?><sst><si><t>Função</t></si><si><r><t>A</t></r><r><t>LI</t></r>"
+                     "<rPh><t>x</t></rPh></si></sst>");
+    EXPECT_EQ(PlanilhasXlsx(arquivo), (QStringList{"Capa", "Funções"}));
+    const LinhasPlanilha capa = LerXlsx(arquivo);
+    ASSERT_EQ(capa.size(), 1);
+    EXPECT_EQ(capa.at(0).celula(0), "Capa");
+    const LinhasPlanilha linhas = LerXlsx(arquivo, "FUNÇÕES");
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.at(0).numero, 2);
+    EXPECT_EQ(linhas.at(0).celulas, (QStringList{"Função", "Descrição"}));
+    EXPECT_EQ(linhas.at(1).numero, 5);
+    EXPECT_EQ(linhas.at(1).celulas, (QStringList{"ALI", "", "12", "2,5"}));
+    try {
+        LerXlsx(arquivo, "Outra");
+        FAIL() << "a sheet that does not exist";
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().contains("Planilhas do arquivo: Capa, Funções")) << e.mensagem().toStdString();
+    }
+}
+
+TEST(LeitorXlsx, ArquivoDanificadoDaMensagem)
+{
+    QTemporaryDir pasta;
+    const QString texto = pasta.filePath("texto.xlsx");
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Função;Descrição\nALI;Cliente\n");
+    f.close();
+    const QString xmlRuim = pasta.filePath("xml.xlsx");
+    gravarXlsxManual(xmlRuim, "<worksheet><sheetData><row><c", "<sst/>");
+    const QString truncado = pasta.filePath("truncado.xlsx");
+    gravarXlsxManual(truncado, QByteArray(200000, 'x'), "<sst/>");
+    QFile t(truncado);
+    ASSERT_TRUE(t.open(QIODevice::ReadWrite));
+    t.resize(t.size() / 2);
+    t.close();
+    for (const QString& arquivo : {texto, xmlRuim, truncado}) {
+        try {
+            LerArquivoFuncoes(arquivo, "Funções");
+            ADD_FAILURE() << arquivo.toStdString();
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().contains("não é uma planilha XLSX válida")) << e.mensagem().toStdString();
+        }
+    }
+}
+
+// ---- Import on both stores -------------------------------------------------------------------
+
+class Importacao : public CenarioContagem {
+protected:
+    void SetUp() override
+    {
+        CenarioContagem::SetUp();
+        pasta_ = base_.pasta();
+    }
+
+    QString gravar(const QString& nome, const QByteArray& bytes)
+    {
+        const QString arquivo = pasta_ + nome;
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return arquivo;
+    }
+
+    VerificacaoImportacao verificar(const QString& app, const QString& proj, const QString& arquivo,
+                                    const QString& planilha = QString())
+    {
+        return VerificarImportacao(dm(), app, proj, LerArquivoFuncoes(arquivo, planilha));
+    }
+
+    ContagemDetalhada contagem(const QString& app, const QString& proj, const QString& categoria)
+    {
+        ContagemDetalhada c;
+        CalcularContagemDetalhada(dm(), app, proj, categoria, c);
+        return c;
+    }
+
+    void esperarMesmaContagem(const ContagemDetalhada& a, const ContagemDetalhada& b)
+    {
+        for (const QString& t : TiposDesenvolvimento())
+            EXPECT_DOUBLE_EQ(a.desenvolvimento.valorTipo(t), b.desenvolvimento.valorTipo(t)) << t.toStdString();
+        for (const QString& t : TiposMelhoria())
+            EXPECT_DOUBLE_EQ(a.melhoria.valorTipo(t), b.melhoria.valorTipo(t)) << t.toStdString();
+        EXPECT_DOUBLE_EQ(a.naoAjustados, b.naoAjustados);
+        EXPECT_DOUBLE_EQ(a.ajustados, b.ajustados);
+        EXPECT_EQ(a.tamanho, b.tamanho);
+    }
+
+    struct Execucao {
+        int codigo;
+        QString saida, erros;
+    };
+    Execucao cli(const QStringList& argumentos)
+    {
+        QProcess p;
+        p.start(QStringLiteral(MEDIRIX_CLI), QStringList{"--home", pasta_} + argumentos);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString pasta_;
+};
+
+// The same seven functions typed through the service and as rows of a file.
+struct Linha {
+    const char* tipo;
+    const char* descricao;
+    int contagem, itens;
+};
+const Linha Sete[] = {{"ALI", "Cliente ação", 1, 51},   {"AIE", "Banco; \"central\"", 3, 30}, {"AEC", "Legado", 6, 19},
+                      {"EE", "Incluir", 2, 4},          {"EEC", "Carga", 2, 10},              {"SE", "Relatório", 4, 5},
+                      {"CE", "Consulta", 2, 20}};
+
+QString csvSete(QChar sep)
+{
+    const QString s(sep);
+    QStringList linhas{QStringList{"Função", "Descrição", "Tipos de Registro / Arquivos Referenciados", "TIPOS DE DADOS",
+                                   "Pontos de Função"}
+                           .join(s)};
+    for (const Linha& l : Sete) {
+        QString descricao = QString::fromUtf8(l.descricao);
+        descricao = QLatin1Char('"') + descricao.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        // Counts written with a decimal comma, as a spreadsheet may; the points column is read and ignored.
+        linhas << QStringList{QString::fromLatin1(l.tipo).toLower(), descricao,
+                              QStringLiteral("\"%1,0\"").arg(l.contagem), QString::number(l.itens), "999"}
+                      .join(s);
+    }
+    return linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+TEST_P(Importacao, CsvNasDuasCodificacoesESeparadoresContaComoOServico)
+{
+    criarAplicacao("REF");
+    criarProjeto("REF", "P", D);
+    for (const Linha& l : Sete)
+        incluir(D, "REF", "P", l.tipo, QString::fromUtf8(l.descricao), l.contagem, l.itens);
+    const ContagemDetalhada referencia = contagem("REF", "P", D);
+    EXPECT_DOUBLE_EQ(referencia.naoAjustados, 10 + 7 + 7 + 3 + 4 + 5 + 6);
+
+    const struct {
+        const char* app;
+        QByteArray bytes;
+    } casos[] = {{"U1", "\xEF\xBB\xBF" + csvSete(';').toUtf8()},
+                 {"U2", csvSete(',').toUtf8()},
+                 {"W1", CodificarWindows1252(csvSete(';'))},
+                 {"W2", CodificarWindows1252(csvSete(','))}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.app);
+        criarAplicacao(c.app);
+        criarProjeto(c.app, "P", D);
+        const VerificacaoImportacao v = verificar(c.app, "P", gravar(QString::fromLatin1(c.app) + ".csv", c.bytes));
+        ASSERT_TRUE(v.valida()) << v.erros.value(0).texto().toStdString();
+        EXPECT_EQ(v.funcoes.size(), 7);
+        EXPECT_EQ(v.porTipo.value("AEC").quantidade, 1);
+        EXPECT_DOUBLE_EQ(v.porTipo.value("ALI").pontos, 10);
+        EXPECT_DOUBLE_EQ(v.naoAjustados, referencia.naoAjustados);
+        EXPECT_DOUBLE_EQ(SimularImportacao(dm(), v).naoAjustados, referencia.naoAjustados);
+        EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = ?", {c.app}), 0) << "the check and the simulation save nothing";
+        ASSERT_TRUE(ImportarFuncoes(dm(), v));
+        esperarMesmaContagem(contagem(c.app, "P", D), referencia);
+        EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = ? AND FUNCAO = 'AIE'", {c.app}),
+                  "Banco; \"central\"");
+        EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE CO_APLICATIVO = ? AND ID_FTD = 1", {c.app}), "Cliente ação");
+        EXPECT_EQ(valor("SELECT MAX(ID_FTT) FROM FUN_TT_D WHERE CO_APLICATIVO = ?", {c.app}), "4");
+    }
+}
+
+TEST_P(Importacao, LinhasComErrosNaoImportamNada)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    incluir(D, "A", "P", "ALI", "Existente", 1, 1);
+    const QString longa(51, QLatin1Char('x'));
+    const QString texto = QStringLiteral("Medirix - Análise de Pontos de Função\n"
+                                         "\n"
+                                         "Função;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de Dados\n"
+                                         "ALI;Certa;1;;10\n"          // line 4
+                                         "XYZ;Tipo errado;1;;10\n"    // 5
+                                         "ALI;;1;;10\n"               // 6
+                                         "EE;\"Duas\nlinhas\";;3,5;10\n" // 7-8
+                                         "SE;Texto;;abc;\n"           // 9
+                                         ";;;;\n"                     // 10: blank, skipped
+                                         "AIE;%1;2;;2000000\n"        // 11
+                                         "CE;Certa também;;1;1\n")    // 12
+                              .arg(longa);
+    const VerificacaoImportacao v = verificar("A", "P", gravar("erros.csv", texto.toUtf8()));
+    QStringList achados;
+    for (const ErroImportacao& e : v.erros)
+        achados << e.texto();
+    const QStringList esperados{
+        "Linha 5, coluna A (Função): Função \"XYZ\" desconhecida: use ALI, AIE, AEC, EE, EEC, SE ou CE.",
+        "Linha 6, coluna B (Descrição): O campo \"DESCRICAO\" deve conter valor!",
+        "Linha 7, coluna D (Arquivos Referenciados): \"3,5\" não é um número inteiro.",
+        "Linha 9, coluna D (Arquivos Referenciados): \"abc\" não é um número: informe um número inteiro.",
+        "Linha 9, coluna E (Tipos de Dados): O campo \"Tipos de Dados\" deve conter valor!",
+        "Linha 11, coluna B (Descrição): A descrição tem 51 caracteres; o limite é 50.",
+        "Linha 11, coluna E (Tipos de Dados): O valor \"2000000\" está fora do limite de -999999 a 999999.",
+    };
+    EXPECT_EQ(achados, esperados) << achados.join('\n').toStdString();
+    EXPECT_EQ(v.funcoes.size(), 2) << "the valid rows are still read";
+    EXPECT_THROW(ImportarFuncoes(dm(), v), ErroContagem);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 0);
+
+    // The command line lists the same errors and saves nothing.
+    const Execucao r = cli({"import", "A", "P", pasta_ + "erros.csv"});
+    EXPECT_EQ(r.codigo, 1);
+    for (const QString& e : esperados)
+        EXPECT_TRUE(r.erros.contains(e)) << e.toStdString() << "\n" << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("Nenhuma função foi importada: o arquivo tem 7 erro(s)."));
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+}
+
+TEST_P(Importacao, ProjetoSuspensoOuSemTitulosRecusaOArquivo)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const QString semTitulos = gravar("sem.csv", "ALI;Cliente;1;10\n");
+    try {
+        verificar("A", "P", semTitulos);
+        ADD_FAILURE();
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().startsWith("O arquivo não tem a linha de títulos")) << e.mensagem().toStdString();
+    }
+    const QString semDados = gravar("incompleto.csv", "Função;Descrição;Tipos de Registro\nALI;Cliente;1\n");
+    try {
+        verificar("A", "P", semDados);
+        ADD_FAILURE();
+    } catch (const ErroContagem& e) {
+        EXPECT_EQ(e.mensagem(), "Faltam colunas na linha de títulos (linha 1): \"Tipos de Dados\".");
+    }
+    const QString certo = gravar("certo.csv", "Função;Descrição;Tipos de Registro;Tipos de Dados\nALI;Cliente;1;10\n");
+    const VerificacaoImportacao v = verificar("A", "P", certo);
+    dm().ExecutarComando("UPDATE PROJETO SET SITUACAO = 'S' WHERE CO_APLICATIVO = 'A'");
+    try {
+        verificar("A", "P", certo);
+        ADD_FAILURE();
+    } catch (const ErroContagem& e) {
+        EXPECT_EQ(e.mensagem(), "O projeto está suspenso!");
+    }
+    EXPECT_THROW(ImportarFuncoes(dm(), v), ErroContagem) << "the save checks the project again";
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 0);
+}
+
+TEST_P(Importacao, CancelarDesfazTudo)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    QString texto = "Função;Descrição;Arquivos Referenciados;Tipos de Dados\n";
+    for (int i = 1; i <= 10; ++i)
+        texto += QStringLiteral("EE;Entrada %1;1;%1\n").arg(i);
+    const VerificacaoImportacao v = verificar("A", "P", gravar("dez.csv", texto.toUtf8()));
+    ASSERT_TRUE(v.valida());
+    QList<int> vistos;
+    EXPECT_FALSE(ImportarFuncoes(dm(), v, [&](int feitas, int total) {
+        vistos << feitas;
+        EXPECT_EQ(total, 10);
+        return feitas < 4;
+    }));
+    EXPECT_EQ(vistos, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 0);
+    EXPECT_TRUE(ImportarFuncoes(dm(), v));
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 10);
+}
+
+// The rows are sent in groups at the end; an identifier another station takes before then renumbers the group. The
+// embedded store's write lock keeps other stations out for the whole import, so there only the numbering shows.
+TEST_P(Importacao, IdentificadorTomadoPorOutraEstacaoRenumeraOGrupo)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    incluir(D, "A", "P", "ALI", "Primeira", 1, 1);
+    QString texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 3; ++i)
+        texto += QStringLiteral("ALI;Importada %1;1;%1\n").arg(i);
+    const VerificacaoImportacao v = verificar("A", "P", gravar("tres.csv", texto.toUtf8()));
+    ASSERT_TRUE(v.valida());
+    const bool servidor = GetParam() == TipoBase::PostgreSQL;
+    ASSERT_TRUE(ImportarFuncoes(dm(), v, [&](int feitas, int) {
+        if (feitas == 1 && servidor) {
+            EXPECT_EQ(base_.executarEmOutraEstacao({"INSERT INTO FUN_TD_D VALUES (2, 'A', 'P', 'ALI', 'Da outra estação', "
+                                                    "1, 1, 'Baixa', 7)"}),
+                      QString());
+        }
+        return true;
+    }));
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), servidor ? 5 : 4);
+    EXPECT_EQ(valor("SELECT MIN(ID_FTD) FROM FUN_TD_D WHERE DESCRICAO LIKE 'Importada%'"), servidor ? "3" : "2");
+    EXPECT_EQ(valor("SELECT MAX(ID_FTD) FROM FUN_TD_D WHERE DESCRICAO LIKE 'Importada%'"), servidor ? "5" : "4");
+}
+
+// The enhancement "M" of criarBaseEMelhoria changed by the service and by a file, with the four kinds.
+TEST_P(Importacao, MelhoriaComOsQuatroTiposContaComoOServico)
+{
+    criarBaseEMelhoria("REF");
+    incluir(M, "REF", "M", "ALI", "Novo cadastro", 2, 25);
+    incluir(M, "REF", "M", "AEC", "Legado", 1, 10);
+    incluir(M, "REF", "M", "EEC", "Carga", 2, 10);
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "REF", "M", 1, f));
+    PrepararAlteracao(f, M);
+    f.descricao = "Cliente revisto";
+    f.itensDados = 60;
+    SalvarFuncao(dm(), M, f, false);
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "REF", "M", 2, f));
+    ExcluirFuncao(dm(), M, f);
+    const ContagemDetalhada referencia = contagem("REF", "M", M);
+    EXPECT_GT(referencia.melhoria.inclusao, 0);
+    EXPECT_GT(referencia.melhoria.alteracao, 0);
+    EXPECT_GT(referencia.melhoria.exclusao, 0);
+    EXPECT_GT(referencia.melhoria.conversao, 0);
+
+    criarBaseEMelhoria("B");
+    const QString texto = QStringLiteral("Função,Descrição,Tipos de Registro,Arquivos Referenciados,Tipos de Dados,Melhoria,Identificador\n"
+                                         "ALI,Novo cadastro,2,,25,Inclusão,\n"
+                                         "AIE,Legado,1,,10,CONVERSÃO,\n"
+                                         "EEC,Carga,,2,10,inclusao,\n"
+                                         "ALI,Cliente revisto,1,,60,ALTERAÇÃO,1\n"
+                                         "SE,Relatório,,2,10,EXCLUSÃO,2\n"
+                                         "AIE,Banco,2,,25,,2\n"
+                                         "EE,Incluir,,1,5,,1\n");
+    const VerificacaoImportacao v = verificar("B", "M", gravar("melhoria.csv", texto.toUtf8()));
+    ASSERT_TRUE(v.valida()) << v.erros.value(0).texto().toStdString();
+    EXPECT_EQ(v.alteracoes(), 5);
+    EXPECT_EQ(v.porMelhoria.value(Codigos::Conversao).quantidade, 2);
+    EXPECT_DOUBLE_EQ(v.naoAjustados, referencia.naoAjustados);
+    ASSERT_TRUE(ImportarFuncoes(dm(), v));
+    esperarMesmaContagem(contagem("B", "M", M), referencia);
+    EXPECT_EQ(valor("SELECT MELHORIA FROM FUN_TT_M WHERE CO_APLICATIVO = 'B' AND ID_FTT = 2"), "EXCLUSÃO");
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TT_M WHERE CO_APLICATIVO = 'B' AND ID_FTT = 2"), "Relatório");
+    EXPECT_EQ(valor("SELECT FUNCAO FROM FUN_TD_M WHERE CO_APLICATIVO = 'B' AND DESCRICAO = 'Legado'"), "AIE");
+
+    // What an enhancement file cannot say.
+    criarBaseEMelhoria("C");
+    const QString ruim = QStringLiteral("Função;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de Dados;Melhoria;Identificador\n"
+                                        "ALI;Sem id;1;;10;ALTERAÇÃO;\n"           // 2
+                                        "ALI;Id errado;1;;10;ALTERAÇÃO;9\n"       // 3
+                                        "AIE;Tipo trocado;1;;10;ALTERAÇÃO;1\n"    // 4
+                                        "EE;Repetido;;1;5;EXCLUSÃO;1\n"           // 5
+                                        "EE;Repetido;;1;5;ALTERAÇÃO;1\n"          // 6
+                                        "SE;Nova;;1;5;INCLUSÃO;7\n"               // 7
+                                        "CE;Conversão;;1;5;CONVERSÃO;\n"          // 8
+                                        "AIE;Banco mudado;2;;26;;2\n"             // 9
+                                        "ALI;Qual;1;;10;TALVEZ;\n");              // 10
+    const VerificacaoImportacao e = verificar("C", "M", gravar("ruim.csv", ruim.toUtf8()));
+    QList<int> linhas;
+    for (const ErroImportacao& x : e.erros)
+        linhas << x.linha;
+    EXPECT_EQ(linhas, (QList<int>{2, 3, 4, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(e.erros.value(2).motivo.startsWith("O tipo de uma função da base não pode ser alterado!"));
+    EXPECT_EQ(e.erros.value(3).motivo, "O identificador 1 já aparece na linha 5.");
+}
+
+TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
+{
+    // A development project and an enhancement, written to CSV and to a workbook, imported into empty projects.
+    criarBaseEMelhoria("A");
+    incluir(M, "A", "M", "ALI", "Novo", 2, 25);
+    incluir(M, "A", "M", "EEC", "Carga", 2, 10);
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 2, f));
+    ExcluirFuncao(dm(), M, f);
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Transacao, M, "A", "M", 1, f));
+    PrepararAlteracao(f, M);
+    f.itensDados = 16;
+    SalvarFuncao(dm(), M, f, false);
+    criarAplicacao("DV");
+    criarProjeto("DV", "P", D);
+    for (const Linha& l : Sete)
+        incluir(D, "DV", "P", l.tipo, QString::fromUtf8(l.descricao), l.contagem, l.itens);
+
+    int n = 0;
+    for (const char* extensao : {".csv", ".xlsx"}) {
+        SCOPED_TRACE(extensao);
+        const QString arqD = pasta_ + "dv" + extensao, arqM = pasta_ + "m" + extensao;
+        Execucao r = cli({"export-functions", "DV", "P", arqD});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.contains("7 função(ões) exportada(s)")) << r.saida.toStdString();
+        r = cli({"export-functions", "A", "M", arqM});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+        const QString novaD = QStringLiteral("ND%1").arg(n), novaM = QStringLiteral("NM%1").arg(n++);
+        criarAplicacao(novaD);
+        criarProjeto(novaD, "P", D);
+        r = cli({"import", novaD, "P", arqD, "--dry-run"});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 42,00")) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains("Simulação: nada foi gravado."));
+        EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = ?", {novaD}), 0);
+        r = cli({"import", novaD, "P", arqD});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.contains("Importação concluída: 7 função(ões) gravada(s).")) << r.saida.toStdString();
+        esperarMesmaContagem(contagem(novaD, "P", D), contagem("DV", "P", D));
+
+        // The enhancement goes into the fresh enhancement of an application with the same baseline.
+        criarBaseEMelhoria(novaM);
+        r = cli({"import", novaM, "M", arqM});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        esperarMesmaContagem(contagem(novaM, "M", M), contagem("A", "M", M));
+    }
+    const Execucao semArquivo = cli({"import", "DV", "P", pasta_ + "nao.csv"});
+    EXPECT_EQ(semArquivo.codigo, 1);
+    EXPECT_TRUE(semArquivo.erros.contains("Arquivo não encontrado")) << semArquivo.erros.toStdString();
+    const Execucao folha = cli({"import", "DV", "P", pasta_ + "dv.xlsx", "--sheet", "Outra"});
+    EXPECT_EQ(folha.codigo, 1);
+    EXPECT_TRUE(folha.erros.contains("A planilha \"Outra\" não existe")) << folha.erros.toStdString();
+    EXPECT_EQ(cli({"import", "DV", "P"}).codigo, 2);
+}
+
+INSTANCIAR_NAS_DUAS_BASES(Importacao);
+
+} // namespace
