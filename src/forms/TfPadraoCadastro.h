@@ -1,7 +1,7 @@
 #pragma once
 // The base of the windows that list and edit the rows of one table: the
-// "Lista" page of TfPadraoLista plus a "Cadastro" page with the derived
-// window's edit controls, the browse and edit states, F2 to F6, the
+// "Lista" page of TfPadraoLista plus a "Cadastro" page with the edit controls
+// the derived window declares, the browse and edit states, F2 to F6, the
 // required-field check and the messages of database errors.
 
 #include "TfPadraoLista.h"
