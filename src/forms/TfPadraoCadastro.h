@@ -1,19 +1,42 @@
 #pragma once
 // The base of the windows that list and edit the rows of one table: the
-// "Lista" page of TfPadraoLista plus a "Cadastro" page with the derived
-// window's edit controls, the browse and edit states, F2 to F6, the
+// "Lista" page of TfPadraoLista plus a "Cadastro" page with the edit controls
+// the derived window declares, the browse and edit states, F2 to F6, the
 // required-field check and the messages of database errors.
 
 #include "TfPadraoLista.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 class ErroBanco;
+class QFormLayout;
 class QLabel;
 class QMenu;
 class QLineEdit;
 class QMenuBar;
+
+/// One field of the "Cadastro" page as a registration window declares it; the base builds its row and binding.
+struct CampoCadastro {
+    enum Opcao : unsigned {
+        Obrigatorio = 1,     ///< must hold a value to save
+        Maiusculas = 2,      ///< what is typed turns to upper case
+        SomenteLeitura = 4,  ///< shown, never typed into
+        Inteiro = 8,         ///< whole numbers from -999999 to 999999
+        Codigo = 16,         ///< whole numbers from 0 up
+        Editavel = 32,       ///< a drop-down list that also takes typed text
+        AoLado = 64,         ///< joins the previous row, after its button, instead of a row of its own
+    };
+    const char* objeto;           ///< object name of the control
+    QString coluna;               ///< the bound column; empty leaves the control unbound
+    QString legenda;              ///< the caption of its row
+    unsigned opcoes = 0;          ///< `Opcao` values or'ed together
+    QStringList itens = {};       ///< a drop-down list of these items instead of an edit box
+    const char* botao = nullptr;  ///< object name of a "..." look-up button beside the field
+    QString dicaBotao = {};       ///< the button's tool tip
+    QStringList notas = {};       ///< lines of text shown beside the field
+};
 
 class TfPadraoCadastro : public TfPadraoLista {
     Q_OBJECT
@@ -80,6 +103,13 @@ public:
     QAction* AcaoCancelar() const { return acCancelar_; }
 
 protected:
+    /// An edit box on the "Cadastro" page with the given object name.
+    QLineEdit* CaixaCampo(const char* objeto);
+    /// Builds the declared fields in order (their look-up buttons after them all, as the tab order runs), binds
+    /// them and returns their form, installed as the page's layout when the page has none yet.
+    QFormLayout* DeclararCampos(const QList<CampoCadastro>& campos);
+    /// A control of the "Cadastro" page by its object name.
+    template <class T> T* Campo(const char* objeto) const { return AreaCadastro()->findChild<T*>(QLatin1String(objeto)); }
     /// Shows the current row (or the row being edited) in the bound controls.
     void MostrarLinhaAtual() { carregarCampos(); }
     /// Posts and applies the edit, running `antes` first inside the same transaction; false on a database error.

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,34 @@ public:
         }
     }
     QLineEdit* campo(const QString& coluna) { return findChild<QLineEdit*>(QStringLiteral("edt") + coluna); }
+};
+
+/// A registration window over the applications that declares its fields.
+class JanelaDeclarada : public TfPadraoCadastro {
+public:
+    JanelaDeclarada() : TfPadraoCadastro(QStringLiteral("fTesteDeclarada"))
+    {
+        DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryAplicativo")));
+        DefinirFiltro(QStringLiteral(" where CO_APLICATIVO is not null "));
+        using C = CampoCadastro;
+        form = DeclararCampos({
+            {"edtCodigo", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código"), C::Obrigatorio | C::Maiusculas, {},
+             "btnCodigo", QStringLiteral("Escolher aplicação")},
+            {"edtUsuario", QStringLiteral("NO_USUARIO"), QString(), C::Obrigatorio | C::AoLado},
+            {"edtNome", QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nome"), C::Obrigatorio},
+            {"cbxTelefones", QStringLiteral("TELEFONES"), QStringLiteral("Telefones"), 0,
+             {QStringLiteral("1111"), QStringLiteral("2222")}},
+            {"edtRegistro", QStringLiteral("DT_REGISTRO"), QStringLiteral("Registro"), C::SomenteLeitura, {}, nullptr, {},
+             {QStringLiteral("preenchido ao salvar")}},
+        });
+    }
+    void Salvar() override
+    {
+        if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
+            SalvarRegistro();
+    }
+    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
+    QFormLayout* form;
 };
 
 /// A look-up window over the applications.
@@ -426,6 +455,58 @@ TEST_F(JanelasTeste, CampoSemRotuloTemONomeDaColuna)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(solto)->text(QAccessible::Name), QStringLiteral("Telefones"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(rotulado)->text(QAccessible::Name), QStringLiteral("Nome da Aplicação"))
         << "a label's caption is kept";
+    janela->Fechar();
+}
+
+TEST_F(JanelasTeste, CamposDeclaradosMontamAPaginaEGravam)
+{
+    auto* j = new JanelaDeclarada;
+    QPointer<JanelaDeclarada> janela = j;
+    Ativar(j);
+    auto* codigo = j->controle<QLineEdit>("edtCodigo");
+    auto* usuario = j->controle<QLineEdit>("edtUsuario");
+    auto* nome = j->controle<QLineEdit>("edtNome");
+    auto* telefones = j->controle<QComboBox>("cbxTelefones");
+    auto* registro = j->controle<QLineEdit>("edtRegistro");
+    auto* botao = j->controle<QToolButton>("btnCodigo");
+    ASSERT_TRUE(codigo && usuario && nome && telefones && registro && botao);
+
+    // The rows: the button and the joined field share the first row, the others carry their captions.
+    EXPECT_EQ(j->form->rowCount(), 4);
+    const auto legenda = [&](QWidget* w) { return qobject_cast<QLabel*>(j->form->labelForField(w))->text(); };
+    EXPECT_EQ(legenda(nome), QStringLiteral("Nome"));
+    EXPECT_EQ(legenda(telefones), QStringLiteral("Telefones"));
+    auto* linha = qobject_cast<QHBoxLayout*>(j->form->itemAt(0, QFormLayout::FieldRole)->layout());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->itemAt(0)->widget(), codigo);
+    EXPECT_EQ(linha->itemAt(1)->widget(), botao);
+    EXPECT_EQ(linha->itemAt(2)->widget(), usuario);
+    EXPECT_EQ(botao->toolTip(), QStringLiteral("Escolher aplicação"));
+    EXPECT_EQ(codigo->accessibleName(), QStringLiteral("Código"));
+    EXPECT_EQ(telefones->currentIndex(), -1);
+    // Tab runs through the fields before it reaches the look-up button.
+    QWidget* w = codigo;
+    while (w != botao && w != nome)
+        w = w->nextInFocusChain();
+    EXPECT_EQ(w, nome);
+
+    Teclar(j, Qt::Key_F2);
+    EXPECT_TRUE(registro->isReadOnly());
+    codigo->setFocus();
+    QTest::keyClicks(codigo, QStringLiteral("rh"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("RH"));
+    usuario->setText(QStringLiteral("Ana"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Nome\" deve conter valor!"});
+    EXPECT_TRUE(j->EmEdicao());
+    nome->setText(QStringLiteral("Recursos humanos"));
+    telefones->setCurrentIndex(1);
+    Teclar(j, Qt::Key_F5);
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(texto(QStringLiteral("SELECT TELEFONES FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("RH")}),
+              QStringLiteral("2222"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("RH")}),
+              QStringLiteral("Ana"));
     janela->Fechar();
 }
 

@@ -16,6 +16,7 @@
 #include "Utilitarios.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTableView>
@@ -301,6 +303,35 @@ TEST_P(JanelasBackup, CancelarDuranteOBackupDizQueCancelouENaoDeixaArquivo)
     EXPECT_EQ(QDir(uGlobal.PastaBackup).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "nor a hidden partial file";
     EXPECT_FALSE(cancelar->isEnabled());
     EXPECT_TRUE(dm().conectado());
+}
+
+TEST_P(JanelasBackup, SimplificadaCancelaDuranteOBackupEEscondeOAndamento)
+{
+    const DiaDaAcao hoje; // before the backup: a run across midnight passes
+    QFile f(PastaArquivosBase() + "grande.bin");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 400; ++i)
+        f.write(QByteArray(64 * 1024, char('a' + i % 26)) + QByteArray::number(i));
+    f.close();
+    TfBackupRestore j(dm());
+    j.show();
+    auto* cancelar = j.findChild<QPushButton*>("btnCancelar");
+    auto* barra = j.findChild<QProgressBar*>("prgProgresso");
+    ASSERT_TRUE(cancelar && barra);
+    EXPECT_FALSE(cancelar->isVisible());
+    bool visiveis = false;
+    // The click arrives while the run lets the interface process its events.
+    QTimer::singleShot(0, cancelar, [&] {
+        visiveis = cancelar->isVisible() && barra->isVisible();
+        cancelar->click();
+    });
+    j.Gravar();
+    EXPECT_TRUE(visiveis);
+    EXPECT_EQ(mensagens, QStringList{"Backup cancelado."});
+    EXPECT_FALSE(QFile::exists(ComBarra(uGlobal.PastaBackup) + TituloDoBackup(hoje, uGlobal.PastaBackup)));
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_FALSE(barra->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ends with the run";
 }
 
 INSTANCIAR_NAS_DUAS_BASES(JanelasBackup);

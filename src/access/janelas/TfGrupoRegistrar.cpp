@@ -11,9 +11,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -36,49 +33,27 @@ TfGrupoRegistrar::TfGrupoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiter
 
 void TfGrupoRegistrar::criarCampos()
 {
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    const auto botao = [this](const char* nome, const QString& dica) {
-        auto* b = new QToolButton(AreaCadastro());
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(dica);
-        b->setAccessibleName(dica);
-        return b;
-    };
-    edtAplicacao_ = caixa("edtAplicacao");
-    edtProjeto_ = caixa("edtProjeto");
-    edtUsuario_ = caixa("edtUsuario");
-    edtUsuario_->setValidator(new QIntValidator(0, 2147483647, edtUsuario_));
-    edtNomeUsuario_ = caixa("edtNomeUsuario");
-    ForcarMaiusculas(edtProjeto_);
-    cbxPapel_ = new QComboBox(AreaCadastro());
-    cbxPapel_->setObjectName(QStringLiteral("cbxPapel"));
-    cbxPapel_->setEditable(true);
-    cbxPapel_->addItems({QStringLiteral("Liderança"), QStringLiteral("Análise")});
-    cbxPapel_->setCurrentIndex(-1);
-    btnProjeto_ = botao("btnPesquisarProjeto", QStringLiteral("Selecionar projeto"));
-    btnUsuario_ = botao("btnPesquisarUsuario", QStringLiteral("Selecionar usuário"));
-    auto* linhaProjeto = new QHBoxLayout;
-    linhaProjeto->addWidget(edtProjeto_);
-    linhaProjeto->addWidget(btnProjeto_);
-    auto* linhaUsuario = new QHBoxLayout;
-    linhaUsuario->addWidget(edtUsuario_);
-    linhaUsuario->addWidget(btnUsuario_);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código Aplicação"), edtAplicacao_);
-    form->addRow(QStringLiteral("Código Projeto"), linhaProjeto);
-    form->addRow(QStringLiteral("Código Usuário"), linhaUsuario);
-    form->addRow(QStringLiteral("Nome Usuário"), edtNomeUsuario_);
-    form->addRow(QStringLiteral("Papel"), cbxPapel_);
-    VincularCampo(edtAplicacao_, QStringLiteral("CO_APLICATIVO"), true, true);
-    VincularCampo(edtProjeto_, QStringLiteral("CO_PROJETO"), true);
-    VincularCampo(edtUsuario_, QStringLiteral("CO_USUARIO"), true);
-    VincularCampo(edtNomeUsuario_, QStringLiteral("NO_USUARIO"), false, true);
-    VincularCampo(cbxPapel_, QStringLiteral("PAPEL"), true);
+    using C = CampoCadastro;
+    DeclararCampos({
+        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código Aplicação"),
+         C::Obrigatorio | C::SomenteLeitura},
+        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código Projeto"), C::Obrigatorio | C::Maiusculas, {},
+         "btnPesquisarProjeto", QStringLiteral("Selecionar projeto")},
+        {"edtUsuario", QStringLiteral("CO_USUARIO"), QStringLiteral("Código Usuário"), C::Obrigatorio | C::Codigo, {},
+         "btnPesquisarUsuario", QStringLiteral("Selecionar usuário")},
+        {"edtNomeUsuario", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome Usuário"), C::SomenteLeitura},
+        {"cbxPapel", QStringLiteral("PAPEL"), QStringLiteral("Papel"), C::Obrigatorio | C::Editavel,
+         {QStringLiteral("Liderança"), QStringLiteral("Análise")}},
+    });
+    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
+    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
+    edtUsuario_ = Campo<QLineEdit>("edtUsuario");
+    edtNomeUsuario_ = Campo<QLineEdit>("edtNomeUsuario");
+    cbxPapel_ = Campo<QComboBox>("cbxPapel");
+    btnProjeto_ = Campo<QToolButton>("btnPesquisarProjeto");
+    btnUsuario_ = Campo<QToolButton>("btnPesquisarUsuario");
+    for (QToolButton* b : {btnProjeto_, btnUsuario_})
+        b->setAccessibleName(b->toolTip());
     edtProjeto_->installEventFilter(this);
     edtUsuario_->installEventFilter(this);
     connect(btnProjeto_, &QToolButton::clicked, this, &TfGrupoRegistrar::PesquisarProjeto);

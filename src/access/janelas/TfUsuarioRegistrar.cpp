@@ -8,10 +8,6 @@
 #include "Usuario.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -45,38 +41,27 @@ void TfUsuarioRegistrar::ocultarColunasSecretas()
 
 void TfUsuarioRegistrar::criarCampos()
 {
-    edtCodigo_ = new QLineEdit(AreaCadastro());
-    edtCodigo_->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo_->setValidator(new QIntValidator(0, 2147483647, edtCodigo_));
-    edtNome_ = new QLineEdit(AreaCadastro());
-    edtNome_->setObjectName(QStringLiteral("edtNome"));
-    cbxAcesso_ = new QComboBox(AreaCadastro());
-    cbxAcesso_->setObjectName(QStringLiteral("cbxAcesso"));
-    cbxAcesso_->addItems({QStringLiteral("Supervisão"), QStringLiteral("Gerência"), QStringLiteral("Técnico")});
-    cbxAcesso_->setCurrentIndex(-1);
-    edtSenha_ = new QLineEdit(AreaCadastro());
-    edtSenha_->setObjectName(QStringLiteral("edtSenha"));
+    // The password is no column of its own: saving turns it into the digest.
+    DeclararCampos({
+        {"edtCodigo", QStringLiteral("CO_USUARIO"), QStringLiteral("Código"),
+         CampoCadastro::Obrigatorio | CampoCadastro::Codigo},
+        {"edtNome", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome"), CampoCadastro::Obrigatorio},
+        {"cbxAcesso", QStringLiteral("ACESSO"), QStringLiteral("Nível de Acesso"), CampoCadastro::Obrigatorio,
+         {QStringLiteral("Supervisão"), QStringLiteral("Gerência"), QStringLiteral("Técnico")}},
+        {"edtSenha", QString(), QStringLiteral("Senha")},
+        {"edtSituacao", QStringLiteral("STATUS"), QStringLiteral("Situação"), CampoCadastro::Obrigatorio, {}, nullptr,
+         {}, {QStringLiteral("<<-- \"A\" para Ativo e \"I\" para Inativo")}},
+    });
+    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
+    edtNome_ = Campo<QLineEdit>("edtNome");
+    cbxAcesso_ = Campo<QComboBox>("cbxAcesso");
+    edtSenha_ = Campo<QLineEdit>("edtSenha");
     edtSenha_->setAccessibleName(QStringLiteral("Senha"));
     edtSenha_->setEchoMode(QLineEdit::Password);
     edtSenha_->setMaxLength(TUsuario::TamanhoMaximoSenha);
     edtSenha_->setEnabled(false);
-    edtSituacao_ = new QLineEdit(AreaCadastro());
-    edtSituacao_->setObjectName(QStringLiteral("edtSituacao"));
+    edtSituacao_ = Campo<QLineEdit>("edtSituacao");
     edtSituacao_->setMaximumWidth(40);
-    auto* situacao = new QHBoxLayout;
-    situacao->addWidget(edtSituacao_);
-    situacao->addWidget(new QLabel(QStringLiteral("<<-- \"A\" para Ativo e \"I\" para Inativo"), AreaCadastro()));
-    situacao->addStretch();
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código"), edtCodigo_);
-    form->addRow(QStringLiteral("Nome"), edtNome_);
-    form->addRow(QStringLiteral("Nível de Acesso"), cbxAcesso_);
-    form->addRow(QStringLiteral("Senha"), edtSenha_);
-    form->addRow(QStringLiteral("Situação"), situacao);
-    VincularCampo(edtCodigo_, QStringLiteral("CO_USUARIO"), true);
-    VincularCampo(edtNome_, QStringLiteral("NO_USUARIO"), true);
-    VincularCampo(cbxAcesso_, QStringLiteral("ACESSO"), true);
-    VincularCampo(edtSituacao_, QStringLiteral("STATUS"), true);
     edtCodigo_->setEnabled(false);
 }
 

@@ -5,7 +5,6 @@
 #include "Projetos.h"
 
 #include <QDate>
-#include <QFormLayout>
 #include <QLineEdit>
 
 TfAplicativoRegistrar::TfAplicativoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fAplicativoRegistrar"), pai)
@@ -18,31 +17,18 @@ TfAplicativoRegistrar::TfAplicativoRegistrar(QWidget* pai) : TfPadraoCadastro(QS
 
 void TfAplicativoRegistrar::criarCampos()
 {
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    edtCodigo_ = caixa("edtCodigo");
-    edtNome_ = caixa("edtNome");
-    QLineEdit* usuario = caixa("edtUsuario");
-    QLineEdit* telefones = caixa("edtTelefones");
-    QLineEdit* email = caixa("edtEmail");
-    QLineEdit* registro = caixa("edtRegistro");
-    ForcarMaiusculas(edtCodigo_);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código"), edtCodigo_);
-    form->addRow(QStringLiteral("Nome da Aplicação"), edtNome_);
-    form->addRow(QStringLiteral("Nome do Usuário (Gestor)"), usuario);
-    form->addRow(QStringLiteral("Telefones"), telefones);
-    form->addRow(QStringLiteral("Email"), email);
-    form->addRow(QStringLiteral("Dt. Registro"), registro);
-    VincularCampo(edtCodigo_, QStringLiteral("CO_APLICATIVO"), true);
-    VincularCampo(edtNome_, QStringLiteral("NO_APLICATIVO"), true);
-    VincularCampo(usuario, QStringLiteral("NO_USUARIO"), true);
-    VincularCampo(telefones, QStringLiteral("TELEFONES"));
-    VincularCampo(email, QStringLiteral("E_MAIL"));
-    VincularCampo(registro, QStringLiteral("DT_REGISTRO"), false, true);
+    DeclararCampos({
+        {"edtCodigo", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código"),
+         CampoCadastro::Obrigatorio | CampoCadastro::Maiusculas},
+        {"edtNome", QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nome da Aplicação"), CampoCadastro::Obrigatorio},
+        {"edtUsuario", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome do Usuário (Gestor)"),
+         CampoCadastro::Obrigatorio},
+        {"edtTelefones", QStringLiteral("TELEFONES"), QStringLiteral("Telefones")},
+        {"edtEmail", QStringLiteral("E_MAIL"), QStringLiteral("Email")},
+        {"edtRegistro", QStringLiteral("DT_REGISTRO"), QStringLiteral("Dt. Registro"), CampoCadastro::SomenteLeitura},
+    });
+    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
+    edtNome_ = Campo<QLineEdit>("edtNome");
     edtCodigo_->setEnabled(false);
 }
 

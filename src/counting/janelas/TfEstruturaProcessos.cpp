@@ -75,11 +75,11 @@ DefinicaoPlanilha TfEstruturaProcessos::DescreverPlanilha() const
 
 QString TfEstruturaProcessos::Categoria() const { return melhoria_ ? Codigos::Melhoria : Codigos::Desenvolvimento; }
 
+// The fields sit in one panel per function, some only in the enhancement variant: placed here, not declared.
 void TfEstruturaProcessos::criarCampos()
 {
     const auto caixa = [this](const char* objeto, const QString& coluna, bool obrigatorio = false) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(objeto));
+        QLineEdit* e = CaixaCampo(objeto);
         VincularCampo(e, coluna, obrigatorio, true);
         return e;
     };

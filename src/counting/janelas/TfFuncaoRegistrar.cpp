@@ -14,8 +14,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -33,16 +31,6 @@ const QString ColItens = QStringLiteral("ITENS_DADOS");
 const QString ColComplexidade = QStringLiteral("COMPLEXIDADE");
 const QString ColPontos = QStringLiteral("PONTOS_FUNCAO");
 const QString ColMelhoria = QStringLiteral("MELHORIA");
-
-/// One edit control of the "Cadastro" page.
-struct CampoFuncao {
-    const char* objeto;
-    QString coluna;
-    QString legenda;
-    bool obrigatorio = false;
-    bool somenteLeitura = false;
-    bool inteiro = false;
-};
 
 // The captions shown beside the type list.
 QStringList legendasTipos(NaturezaFuncao natureza)
@@ -101,57 +89,32 @@ DefinicaoPlanilha TfFuncaoRegistrar::DescreverPlanilha() const
 
 void TfFuncaoRegistrar::criarCampos()
 {
+    using C = CampoCadastro;
     const bool dados = variante_.natureza == NaturezaFuncao::Dados;
-    QList<CampoFuncao> campos{
-        {"edtIdentificador", tabelas_.colunaId, QStringLiteral("Identificador"), false, true},
-        {"edtAplicacao", ColAplicativo, QStringLiteral("Código da Aplicação"), false, true},
-        {"edtProjeto", ColProjeto, QStringLiteral("Código do Projeto"), false, true},
+    QList<CampoCadastro> campos{
+        {"edtIdentificador", tabelas_.colunaId, QStringLiteral("Identificador"), C::SomenteLeitura},
+        {"edtAplicacao", ColAplicativo, QStringLiteral("Código da Aplicação"), C::SomenteLeitura},
+        {"edtProjeto", ColProjeto, QStringLiteral("Código do Projeto"), C::SomenteLeitura},
     };
     if (variante_.melhoria)
-        campos << CampoFuncao{"edtProjetoD", ColProjetoD, QStringLiteral("Projeto de Desenvimento"), false, true};
-    campos << CampoFuncao{"cbxFuncao", ColFuncao, QStringLiteral("Função"), true}
-           << CampoFuncao{"edtDescricao", ColDescricao, QStringLiteral("Descrição"), true}
-           << CampoFuncao{"edtContagem", tabelas_.colunaContagem,
-                          dados ? QStringLiteral("Tipos de Registro") : QStringLiteral("Arquivos Referenciados"), true,
-                          false, true}
-           << CampoFuncao{"edtItens", ColItens, QStringLiteral("Tipos de Dados"), true, false, true}
-           << CampoFuncao{"edtComplexidade", ColComplexidade, QStringLiteral("Complexidade"), false, true}
-           << CampoFuncao{"edtPontos", ColPontos, QStringLiteral("Pontos de Função"), false, true};
+        campos << CampoCadastro{"edtProjetoD", ColProjetoD, QStringLiteral("Projeto de Desenvimento"), C::SomenteLeitura};
+    campos << CampoCadastro{"cbxFuncao", ColFuncao, QStringLiteral("Função"), C::Obrigatorio,
+                            TiposFuncao(variante_.natureza), nullptr, {}, legendasTipos(variante_.natureza)}
+           << CampoCadastro{"edtDescricao", ColDescricao, QStringLiteral("Descrição"), C::Obrigatorio}
+           << CampoCadastro{"edtContagem", tabelas_.colunaContagem,
+                            dados ? QStringLiteral("Tipos de Registro") : QStringLiteral("Arquivos Referenciados"),
+                            C::Obrigatorio | C::Inteiro}
+           << CampoCadastro{"edtItens", ColItens, QStringLiteral("Tipos de Dados"), C::Obrigatorio | C::Inteiro}
+           << CampoCadastro{"edtComplexidade", ColComplexidade, QStringLiteral("Complexidade"), C::SomenteLeitura}
+           << CampoCadastro{"edtPontos", ColPontos, QStringLiteral("Pontos de Função"), C::SomenteLeitura};
     if (variante_.melhoria)
-        campos << CampoFuncao{"edtMelhoria", ColMelhoria, QStringLiteral("Melhoria"), false, true};
+        campos << CampoCadastro{"edtMelhoria", ColMelhoria, QStringLiteral("Melhoria"), C::SomenteLeitura};
 
-    auto* form = new QFormLayout;
-    for (const CampoFuncao& c : campos) {
-        if (c.coluna == ColFuncao) {
-            cbxFuncao_ = new QComboBox(AreaCadastro());
-            cbxFuncao_->setObjectName(QLatin1String(c.objeto));
-            cbxFuncao_->addItems(TiposFuncao(variante_.natureza));
-            cbxFuncao_->setCurrentIndex(-1);
-            auto* legendas = new QVBoxLayout;
-            legendas->setSpacing(0);
-            for (const QString& l : legendasTipos(variante_.natureza)) {
-                auto* rotulo = new QLabel(l, AreaCadastro());
-                rotulo->setTextFormat(Qt::PlainText);
-                legendas->addWidget(rotulo);
-            }
-            auto* linha = new QHBoxLayout;
-            linha->addWidget(cbxFuncao_, 0, Qt::AlignTop);
-            linha->addLayout(legendas, 1);
-            form->addRow(c.legenda, linha);
-            VincularCampo(cbxFuncao_, c.coluna, c.obrigatorio);
-            continue;
-        }
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(c.objeto));
-        if (c.inteiro)
-            e->setValidator(new QIntValidator(-999999, 999999, e));
-        form->addRow(c.legenda, e);
-        VincularCampo(e, c.coluna, c.obrigatorio, c.somenteLeitura);
-        if (c.coluna == tabelas_.colunaId)
-            edtIdentificador_ = e;
-        else if (c.coluna == ColDescricao)
-            edtDescricao_ = e;
-    }
+    auto* l = new QVBoxLayout(AreaCadastro());
+    l->addLayout(DeclararCampos(campos));
+    cbxFuncao_ = Campo<QComboBox>("cbxFuncao");
+    edtIdentificador_ = Campo<QLineEdit>("edtIdentificador");
+    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
 
     chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
     chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
@@ -165,8 +128,6 @@ void TfFuncaoRegistrar::criarCampos()
         connect(btnDadosOriginais_, &QPushButton::clicked, this, &TfFuncaoRegistrar::RestaurarDadosOriginais);
         opcoes->addWidget(btnDadosOriginais_);
     }
-    auto* l = new QVBoxLayout(AreaCadastro());
-    l->addLayout(form);
     l->addLayout(opcoes);
     l->addStretch(1);
 }

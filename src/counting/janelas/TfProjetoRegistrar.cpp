@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -28,49 +26,23 @@ TfProjetoRegistrar::TfProjetoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringL
 
 void TfProjetoRegistrar::criarCampos()
 {
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    edtAplicacao_ = caixa("edtAplicacao");
-    edtProjeto_ = caixa("edtProjeto");
-    edtTitulo_ = caixa("edtTitulo");
-    QLineEdit* criacao = caixa("edtCriacao");
-    QLineEdit* finalizacao = caixa("edtFinalizacao");
-    QLineEdit* situacao = caixa("edtSituacao");
-    cbxCategoria_ = new QComboBox(AreaCadastro());
-    cbxCategoria_->setObjectName(QStringLiteral("cbxCategoria"));
-    cbxCategoria_->addItems({Codigos::Desenvolvimento, Codigos::Melhoria});
-    cbxCategoria_->setCurrentIndex(-1);
-    btnAplicacao_ = new QToolButton(AreaCadastro());
-    btnAplicacao_->setObjectName(QStringLiteral("btnAplicacao"));
-    btnAplicacao_->setText(QStringLiteral("..."));
-    btnAplicacao_->setToolTip(QStringLiteral("Selecionar Aplicação (F7)"));
-    ForcarMaiusculas(edtAplicacao_);
-    ForcarMaiusculas(edtProjeto_);
-
-    auto* linhaAplicacao = new QHBoxLayout;
-    linhaAplicacao->addWidget(edtAplicacao_, 1);
-    linhaAplicacao->addWidget(btnAplicacao_);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código da Aplicação"), linhaAplicacao);
-    // The label names the row of field and button; the field gets the caption itself.
-    edtAplicacao_->setAccessibleName(QStringLiteral("Código da Aplicação"));
-    form->addRow(QStringLiteral("Código do Projeto"), edtProjeto_);
-    form->addRow(QStringLiteral("Título"), edtTitulo_);
-    form->addRow(QStringLiteral("Categoria"), cbxCategoria_);
-    form->addRow(QStringLiteral("Data de Criação"), criacao);
-    form->addRow(QStringLiteral("Data de Finalização"), finalizacao);
-    form->addRow(QStringLiteral("Situação"), situacao);
-
-    VincularCampo(edtAplicacao_, QStringLiteral("CO_APLICATIVO"), true);
-    VincularCampo(edtProjeto_, QStringLiteral("CO_PROJETO"), true);
-    VincularCampo(edtTitulo_, QStringLiteral("TITULO"), true);
-    VincularCampo(cbxCategoria_, QStringLiteral("CATEGORIA"), true);
-    VincularCampo(criacao, QStringLiteral("DT_CRIACAO"), false, true);
-    VincularCampo(finalizacao, QStringLiteral("DT_FINALIZACAO"), false, true);
-    VincularCampo(situacao, QStringLiteral("SITUACAO"), false, true);
+    using C = CampoCadastro;
+    DeclararCampos({
+        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
+         C::Obrigatorio | C::Maiusculas, {}, "btnAplicacao", QStringLiteral("Selecionar Aplicação (F7)")},
+        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"), C::Obrigatorio | C::Maiusculas},
+        {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), C::Obrigatorio},
+        {"cbxCategoria", QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"), C::Obrigatorio,
+         {Codigos::Desenvolvimento, Codigos::Melhoria}},
+        {"edtCriacao", QStringLiteral("DT_CRIACAO"), QStringLiteral("Data de Criação"), C::SomenteLeitura},
+        {"edtFinalizacao", QStringLiteral("DT_FINALIZACAO"), QStringLiteral("Data de Finalização"), C::SomenteLeitura},
+        {"edtSituacao", QStringLiteral("SITUACAO"), QStringLiteral("Situação"), C::SomenteLeitura},
+    });
+    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
+    btnAplicacao_ = Campo<QToolButton>("btnAplicacao");
+    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
+    edtTitulo_ = Campo<QLineEdit>("edtTitulo");
+    cbxCategoria_ = Campo<QComboBox>("cbxCategoria");
     edtAplicacao_->setEnabled(false);
     edtProjeto_->setEnabled(false);
     btnAplicacao_->setEnabled(false);

@@ -5,7 +5,6 @@
 #include "ModeloCusto.h"
 #include "Utilitarios.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 namespace {
@@ -19,27 +18,19 @@ TfAmbienteRegistrar::TfAmbienteRegistrar(QWidget* pai) : TfPadraoCadastro(QStrin
     Conjunto()->definirTitulo(QStringLiteral("SLOC"), QStringLiteral("KSLOC"));
     setWindowTitle(QStringLiteral("Registrar Ambiente"));
     DefinirTopicoAjuda(50);
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    edtCodigo_ = caixa("edtCodigo");
-    edtDescricao_ = caixa("edtDescricao");
-    edtEsforco_ = caixa("edtEsforco");
-    edtProdutividade_ = caixa("edtProdutividade");
-    edtLinhas_ = caixa("edtLinhas");
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código"), edtCodigo_);
-    form->addRow(QStringLiteral("Descrição"), edtDescricao_);
-    form->addRow(QStringLiteral("Esforço (h/pf)"), edtEsforco_);
-    form->addRow(QStringLiteral("Produtividade (pf/h)"), edtProdutividade_);
-    form->addRow(QStringLiteral("KSLOC/PF (Backfiring)"), edtLinhas_);
-    VincularCampo(edtCodigo_, QStringLiteral("CO_AMBIENTE"), true);
-    VincularCampo(edtDescricao_, QStringLiteral("DESCRICAO"), true);
-    VincularCampo(edtEsforco_, QStringLiteral("ESFORCO"), true);
-    VincularCampo(edtProdutividade_, QStringLiteral("PRODUTIVIDADE"), false, true);
-    VincularCampo(edtLinhas_, QStringLiteral("SLOC"));
+    DeclararCampos({
+        {"edtCodigo", QStringLiteral("CO_AMBIENTE"), QStringLiteral("Código"), CampoCadastro::Obrigatorio},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
+        {"edtEsforco", QStringLiteral("ESFORCO"), QStringLiteral("Esforço (h/pf)"), CampoCadastro::Obrigatorio},
+        {"edtProdutividade", QStringLiteral("PRODUTIVIDADE"), QStringLiteral("Produtividade (pf/h)"),
+         CampoCadastro::SomenteLeitura},
+        {"edtLinhas", QStringLiteral("SLOC"), QStringLiteral("KSLOC/PF (Backfiring)")},
+    });
+    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
+    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
+    edtEsforco_ = Campo<QLineEdit>("edtEsforco");
+    edtProdutividade_ = Campo<QLineEdit>("edtProdutividade");
+    edtLinhas_ = Campo<QLineEdit>("edtLinhas");
     DefinirCampoChave(edtCodigo_, edtDescricao_);
     connect(edtEsforco_, &QLineEdit::textEdited, this, &TfAmbienteRegistrar::derivarProdutividade);
     connect(edtLinhas_, &QLineEdit::textEdited, this, &TfAmbienteRegistrar::derivarProdutividade);

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -25,53 +24,31 @@ TfEquipeRegistrar::TfEquipeRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLit
     setWindowTitle(QStringLiteral("Registrar Equipe"));
     DefinirTopicoAjuda(70);
     Conjunto()->definirTitulo(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    const auto botao = [this](const char* nome, const QString& dica) {
-        auto* b = new QToolButton(AreaCadastro());
-        b->setObjectName(QLatin1String(nome));
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(dica);
-        return b;
-    };
     chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
     chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
     chkProjetoCorrente_ = new QCheckBox(QStringLiteral("Utilizar valores do projeto corrente"), AreaCadastro());
     chkProjetoCorrente_->setObjectName(QStringLiteral("chkProjetoCorrente"));
     chkProjetoCorrente_->setChecked(true);
-    edtAplicacao_ = caixa("edtAplicacao");
-    edtProjeto_ = caixa("edtProjeto");
-    edtRecurso_ = caixa("edtRecurso");
-    edtDescricao_ = caixa("edtDescricao");
-    edtQuantidade_ = caixa("edtQuantidade");
-    btnProjeto_ = botao("btnProjeto", QStringLiteral("Selecionar Projeto"));
-    btnRecurso_ = botao("btnRecurso", QStringLiteral("Selecionar Recurso"));
-    ForcarMaiusculas(edtAplicacao_);
-    ForcarMaiusculas(edtProjeto_);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(chkPermanecer_);
-    form->addRow(chkProjetoCorrente_);
-    form->addRow(QStringLiteral("Código da Aplicação"), edtAplicacao_);
-    auto* linhaProjeto = new QHBoxLayout;
-    linhaProjeto->addWidget(edtProjeto_, 1);
-    linhaProjeto->addWidget(btnProjeto_);
-    form->addRow(QStringLiteral("Código do Projeto"), linhaProjeto);
-    edtProjeto_->setAccessibleName(QStringLiteral("Código do Projeto"));
-    auto* linhaRecurso = new QHBoxLayout;
-    linhaRecurso->addWidget(edtRecurso_);
-    linhaRecurso->addWidget(btnRecurso_);
-    linhaRecurso->addWidget(edtDescricao_, 1);
-    form->addRow(QStringLiteral("Código do Recurso"), linhaRecurso);
-    edtRecurso_->setAccessibleName(QStringLiteral("Código do Recurso"));
-    form->addRow(QStringLiteral("Quantidade de Recursos"), edtQuantidade_);
-    VincularCampo(edtAplicacao_, QStringLiteral("CO_APLICATIVO"), true);
-    VincularCampo(edtProjeto_, QStringLiteral("CO_PROJETO"), true);
-    VincularCampo(edtRecurso_, QStringLiteral("CO_RECURSO"), true);
-    VincularCampo(edtDescricao_, QStringLiteral("DESCRICAO"), false, true);
-    VincularCampo(edtQuantidade_, QStringLiteral("QT_RECURSO"), true);
+    using C = CampoCadastro;
+    QFormLayout* form = DeclararCampos({
+        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
+         C::Obrigatorio | C::Maiusculas},
+        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"), C::Obrigatorio | C::Maiusculas,
+         {}, "btnProjeto", QStringLiteral("Selecionar Projeto")},
+        {"edtRecurso", QStringLiteral("CO_RECURSO"), QStringLiteral("Código do Recurso"), C::Obrigatorio, {},
+         "btnRecurso", QStringLiteral("Selecionar Recurso")},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QString(), C::SomenteLeitura | C::AoLado},
+        {"edtQuantidade", QStringLiteral("QT_RECURSO"), QStringLiteral("Quantidade de Recursos"), C::Obrigatorio},
+    });
+    form->insertRow(0, chkPermanecer_);
+    form->insertRow(1, chkProjetoCorrente_);
+    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
+    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
+    btnProjeto_ = Campo<QToolButton>("btnProjeto");
+    edtRecurso_ = Campo<QLineEdit>("edtRecurso");
+    btnRecurso_ = Campo<QToolButton>("btnRecurso");
+    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
+    edtQuantidade_ = Campo<QLineEdit>("edtQuantidade");
     habilitarCodigos(false);
     edtProjeto_->installEventFilter(this);
     edtRecurso_->installEventFilter(this);

@@ -5,7 +5,6 @@
 #include "ErrosBanco.h"
 #include "FasesCustos.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 TfFaseRegistrar::TfFaseRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fFaseRegistrar"), pai)
@@ -14,15 +13,12 @@ TfFaseRegistrar::TfFaseRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral
     DefinirFiltro(QStringLiteral(" where NU_FASE is not null "));
     setWindowTitle(QStringLiteral("Registrar Fase"));
     DefinirTopicoAjuda(40);
-    edtNumero_ = new QLineEdit(AreaCadastro());
-    edtNumero_->setObjectName(QStringLiteral("edtNumero"));
-    edtDescricao_ = new QLineEdit(AreaCadastro());
-    edtDescricao_->setObjectName(QStringLiteral("edtDescricao"));
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Número"), edtNumero_);
-    form->addRow(QStringLiteral("Descrição"), edtDescricao_);
-    VincularCampo(edtNumero_, QStringLiteral("NU_FASE"), true);
-    VincularCampo(edtDescricao_, QStringLiteral("DESCRICAO"), true);
+    DeclararCampos({
+        {"edtNumero", QStringLiteral("NU_FASE"), QStringLiteral("Número"), CampoCadastro::Obrigatorio},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
+    });
+    edtNumero_ = Campo<QLineEdit>("edtNumero");
+    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
     DefinirCampoChave(edtNumero_, edtDescricao_);
     if (BaseDados()) {
         try {

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,45 +33,26 @@ TfItensNaoMensuraveisRegistrar::TfItensNaoMensuraveisRegistrar(QWidget* pai)
     setWindowTitle(QStringLiteral("Itens não-mensuráveis"));
     DefinirTopicoAjuda(125);
     Conjunto()->definirTitulo(QStringLiteral("ID_PARAMETRO"), QStringLiteral("Parâmetro"));
-    const auto caixa = [this](const char* nome, bool leitura = false) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        e->setReadOnly(leitura);
-        return e;
-    };
     chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
     chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
-    edtParametro_ = caixa("edtParametro");
-    btnParametro_ = new QToolButton(AreaCadastro());
-    btnParametro_->setObjectName(QStringLiteral("btnParametro"));
-    btnParametro_->setText(QStringLiteral("..."));
-    btnParametro_->setToolTip(QStringLiteral("Selecionar Parâmetros"));
-    QLineEdit* titulo = caixa("edtTitulo", true);
-    QLineEdit* descricao = caixa("edtDescricao", true);
-    QLineEdit* base = caixa("edtBaseCalculo", true);
-    edtPontosUnidade_ = caixa("edtPontosUnidade", true);
-    edtQuantidade_ = caixa("edtQuantidade");
-    QLineEdit* pontos = caixa("edtPontos", true);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(chkPermanecer_);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(edtParametro_, 1);
-    linha->addWidget(btnParametro_);
-    form->addRow(QStringLiteral("Parâmetro"), linha);
-    edtParametro_->setAccessibleName(QStringLiteral("Parâmetro"));
-    form->addRow(QStringLiteral("Título"), titulo);
-    form->addRow(QStringLiteral("Descrição"), descricao);
-    form->addRow(QStringLiteral("Base de Cálculo"), base);
-    form->addRow(QStringLiteral("Qt. Pontos de Função"), edtPontosUnidade_);
-    form->addRow(QStringLiteral("Qt. de Itens"), edtQuantidade_);
-    form->addRow(QStringLiteral("Pontos de Função"), pontos);
-    VincularCampo(edtParametro_, QStringLiteral("ID_PARAMETRO"), true);
-    VincularCampo(titulo, QStringLiteral("TITULO"), false, true);
-    VincularCampo(descricao, QStringLiteral("DESCRICAO"), false, true);
-    VincularCampo(base, QStringLiteral("BASE_CALCULO"), false, true);
-    VincularCampo(edtPontosUnidade_, QStringLiteral("QT_PONTOS_FUNCAO"), false, true);
-    VincularCampo(edtQuantidade_, QStringLiteral("QT_ITENS"), true);
-    VincularCampo(pontos, QStringLiteral("PONTOS_FUNCAO"), false, true);
+    using C = CampoCadastro;
+    QFormLayout* form = DeclararCampos({
+        {"edtParametro", QStringLiteral("ID_PARAMETRO"), QStringLiteral("Parâmetro"), C::Obrigatorio, {},
+         "btnParametro", QStringLiteral("Selecionar Parâmetros")},
+        {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), C::SomenteLeitura},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), C::SomenteLeitura},
+        {"edtBaseCalculo", QStringLiteral("BASE_CALCULO"), QStringLiteral("Base de Cálculo"), C::SomenteLeitura},
+        {"edtPontosUnidade", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
+         C::SomenteLeitura},
+        {"edtQuantidade", QStringLiteral("QT_ITENS"), QStringLiteral("Qt. de Itens"), C::Obrigatorio},
+        {"edtPontos", QStringLiteral("PONTOS_FUNCAO"), QStringLiteral("Pontos de Função"), C::SomenteLeitura},
+    });
+    form->insertRow(0, chkPermanecer_);
+    edtParametro_ = Campo<QLineEdit>("edtParametro");
+    btnParametro_ = Campo<QToolButton>("btnParametro");
+    edtPontosUnidade_ = Campo<QLineEdit>("edtPontosUnidade");
+    edtQuantidade_ = Campo<QLineEdit>("edtQuantidade");
+    setTabOrder(edtParametro_, btnParametro_); // the look-up button right after its field
 
     HabilitarPlanilha(); // "Abrir Excel ao exportar": "Preferences" / "ExcelfItensNaoMensuraveisRegistrar"
     edtParametro_->installEventFilter(this);

@@ -5,8 +5,6 @@
 #include "ErrosBanco.h"
 #include "FasesCustos.h"
 
-#include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 const QStringList& TfParametrosRegistrar::BasesCalculo()
@@ -21,30 +19,19 @@ TfParametrosRegistrar::TfParametrosRegistrar(QWidget* pai) : TfPadraoCadastro(QS
     DefinirFiltro(QStringLiteral(" where ID_PARAMETRO is not null "));
     setWindowTitle(QStringLiteral("Registrar Parâmetros"));
     DefinirTopicoAjuda(75);
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    edtId_ = caixa("edtId");
-    edtTitulo_ = caixa("edtTitulo");
-    QLineEdit* descricao = caixa("edtDescricao");
-    QLineEdit* pontos = caixa("edtPontos");
-    auto* base = new QComboBox(AreaCadastro());
-    base->setObjectName(QStringLiteral("cbxBaseCalculo"));
-    base->addItems(BasesCalculo());
-    base->setCurrentIndex(-1);
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("ID"), edtId_);
-    form->addRow(QStringLiteral("Título"), edtTitulo_);
-    form->addRow(QStringLiteral("Descrição"), descricao);
-    form->addRow(QStringLiteral("Base de Cálculo"), base);
-    form->addRow(QStringLiteral("Qt. Pontos de Função"), pontos);
-    VincularCampo(edtId_, QStringLiteral("ID_PARAMETRO"), true);
-    VincularCampo(edtTitulo_, QStringLiteral("TITULO"), true);
-    VincularCampo(descricao, QStringLiteral("DESCRICAO"), true);
-    VincularCampo(base, QStringLiteral("BASE_CALCULO"), true);
-    VincularCampo(pontos, QStringLiteral("QT_PONTOS_FUNCAO"), true);
+    DeclararCampos({
+        {"edtId", QStringLiteral("ID_PARAMETRO"), QStringLiteral("ID"), CampoCadastro::Obrigatorio},
+        {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), CampoCadastro::Obrigatorio},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
+        {"cbxBaseCalculo", QStringLiteral("BASE_CALCULO"), QStringLiteral("Base de Cálculo"), CampoCadastro::Obrigatorio,
+         BasesCalculo()},
+        {"edtPontos", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
+         CampoCadastro::Obrigatorio},
+    });
+    edtId_ = Campo<QLineEdit>("edtId");
+    edtTitulo_ = Campo<QLineEdit>("edtTitulo");
+    // Tab goes from the description to the points and then to the base.
+    setTabOrder(Campo<QLineEdit>("edtPontos"), Campo<QWidget>("cbxBaseCalculo"));
     DefinirCampoChave(edtId_, edtTitulo_);
     if (BaseDados()) {
         try {

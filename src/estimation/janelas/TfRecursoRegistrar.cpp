@@ -4,7 +4,6 @@
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 namespace {
@@ -17,24 +16,15 @@ TfRecursoRegistrar::TfRecursoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringL
     DefinirFiltro(QStringLiteral(" where CO_RECURSO is not null "));
     setWindowTitle(QStringLiteral("Registrar Recurso"));
     DefinirTopicoAjuda(60);
-    const auto caixa = [this](const char* nome) {
-        auto* e = new QLineEdit(AreaCadastro());
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
-    edtCodigo_ = caixa("edtCodigo");
-    edtDescricao_ = caixa("edtDescricao");
-    QLineEdit* carga = caixa("edtCargaHoraria");
-    QLineEdit* custo = caixa("edtCustoHora");
-    auto* form = new QFormLayout(AreaCadastro());
-    form->addRow(QStringLiteral("Código"), edtCodigo_);
-    form->addRow(QStringLiteral("Descrição"), edtDescricao_);
-    form->addRow(QStringLiteral("Carga Horária/Dia"), carga);
-    form->addRow(QStringLiteral("Custo/Hora"), custo);
-    VincularCampo(edtCodigo_, QStringLiteral("CO_RECURSO"), true);
-    VincularCampo(edtDescricao_, QStringLiteral("DESCRICAO"), true);
-    VincularCampo(carga, QStringLiteral("CARGA_HORARIA"), true);
-    VincularCampo(custo, QStringLiteral("CUSTO_HORA"));
+    DeclararCampos({
+        {"edtCodigo", QStringLiteral("CO_RECURSO"), QStringLiteral("Código"), CampoCadastro::Obrigatorio},
+        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
+        {"edtCargaHoraria", QStringLiteral("CARGA_HORARIA"), QStringLiteral("Carga Horária/Dia"),
+         CampoCadastro::Obrigatorio},
+        {"edtCustoHora", QStringLiteral("CUSTO_HORA"), QStringLiteral("Custo/Hora")},
+    });
+    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
+    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
     DefinirCampoChave(edtCodigo_, edtDescricao_);
 }
 

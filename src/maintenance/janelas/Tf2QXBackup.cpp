@@ -1,5 +1,4 @@
 #include "Tf2QXBackup.h"
-#include "ConfirmacaoRestauracao.h"
 
 #include "Dialogos.h"
 #include "EstiloAbas.h"
@@ -8,10 +7,7 @@
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,14 +26,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 const QString PrefixoFonte = QStringLiteral("Backup");
 const TbsCompressionLevel Niveis[] = {clNone, clFastest, clDefault, clMaximum};
+} // namespace
 
-QToolButton* BotaoPasta(const QString& nome)
+QToolButton* Tf2QXBackup::BotaoPasta(const QString& nome)
 {
     auto* b = new QToolButton;
     b->setObjectName(nome);
@@ -46,19 +41,22 @@ QToolButton* BotaoPasta(const QString& nome)
     return b;
 }
 
-QPushButton* Botao(const QString& texto, const QString& nome)
+QPushButton* Tf2QXBackup::Botao(const QString& texto, const QString& nome)
 {
     auto* b = new QPushButton(texto);
     b->setObjectName(nome);
     return b;
 }
 
-} // namespace
-
 Tf2QXBackup::Tf2QXBackup(TfdmApf& dm, QWidget* pai)
     : TfFormPadrao(QStringLiteral("f2QXBackup"), pai)
     , dm_(dm)
     , servico_(dm)
+    , andamento_(servico_.Componente(), this, [this](const QString& arquivo, int percentual) {
+        lblAndamento_->setText(percentual == 100  ? QStringLiteral("Processo finalizado...")
+                               : percentual > 100 ? QStringLiteral("Processo em andamento...")
+                                                  : QFileInfo(arquivo).fileName());
+    })
 {
     setObjectName(QStringLiteral("f2QXBackup"));
     setWindowTitle(QStringLiteral("Backup / Restore (Avançada)"));
@@ -68,15 +66,6 @@ Tf2QXBackup::Tf2QXBackup(TfdmApf& dm, QWidget* pai)
     criarLayout();
 
     TbsBackup& c = servico_.Componente();
-    c.ProcessarEventos = [] { QApplication::processEvents(); };
-    c.OnDisplayMessage = [this](TbsBackupRestauracao*, const QString& msg, TZOperation, bool&) { MensagemErro(msg, this); };
-    c.OnFileProgress = [this](TbsBackupRestauracao*, const QString& arquivo, int percentual, TZOperation, bool&) {
-        lblAndamento_->clear();
-        prgProgresso_->setValue(qBound(0, percentual, 100));
-        lblAndamento_->setText(percentual == 100  ? QStringLiteral("Processo finalizado...")
-                               : percentual > 100 ? QStringLiteral("Processo em andamento...")
-                                                  : QFileInfo(arquivo).fileName());
-    };
     c.OnGetFileEntry = [this](TbsBackupRestauracao*, const QString& arquivo, const QString& data, const QString& hora,
                               qint64 tamanho, qint64) {
         const QFileInfo info(arquivo);
@@ -114,12 +103,8 @@ void Tf2QXBackup::criarLayout()
     auto* rodape = new QHBoxLayout;
     lblAndamento_ = new QLabel;
     lblAndamento_->setObjectName(QStringLiteral("lblAndamento"));
-    prgProgresso_ = new QProgressBar;
-    prgProgresso_->setObjectName(QStringLiteral("prgProgresso"));
-    prgProgresso_->setRange(0, 100);
-    prgProgresso_->hide();
     rodape->addWidget(lblAndamento_, 1);
-    rodape->addWidget(prgProgresso_, 1);
+    rodape->addWidget(andamento_.Barra(), 1);
     raiz->addLayout(rodape);
 }
 
@@ -228,112 +213,10 @@ QWidget* Tf2QXBackup::criarPaginaBackup()
     });
     connect(btnIniciar_, &QPushButton::clicked, this, &Tf2QXBackup::IniciarBackup);
     connect(btnCancelarBackup_, &QPushButton::clicked, this, &Tf2QXBackup::cancelar);
-    auto habilitar = [this] { btnIniciar_->setEnabled(!emAndamento_ && lstArquivos_->count() > 0); };
+    auto habilitar = [this] { btnIniciar_->setEnabled(!andamento_.EmAndamento() && lstArquivos_->count() > 0); };
     connect(lstArquivos_->model(), &QAbstractItemModel::rowsInserted, this, habilitar);
     connect(lstArquivos_->model(), &QAbstractItemModel::rowsRemoved, this, habilitar);
     connect(lstArquivos_->model(), &QAbstractItemModel::modelReset, this, habilitar);
-    return pagina;
-}
-
-QWidget* Tf2QXBackup::criarPaginaRestauracao()
-{
-    auto* pagina = new QWidget;
-    auto* g = new QGridLayout(pagina);
-    auto* linhaLocal = new QHBoxLayout;
-    edtLocal_ = new QLineEdit;
-    edtLocal_->setObjectName(QStringLiteral("edtLocal"));
-    edtLocal_->setAccessibleName(QStringLiteral("Localização dos arquivos de backup"));
-    QToolButton* btnLocal = BotaoPasta(QStringLiteral("btnPastaLocal"));
-    linhaLocal->addWidget(new QLabel(QStringLiteral("Localização dos arquivos de backup")));
-    linhaLocal->addWidget(edtLocal_, 1);
-    linhaLocal->addWidget(btnLocal);
-    g->addLayout(linhaLocal, 0, 0, 1, 2);
-    lstBackups_ = new QListWidget;
-    lstBackups_->setObjectName(QStringLiteral("lstBackups"));
-    lstBackups_->setAccessibleName(QStringLiteral("Arquivos de backup encontrados"));
-    lstBackups_->setContextMenuPolicy(Qt::CustomContextMenu);
-    g->addWidget(lstBackups_, 1, 0, 3, 1);
-    auto* campos = new QGridLayout;
-    edtArquivoBackup_ = new QLineEdit;
-    edtArquivoBackup_->setObjectName(QStringLiteral("edtArquivoBackup"));
-    edtArquivoBackup_->setAccessibleName(QStringLiteral("Arquivo de backup"));
-    edtArquivoBackup_->setReadOnly(true);
-    edtConteudo_ = new QLineEdit;
-    edtConteudo_->setObjectName(QStringLiteral("edtConteudo"));
-    edtConteudo_->setAccessibleName(QStringLiteral("Conteúdo"));
-    edtConteudo_->setReadOnly(true);
-    campos->addWidget(new QLabel(QStringLiteral("Arquivo de backup")), 0, 0);
-    campos->addWidget(edtArquivoBackup_, 0, 1);
-    campos->addWidget(new QLabel(QStringLiteral("Conteúdo")), 1, 0);
-    campos->addWidget(edtConteudo_, 1, 1);
-    g->addLayout(campos, 1, 1);
-    grdConteudo_ = new QTreeWidget;
-    grdConteudo_->setObjectName(QStringLiteral("grdConteudo"));
-    grdConteudo_->setAccessibleName(QStringLiteral("Arquivos do backup"));
-    grdConteudo_->setRootIsDecorated(false);
-    grdConteudo_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdConteudo_->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data"), QStringLiteral("Hora"),
-                                   QStringLiteral("Tamanho"), QStringLiteral("Pasta original")});
-    g->addWidget(grdConteudo_, 2, 1);
-    lblSelecao_ = new QLabel;
-    lblSelecao_->setObjectName(QStringLiteral("lblSelecao"));
-    g->addWidget(lblSelecao_, 3, 1);
-
-    auto* destino = new QHBoxLayout;
-    rbPastaOriginal_ = new QRadioButton(QStringLiteral("Pasta original"));
-    rbPastaOriginal_->setObjectName(QStringLiteral("rbPastaOriginal"));
-    rbPastaIndicada_ = new QRadioButton(QStringLiteral("Pasta indicada abaixo"));
-    rbPastaIndicada_->setObjectName(QStringLiteral("rbPastaIndicada"));
-    rbPastaRelativa_ = new QRadioButton(QStringLiteral("Pasta relativa"));
-    rbPastaRelativa_->hide();
-    rbPastaOriginal_->setChecked(true);
-    destino->addWidget(rbPastaOriginal_);
-    destino->addWidget(rbPastaIndicada_);
-    destino->addWidget(rbPastaRelativa_);
-    edtPastaAlternativa_ = new QLineEdit;
-    edtPastaAlternativa_->setObjectName(QStringLiteral("edtPastaAlternativa"));
-    edtPastaAlternativa_->setAccessibleName(QStringLiteral("Pasta indicada"));
-    edtPastaAlternativa_->setEnabled(false);
-    btnPastaAlternativa_ = new QPushButton(QStringLiteral("..."));
-    btnPastaAlternativa_->setObjectName(QStringLiteral("btnPastaAlternativa"));
-    btnPastaAlternativa_->setEnabled(false);
-    destino->addWidget(edtPastaAlternativa_, 1);
-    destino->addWidget(btnPastaAlternativa_);
-    g->addLayout(destino, 4, 0, 1, 2);
-    auto* botoes = new QHBoxLayout;
-    btnRecuperar_ = Botao(QStringLiteral("&Recuperar Backup"), QStringLiteral("btnRecuperarBackup"));
-    btnRecuperar_->setEnabled(false);
-    btnCancelarRestauracao_ = Botao(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelarRestauracao"));
-    btnCancelarRestauracao_->setEnabled(false);
-    botoes->addStretch();
-    botoes->addWidget(btnRecuperar_);
-    botoes->addWidget(btnCancelarRestauracao_);
-    g->addLayout(botoes, 5, 0, 1, 2);
-
-    connect(edtLocal_, &QLineEdit::textChanged, this, &Tf2QXBackup::preencherArquivos);
-    connect(btnLocal, &QToolButton::clicked, this, [this] {
-        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
-        if (!pasta.isEmpty())
-            edtLocal_->setText(ComBarra(pasta));
-    });
-    connect(lstBackups_, &QListWidget::itemClicked, this, &Tf2QXBackup::clicarArquivo);
-    connect(lstBackups_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (EhAutoExtrator(item->text()))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(edtLocal_->text()).filePath(item->text())));
-    });
-    connect(lstBackups_, &QWidget::customContextMenuRequested, this, &Tf2QXBackup::excluirArquivo);
-    connect(grdConteudo_, &QTreeWidget::itemSelectionChanged, this, &Tf2QXBackup::atualizarSelecao);
-    connect(rbPastaOriginal_, &QRadioButton::toggled, this, &Tf2QXBackup::opcaoDestinoMudou);
-    connect(rbPastaIndicada_, &QRadioButton::toggled, this, &Tf2QXBackup::opcaoDestinoMudou);
-    connect(btnPastaAlternativa_, &QPushButton::clicked, this, [this] {
-        const QString pasta = EscolherPasta(QStringLiteral("Selecione a pasta"), this);
-        if (!pasta.isEmpty())
-            edtPastaAlternativa_->setText(ComBarra(pasta));
-    });
-    connect(edtArquivoBackup_, &QLineEdit::textChanged, this,
-            [this](const QString& t) { btnRecuperar_->setEnabled(!emAndamento_ && !t.isEmpty()); });
-    connect(btnRecuperar_, &QPushButton::clicked, this, &Tf2QXBackup::RecuperarBackup);
-    connect(btnCancelarRestauracao_, &QPushButton::clicked, this, &Tf2QXBackup::cancelar);
     return pagina;
 }
 
@@ -341,7 +224,7 @@ void Tf2QXBackup::showEvent(QShowEvent* e)
 {
     TfFormPadrao::showEvent(e);
     AplicarEstiloAbas(paginas_);
-    if (!emAndamento_) {
+    if (!andamento_.EmAndamento()) {
         paginas_->setCurrentIndex(0);
         lblAndamento_->clear();
     }
@@ -349,7 +232,7 @@ void Tf2QXBackup::showEvent(QShowEvent* e)
 
 bool Tf2QXBackup::PodeFechar()
 {
-    if (emAndamento_)
+    if (andamento_.EmAndamento())
         return false;
     if (fonteAlterada_ &&
         Confirmar(QStringLiteral("As configurações da fonte foram alteradas.\nSalvar as novas configurações?"),
@@ -431,7 +314,7 @@ void Tf2QXBackup::adicionarArquivos()
 
 void Tf2QXBackup::IniciarBackup()
 {
-    if (emAndamento_ || lstArquivos_->count() == 0)
+    if (andamento_.EmAndamento() || lstArquivos_->count() == 0)
         return;
     const QString titulo = AjustarTituloBackup(edtNomeArquivo_->text(), QDate::currentDate());
     edtNomeArquivo_->setText(titulo);
@@ -454,166 +337,17 @@ void Tf2QXBackup::IniciarBackup()
     preencherArquivos();
 }
 
-// ---- The restore page ---------------------------------------------------------------------
-
-void Tf2QXBackup::DefinirLocalArquivos(const QString& pasta)
-{
-    edtLocal_->setText(ComBarra(pasta));
-    preencherArquivos();
-}
-
-void Tf2QXBackup::preencherArquivos()
-{
-    lstBackups_->clear();
-    if (UnidadePronta(edtLocal_->text()))
-        lstBackups_->addItems(TitulosDisponiveis(edtLocal_->text()));
-}
-
-void Tf2QXBackup::EscolherArquivo(const QString& nome)
-{
-    const QList<QListWidgetItem*> achados = lstBackups_->findItems(nome, Qt::MatchExactly);
-    if (achados.isEmpty())
-        return;
-    lstBackups_->setCurrentItem(achados.first());
-    clicarArquivo();
-}
-
-void Tf2QXBackup::clicarArquivo()
-{
-    QListWidgetItem* item = lstBackups_->currentItem();
-    if (!item)
-        return;
-    if (EhAutoExtrator(item->text())) {
-        edtArquivoBackup_->clear();
-        edtConteudo_->clear();
-        grdConteudo_->clear();
-        return;
-    }
-    edtArquivoBackup_->setText(ComBarra(edtLocal_->text()) + item->text());
-    listarConteudo();
-}
-
-void Tf2QXBackup::listarConteudo()
-{
-    grdConteudo_->clear();
-    TbsBackup& c = servico_.Componente();
-    const QFileInfo info(edtArquivoBackup_->text());
-    c.SetArchiveName(info.fileName());
-    c.SetArchivePath(info.absolutePath());
-    QStringList linhas;
-    const qint64 total = c.ListEntries(linhas);
-    previstos_ = c.FileCount();
-    edtConteudo_->setText(QStringLiteral("Total: %1 arquivos, %2 bytes").arg(c.FileCount()).arg(total));
-    atualizarSelecao();
-}
-
-void Tf2QXBackup::atualizarSelecao()
-{
-    const QList<QTreeWidgetItem*> selecionadas = grdConteudo_->selectedItems();
-    qint64 soma = 0;
-    for (const QTreeWidgetItem* l : selecionadas)
-        soma += l->data(3, Qt::UserRole).toLongLong();
-    if (!selecionadas.isEmpty())
-        previstos_ = int(selecionadas.size());
-    lblSelecao_->setText(QStringLiteral("Selecionados: %1 arquivos, %2 bytes").arg(selecionadas.size()).arg(soma));
-    if (!rbPastaIndicada_->isChecked()) {
-        rbPastaIndicada_->setChecked(true);
-        edtPastaAlternativa_->setFocus();
-    }
-}
-
-void Tf2QXBackup::opcaoDestinoMudou()
-{
-    const bool indicada = rbPastaIndicada_->isChecked();
-    edtPastaAlternativa_->setEnabled(indicada && !emAndamento_);
-    btnPastaAlternativa_->setEnabled(indicada && !emAndamento_);
-    if (indicada) {
-        if (edtPastaAlternativa_->text().isEmpty())
-            edtPastaAlternativa_->setText(PastaArquivosBase());
-    } else {
-        edtPastaAlternativa_->clear();
-    }
-}
-
-void Tf2QXBackup::DefinirPastaAlternativa(const QString& pasta)
-{
-    rbPastaIndicada_->setChecked(true);
-    edtPastaAlternativa_->setText(pasta);
-}
-
-void Tf2QXBackup::excluirArquivo()
-{
-    QListWidgetItem* item = lstBackups_->currentItem();
-    if (!item || !Confirmar(QStringLiteral("Excluir o item selecionado?"), QStringLiteral("yes"), this))
-        return;
-    if (!EnviarLixeira(ComBarra(edtLocal_->text()) + item->text())) {
-        MensagemErro(QStringLiteral("Não foi possível enviar o arquivo %1 para a lixeira.").arg(item->text()), this);
-        return;
-    }
-    delete item;
-    edtArquivoBackup_->clear();
-    edtConteudo_->clear();
-    grdConteudo_->clear();
-}
-
-void Tf2QXBackup::RecuperarBackup()
-{
-    if (emAndamento_ || edtArquivoBackup_->text().isEmpty())
-        return;
-    const bool original = rbPastaOriginal_->isChecked();
-    if (!original && edtPastaAlternativa_->text().trimmed().isEmpty()) {
-        MensagemAviso(QStringLiteral("Indique a pasta de destino..."), this);
-        edtPastaAlternativa_->setFocus();
-        return;
-    }
-    const TZRestorePath caminhos = original ? rpOriginal : rbPastaRelativa_->isChecked() ? rpRelative : rpAbsolute;
-    if (substituiBase(caminhos) && !ConfirmarSubstituicaoBase(dm_, edtArquivoBackup_->text(), this))
-        return;
-    const int previstos = previstos_;
-    iniciarAndamento(false);
-    QString erro;
-    const bool ok = servico_.Restaurar(edtArquivoBackup_->text(), original ? QString() : edtPastaAlternativa_->text(),
-                                       caminhos, erro);
-    encerrarAndamento();
-    if (ok)
-        MensagemInformacao(TextoFimRestauracao(previstos, servico_.Componente().Contagem()), this);
-    if (!erro.isEmpty())
-        MensagemErro(erro, this);
-    if (dm_.conectado() && uGlobal.BaseReestruturada && AoReestruturar)
-        AoReestruturar();
-}
-
-// Whether the files to restore (the selected rows, or all) include the live database going to its own folder.
-bool Tf2QXBackup::substituiBase(TZRestorePath caminhos) const
-{
-    QList<QTreeWidgetItem*> linhas = grdConteudo_->selectedItems();
-    if (linhas.isEmpty())
-        for (int i = 0; i < grdConteudo_->topLevelItemCount(); ++i)
-            linhas << grdConteudo_->topLevelItem(i);
-    for (const QTreeWidgetItem* l : linhas) {
-        const QString pasta = caminhos == rpOriginal   ? l->text(4)
-                              : caminhos == rpAbsolute ? edtPastaAlternativa_->text()
-                                                       : PastaArquivosBase(); // relative: asked whenever the name matches
-        if (EscreveBaseAtual(dm_, l->text(0), pasta))
-            return true;
-    }
-    return false;
-}
-
 // ---- Runs and fonts -------------------------------------------------------------------------
 
 void Tf2QXBackup::cancelar()
 {
-    if (emAndamento_ && Confirmar(QStringLiteral("Cancelar a operação?"), QStringLiteral("no"), this))
-        servico_.Componente().Cancel();
+    if (andamento_.EmAndamento() && Confirmar(QStringLiteral("Cancelar a operação?"), QStringLiteral("no"), this))
+        andamento_.Cancelar();
 }
 
 void Tf2QXBackup::iniciarAndamento(bool backup)
 {
-    emAndamento_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    prgProgresso_->setValue(0);
-    prgProgresso_->show();
+    andamento_.Iniciar();
     btnIniciar_->setEnabled(false);
     btnRecuperar_->setEnabled(false);
     btnCancelarBackup_->setEnabled(backup);
@@ -623,14 +357,12 @@ void Tf2QXBackup::iniciarAndamento(bool backup)
 
 void Tf2QXBackup::encerrarAndamento()
 {
-    emAndamento_ = false;
+    andamento_.Encerrar();
     btnIniciar_->setEnabled(lstArquivos_->count() > 0);
     btnRecuperar_->setEnabled(!edtArquivoBackup_->text().isEmpty());
     btnCancelarBackup_->setEnabled(false);
     btnCancelarRestauracao_->setEnabled(false);
     lblAndamento_->clear();
-    prgProgresso_->hide();
-    QApplication::restoreOverrideCursor();
     opcaoDestinoMudou();
 }
 

@@ -3,6 +3,7 @@
 // program) at a chosen level, and the archives of a folder listed and restored, all or some of their files, to
 // their original folders or to one chosen folder. The work is done by ServicoBackup.
 
+#include "AndamentoBackup.h"
 #include "BackupBase.h"
 #include "TfFormPadrao.h"
 
@@ -12,10 +13,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class TfdmApf;
 
@@ -49,6 +50,8 @@ protected:
     bool PodeFechar() override;
 
 private:
+    static QPushButton* Botao(const QString& texto, const QString& nome);
+    static QToolButton* BotaoPasta(const QString& nome);
     void criarLayout();
     QWidget* criarPaginaBackup();
     QWidget* criarPaginaRestauracao();
@@ -71,7 +74,7 @@ private:
 
     TfdmApf& dm_;
     ServicoBackup servico_;
-    bool emAndamento_ = false;
+    AndamentoBackup andamento_;
     bool fonteAlterada_ = false;
     int previstos_ = 0;
 
@@ -99,5 +102,4 @@ private:
     QPushButton* btnRecuperar_;
     QPushButton* btnCancelarRestauracao_;
     QLabel* lblAndamento_;
-    QProgressBar* prgProgresso_;
 };

@@ -7,7 +7,6 @@
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -48,18 +47,12 @@ TfBackupRestore::TfBackupRestore(TfdmApf& dm, QWidget* pai)
     : TfFormPadrao(QStringLiteral("fBackupRestore"), pai)
     , dm_(dm)
     , servico_(dm)
+    , andamento_(servico_.Componente(), this)
 {
     setObjectName(QStringLiteral("fBackupRestore"));
     setWindowTitle(QStringLiteral("Backup / Restore (Simplificada)"));
     DefinirTopicoAjuda(302);
     criarLayout();
-
-    TbsBackup& c = servico_.Componente();
-    c.OnFileProgress = [this](TbsBackupRestauracao*, const QString&, int percentual, TZOperation, bool&) {
-        prgProgresso_->setValue(qBound(0, percentual, 100));
-    };
-    c.ProcessarEventos = [] { QApplication::processEvents(); };
-    c.OnDisplayMessage = [this](TbsBackupRestauracao*, const QString& msg, TZOperation, bool&) { MensagemErro(msg, this); };
 }
 
 void TfBackupRestore::criarLayout()
@@ -127,14 +120,10 @@ void TfBackupRestore::criarLayout()
     raiz->addWidget(recuperar);
 
     auto* rodape = new QHBoxLayout;
-    prgProgresso_ = new QProgressBar;
-    prgProgresso_->setObjectName(QStringLiteral("prgProgresso"));
-    prgProgresso_->setRange(0, 100);
-    prgProgresso_->hide();
     btnCancelar_ = new QPushButton(QStringLiteral("Cancelar"));
     btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar_->hide();
-    rodape->addWidget(prgProgresso_, 1);
+    rodape->addWidget(andamento_.Barra(), 1);
     rodape->addWidget(btnCancelar_);
     raiz->addLayout(rodape);
 
@@ -148,20 +137,20 @@ void TfBackupRestore::criarLayout()
     connect(lstTitulos_, &QListWidget::itemDoubleClicked, this, &TfBackupRestore::abrirAutoExtrator);
     connect(edtTituloSelecionado_, &QLineEdit::textChanged, this,
             [this](const QString& t) { btnRecuperar_->setEnabled(!t.isEmpty()); });
-    connect(btnCancelar_, &QPushButton::clicked, this, [this] { servico_.Componente().Cancel(); });
+    connect(btnCancelar_, &QPushButton::clicked, this, [this] { andamento_.Cancelar(); });
 }
 
 void TfBackupRestore::showEvent(QShowEvent* e)
 {
     TfFormPadrao::showEvent(e);
-    if (!emAndamento_)
+    if (!andamento_.EmAndamento())
         preparar();
 }
 
 bool TfBackupRestore::PodeFechar()
 {
     // The archive run owns the connection while it lasts: the window stays until it ends or is cancelled.
-    return !emAndamento_;
+    return !andamento_.EmAndamento();
 }
 
 void TfBackupRestore::preparar()
@@ -223,10 +212,7 @@ void TfBackupRestore::selecionarTitulo(bool preencher)
 
 void TfBackupRestore::iniciarAndamento()
 {
-    emAndamento_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    prgProgresso_->setValue(0);
-    prgProgresso_->show();
+    andamento_.Iniciar();
     btnCancelar_->show();
     btnGravar_->setEnabled(false);
     btnRecuperar_->setEnabled(false);
@@ -234,17 +220,15 @@ void TfBackupRestore::iniciarAndamento()
 
 void TfBackupRestore::encerrarAndamento()
 {
-    prgProgresso_->hide();
+    andamento_.Encerrar();
     btnCancelar_->hide();
     btnGravar_->setEnabled(true);
     btnRecuperar_->setEnabled(!edtTituloSelecionado_->text().isEmpty());
-    QApplication::restoreOverrideCursor();
-    emAndamento_ = false;
 }
 
 void TfBackupRestore::Gravar()
 {
-    if (emAndamento_)
+    if (andamento_.EmAndamento())
         return;
     const QString titulo = AjustarTituloBackup(edtTitulo_->text(), QDate::currentDate());
     edtTitulo_->setText(titulo);
@@ -268,7 +252,7 @@ void TfBackupRestore::Gravar()
 
 void TfBackupRestore::Recuperar()
 {
-    if (emAndamento_)
+    if (andamento_.EmAndamento())
         return;
     const QString titulo = edtTituloSelecionado_->text();
     if (titulo.isEmpty()) {

@@ -2,6 +2,7 @@
 // "Backup / Restore (Simplificada)": the whole database folder into one dated archive, and a chosen
 // archive straight back into the database folder. The work is done by ServicoBackup.
 
+#include "AndamentoBackup.h"
 #include "BackupBase.h"
 #include "TfFormPadrao.h"
 
@@ -11,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class TfdmApf;
 
@@ -50,8 +50,8 @@ private:
 
     TfdmApf& dm_;
     ServicoBackup servico_;
+    AndamentoBackup andamento_;
     QString pastaBackup_;
-    bool emAndamento_ = false;
 
     QLineEdit* edtOrigem_;
     QLineEdit* edtTitulo_;
@@ -66,5 +66,4 @@ private:
     QPushButton* btnSelecionarTitulo_;
     QPushButton* btnEliminarTitulo_;
     QPushButton* btnCancelar_;
-    QProgressBar* prgProgresso_;
 };

@@ -110,6 +110,8 @@ private:
     void mostrarStatus(const QString& texto);
     void terminarEnvio(const std::shared_ptr<CancelamentoEnvio>& envio, bool enviado);
     QStringList nomesSelecionados() const;
+    /// The names in the list of chosen documents, the attachments of the message.
+    QStringList documentosEscolhidos() const;
     void listar(const QString& filtro);
 
     QComboBox* cbOrigem_;

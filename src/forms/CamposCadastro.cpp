@@ -1,0 +1,102 @@
+// The declared fields of the registration windows: the controls, rows and bindings that
+// TfPadraoCadastro builds from a window's table of CampoCadastro.
+
+#include "TfPadraoCadastro.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+QLineEdit* TfPadraoCadastro::CaixaCampo(const char* objeto)
+{
+    auto* caixa = new QLineEdit(AreaCadastro());
+    caixa->setObjectName(QLatin1String(objeto));
+    return caixa;
+}
+
+namespace {
+
+bool tem(const CampoCadastro& campo, CampoCadastro::Opcao opcao) { return (campo.opcoes & opcao) != 0; }
+
+// A caption column beside a field, one label a line.
+QVBoxLayout* notasAoLado(const QStringList& notas, QWidget* pai)
+{
+    auto* coluna = new QVBoxLayout;
+    coluna->setSpacing(0);
+    for (const QString& nota : notas) {
+        auto* rotulo = new QLabel(nota, pai);
+        rotulo->setTextFormat(Qt::PlainText);
+        coluna->addWidget(rotulo);
+    }
+    return coluna;
+}
+
+} // namespace
+
+QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos)
+{
+    auto* form = new QFormLayout;
+    if (!AreaCadastro()->layout())
+        AreaCadastro()->setLayout(form);
+    struct LinhaComBotao {
+        const CampoCadastro* campo;
+        QHBoxLayout* linha;
+    };
+    QList<LinhaComBotao> comBotao;
+    QHBoxLayout* ultimaLinha = nullptr;
+    for (const CampoCadastro& c : campos) {
+        QWidget* controle = nullptr;
+        if (!c.itens.isEmpty()) {
+            auto* lista = new QComboBox(AreaCadastro());
+            lista->setObjectName(QLatin1String(c.objeto));
+            lista->setEditable(tem(c, CampoCadastro::Editavel));
+            lista->addItems(c.itens);
+            lista->setCurrentIndex(-1);
+            controle = lista;
+        } else {
+            QLineEdit* caixa = CaixaCampo(c.objeto);
+            if (tem(c, CampoCadastro::Maiusculas))
+                ForcarMaiusculas(caixa);
+            if (tem(c, CampoCadastro::Inteiro))
+                caixa->setValidator(new QIntValidator(-999999, 999999, caixa));
+            if (tem(c, CampoCadastro::Codigo))
+                caixa->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), caixa));
+            controle = caixa;
+        }
+        if (tem(c, CampoCadastro::AoLado) && ultimaLinha) {
+            ultimaLinha->addWidget(controle, 1);
+        } else if (c.botao) {
+            // The caption names the row of field and button; the field gets the caption itself.
+            ultimaLinha = new QHBoxLayout;
+            ultimaLinha->addWidget(controle);
+            form->addRow(c.legenda, ultimaLinha);
+            controle->setAccessibleName(c.legenda);
+            comBotao << LinhaComBotao{&c, ultimaLinha};
+        } else if (!c.notas.isEmpty()) {
+            ultimaLinha = new QHBoxLayout;
+            ultimaLinha->addWidget(controle, 0, Qt::AlignTop);
+            ultimaLinha->addLayout(notasAoLado(c.notas, AreaCadastro()), 1);
+            form->addRow(c.legenda, ultimaLinha);
+        } else {
+            ultimaLinha = nullptr;
+            form->addRow(c.legenda, controle);
+        }
+        if (!c.coluna.isEmpty())
+            VincularCampo(controle, c.coluna, tem(c, CampoCadastro::Obrigatorio), tem(c, CampoCadastro::SomenteLeitura));
+    }
+    for (const LinhaComBotao& l : comBotao) {
+        auto* botao = new QToolButton(AreaCadastro());
+        botao->setObjectName(QLatin1String(l.campo->botao));
+        botao->setText(QStringLiteral("..."));
+        botao->setToolTip(l.campo->dicaBotao);
+        l.linha->insertWidget(1, botao);
+    }
+    return form;
+}
