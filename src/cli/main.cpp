@@ -5,13 +5,13 @@
 #include "ComandosContagem.h"
 #include "FiltroMensagensQt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <algorithm>
 #include <csignal>
 #include <memory>
 #include <stdexcept>
-#include <QGuiApplication>
-#include <QTextStream>
 
 namespace {
 
@@ -94,13 +94,14 @@ int main(int argc, char** argv)
     InstalarFiltroMensagensQt();
     std::signal(SIGINT, AoSinal);
     std::signal(SIGTERM, AoSinal);
-    // Reports lay out text with fonts, which needs the GUI module; no display is used.
+    // Reports lay out text with fonts and draw their charts with Qt Charts (graphics widgets), which need a
+    // QApplication; no display is used.
     const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
                            != argv + argc;
     if (relatorio && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacao =
-        relatorio ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        relatorio ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *aplicacao;
     QTextStream saida(stdout), erros(stderr);
     ContextoComando contexto{QString(), saida, erros};

@@ -3,94 +3,208 @@
 #include "Utilitarios.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QRectF>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChartView> // QChart and the graphics scene it is drawn in
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int Divisoes = 4;
-constexpr double MargemTitulo = 26;
-constexpr double MargemLegenda = 22;
-constexpr double MargemEixo = 40; // least room for the scale's numbers
-constexpr double MargemCategorias = 34;
-constexpr double MargemTopo = 18; // room for the value over the highest bar
+constexpr double AlturaTitulo = 24;
 
 QString numero(double v, int decimais)
 {
     return FormatarExibicao(QStringLiteral("%.") + QString::number(decimais) + QLatin1Char('n'), v).trimmed();
 }
 
-// The value over a bar: large values without decimals, so that the number stays about as wide as its bar.
-QString numeroBarra(double v, int decimais) { return numero(v, std::abs(v) >= 10000 ? 0 : decimais); }
-
-// The numbers of the scale: whole numbers from 4 up, two decimals below.
-QString numeroEscala(double v, double topo) { return numero(v, topo < Divisoes ? 2 : 0); }
-
-QFont fonte(double pontos, bool negrito = false)
+QFont fonte(int pixels, bool negrito = false)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(8, int(pontos)));
+    f.setPixelSize(pixels);
     f.setBold(negrito);
     return f;
 }
 
-// The chart's own sizes grow with the area, so that a picture drawn at twice the size for print looks the same.
-double escala(const QRectF& area) { return std::clamp(area.height() / 250.0, 0.6, 4.0); }
-
-QRectF areaPaineis(const Grafico& g, const QRectF& area)
+// The numbers of the chart as FormatarExibicao writes them: thousands points and the decimal comma.
+QLocale localNumeros()
 {
-    const double e = escala(area);
-    return area.adjusted(0, g.titulo.isEmpty() ? 4 * e : MargemTitulo * e, 0, -MargemLegenda * e);
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
-void desenharPainel(QPainter& p, const PainelGrafico& painel, const QRectF& caixa, const QRectF& barras, double e)
+// The decimals of a panel's values over the bars: large values without decimals, so that the number stays about
+// as wide as its bar.
+int decimaisBarras(const PainelGrafico& painel)
 {
+    return TopoEscala(painel) > 10000 ? 0 : painel.decimais;
+}
+
+// The divisions of the scale, so that each step is a round number: 5 for a top of 2.5 or 5 times a power of ten
+// (steps of 0.5 or 1), 4 for 1 or 2 times (steps of 0.25 or 0.5).
+int divisoes(double topo)
+{
+    const double mantissa = topo / std::pow(10.0, std::floor(std::log10(topo)));
+    return std::abs(mantissa - 2.5) < 1e-9 || std::abs(mantissa - 5) < 1e-9 ? 5 : 4;
+}
+
+// The decimals that write every step of the scale exactly (0 to 4).
+int decimaisEscala(double topo)
+{
+    const double passo = topo / divisoes(topo);
+    int d = 0;
+    while (d < 4 && std::abs(passo * std::pow(10.0, d) - std::round(passo * std::pow(10.0, d))) > 1e-6)
+        ++d;
+    return d;
+}
+
+QChart* novoPainel(const PainelGrafico& painel)
+{
+    auto* chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(localNumeros());
+    chart->setTitle(painel.titulo);
+    chart->setTitleFont(fonte(11, true));
+    chart->setTitleBrush(QColor(0x1f, 0x3a, 0x5f));
+
+    auto* series = new QBarSeries;
+    for (const SerieGrafico& s : painel.series) {
+        auto* conjunto = new QBarSet(s.nome);
+        // Each bar carries the value written over it (rounded to the decimals shown).
+        for (int c = 0; c < painel.categorias.size(); ++c)
+            *conjunto << std::max(0.0, Arredondar(s.valores.value(c), decimaisBarras(painel)));
+        conjunto->setColor(s.cor);
+        conjunto->setBorderColor(s.cor);
+        conjunto->setLabelColor(QColor(0x33, 0x33, 0x33));
+        conjunto->setLabelFont(fonte(9));
+        series->append(conjunto);
+    }
+    series->setBarWidth(0.7);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // The values are rounded already: enough significant digits to write them whole.
+    series->setLabelsPrecision(15);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(series);
+
+    auto* categorias = new QBarCategoryAxis;
+    categorias->append(painel.categorias);
+    categorias->setLabelsFont(fonte(9));
+    categorias->setGridLineVisible(false);
+    chart->addAxis(categorias, Qt::AlignBottom);
+    series->attachAxis(categorias);
+
+    auto* escala = new QValueAxis;
     const double topo = TopoEscala(painel);
-    p.setFont(fonte(11 * e, true));
-    p.setPen(QColor(0x1f, 0x3a, 0x5f));
-    p.drawText(QRectF(caixa.left(), caixa.top(), caixa.width(), 18 * e), Qt::AlignCenter, painel.titulo);
-    // Scale: lines and numbers.
-    p.setFont(fonte(9 * e));
-    for (int i = 0; i <= Divisoes; ++i) {
-        const double y = barras.bottom() - barras.height() * i / Divisoes;
-        p.setPen(QPen(i == 0 ? QColor(0x55, 0x55, 0x55) : QColor(0xdd, 0xdd, 0xdd), std::max(1.0, e)));
-        p.drawLine(QPointF(barras.left(), y), QPointF(barras.right(), y));
-        p.setPen(QColor(0x44, 0x44, 0x44));
-        p.drawText(QRectF(caixa.left(), y - 8 * e, barras.left() - caixa.left() - 4 * e, 16 * e),
-                   Qt::AlignRight | Qt::AlignVCenter, numeroEscala(topo * i / Divisoes, topo));
-    }
-    const int categorias = int(painel.categorias.size());
-    const int series = std::max<int>(1, int(painel.series.size()));
-    if (categorias == 0)
-        return;
-    const double faixa = barras.width() / categorias;
-    const double largura = std::max(1.0, std::floor(faixa * 0.7 / series));
-    for (int c = 0; c < categorias; ++c) {
-        const double inicio = barras.left() + faixa * c + (faixa - largura * series) / 2;
-        for (int s = 0; s < painel.series.size(); ++s) {
-            const SerieGrafico& serie = painel.series.at(s);
-            const double v = std::max(0.0, serie.valores.value(c));
-            const double altura = std::round(barras.height() * v / topo);
-            // Whole pixels and no smoothing: the bar is exactly its colour, its height exactly in proportion.
-            const QRectF barra(std::round(inicio + largura * s), std::round(barras.bottom()) - altura, largura, altura);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.fillRect(barra, serie.cor);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(QColor(0x33, 0x33, 0x33));
-            p.setFont(fonte(8 * e));
-            p.drawText(QRectF(barra.center().x() - faixa / 2, barra.top() - 15 * e, faixa, 14 * e), Qt::AlignCenter,
-                       numeroBarra(serie.valores.value(c), painel.decimais));
+    escala->setRange(0, topo);
+    escala->setTickCount(divisoes(topo) + 1);
+    escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
+    escala->setLabelsFont(fonte(9));
+    chart->addAxis(escala, Qt::AlignLeft);
+    series->attachAxis(escala);
+
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(fonte(9));
+    chart->legend()->setVisible(!painel.series.isEmpty());
+    return chart;
+}
+
+// The least room of a panel before the chart is laid out larger and drawn scaled down (so that a small window
+// page shows smaller letters rather than cut ones).
+constexpr double LarguraMinimaPainel = 280;
+constexpr double AlturaMinima = 220;
+
+// The chart laid out in a scene: its title on top, then its panels side by side, each a QChart. The scene has the
+// size of `area`, or a larger one of the same shape when `area` is too small for the panels; it is drawn scaled
+// into `area`.
+class Cena {
+public:
+    Cena(const Grafico& g, const QRectF& area) : area_(area)
+    {
+        const int n = std::max<int>(1, int(g.paineis.size()));
+        fator_ = std::max({1.0, LarguraMinimaPainel * n / std::max(1.0, area.width()),
+                           AlturaMinima / std::max(1.0, area.height())});
+        const QSizeF tamanho = area.size() * fator_;
+        cena_.setSceneRect(QRectF(QPointF(0, 0), tamanho));
+        double topo = 0;
+        if (!g.titulo.isEmpty()) {
+            auto* titulo = cena_.addSimpleText(g.titulo, fonte(14, true));
+            titulo->setBrush(QColor(0x1a, 0x1a, 0x1a));
+            titulo->setPos((tamanho.width() - titulo->boundingRect().width()) / 2, 3);
+            topo = AlturaTitulo;
         }
-        p.setFont(fonte(9 * e));
-        p.setPen(QColor(0x22, 0x22, 0x22));
-        p.drawText(QRectF(barras.left() + faixa * c, barras.bottom() + 3 * e, faixa, MargemCategorias * e - 4 * e),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, painel.categorias.at(c));
+        const double largura = tamanho.width() / n;
+        for (int i = 0; i < g.paineis.size(); ++i) {
+            QChart* chart = novoPainel(g.paineis.at(i));
+            cena_.addItem(chart);
+            chart->setGeometry(QRectF(largura * i, topo, largura, std::max(1.0, tamanho.height() - topo)));
+            // The chart lays itself out on the layout request it posted: now, not at the next turn of the loop.
+            QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+            // The legend's squares a shade lighter than the bars: only a bar is drawn in exactly its series' colour.
+            for (QLegendMarker* marca : chart->legend()->markers()) {
+                const QColor cor = marca->brush().color().lighter(115);
+                marca->setBrush(cor);
+                marca->setPen(QPen(cor));
+            }
+            paineis_ << chart;
+        }
     }
+
+    /// Where the bars of panel `indice` stand, in the coordinates of `area`.
+    QRectF barras(int indice) const
+    {
+        if (indice < 0 || indice >= paineis_.size())
+            return {};
+        const QRectF r = paineis_.at(indice)->mapRectToScene(paineis_.at(indice)->plotArea());
+        return QRectF(area_.topLeft() + r.topLeft() / fator_, r.size() / fator_);
+    }
+
+    void desenhar(QPainter& p)
+    {
+        p.save();
+        // Bars and lines on whole pixels, each bar exactly its colour; text smoothed.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        cena_.render(&p, area_, cena_.sceneRect(), Qt::IgnoreAspectRatio);
+        p.restore();
+    }
+
+private:
+    QRectF area_;
+    double fator_ = 1; // scene size / area size
+    QGraphicsScene cena_; // owns the charts
+    QList<QChart*> paineis_;
+};
+
+// Charts are graphics widgets: without a QApplication nothing is drawn (rather than the program ending).
+bool podeDesenhar()
+{
+    return QCoreApplication::instance() && QCoreApplication::instance()->inherits("QApplication");
+}
+
+QImage imagem(const Grafico& g, const QSize& tamanho, qreal razao)
+{
+    QImage imagem(tamanho * razao, QImage::Format_RGB32);
+    imagem.setDevicePixelRatio(razao);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    DesenharGrafico(p, QRectF(QPointF(0, 0), QSizeF(tamanho)), g);
+    p.end();
+    return imagem;
 }
 
 QString htmlValores(const Grafico& g)
@@ -139,78 +253,28 @@ double TopoEscala(const PainelGrafico& painel)
 
 QRectF AreaBarras(const Grafico& g, const QRectF& area, int indice)
 {
-    const double e = escala(area);
-    const QRectF r = areaPaineis(g, area);
-    const int n = std::max<int>(1, int(g.paineis.size()));
-    const double largura = r.width() / n;
-    const QRectF caixa(r.left() + largura * indice, r.top(), largura, r.height());
-    // Room for the widest number of the scale.
-    const double topo = indice < g.paineis.size() ? TopoEscala(g.paineis.at(indice)) : 1;
-    const double eixo = std::max(MargemEixo * e, QFontMetricsF(fonte(9 * e)).horizontalAdvance(numeroEscala(topo, topo)) + 10 * e);
-    return QRectF(std::round(caixa.left() + eixo), std::round(caixa.top() + (18 + MargemTopo) * e),
-                  std::floor(caixa.width() - eixo - 10 * e),
-                  std::floor(caixa.height() - (18 + MargemTopo + MargemCategorias) * e));
+    return podeDesenhar() ? Cena(g, area).barras(indice) : QRectF();
 }
 
 void DesenharGrafico(QPainter& p, const QRectF& area, const Grafico& g)
 {
-    p.save();
-    const double e = escala(area);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    if (!g.titulo.isEmpty()) {
-        p.setFont(fonte(13 * e, true));
-        p.setPen(QColor(0x1a, 0x1a, 0x1a));
-        p.drawText(QRectF(area.left(), area.top(), area.width(), MargemTitulo * e), Qt::AlignCenter, g.titulo);
-    }
-    const QRectF r = areaPaineis(g, area);
-    const int n = std::max<int>(1, int(g.paineis.size()));
-    for (int i = 0; i < g.paineis.size(); ++i)
-        desenharPainel(p, g.paineis.at(i), QRectF(r.left() + r.width() / n * i, r.top(), r.width() / n, r.height()),
-                       AreaBarras(g, area, i), e);
-    // Legend: the series of the first panel (every panel uses the same colours in the same order).
-    QStringList nomes;
-    QList<QColor> cores;
-    for (const PainelGrafico& painel : g.paineis)
-        for (const SerieGrafico& s : painel.series)
-            if (!nomes.contains(s.nome)) {
-                nomes << s.nome;
-                cores << s.cor;
-            }
-    p.setFont(fonte(9 * e));
-    const QFontMetricsF medida(p.font());
-    double largura = 0;
-    for (const QString& nome : nomes)
-        largura += 16 * e + medida.horizontalAdvance(nome) + 18 * e;
-    double x = area.center().x() - largura / 2;
-    const double y = area.bottom() - MargemLegenda * e + 5 * e;
-    for (int i = 0; i < nomes.size(); ++i) {
-        p.fillRect(QRectF(x, y + 2 * e, 11 * e, 11 * e), cores.at(i).lighter(115));
-        p.setPen(QColor(0x22, 0x22, 0x22));
-        p.drawText(QPointF(x + 16 * e, y + 12 * e), nomes.at(i));
-        x += 16 * e + medida.horizontalAdvance(nomes.at(i)) + 18 * e;
-    }
-    p.restore();
+    if (podeDesenhar())
+        Cena(g, area).desenhar(p);
 }
 
 QImage ImagemGrafico(const Grafico& g, const QSize& tamanho)
 {
-    QImage imagem(tamanho, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    DesenharGrafico(p, QRectF(QPointF(0, 0), QSizeF(tamanho)), g);
-    p.end();
-    return imagem;
+    return imagem(g, tamanho, 1);
 }
 
 QString HtmlGrafico(const Grafico& g, int largura, int altura, bool comValores)
 {
-    if (g.vazio())
+    if (g.vazio() || !podeDesenhar())
         return {};
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    ImagemGrafico(g, QSize(2 * largura, 2 * altura)).save(&buffer, "PNG");
+    imagem(g, QSize(largura, altura), 2).save(&buffer, "PNG");
     QString h = QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\" alt=\"%4\"/></p>")
                     .arg(QString::fromLatin1(png.toBase64()))
                     .arg(largura)

@@ -1,6 +1,8 @@
 #pragma once
-// Bar charts drawn with a painter, the same drawing for a window page, the report preview, the PDF and the
-// HTML export (as a PNG picture). No widgets: it draws on any paint device, headless included.
+// Bar charts drawn with Qt Charts into a painter, the same drawing for a window page, the report preview, the
+// PDF and the HTML export (as a PNG picture). It draws on any paint device, headless included, but a chart is a
+// graphics widget: drawing needs a QApplication (the program, the tests and medirix-cli's report commands make
+// one); without one nothing is drawn.
 
 #include <QColor>
 #include <QList>
@@ -40,7 +42,7 @@ const QList<QColor>& CoresSeries();
 /// above 0). Bars stand on 0 and their height is value / top of the scale.
 double TopoEscala(const PainelGrafico& painel);
 /// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the
-/// top of the scale at its top).
+/// top of the scale at its top): the plot area of that panel's QChart, in the painter's coordinates.
 QRectF AreaBarras(const Grafico& grafico, const QRectF& area, int indice);
 /// Draws the chart in `area` of the painter.
 void DesenharGrafico(QPainter& pintor, const QRectF& area, const Grafico& grafico);

@@ -277,7 +277,8 @@ TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
 
 INSTANCIAR_NAS_DUAS_BASES(EstimativaNosRelatorios);
 
-// A rendering of a chart against its numbers: each bar as high as its value over the top of the scale.
+// A rendering of a chart against its numbers: each bar as high as its value over the top of the scale, in a
+// picture with room for the chart and in one too small for it (laid out larger and drawn scaled down).
 TEST(GraficoBarras, AlturasProporcionaisAosValores)
 {
     const Grafico g{QStringLiteral("Teste"),
@@ -286,20 +287,22 @@ TEST(GraficoBarras, AlturasProporcionaisAosValores)
                                    {SerieGrafico{"um", CoresSeries().at(0), {7, 14, 3.5, 21}},
                                     SerieGrafico{"dois", CoresSeries().at(1), {10, 0, 1, 5.25}}},
                                    2}}};
-    const QSize tamanho(900, 420);
-    const QImage imagem = ImagemGrafico(g, tamanho);
     const double topo = TopoEscala(g.paineis.first());
     EXPECT_EQ(topo, 25);
-    const double area = AreaBarras(g, QRectF(QPointF(0, 0), QSizeF(tamanho)), 0).height();
-    const QList<int> um = alturasDasBarras(imagem, CoresSeries().at(0));
-    const QList<int> dois = alturasDasBarras(imagem, CoresSeries().at(1));
-    ASSERT_EQ(um.size(), 4);
-    ASSERT_EQ(dois.size(), 3) << "a bar of 0 has no height";
-    const double valoresUm[] = {7, 14, 3.5, 21}, valoresDois[] = {10, 1, 5.25};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(um.at(i), area * valoresUm[i] / topo, 1.0) << i;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(dois.at(i), area * valoresDois[i] / topo, 1.0) << i;
+    for (const QSize tamanho : {QSize(900, 420), QSize(300, 170)}) {
+        const QImage imagem = ImagemGrafico(g, tamanho);
+        const double area = AreaBarras(g, QRectF(QPointF(0, 0), QSizeF(tamanho)), 0).height();
+        EXPECT_GT(area, tamanho.height() / 3) << tamanho.width();
+        const QList<int> um = alturasDasBarras(imagem, CoresSeries().at(0));
+        const QList<int> dois = alturasDasBarras(imagem, CoresSeries().at(1));
+        ASSERT_EQ(um.size(), 4) << tamanho.width();
+        ASSERT_EQ(dois.size(), 3) << "a bar of 0 has no height";
+        const double valoresUm[] = {7, 14, 3.5, 21}, valoresDois[] = {10, 1, 5.25};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(um.at(i), area * valoresUm[i] / topo, 1.0) << tamanho.width() << " " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(dois.at(i), area * valoresDois[i] / topo, 1.0) << tamanho.width() << " " << i;
+    }
 
     struct Caso {
         double maior, topo;
