@@ -18,6 +18,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 const char* const MarcaValidacao = "validacao";
 const char* const Obrigatorio = "required";
@@ -228,20 +231,23 @@ QVariant TfPadraoCadastro::ValorCampo(const QString& coluna) const
         const QDate d = LerData(texto);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    case TipoColuna::Inteiro: {
-        bool ok = false;
-        const int v = texto.trimmed().toInt(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
+    case TipoColuna::Inteiro:
     case TipoColuna::Numero:
-    case TipoColuna::Moeda:
-        if (texto.trimmed().isEmpty())
+    case TipoColuna::Moeda: {
+        // Read as shown, thousands separators included; a text without a digit is no number.
+        if (!temDigito(texto))
             return {};
+        double v = 0;
         try {
-            return LerNumero(texto);
+            v = LerNumero(texto);
         } catch (const ErroConversao&) {
             return {};
         }
+        if (c.tipo != TipoColuna::Inteiro)
+            return v;
+        const bool inteiro = v == std::floor(v) && std::abs(v) <= std::numeric_limits<int>::max();
+        return inteiro ? QVariant(int(v)) : QVariant();
+    }
     case TipoColuna::Texto:
         break;
     }
@@ -318,6 +324,31 @@ bool TfPadraoCadastro::CamposObrigatoriosVazios(QWidget* container)
             w->setFocus();
             return true;
         }
+    }
+    return campoComValorInvalido(container);
+}
+
+bool TfPadraoCadastro::campoComValorInvalido(QWidget* container)
+{
+    // A number or date that cannot be read would be stored as nothing: the edit stays, with the field in focus.
+    for (const CampoVinculado& c : campos_) {
+        QWidget* w = c.controle;
+        if (!w || !container || c.somenteLeitura || !w->isEnabled()
+            || (w != container && !container->isAncestorOf(w)))
+            continue;
+        const int i = indiceColuna(c.coluna);
+        if (i < 0 || Conjunto()->coluna(i).tipo == TipoColuna::Texto)
+            continue;
+        const QString texto = textoControle(w);
+        const bool vazio = Conjunto()->coluna(i).tipo == TipoColuna::Data ? !temDigito(texto) : texto.trimmed().isEmpty();
+        if (vazio || !ValorCampo(c.coluna).isNull())
+            continue;
+        const QString legenda = legendaCampo(this, w, Conjunto()->atualizacao().tabela, c.coluna);
+        MensagemErro(Conjunto()->coluna(i).tipo == TipoColuna::Data ? MensagemDataInvalida.arg(texto.trimmed(), legenda)
+                                                                     : MensagemNumeroInvalido(legenda, texto.trimmed()),
+                     this);
+        w->setFocus();
+        return true;
     }
     return false;
 }

@@ -45,6 +45,8 @@ public:
     static inline const QString TextoAlteracao = QStringLiteral("Alteração em andamento...");
     static inline const QString MensagemObrigatorio = QStringLiteral("O campo \"%s\" deve conter valor!");
     static inline const QString PerguntaPendentes = QStringLiteral("Confirmar atualizações pendentes?");
+    static inline const QString MensagemDataInvalida =
+        QStringLiteral("O valor \"%1\" do campo \"%2\" não é uma data válida. Digite a data como 31/12/2026.");
 
     explicit TfPadraoCadastro(const QString& nomeJanela, QWidget* pai = nullptr);
     ~TfPadraoCadastro() override;
@@ -86,7 +88,8 @@ public:
     virtual void ModoConsulta();
     /// Edit state: bookmark the current row, only save and cancel on, "Lista" hidden.
     virtual void ModoEdicao();
-    /// Required-field check of the bound controls inside a container; true (after the message) when one failed.
+    /// Required-field check of the bound controls inside a container, then a check that every number and date typed
+    /// there can be read; true (after the message, with the field focused) when one failed.
     virtual bool CamposObrigatoriosVazios(QWidget* container);
 
     bool EmEdicao() const;
@@ -141,6 +144,7 @@ private:
     void carregarCampos();
     void coletarCampos();
     void definirEditavel(bool editavel);
+    bool campoComValorInvalido(QWidget* container);
     int indiceColuna(const QString& coluna) const;
 
     QAction* acIncluir_;

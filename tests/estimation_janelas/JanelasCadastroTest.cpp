@@ -105,6 +105,57 @@ TEST_F(JanelasEstimativa, AmbienteDerivaAProdutividade)
     EXPECT_EQ(valor("SELECT SLOC FROM AMBIENTE WHERE CO_AMBIENTE = 1"), "53");
 }
 
+TEST_F(JanelasEstimativa, ValorIlegivelNaoGravaEMantemAEdicao)
+{
+    // A number that cannot be read is refused with its field named; before, it was stored as nothing.
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"edtEsforco", "1,2,3abc", "O valor \"1,2,3abc\" do campo \"Esforço (h/pf)\" não é um número válido."},
+        {"edtLinhas", "x", "O valor \"x\" do campo \"KSLOC/PF (Backfiring)\" não é um número válido."},
+        {"edtLinhas", "12,5", "O valor \"12,5\" do campo \"KSLOC/PF (Backfiring)\" não é um número válido."},
+        {"edtCodigo", "7-", "O valor \"7-\" do campo \"Código\" não é um número válido."},
+    };
+    TfAmbienteRegistrar j;
+    Ativar(&j);
+    for (const Caso& c : casos) {
+        caixas_.textos.clear();
+        Teclar(&j, Qt::Key_F2);
+        digitar(j, "edtCodigo", "7");
+        digitar(j, "edtDescricao", "Java");
+        digitar(j, "edtEsforco", "8");
+        caixa(j, c.campo)->setText(QString::fromUtf8(c.texto));
+        Teclar(&j, Qt::Key_F5);
+        ASSERT_EQ(caixas_.textos.size(), 1) << c.texto;
+        EXPECT_TRUE(caixas_.textos.first().startsWith(QString::fromUtf8(c.mensagem))) << caixas_.textos.first().toStdString();
+        EXPECT_TRUE(j.EmEdicao()) << c.texto;
+        EXPECT_EQ(caixa(j, c.campo)->text(), QString::fromUtf8(c.texto)) << "what was typed stays";
+        EXPECT_EQ(contar("AMBIENTE"), 0) << c.texto;
+        Teclar(&j, Qt::Key_F6);
+    }
+}
+
+TEST_F(JanelasEstimativa, CodigoComSeparadorDeMilharVoltaInteiroAoGravar)
+{
+    // Whole numbers show with a thousands separator; saving the row reads them back as the same number.
+    dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                         "VALUES (1500, 'Java', 8, 0.125, 1200)");
+    TfAmbienteRegistrar j;
+    Ativar(&j);
+    ASSERT_EQ(caixa(j, "edtCodigo")->text(), "1.500");
+    ASSERT_EQ(caixa(j, "edtLinhas")->text(), "1.200");
+    Teclar(&j, Qt::Key_F3);
+    digitar(j, "edtDescricao", "Java corporativo");
+    Teclar(&j, Qt::Key_F5);
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(j.EmEdicao());
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM AMBIENTE WHERE CO_AMBIENTE = 1500"), "Java corporativo");
+    EXPECT_EQ(valor("SELECT SLOC FROM AMBIENTE WHERE CO_AMBIENTE = 1500"), "1200");
+}
+
 TEST_F(JanelasEstimativa, RecursoEliminadoLevaAsEquipesDosProjetos)
 {
     projeto("D1", Codigos::Desenvolvimento);
