@@ -4,6 +4,7 @@
 #include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "ModuloDados.h"
+#include "QuadroProjeto.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -26,16 +27,7 @@ TfExportarProjeto::TfExportarProjeto(const QString& aplicativo, const QString& p
     setWindowTitle(QStringLiteral("Medirix"));
     DefinirTopicoAjuda(230);
 
-    auto* grupoProjeto = new QGroupBox(QStringLiteral(" Projeto "), this);
-    auto* dados = new QFormLayout(grupoProjeto);
-    auto rotulo = [grupoProjeto](const QString& texto, const char* nome) {
-        auto* l = new QLabel(texto, grupoProjeto);
-        l->setObjectName(QLatin1String(nome));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    dados->addRow(QStringLiteral("Aplicação:"), rotulo(aplicativo_, "lblAplicacao"));
-    dados->addRow(QStringLiteral("Projeto:"), rotulo(projeto_, "lblProjeto"));
+    QGroupBox* grupoProjeto = QuadroProjeto(this, aplicativo_, projeto_);
 
     auto* grupoArquivo = new QGroupBox(QStringLiteral(" Dados do Arquivo"), this);
     auto* linhaArquivo = new QHBoxLayout(grupoArquivo);

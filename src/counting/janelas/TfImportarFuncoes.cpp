@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "LeitorXlsx.h"
 #include "ModuloDados.h"
+#include "QuadroProjeto.h"
 #include "Utilitarios.h"
 
 #include <QApplication>
@@ -63,16 +64,7 @@ TfImportarFuncoes::TfImportarFuncoes(const QString& aplicativo, const QString& p
     setWindowTitle(QStringLiteral("Importar Funções"));
     DefinirTopicoAjuda(185);
 
-    auto* grupoProjeto = new QGroupBox(QStringLiteral(" Projeto "), this);
-    auto* dados = new QFormLayout(grupoProjeto);
-    auto rotulo = [grupoProjeto](const QString& texto, const char* nome) {
-        auto* l = new QLabel(texto, grupoProjeto);
-        l->setObjectName(QLatin1String(nome));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    dados->addRow(QStringLiteral("Aplicação:"), rotulo(aplicativo_, "lblAplicacao"));
-    dados->addRow(QStringLiteral("Projeto:"), rotulo(projeto_, "lblProjeto"));
+    QGroupBox* grupoProjeto = QuadroProjeto(this, aplicativo_, projeto_);
 
     auto* grupoArquivo = new QGroupBox(QStringLiteral(" Arquivo (CSV ou planilha XLSX) "), this);
     auto* formArquivo = new QFormLayout(grupoArquivo);

@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "QuadroProjeto.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,16 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* rotuloSomenteLeitura(const QString& texto, const char* nome, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
-} // namespace
-
 TfProjetoFinalizar::TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai)
     : QDialog(pai), operacao_(operacao), dm_(dmApf)
 {
@@ -33,11 +24,7 @@ TfProjetoFinalizar::TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai)
     setWindowTitle(QStringLiteral("Medirix"));
     const EstadoGlobal& g = uGlobal;
 
-    auto* projeto = new QGroupBox(QStringLiteral(" Projeto "), this);
-    auto* dados = new QFormLayout(projeto);
-    dados->addRow(QStringLiteral("Aplicação:"), rotuloSomenteLeitura(g.AplicacaoAtual, "lblAplicacao", projeto));
-    dados->addRow(QStringLiteral("Projeto:"), rotuloSomenteLeitura(g.ProjetoAtual, "lblProjeto", projeto));
-    dados->addRow(QStringLiteral("Categoria:"), rotuloSomenteLeitura(g.CategoriaAtual, "lblCategoria", projeto));
+    QGroupBox* projeto = QuadroProjeto(this, g.AplicacaoAtual, g.ProjetoAtual, g.CategoriaAtual);
 
     auto* opcao = new QGroupBox(QStringLiteral(" Opção "), this);
     auto* escolhas = new QVBoxLayout(opcao);
