@@ -1,7 +1,7 @@
 // What the estimation reads and writes, on both stores: sizes, team, non-measurable points, phases, cost items,
 // the appropriation and medirix-cli estimate.
 
-#include "CenarioContagem.h"
+#include "CenarioEstimativa.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
 #include "EstimativaProjeto.h"
@@ -18,22 +18,12 @@
 
 namespace {
 
-class Estimativa_ : public CenarioContagem {
+class Estimativa_ : public CenarioEstimativa {
 protected:
     /// Runs `estimate` in this program folder and keeps its status and both outputs.
     Execucao estimar(const QStringList& argumentos)
     {
         return ExecutarComandoCli(ComandoEstimate, argumentos, base_.pasta());
-    }
-    void recurso(int codigo, const char* descricao, double carga, double custo)
-    {
-        dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (?, ?, ?, ?)",
-                             {codigo, QString::fromUtf8(descricao), carga, custo});
-    }
-    void ambiente(int codigo, const char* descricao, double esforco, double linhas)
-    {
-        dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) VALUES (?, ?, ?, ?, ?)",
-                             {codigo, QString::fromUtf8(descricao), esforco, 1 / esforco, linhas});
     }
     void parametro(int id, const char* titulo, double pontos)
     {
@@ -56,20 +46,6 @@ protected:
         return valor("SELECT VALOR FROM CUSTO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND NU_FASE = ? AND ITEM = ?",
                      {app, proj, fase, item})
             .toDouble();
-    }
-    // A development project "D" of APP with 2 ALI (7 each) and 1 AIE (5); a team of 2 analysts and 3 programmers.
-    void projetoComEquipe()
-    {
-        criarAplicacao("APP");
-        criarProjeto("APP", "D", Codigos::Desenvolvimento);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Pedido", 1, 10);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "AIE", "Banco", 1, 10);
-        recurso(1, "Analista", 8, 50);
-        recurso(2, "Programador", 8, 40);
-        AlocarRecurso(dm(), "APP", "D", 2, 3);
-        AlocarRecurso(dm(), "APP", "D", 1, 2);
-        ambiente(10, "Java", 16, 50);
     }
 };
 

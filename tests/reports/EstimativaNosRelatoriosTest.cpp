@@ -2,7 +2,7 @@
 // scenarios side by side, planned against actual per phase, and the charts (a picture in the PDF and in the
 // HTML, its bars in proportion to the numbers).
 
-#include "CenarioContagem.h"
+#include "CenarioEstimativa.h"
 #include "CenariosEstimativa.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
@@ -79,36 +79,16 @@ QList<int> alturasDasBarras(const QImage& imagem, const QColor& cor)
     return alturas;
 }
 
-class EstimativaNosRelatorios : public CenarioContagem {
+class EstimativaNosRelatorios : public CenarioEstimativa {
 protected:
     void SetUp() override
     {
-        CenarioContagem::SetUp();
+        CenarioEstimativa::SetUp();
         CopiarModelos(Modelos, base_.pasta());
     }
     Execucao relatorio(const QStringList& argumentos)
     {
         return ExecutarComandoCli(ComandoReport, argumentos, base_.pasta());
-    }
-    // A development project "D" of APP with 2 ALI (7 each) and 1 AIE (5), 19 points; 2 analysts and 3 programmers;
-    // the environment 10 "Java" (16 h/pf, 50 lines per point).
-    void projetoComEquipe()
-    {
-        criarAplicacao("APP");
-        criarProjeto("APP", "D", Codigos::Desenvolvimento);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Cliente", 1, 10);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "ALI", "Pedido", 1, 10);
-        incluir(Codigos::Desenvolvimento, "APP", "D", "AIE", "Banco", 1, 10);
-        equipe("D");
-    }
-    void equipe(const char* proj)
-    {
-        dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES "
-                             "(1, 'Analista', 8, 50), (2, 'Programador', 8, 40)");
-        AlocarRecurso(dm(), "APP", proj, 1, 2);
-        AlocarRecurso(dm(), "APP", proj, 2, 3);
-        dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
-                             "VALUES (10, 'Java', 16, 0.0625, 50)");
     }
     void custo(int fase, int item, const char* descricao, double previsto, double efetivo)
     {
