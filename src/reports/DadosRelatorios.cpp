@@ -311,7 +311,7 @@ QString percentual(std::optional<double> v)
     return v ? FormatarExibicao(QStringLiteral("%0.2n"), *v).trimmed() + QStringLiteral(" %") : QStringLiteral("-");
 }
 
-// Planned against actual per phase, the project's deviation and the chart.
+// Planned against actual per phase, the project's totals and deviation, and the chart.
 void custosPorFase(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
 {
     const QList<CustoFase> fases = CustosPorFase(dm, p.aplicacao, p.projeto, p.fase);
@@ -326,6 +326,8 @@ void custosPorFase(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
         total.efetivo += f.efetivo;
     }
     d.listas.insert(QStringLiteral("frxDBCustosFase"), linhas);
+    d.variaveis.insert(QStringLiteral("TotalPrevisto"), n2(total.previsto));
+    d.variaveis.insert(QStringLiteral("TotalEfetivo"), n2(total.efetivo));
     d.variaveis.insert(QStringLiteral("TotalDesvio"), n2(total.desvio()));
     d.variaveis.insert(QStringLiteral("TotalDesvioPercentual"), percentual(total.desvioPercentual()));
     if (!fases.isEmpty())
@@ -353,7 +355,7 @@ QList<LinhaDados> equipe(TfdmApf& dm, const PedidoRelatorio& p)
         {p.aplicacao, p.projeto}, {QStringLiteral("RECURSO")});
 }
 
-QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
+QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p)
 {
     QString sql = QStringLiteral(
         "SELECT C.CO_APLICATIVO, C.CO_PROJETO, C.NU_FASE, C.ITEM, F.DESCRICAO, C.DESCRICAO AS DESCRICAO_1, "
@@ -364,15 +366,7 @@ QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QS
         sql += QStringLiteral(" AND C.NU_FASE = ?");
         parametros << *p.fase;
     }
-    double previsto = 0, efetivo = 0;
-    QList<LinhaDados> linhas = lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {},
-                                         [&previsto, &efetivo](const QSqlQuery& q) {
-                                             previsto += q.value(QStringLiteral("VALOR")).toDouble();
-                                             efetivo += q.value(QStringLiteral("VALOR_EFETIVO")).toDouble();
-                                         });
-    v.insert(QStringLiteral("TotalPrevisto"), n2(previsto));
-    v.insert(QStringLiteral("TotalEfetivo"), n2(efetivo));
-    return linhas;
+    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {});
 }
 
 } // namespace
@@ -437,7 +431,7 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         d.linhas = equipe(dm, p);
         break;
     case R::DetalhamentoCustos:
-        d.linhas = custos(dm, p, d.variaveis);
+        d.linhas = custos(dm, p);
         custosPorFase(dm, p, d);
         break;
     case R::ComparacaoCenarios:
