@@ -4,7 +4,6 @@
 // project, and the messages the guards show.
 
 #include "Comandos.h"
-#include "Global.h"
 
 #include <QSet>
 #include <QString>
@@ -16,8 +15,8 @@ struct ContextoComandos {
     QString papel;                           ///< PapelAtual
     QString categoria;                       ///< CategoriaAtual
     bool marcador = false;                   ///< the security marker row exists
-    QString projeto = uGlobal.ProjetoAtual;  ///< ProjetoAtual, as the last refresh located it
-    QString situacao = uGlobal.SituacaoAtual; ///< SituacaoAtual, as the last refresh located it
+    QString projeto;                         ///< ProjetoAtual, as the last refresh located it
+    QString situacao;                        ///< SituacaoAtual, as the last refresh located it
 };
 
 struct EstadoComandos {

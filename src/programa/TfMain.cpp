@@ -319,6 +319,8 @@ void TfMain::aplicarRegras()
     x.estadoSeguranca = uGlobal.EstadoSeguranca;
     x.papel = uGlobal.PapelAtual;
     x.categoria = uGlobal.CategoriaAtual;
+    x.projeto = uGlobal.ProjetoAtual;
+    x.situacao = uGlobal.SituacaoAtual;
     if (dmApf && dmApf->conectado()) {
         try {
             x.marcador = NivelSegurancaAtivo(*dmApf);
