@@ -151,7 +151,7 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
     if (a.marcas.contains(QStringLiteral("--sfx"))) {
         if (!destino.endsWith(QLatin1String(".run")))
             destino += QStringLiteral(".run");
-        const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/TarvokSFX");
+        const QString programa = ProgramaAutoExtrator();
         QString erro;
         feito = GerarAutoExtrator(componente, programa, QFileInfo(destino).absoluteFilePath(), a.posicionais, &erro);
         if (!erro.isEmpty())
