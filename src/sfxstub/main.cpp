@@ -379,19 +379,20 @@ std::string Plural(int n, const char* um, const char* varios)
 
 int Extrair(pacote::Leitor& leitor, pacote::Fonte& fonte, const Pedido& pedido)
 {
-    const pacote::Indice indice = leitor.lerIndice();
-    if (!indice.temLista)
-        throw ErroPacote(MensagemSemLista());
-    const destino::Modo modo = !pedido.temPasta              ? destino::Modo::Original
-                               : pedido.modo == "relative" ? destino::Modo::Relativo
-                                                           : destino::Modo::Plano;
+    pacote::Indice indice;
     std::vector<size_t> ordem;
     try {
+        indice = leitor.lerIndice();
+        if (!indice.temLista)
+            throw ErroPacote(MensagemSemLista());
         terminal::Progresso progresso("Conferindo", indice.somaTamanhos);
         ordem = Conferir(leitor, fonte, indice, true, &progresso);
     } catch (const ErroPacote& erro) {
         throw ErroPacote(std::string(erro.what()) + "\nNada foi extraído.");
     }
+    const destino::Modo modo = !pedido.temPasta              ? destino::Modo::Original
+                               : pedido.modo == "relative" ? destino::Modo::Relativo
+                                                           : destino::Modo::Plano;
 
     // Which files, where, and what the overwrite rule says, decided before anything is written: a file written
     // earlier by this run exists by the time a later one for the same place comes.
