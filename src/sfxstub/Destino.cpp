@@ -159,13 +159,13 @@ int Base::abrirBase(bool criar)
     // The chosen folder is the user's: links in its own path are followed, and it is created when missing.
     fd_ = open(pasta_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0 && errno == ENOENT && criar) {
-        bool sobe = false;
-        const std::vector<std::string> partes = Componentes(pasta_, sobe);
-        std::string caminho = pasta_[0] == '/' ? "" : ".";
-        for (const std::string& parte : partes) {
-            caminho += "/" + parte;
-            if (mkdir(caminho.c_str(), 0777) != 0 && errno != EEXIST)
+        // Every prefix of the path as typed (".." included: it is the user's own path).
+        for (size_t fim = pasta_.find('/', 1); ; fim = pasta_.find('/', fim + 1)) {
+            const std::string caminho = pasta_.substr(0, fim);
+            if (!caminho.empty() && caminho.back() != '/' && mkdir(caminho.c_str(), 0777) != 0 && errno != EEXIST)
                 Falhar("Erro ao criar a pasta " + caminho + Motivo(errno));
+            if (fim == std::string::npos)
+                break;
         }
         fd_ = open(pasta_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }

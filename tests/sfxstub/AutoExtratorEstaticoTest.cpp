@@ -506,6 +506,12 @@ TEST_F(Stub, RegrasEModosComContagensHonestas)
     EXPECT_EQ(LerTudo(u), "uuu");
     EXPECT_EQ(QFileInfo(u).lastModified(), QDateTime(QDate(2020, 5, 17), QTime(10, 20, 30)));
 
+    // A target typed relative to the working folder, ".." included, is the user's own path.
+    QDir().mkpath(Caminho("trabalho"));
+    const Execucao acima = Executar(pacote, {"--extract", "--to", "../acima/dela", "u.txt"}, {}, Caminho("trabalho"));
+    ASSERT_EQ(acima.codigo, 0) << acima.erros.toStdString();
+    EXPECT_EQ(LerTudo(Caminho("acima/dela/u.txt")), "uuu");
+
     const Execucao faltando = Executar(pacote, {"--extract", "--to", Caminho("nada"), "zz"});
     EXPECT_EQ(faltando.codigo, 1);
     EXPECT_TRUE(faltando.erros.contains("Arquivo não encontrado no pacote: zz")) << faltando.erros.toStdString();
