@@ -391,6 +391,24 @@ TEST_F(Stub, PastasOriginaisRecusamNomeRelativo)
     EXPECT_EQ(Conteudo(pasta.path()), antes);
 }
 
+// A listed file without an entry (it vanished while the backup ran) is named; the others still come out.
+TEST_F(Stub, ArquivoDaListaSemConteudoEhAvisado)
+{
+    const QString pacote = Forjar("sumiu.run", {{"/d/a.txt", 3}, {"/d/sumiu.txt", 4}}, {{"/d/a.txt", "abc"}});
+    const Execucao lista = Executar(pacote, {"--list"});
+    EXPECT_EQ(lista.codigo, 1);
+    EXPECT_TRUE(lista.saida.endsWith("Total: 2 arquivos, 7 bytes\n")) << lista.saida.toStdString();
+    EXPECT_EQ(lista.erros, "Arquivo da lista ausente do pacote: /d/sumiu.txt\n");
+    const Execucao teste = Executar(pacote, {"--test"});
+    EXPECT_EQ(teste.codigo, 1);
+    EXPECT_EQ(teste.erros, "Arquivo da lista ausente do pacote: /d/sumiu.txt\n");
+    const Execucao e = Executar(pacote, {"--extract", "--to", Caminho("alvo")});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.saida.contains("Total de arquivos extraídos: 1\n")) << e.saida.toStdString();
+    EXPECT_EQ(e.erros, "Arquivo da lista ausente do pacote: /d/sumiu.txt\n");
+    EXPECT_EQ(Conteudo(Caminho("alvo")), QStringList{"a.txt"});
+}
+
 TEST_F(Stub, PedacoDanificadoEhErroNaCompressao)
 {
     QByteArray arquivo = EscritorBruto()
