@@ -30,6 +30,14 @@ int main(int argc, char** argv)
         }
         pacote = QFileInfo(argumentos.at(1)).absoluteFilePath();
     }
+    // Without a display the window cannot open: the command-line usage, not an abort.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QCoreApplication app(argc, argv);
+        QTextStream saida(stderr), erros(stderr);
+        ExecutarLinhaComando({QStringLiteral("--help")}, QCoreApplication::applicationFilePath(), saida, erros);
+        return 2;
+    }
     QApplication app(argc, argv);
     // The toolkit's own texts (folder picker, standard buttons) in Brazilian Portuguese.
     QTranslator traducao;

@@ -262,6 +262,16 @@ TEST_F(Stub, SemTelaESemOpcoesMostraOUsoESai2)
     EXPECT_TRUE(semPacote.erros.startsWith("Nenhum arquivo de backup anexado a ")) << semPacote.erros.toStdString();
 }
 
+// The window program itself, started without a display, says how to use it instead of aborting.
+TEST_F(Stub, JanelaSemTelaMostraOUso)
+{
+    for (const QStringList& argumentos : {QStringList{}, QStringList{"--open", Caminho("x.run")}}) {
+        const Execucao e = Executar(Janela, argumentos, {"QT_QPA_PLATFORM="});
+        EXPECT_EQ(e.codigo, 2) << argumentos.join(' ').toStdString() << e.erros.toStdString();
+        EXPECT_TRUE(e.erros.contains("--open ARQUIVO.run")) << e.erros.toStdString();
+    }
+}
+
 // With a display and no options the window of the workstation (found on PATH) opens over the backup.
 TEST_F(Stub, ComTelaEntregaOPacoteAJanelaInstalada)
 {
