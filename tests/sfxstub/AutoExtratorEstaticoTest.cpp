@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -455,6 +456,30 @@ TEST_F(Stub, EspacoLivreConferidoAntesDeGravar)
     EXPECT_TRUE(e.erros.contains("Espaço insuficiente em ")) << e.erros.toStdString();
     EXPECT_TRUE(e.erros.contains("Nada foi extraído.")) << e.erros.toStdString();
     EXPECT_TRUE(e.saida.isEmpty()) << "o destino devia ficar vazio: " << e.saida.toStdString();
+}
+
+// A run ended by a signal while it writes leaves neither the file nor its unfinished copy.
+TEST_F(Stub, SinalDuranteAGravacaoNaoDeixaArquivoPelaMetade)
+{
+    QFile zeros(Caminho("zeros.bin"));
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(256) << 20));
+    zeros.close();
+    const QString pacote = Backup("pacote", {Caminho("zeros.bin")});
+    const QString alvo = Caminho("alvo");
+    QProcess p;
+    p.start(pacote, {"--extract", "--to", alvo});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    bool gravando = false;
+    while (!gravando && p.state() == QProcess::Running) {
+        gravando = !QDir(alvo).entryList({".zeros.bin.*.tmp"}, QDir::Files | QDir::Hidden).isEmpty();
+        if (!gravando)
+            QThread::usleep(200);
+    }
+    ASSERT_TRUE(gravando) << "a extração terminou antes de ser vista gravando";
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(Conteudo(alvo).join(" ").toStdString(), "");
 }
 
 // Replacing files that exist asks first: on the terminal, or --yes; without either, nothing is replaced.
