@@ -1,10 +1,15 @@
-# The Debian package (scripts/package): the three programs in /usr/bin, the files of instalacao/ in
-# /usr/share/medirix, the menu entry, the AppStream metadata, the manual pages and the package documents.
+# The Debian package (scripts/package): the three programs in /usr/bin, the self-extractor stub that backups
+# start with in /usr/libexec/medirix, the files of instalacao/ in /usr/share/medirix, the menu entry, the AppStream metadata, the manual pages and the package documents.
 include(GNUInstallDirs)
 set(MEDIRIX_EMBALAGEM ${PROJECT_SOURCE_DIR}/packaging)
 set(MEDIRIX_EMBALAGEM_GERADA ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS Medirix medirix-cli TarvokSFX RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Not a command of its own: it is copied into every self-extracting backup (found below the programs' prefix).
+install(TARGETS TarvokSFX-stub RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/medirix)
+# The stub is static on purpose (with zlib inside), so that a backup opens where Medirix is not installed.
+install(FILES ${MEDIRIX_EMBALAGEM}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME medirix)
 # The placeholders that keep empty folders in the repository stay out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/instalacao/ DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix PATTERN ".keep" EXCLUDE)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -129,6 +129,9 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
         return Uso(contexto, problema);
     if (a.posicionais.size() < 2)
         return Uso(contexto, QStringLiteral("Indique o arquivo de backup e ao menos uma especificação de arquivos."));
+    // The self-extractor extracts only what the entry list declares.
+    if (a.marcas.contains(QStringLiteral("--sfx")) && a.marcas.contains(QStringLiteral("--no-entry-list")))
+        return Uso(contexto, QStringLiteral("Um programa autoextraível precisa da lista de arquivos: não use --no-entry-list com --sfx."));
     TbsCompressionLevel nivel = clDefault;
     if (a.valores.count(QStringLiteral("--level")) && !LerNivel(a.valores[QStringLiteral("--level")], nivel))
         return Uso(contexto, QStringLiteral("Nível de compressão inválido: %1 (use none, fastest, default ou maximum).")
@@ -151,7 +154,7 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
     if (a.marcas.contains(QStringLiteral("--sfx"))) {
         if (!destino.endsWith(QLatin1String(".run")))
             destino += QStringLiteral(".run");
-        const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/TarvokSFX");
+        const QString programa = ProgramaAutoExtrator();
         QString erro;
         feito = GerarAutoExtrator(componente, programa, QFileInfo(destino).absoluteFilePath(), a.posicionais, &erro);
         if (!erro.isEmpty())

@@ -102,15 +102,18 @@ QString ProgramaAutoExtrator()
 #ifdef Q_OS_WIN
     const QString nome = QStringLiteral("TarvokSFX.exe");
 #else
-    const QString nome = QStringLiteral("TarvokSFX");
+    // The statically linked stub that opens anywhere; the window stays in TarvokSFX, which it hands over to.
+    const QString nome = QStringLiteral("TarvokSFX-stub");
 #endif
     const QString naPasta = ComBarra(uGlobal.PastaAplicacao) + nome;
-    // medirix-cli may serve a program folder given by --home: the self-extractor beside it serves then.
-    if (!QFileInfo::exists(naPasta) && QCoreApplication::instance()) {
-        const QString aoLado = ComBarra(QCoreApplication::applicationDirPath()) + nome;
-        if (QFileInfo::exists(aoLado))
-            return aoLado;
-    }
+    if (QFileInfo::exists(naPasta) || !QCoreApplication::instance())
+        return naPasta;
+    // Beside the programs in a build (and for medirix-cli serving a folder given by --home), or where the
+    // package installs it below the programs' prefix.
+    const QString pastaProgramas = ComBarra(QCoreApplication::applicationDirPath());
+    for (const QString& candidato : {pastaProgramas + nome, pastaProgramas + QStringLiteral("../libexec/medirix/") + nome})
+        if (QFileInfo::exists(candidato))
+            return QDir::cleanPath(candidato);
     return naPasta;
 }
 

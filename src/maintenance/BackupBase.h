@@ -28,7 +28,7 @@ QString AjustarTituloBackup(const QString& titulo, const QDate& hoje);
 bool ArquivoDeTrava(const QString& caminho);
 /// The specifications of the database folder's files, in the order of the simplified backup.
 QStringList EspecificacoesBase(const QString& pastaBase);
-/// The shipped self-extractor in the program folder.
+/// The shipped self-extractor stub: in the program folder, beside the programs, or where the package puts it.
 QString ProgramaAutoExtrator();
 /// True for the name of a self-extracting program (its suffix, any case).
 bool EhAutoExtrator(const QString& nome);

@@ -17,7 +17,8 @@ const char* const Uso =
     "Uso:\n"
     "  %1 --list\n"
     "  %1 --extract [--to PASTA] [--rule 1-5] [ARQUIVO...]\n"
-    "Sem opções, abre a janela do auto-extrator.\n"
+    "  %1 --open ARQUIVO.run\n"
+    "Sem opções, abre a janela do auto-extrator; com --open, sobre o backup autoextraível indicado.\n"
     "--to      extrai todos os arquivos nesta pasta (sem ela, cada um volta à sua pasta original)\n"
     "--rule    regra de sobrescrita (1 = extrair incondicionalmente, o padrão)\n"
     "ARQUIVO   caminho armazenado ou só o nome; sem nenhum, extrai todos\n";

@@ -1,5 +1,6 @@
 // End to end through the built programs: medirix-cli writes archives and self-extracting
-// programs; TarvokSFX lists and extracts them without a display and opens its window offscreen.
+// programs; the stub at their start and TarvokSFX list and extract them without a display, and the stub hands
+// over to the window of TarvokSFX (offscreen) when there is one.
 
 #include "AjudaArquivo.h"
 
@@ -94,6 +95,7 @@ ExecucaoMedida ExecutarMedindo(const QString& programa, const QStringList& argum
 
 const QString Cli = QStringLiteral(MEDIRIX_CLI);
 const QString Sfx = QStringLiteral(TARVOK_SFX);
+const QString Stub = QStringLiteral(TARVOK_SFX_STUB);
 
 class Programas : public ArquivoTeste {
 protected:
@@ -118,7 +120,7 @@ TEST_F(Programas, AutoExtratorDeDoisArquivosListaEExtraiDuasVezes)
     const QString pacote = Caminho("saida/pacote.run");
     ASSERT_TRUE(QFileInfo(pacote).isExecutable());
     const QByteArray bytes = LerTudo(pacote);
-    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + bytes.size() - 4), QFileInfo(Sfx).size());
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + bytes.size() - 4), QFileInfo(Stub).size());
 
     const Execucao lista = Executar(pacote, {"--list"});
     ASSERT_EQ(lista.codigo, 0) << lista.erros.toStdString();
@@ -128,8 +130,9 @@ TEST_F(Programas, AutoExtratorDeDoisArquivosListaEExtraiDuasVezes)
     EXPECT_TRUE(linhas[1].startsWith(b + ", ") && linhas[1].endsWith(", 12345")) << linhas[1].toStdString();
     EXPECT_EQ(linhas[2], "Total: 2 arquivos, 82345 bytes");
 
+    // The second run replaces b.bin: --yes answers the question that asks first.
     for (int vez = 0; vez < 2; ++vez) {
-        const Execucao extracao = Executar(pacote, {"--extract", "--to", Caminho("destino")});
+        const Execucao extracao = Executar(pacote, {"--extract", "--to", Caminho("destino"), "--yes"});
         ASSERT_EQ(extracao.codigo, 0) << vez << extracao.erros.toStdString();
         EXPECT_TRUE(extracao.saida.contains("Total de arquivos extraídos: 2")) << extracao.saida.toStdString();
         EXPECT_EQ(LerTudo(Caminho("destino/a.txt")), TextoRepetido(70000));
@@ -156,6 +159,9 @@ TEST_F(Programas, JanelaAbreSemTela)
     QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    // A display, and TarvokSFX on the path: the stub hands the backup over to its window.
+    ambiente.insert("DISPLAY", ":99");
+    ambiente.insert("PATH", QFileInfo(Sfx).absolutePath() + ":/usr/bin:/bin");
     p.setProcessEnvironment(ambiente);
     p.start(Caminho("pacote.run"), {});
     ASSERT_TRUE(p.waitForStarted(10000));
@@ -282,6 +288,7 @@ TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
         {{"compactar"}, 2, "Comando desconhecido: compactar"},
         {{"backup", Caminho("x.qxk")}, 2, "Indique o arquivo de backup e ao menos uma especificação"},
         {{"backup", Caminho("x.qxk"), "--level", "ultra", a}, 2, "Nível de compressão inválido: ultra"},
+        {{"backup", Caminho("x.qxk"), "--sfx", "--no-entry-list", a}, 2, "precisa da lista de arquivos"},
         {{"backup", Caminho("x.qxk"), Caminho("nada/*.db")}, 1, "Nenhum arquivo corresponde"},
         {{"backup", Caminho("naoha/x.qxk"), a}, 1, "Erro ao criar o arquivo"},
         {{"list", Caminho("naoha.qxk")}, 1, "Arquivo de backup não encontrado"},

@@ -29,6 +29,9 @@ so_de() {
 
 so_de shell shell
 so_de data data shell
+# The self-extractor stub stands alone: its own headers, and no Qt at all.
+so_de sfxstub sfxstub
+grep -H '^#include <Q' "$src"/sfxstub/*.h "$src"/sfxstub/*.cpp && falha "sfxstub: inclui Qt"
 
 # The top of the program: included only from within.
 padroes=$(cabecalhos programa | sed 's/.*/#include "&"/')

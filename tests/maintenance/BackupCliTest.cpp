@@ -101,7 +101,7 @@ TEST_P(BackupCli, AutoExtratorTerminaComOTamanhoDoPrograma)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const qint32 tamanho = qFromLittleEndian<qint32>(bytes.constData() + bytes.size() - 4);
-    EXPECT_EQ(tamanho, QFileInfo(QFileInfo(QStringLiteral(MEDIRIX_CLI)).absolutePath() + QStringLiteral("/TarvokSFX")).size());
+    EXPECT_EQ(tamanho, QFileInfo(QFileInfo(QStringLiteral(MEDIRIX_CLI)).absolutePath() + QStringLiteral("/TarvokSFX-stub")).size());
 
     // The program lists and extracts the database it carries (a consistent copy, under the database's own name).
     QProcess sfx;

@@ -43,7 +43,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$tmp/lintian.log" ||
 raiz="$tmp/raiz"
 dpkg-deb -x "$deb" "$raiz"
 chmod 755 "$raiz"
-for arquivo in usr/bin/Medirix usr/bin/medirix-cli usr/bin/TarvokSFX \
+for arquivo in usr/bin/Medirix usr/bin/medirix-cli usr/bin/TarvokSFX usr/libexec/medirix/TarvokSFX-stub \
                usr/share/medirix/Reports/ContagemDetalhadaD.html usr/share/medirix/Help/Medirix.html \
                usr/share/medirix/leiame.rtf usr/share/medirix/licenca.rtf \
                usr/share/applications/br.com.tarvok.Medirix.desktop \
@@ -52,6 +52,10 @@ for arquivo in usr/bin/Medirix usr/bin/medirix-cli usr/bin/TarvokSFX \
     [ -f "$raiz/$arquivo" ] || falhar "o pacote não instala /$arquivo"
 done
 [ -z "$(find "$raiz" -name .keep -print -quit)" ] || falhar "o pacote instala marcadores .keep"
+# The stub that self-extracting backups start with needs no shared library at all.
+stub="$raiz/usr/libexec/medirix/TarvokSFX-stub"
+if readelf -d "$stub" | grep -q NEEDED; then falhar "o TarvokSFX-stub instalado usa bibliotecas: $(readelf -d "$stub" | grep NEEDED)"; fi
+[ "$(stat -c %s "$stub")" -le 1572864 ] || falhar "o TarvokSFX-stub instalado tem $(stat -c %s "$stub") bytes"
 desktop-file-validate "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "desktop-file-validate"
 grep -qx 'Categories=Office;.*' "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "entrada fora de Office"
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" || falhar "appstreamcli validate"
@@ -99,13 +103,32 @@ primeiraExecucao() { # USUARIO
     # The command-line companion finds the same program folder by the same rule.
     rodar "$usuario" "$casa" medirix-cli -- check >"$tmp/check-$usuario" 2>&1 \
         || { cat "$tmp/check-$usuario"; falhar "medirix-cli check como $usuario"; }
-    # A self-extracting backup starts with the unpacked TarvokSFX, found beside the programs.
+    # A self-extracting backup starts with the unpacked stub, found below the programs' prefix.
     local autoExtrator
     autoExtrator=$(rodar "$usuario" "$casa" medirix-cli -- backup-db --sfx 2>"$tmp/sfx-$usuario") \
         || { cat "$tmp/sfx-$usuario"; falhar "medirix-cli backup-db --sfx como $usuario"; }
-    cmp -s -n "$(stat -c %s "$raiz/usr/bin/TarvokSFX")" "$raiz/usr/bin/TarvokSFX" "$autoExtrator" \
-        || falhar "$autoExtrator não começa pelo TarvokSFX instalado"
+    cmp -s -n "$(stat -c %s "$stub")" "$stub" "$autoExtrator" || falhar "$autoExtrator não começa pelo TarvokSFX-stub instalado"
     rodar "$usuario" "$casa" "$autoExtrator" -- --list | grep -q 'Medirix\.db' || falhar "$autoExtrator sem a base"
+    # With a display and no options it opens the installed window over itself.
+    rodar "$usuario" "$casa" "$autoExtrator" DISPLAY=:99 PATH="$raiz/usr/bin:/usr/bin:/bin" -- \
+        >"$tmp/janela-$usuario" 2>&1 &
+    local inicio=$! aberta=
+    # The window is the process (below runuser, when another user runs it) whose program is the installed
+    # TarvokSFX and which holds the backup open.
+    for _ in $(seq 1 200); do
+        for processo in /proc/[0-9]*; do
+            if [ "$(readlink "$processo/exe" 2>/dev/null)" = "$raiz/usr/bin/TarvokSFX" ] \
+                && ls -l "$processo/fd" 2>/dev/null | grep -qF -- "-> $autoExtrator"; then
+                aberta=${processo#/proc/}
+                break 2
+            fi
+        done
+        sleep 0.1
+    done
+    [ -n "$aberta" ] && kill "$aberta" 2>/dev/null
+    kill "$inicio" 2>/dev/null || true
+    wait "$inicio" 2>/dev/null || true
+    [ -n "$aberta" ] || { cat "$tmp/janela-$usuario"; falhar "$autoExtrator não abriu a janela do TarvokSFX instalado"; }
     retrato | diff "$tmp/antes" - || falhar "a execução como $usuario gravou na árvore instalada"
     echo "ok: $usuario guarda a pasta do programa em $pasta"
 }
