@@ -88,14 +88,39 @@ ErroConexao::ErroConexao(const QString& mensagem, const QString& causa)
 QString CausaSemSenha(const QString& texto)
 {
     QString r = texto;
-    const QString senha = qEnvironmentVariable("PGPASSWORD");
-    if (!senha.isEmpty())
-        r.replace(senha, QStringLiteral("***"));
     // A connection string echoed by the driver never shows its password.
     static const QRegularExpression chave(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     r.replace(chave, QStringLiteral("\\1***"));
-    return r;
+    const QString senha = qEnvironmentVariable("PGPASSWORD");
+    if (senha.isEmpty())
+        return r;
+    // Only a whole word that is the password is masked: replacing every occurrence of a short password inside
+    // the driver's words would both garble them and show where its letters are.
+    if (senha.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        r.replace(senha, QStringLiteral("***"));
+        return r;
+    }
+    static const QRegularExpression palavra(QStringLiteral("\\S+"));
+    static const QString pontuacao = QStringLiteral("\"'`,;:.()[]{}<>");
+    QString saida;
+    qsizetype fim = 0;
+    for (auto it = palavra.globalMatch(r); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        saida += r.mid(fim, m.capturedStart() - fim);
+        QString token = m.captured();
+        qsizetype ini = 0, ult = token.size();
+        while (ini < ult && pontuacao.contains(token.at(ini)) && token.mid(ini, ult - ini) != senha)
+            ++ini;
+        while (ult > ini && pontuacao.contains(token.at(ult - 1)) && token.mid(ini, ult - ini) != senha)
+            --ult;
+        if (token.mid(ini, ult - ini) == senha)
+            token = token.left(ini) + QStringLiteral("***") + token.mid(ult);
+        saida += token;
+        fim = m.capturedEnd();
+    }
+    saida += r.mid(fim);
+    return saida;
 }
 
 // ---- TfPadraoDataModule ----------------------------------------------------

@@ -376,6 +376,49 @@ TEST(Conexao, CausaNuncaMostraASenha)
     qunsetenv("PGPASSWORD");
 }
 
+// A password of one letter or of twelve: the driver's words stay whole, and the password shows nowhere, neither
+// itself nor as masked letters.
+TEST(Conexao, CausaComSenhaCurtaOuLongaMostraAsPalavrasDoDriver)
+{
+    const struct {
+        const char* senha;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"e", "connection to server at \"127.0.0.1\", port 5 failed: timeout expired",
+         "connection to server at \"127.0.0.1\", port 5 failed: timeout expired"},
+        {"e", "eco e no texto, (e) e 'e'", "eco *** no texto, (***) *** '***'"},
+        {"Segredo12ab!", "connection to server failed: server closed the connection unexpectedly",
+         "connection to server failed: server closed the connection unexpectedly"},
+        {"Segredo12ab!", "eco \"Segredo12ab!\" e Segredo12ab!.", "eco \"***\" e ***."},
+        {"Segredo12ab!", "host=x password=Segredo12ab! port=5", "host=x password=*** port=5"},
+    };
+    for (const auto& c : casos) {
+        qputenv("PGPASSWORD", c.senha);
+        EXPECT_EQ(CausaSemSenha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.senha << " " << c.texto;
+    }
+    // The real driver's text of a refused connection, given each password.
+    for (const char* senha : {"e", "Segredo12ab!"}) {
+        qputenv("PGPASSWORD", senha);
+        BaseDeTeste base;
+        base.acrescentarIni("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n");
+        QString motivo;
+        try {
+            base.abrir(TipoBase::SQLite, motivo, false);
+            ADD_FAILURE() << "connected to port 1";
+        } catch (const ErroConexao& e) {
+            const QString causa = e.causa();
+            EXPECT_TRUE(causa.contains(QLatin1String("connection to server at \"127.0.0.1\", port 1 failed")))
+                << causa.toStdString();
+            EXPECT_TRUE(causa.contains(QLatin1String("Connection refused"))) << causa.toStdString();
+            EXPECT_FALSE(causa.contains(QLatin1String("***"))) << causa.toStdString();
+            if (qstrlen(senha) > 1)
+                EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String(senha)));
+        }
+    }
+    qunsetenv("PGPASSWORD");
+}
+
 // Databases of the private server made for one case, dropped afterwards.
 class BasePostgresAvulsa {
 public:
