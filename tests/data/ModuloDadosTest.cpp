@@ -209,14 +209,15 @@ TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
     EXPECT_NO_THROW(dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1}));
 }
 
-// The server ends the workstation's session (a restart does the same): the next statement tells the person the
-// connection was lost and reopened, and the one after it works again, inside a transaction or not.
-TEST(ConexaoPerdida, ReabertaEAvisada)
+// The server ends the workstation's session (a restart does the same). With nothing of ours pending in it the next
+// statement, or the next transaction, simply runs on a new session; a transaction that had already written is
+// lost, and the person is told so in Portuguese only. The session after it works again.
+TEST(ConexaoPerdida, ReabertaSemPendenciasOuAvisada)
 {
     BaseDeTeste base;
     QString motivo;
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     ServidorPostgres* pg = ServidorPostgres::instancia();
     const QString nomeBase = base.dm().dbApf().databaseName();
     const auto derrubar = [&] {
@@ -224,30 +225,38 @@ TEST(ConexaoPerdida, ReabertaEAvisada)
                                                 "WHERE datname = '%1' AND pid <> pg_backend_pid()")
                                      .arg(nomeBase)));
     };
-    for (const bool emTransacao : {false, true}) {
-        SCOPED_TRACE(emTransacao ? "em transação" : "fora de transação");
-        derrubar();
-        try {
-            std::optional<Transacao> t;
-            if (emTransacao)
-                t.emplace(base.dm());
-            base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"});
-            if (t)
-                t->confirmar();
-            FAIL() << "a statement on a closed session succeeded";
-        } catch (const ErroBanco& e) {
-            EXPECT_TRUE(e.mensagem().startsWith("A conexão com o servidor de banco de dados foi perdida"))
-                << e.mensagem().toStdString();
-            EXPECT_TRUE(e.mensagem().contains("Tente novamente")) << e.mensagem().toStdString();
-        }
-        EXPECT_TRUE(base.dm().conectado());
+    // Nothing pending: a single statement, and a transaction whose first statement meets the closed session.
+    derrubar();
+    EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {1, "Planejamento"}));
+    derrubar();
+    {
         Transacao t(base.dm());
-        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"}));
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {2, "Análise"}));
+        t.confirmar();
+    }
+    // A transaction that had written before the session ended.
+    try {
+        Transacao t(base.dm());
+        base.dm().InserirLinha("FASE", {3, "Projeto"});
+        derrubar();
+        base.dm().InserirLinha("FASE", {4, "Testes"});
+        t.confirmar();
+        FAIL() << "a transaction lost with its session was confirmed";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.mensagem(), "A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a última "
+                                "operação não foi gravada. Tente novamente.");
+    }
+    EXPECT_TRUE(base.dm().conectado());
+    {
+        Transacao t(base.dm());
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {5, "Implantação"}));
         t.confirmar();
     }
     QString n;
     base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE", n);
-    EXPECT_EQ(n, "2");
+    EXPECT_EQ(n, "3");
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE WHERE NU_FASE IN (3, 4)", n);
+    EXPECT_EQ(n, "0");
 }
 
 TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)
