@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -425,6 +426,69 @@ TEST_P(EdicaoConcorrenteJanelas, TodaJanelaDeCadastroRecusaGravarSobreOutraEstac
         EXPECT_TRUE(percorridas.filter(QString::fromUtf8(titulo)).size() == 1)
             << titulo << " not walked; walked: " << percorridas.join(" | ").toStdString();
     EXPECT_GE(percorridas.size(), 14) << percorridas.join(" | ").toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
+}
+
+// The search box of every registration window, on every text and whole-number column it lists, with the value of
+// the first row: the list narrows to rows that hold it, and the store never refuses the query (a column of a join
+// named without its table is ambiguous).
+TEST_P(EdicaoConcorrenteJanelas, PesquisaDeCadaColunaFiltraSemErro)
+{
+    QStringList faltas;
+    int pesquisas = 0;
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    QStringList chaves = w.ChavesJanelas();
+    chaves.sort();
+    for (const QString& chave : chaves) {
+        if (chave.endsWith(QLatin1Char('M')))
+            projetoAtual("APM", "M1", Codigos::Melhoria);
+        else
+            projetoAtual("APP", "P1", Codigos::Desenvolvimento);
+        auto* j = qobject_cast<TfPadraoCadastro*>(w.AbrirJanelaFilha(chave, w.Fabrica(chave)));
+        QCoreApplication::processEvents();
+        if (j) {
+            ConjuntoCache& c = *j->Conjunto();
+            for (int coluna = 0; coluna < c.quantidadeColunas(); ++coluna) {
+                const ColunaConjunto& col = c.coluna(coluna);
+                if (col.calculada || j->Grade()->isColumnHidden(coluna) || c.vazio()
+                    || (col.tipo != TipoColuna::Texto && col.tipo != TipoColuna::Inteiro))
+                    continue;
+                const QVariant procurado = c.valor(0, coluna);
+                const QString texto = col.tipo == TipoColuna::Texto ? procurado.toString()
+                                                                    : QString::number(procurado.toLongLong());
+                if (procurado.isNull() || texto.trimmed().isEmpty())
+                    continue;
+                const QString nome = j->windowTitle() + QStringLiteral(" / ") + col.nome;
+                mensagens_.clear();
+                j->SelecionarColuna(coluna, true);
+                j->CaixaPesquisa()->setText(texto);
+                j->PesquisarTexto();
+                QCoreApplication::processEvents();
+                ++pesquisas;
+                if (!mensagens_.isEmpty())
+                    faltas << nome + QStringLiteral(": ") + mensagens_.join(QStringLiteral(" | "));
+                else if (c.vazio() || j->Filtro().quantidadeCondicoes() == 0)
+                    faltas << nome + QStringLiteral(": the search for \"") + texto + QStringLiteral("\" found nothing");
+                for (int l = 0; l < c.rowCount(); ++l) {
+                    const QVariant v = c.valor(l, coluna);
+                    const bool confere = col.tipo == TipoColuna::Texto
+                                             ? v.toString().contains(texto.trimmed(), Qt::CaseInsensitive)
+                                             : v.toLongLong() == procurado.toLongLong();
+                    if (!confere) {
+                        faltas << nome + QStringLiteral(": row %1 does not hold \"%2\"").arg(l).arg(texto);
+                        break;
+                    }
+                }
+                j->AtualizarDados();
+                QCoreApplication::processEvents();
+            }
+        }
+        w.FecharJanelasFilhas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(pesquisas, 30);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
 }
 
