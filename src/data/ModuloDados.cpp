@@ -2,6 +2,7 @@
 
 #include "Catalogo.h"
 #include "Global.h"
+#include "Ini.h"
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -51,6 +52,42 @@ const QString MensagemConexaoRestabelecida =
 const QString MensagemConexaoNaoRestabelecida =
     QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser restabelecida. "
                    "Verifique a rede e o servidor e tente novamente.");
+
+const QString PrefixoSessaoServidor = QStringLiteral("Medirix ");
+
+// A value of a connection string, quoted as libpq reads it.
+QString valorConexao(const QString& valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The encryption of the server session from "SSLMode" (and "SSLRootCert", the certificate of the authority that
+// signed the server's) in [CurrentVersion]; empty when not configured, which leaves libpq's default.
+QString OpcoesTls()
+{
+    const QString modo = LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentVersion"), QStringLiteral("SSLMode")).trimmed();
+    const QString raiz = LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentVersion"), QStringLiteral("SSLRootCert")).trimmed();
+    static const QStringList modos{QStringLiteral("disable"), QStringLiteral("allow"),   QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    QString opcoes;
+    if (!modo.isEmpty()) {
+        if (!modos.contains(modo.toLower()))
+            throw ErroConexao(QString::fromUtf8(MensagemConexao),
+                              QStringLiteral("SSLMode=%1 em Medirix.ini não é um modo válido; use um de: %2.")
+                                  .arg(modo, modos.join(QStringLiteral(", "))));
+        opcoes += QStringLiteral(";sslmode=") + modo.toLower();
+    }
+    if (!raiz.isEmpty()) {
+        // The driver turns ';' into the separator of its options.
+        if (raiz.contains(QLatin1Char(';')))
+            throw ErroConexao(QString::fromUtf8(MensagemConexao),
+                              QStringLiteral("SSLRootCert em Medirix.ini não pode conter \";\": %1").arg(raiz));
+        opcoes += QStringLiteral(";sslrootcert=") + valorConexao(raiz);
+    }
+    return opcoes;
+}
 
 // The socket of the server session; -1 when the connection has none (not open, or not PostgreSQL).
 int soqueteServidor(const QSqlDatabase& db)
@@ -200,7 +237,9 @@ void TfPadraoDataModule::CriarAlias()
         if (doisPontos > 0)
             db.setPort(servidor.mid(doisPontos + 1).toInt());
         db.setDatabaseName(semSeparador(caminho_));
-        db.setConnectOptions(OpcoesConexaoServidor);
+        // The server lists the session under the workstation's name (see SessoesServidor).
+        db.setConnectOptions(OpcoesConexaoServidor + OpcoesTls() + QStringLiteral(";application_name=")
+                             + valorConexao(PrefixoSessaoServidor + NomeSessao()));
         if (qEnvironmentVariableIsEmpty("PGUSER"))
             db.setUserName(QStringLiteral("SYSDBA"));
     }
@@ -575,6 +614,27 @@ int TfdmApf::ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores)
         consultasFalhas_.push_back(std::move(consulta));
     consulta = QSqlQuery();
     throw falha(sqlErro);
+}
+
+QStringList TfdmApf::SessoesServidor()
+{
+    QStringList sessoes;
+    if (tipo_ != TipoBase::PostgreSQL)
+        return sessoes;
+    auto q = AbrirConsulta(QStringLiteral("SELECT pid, application_name FROM pg_stat_activity WHERE datname = "
+                                          "current_database() AND pid <> pg_backend_pid() AND backend_type = "
+                                          "'client backend' ORDER BY application_name, pid"));
+    while (q->next()) {
+        const QString nome = q->value(1).toString();
+        const QString sessao = nome.startsWith(PrefixoSessaoServidor)
+            ? nome.mid(PrefixoSessaoServidor.size())
+            : QStringLiteral("%1 (sessão %2 do servidor)")
+                  .arg(nome.isEmpty() ? QStringLiteral("programa sem nome") : nome)
+                  .arg(q->value(0).toLongLong());
+        if (!sessoes.contains(sessao))
+            sessoes << sessao;
+    }
+    return sessoes;
 }
 
 bool TfdmApf::TabelaExiste(const QString& tabela) const

@@ -98,6 +98,10 @@ public:
     /// failure `consulta` is spent (prepare it again to go on).
     int ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores);
 
+    /// The other sessions the server has open on this database (of any role): the workstation's session name
+    /// ("computer#process") for a program of ours, the program's name and session number for any other. Empty on
+    /// the embedded store. Throws ErroBanco.
+    QStringList SessoesServidor();
     /// True when the table exists (any case).
     bool TabelaExiste(const QString& tabela) const;
     /// Column names of an existing table, in order, upper-cased.

@@ -428,6 +428,36 @@ TEST(Conexao, CausaComSenhaCurtaOuLongaMostraAsPalavrasDoDriver)
     qunsetenv("PGPASSWORD");
 }
 
+// The encryption of the server session comes from Medirix.ini: the private test server has no certificate, so a
+// session that requires a verified one is refused with libpq's reason, and one that disables it connects.
+TEST(Conexao, ModoTlsDoArquivoDeConfiguracaoChegaAoDriver)
+{
+    const struct {
+        const char* linhas;
+        bool conecta;
+        const char* causa;
+    } casos[] = {
+        {"SSLMode=disable\n", true, ""},
+        {"SSLMode=verify-full\n", false, "SSL"},
+        {"SSLMode=verify-full\nSSLRootCert=/etc/medirix/ca.crt\n", false, "SSL"},
+        {"SSLMode=seguro\n", false, "não é um modo válido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        BaseDeTeste base;
+        base.acrescentarIni(c.linhas);
+        QString motivo;
+        try {
+            if (!base.abrir(TipoBase::PostgreSQL, motivo, false))
+                SEM_BASE_DISPONIVEL(motivo);
+            EXPECT_TRUE(c.conecta);
+        } catch (const ErroConexao& e) {
+            EXPECT_FALSE(c.conecta) << e.what();
+            EXPECT_TRUE(e.causa().contains(QString::fromUtf8(c.causa))) << e.causa().toStdString();
+        }
+    }
+}
+
 // Databases of the private server made for one case, dropped afterwards.
 class BasePostgresAvulsa {
 public:
