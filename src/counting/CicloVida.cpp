@@ -132,6 +132,8 @@ void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, con
     if (!falhas.isEmpty())
         throw ErroContagem(QStringLiteral("A melhoria não pôde ser aplicada ao projeto de desenvolvimento.\n")
                            + falhas.join(QLatin1Char('\n')));
+    // The baseline's stored totals follow its functions as the enhancement left them, in the same transaction.
+    AtualizarPontosDesenvolvimento(dm, app, uGlobal.ProjetoBaseAtual);
     registrar(r, QStringLiteral("Atualizando Projeto de Melhoria..."));
     MarcarProjetoFinalizado(dm, app, proj);
 }

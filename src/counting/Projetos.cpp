@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "ItensInfluencia.h"
 #include "CicloVida.h"
+#include "Dialeto.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
@@ -65,14 +66,19 @@ void incluirProjeto(TfdmApf& dm, Projeto& p)
 
 // Only the title is the caller's: situation and dates belong to the life cycle, which may have moved them since
 // the caller read the row.
-void alterarProjeto(TfdmApf& dm, Projeto& p)
+void alterarProjeto(TfdmApf& dm, Projeto& p, const std::optional<QString>& tituloLido)
 {
     Projeto existente = ProjetoGravado(dm, p.aplicativo, p.projeto);
     // The totals and characteristics rows of a project belong to its category: changing it would orphan them.
     if (existente.categoria != p.categoria)
         throw ErroContagem(QStringLiteral("A categoria de um projeto registrado não pode ser alterada!"));
-    dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET TITULO = ? WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
-                       {p.titulo, p.aplicativo, p.projeto});
+    if (tituloLido)
+        dm.ExecutarConferido(QStringLiteral("UPDATE PROJETO SET TITULO = ? WHERE CO_APLICATIVO = ? AND CO_PROJETO = ? AND ")
+                                 + CondicaoIgualLido(QStringLiteral("TITULO"), true, dm.tipoBase()),
+                             {p.titulo, p.aplicativo, p.projeto, nuloSeVazio(*tituloLido)});
+    else
+        dm.ExecutarComando(QStringLiteral("UPDATE PROJETO SET TITULO = ? WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
+                           {p.titulo, p.aplicativo, p.projeto});
     existente.titulo = p.titulo;
     p = existente;
 }
@@ -197,7 +203,7 @@ void SalvarAplicacao(TfdmApf& dm, Aplicacao& a, bool inclusao)
                        valores + QVariantList{a.codigo});
 }
 
-void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao)
+void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao, const std::optional<QString>& tituloLido)
 {
     Projeto gravado = p;
     gravado.aplicativo = codigoDigitado(gravado.aplicativo);
@@ -208,7 +214,7 @@ void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao)
         if (inclusao)
             incluirProjeto(dm, gravado);
         else
-            alterarProjeto(dm, gravado);
+            alterarProjeto(dm, gravado, tituloLido);
         t.confirmar();
     }
     p = gravado;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TfdmApf;
 
@@ -47,8 +48,10 @@ void SalvarAplicacao(TfdmApf& dm, Aplicacao& aplicacao, bool inclusao);
 /// The one save of a project (the registration window's): validates and stores it in one transaction, then makes
 /// it the current project and writes the settings file. A new project starts "A" with today's creation date and
 /// gets its rows; a registered one changes only its title, never its category, situation or dates. `projeto`
-/// comes back as stored. Raises ErroContagem or ErroBanco, leaving the data as it was.
-void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao);
+/// comes back as stored. `tituloLido`, when given, is the title the caller read: a title someone else changed since
+/// is not written over (`ErroRegistroAlteradoPorOutro()`). Raises ErroContagem or ErroBanco, leaving the data as
+/// it was.
+void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao, const std::optional<QString>& tituloLido = {});
 
 /// Tables emptied by `EliminarDadosAplicacao`, in order.
 const QStringList& TabelasDadosAplicacao();

@@ -89,11 +89,22 @@ void reescreverConversao(Funcao& f)
     f.melhoria = Codigos::Conversao;
 }
 
+// The advisory lock class of the numbering of functions ("MDRF").
+constexpr int ChaveNumeracaoFuncoes = 0x4D445246;
+
 // The identifier of a new function: the highest of the application plus one. A function added by an enhancement
 // reaches the baseline under its identifier at finalization, so it also looks past the baseline's identifiers,
 // which an enhancement finalized (and perhaps deleted since) may have added.
 int proximoIdentificador(TfdmApf& dm, const TabelasFuncao& t, const QString& aplicativo, bool melhoria)
 {
+    // On the server the stations number the functions of one application one after the other: the first to number
+    // holds the application's lock until its transaction ends, so the next one reads a maximum that already
+    // holds the rows of the first (a station that waits long enough sees them committed). The embedded store's
+    // write lock does the same for the whole transaction.
+    if (dm.tipoBase() == TipoBase::PostgreSQL) {
+        EsperaLonga espera(dm, 30);
+        dm.ExecutarComando(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"), {ChaveNumeracaoFuncoes, aplicativo});
+    }
     if (!melhoria)
         return dm.ProximoCodigo(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CO_APLICATIVO = ?")
                                     .arg(t.colunaId, t.desenvolvimento),

@@ -98,6 +98,7 @@ TravaEstrutura::TravaEstrutura(TfdmApf& dm) : dm_(dm)
     if (dm_.tipoBase() != TipoBase::PostgreSQL)
         return;
     // The connection's short wait for rows does not fit here: another workstation may be creating every table.
+    EsperaLonga espera(dm_, 65);
     dm_.ExecutarComando(QStringLiteral("SET lock_timeout = '60s'"));
     try {
         dm_.ExecutarComando(QStringLiteral("SELECT pg_advisory_lock(?)"), {ChaveTravaEstrutura});

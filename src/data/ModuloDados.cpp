@@ -2,6 +2,7 @@
 
 #include "Catalogo.h"
 #include "Global.h"
+#include "Ini.h"
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -12,6 +13,14 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 TfdmApf* dmApf = nullptr;
 
@@ -24,8 +33,74 @@ const char* const OrientacaoConexaoServidor =
     "programa de novo.";
 
 // A server that accepts the connection but never answers ends the attempt after ten seconds; a statement that
-// waits on a row another workstation holds gives up after five (a session default, so RESET keeps it).
-const QString OpcoesConexaoServidor = QStringLiteral("connect_timeout=10;options=--lock_timeout=5s");
+// waits on a row another workstation holds gives up after five, and any statement after ten (session defaults, so
+// RESET keeps them). TCP keepalives and the user timeout make the system end a connection whose packets are lost.
+const QString OpcoesConexaoServidor =
+    QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3;"
+                   "tcp_user_timeout=10000;options='-c lock_timeout=5s -c statement_timeout=%1s'")
+        .arg(TfdmApf::PrazoComandoSegundos);
+
+const QString MensagemSemResposta =
+    QStringLiteral("O servidor de banco de dados parou de responder; a operação foi interrompida e não foi gravada. "
+                   "Verifique a rede e o servidor e tente novamente.");
+const QString MensagemSemRespostaConfirmacao =
+    QStringLiteral("O servidor de banco de dados parou de responder enquanto confirmava a gravação; não é possível "
+                   "saber se ela foi concluída. Verifique a rede e o servidor e confira os dados.");
+const QString MensagemConexaoRestabelecida =
+    QStringLiteral("A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a última operação "
+                   "não foi gravada. Tente novamente.");
+const QString MensagemConexaoNaoRestabelecida =
+    QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser restabelecida. "
+                   "Verifique a rede e o servidor e tente novamente.");
+
+const QString PrefixoSessaoServidor = QStringLiteral("Medirix ");
+
+// A value of a connection string, quoted as libpq reads it.
+QString valorConexao(const QString& valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The encryption of the server session from "SSLMode" (and "SSLRootCert", the certificate of the authority that
+// signed the server's) in [CurrentVersion]; empty when not configured, which leaves libpq's default.
+QString OpcoesTls()
+{
+    const QString modo = LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentVersion"), QStringLiteral("SSLMode")).trimmed();
+    const QString raiz = LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentVersion"), QStringLiteral("SSLRootCert")).trimmed();
+    static const QStringList modos{QStringLiteral("disable"), QStringLiteral("allow"),   QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    QString opcoes;
+    if (!modo.isEmpty()) {
+        if (!modos.contains(modo.toLower()))
+            throw ErroConexao(QString::fromUtf8(MensagemConexao),
+                              QStringLiteral("SSLMode=%1 em Medirix.ini não é um modo válido; use um de: %2.")
+                                  .arg(modo, modos.join(QStringLiteral(", "))));
+        opcoes += QStringLiteral(";sslmode=") + modo.toLower();
+    }
+    if (!raiz.isEmpty()) {
+        // The driver turns ';' into the separator of its options.
+        if (raiz.contains(QLatin1Char(';')))
+            throw ErroConexao(QString::fromUtf8(MensagemConexao),
+                              QStringLiteral("SSLRootCert em Medirix.ini não pode conter \";\": %1").arg(raiz));
+        opcoes += QStringLiteral(";sslrootcert=") + valorConexao(raiz);
+    }
+    return opcoes;
+}
+
+// The socket of the server session; -1 when the connection has none (not open, or not PostgreSQL).
+int soqueteServidor(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return -1;
+    const QVariant v = db.driver()->handle();
+    // The driver declares the type under libpq's struct name or its typedef, by Qt version.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return -1;
+    PGconn* conexao = *static_cast<PGconn* const*>(v.data());
+    return conexao ? PQsocket(conexao) : -1;
+}
 
 QString semSeparador(const QString& pasta) { return SemBarra(pasta); }
 
@@ -88,14 +163,39 @@ ErroConexao::ErroConexao(const QString& mensagem, const QString& causa)
 QString CausaSemSenha(const QString& texto)
 {
     QString r = texto;
-    const QString senha = qEnvironmentVariable("PGPASSWORD");
-    if (!senha.isEmpty())
-        r.replace(senha, QStringLiteral("***"));
     // A connection string echoed by the driver never shows its password.
     static const QRegularExpression chave(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     r.replace(chave, QStringLiteral("\\1***"));
-    return r;
+    const QString senha = qEnvironmentVariable("PGPASSWORD");
+    if (senha.isEmpty())
+        return r;
+    // Only a whole word that is the password is masked: replacing every occurrence of a short password inside
+    // the driver's words would both garble them and show where its letters are.
+    if (senha.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        r.replace(senha, QStringLiteral("***"));
+        return r;
+    }
+    static const QRegularExpression palavra(QStringLiteral("\\S+"));
+    static const QString pontuacao = QStringLiteral("\"'`,;:.()[]{}<>");
+    QString saida;
+    qsizetype fim = 0;
+    for (auto it = palavra.globalMatch(r); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        saida += r.mid(fim, m.capturedStart() - fim);
+        QString token = m.captured();
+        qsizetype ini = 0, ult = token.size();
+        while (ini < ult && pontuacao.contains(token.at(ini)) && token.mid(ini, ult - ini) != senha)
+            ++ini;
+        while (ult > ini && pontuacao.contains(token.at(ult - 1)) && token.mid(ini, ult - ini) != senha)
+            --ult;
+        if (token.mid(ini, ult - ini) == senha)
+            token = token.left(ini) + QStringLiteral("***") + token.mid(ult);
+        saida += token;
+        fim = m.capturedEnd();
+    }
+    saida += r.mid(fim);
+    return saida;
 }
 
 // ---- TfPadraoDataModule ----------------------------------------------------
@@ -137,15 +237,111 @@ void TfPadraoDataModule::CriarAlias()
         if (doisPontos > 0)
             db.setPort(servidor.mid(doisPontos + 1).toInt());
         db.setDatabaseName(semSeparador(caminho_));
-        db.setConnectOptions(OpcoesConexaoServidor);
+        // The server lists the session under the workstation's name (see SessoesServidor).
+        db.setConnectOptions(OpcoesConexaoServidor + OpcoesTls() + QStringLiteral(";application_name=")
+                             + valorConexao(PrefixoSessaoServidor + NomeSessao()));
         if (qEnvironmentVariableIsEmpty("PGUSER"))
             db.setUserName(QStringLiteral("SYSDBA"));
     }
 }
 
+// ---- VigiaResposta ---------------------------------------------------------
+
+// A thread that waits beside each call to the server: when the answer does not come in time it shuts the session's
+// socket down, so that the blocked call returns at once with an error instead of waiting on the system's
+// retransmissions (a quarter of an hour when packets are dropped).
+class VigiaResposta {
+public:
+    VigiaResposta() : fio_([this] { laco(); }) {}
+    ~VigiaResposta()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fim_ = true;
+        }
+        cv_.notify_all();
+        fio_.join();
+    }
+    void armar(int soquete, std::chrono::seconds prazo)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            soquete_ = soquete;
+            limite_ = std::chrono::steady_clock::now() + prazo;
+            armado_ = true;
+            disparou_ = false;
+        }
+        cv_.notify_all();
+    }
+    /// Ends the watch; true when the time ran out and the socket was shut.
+    bool desarmar()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        armado_ = false;
+        return disparou_;
+    }
+
+private:
+    void laco()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        while (!fim_) {
+            if (!armado_) {
+                cv_.wait(l);
+                continue;
+            }
+            const auto limite = limite_;
+            cv_.wait_until(l, limite);
+            if (armado_ && !fim_ && limite_ == limite && std::chrono::steady_clock::now() >= limite) {
+                ::shutdown(soquete_, SHUT_RDWR);
+                disparou_ = true;
+                armado_ = false;
+            }
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    int soquete_ = -1;
+    std::chrono::steady_clock::time_point limite_;
+    bool armado_ = false;
+    bool disparou_ = false;
+    bool fim_ = false;
+    std::thread fio_;
+};
+
 // ---- TfdmApf ---------------------------------------------------------------
 
 TfdmApf::TfdmApf(QObject* pai) : TfPadraoDataModule(pai) {}
+
+template <typename Passo> bool TfdmApf::vigiar(Passo&& passo)
+{
+    const int soquete = tipo_ == TipoBase::PostgreSQL ? soqueteServidor(dbApf()) : -1;
+    if (soquete < 0)
+        return passo();
+    if (!vigia_)
+        vigia_ = std::make_unique<VigiaResposta>();
+    vigia_->armar(soquete, std::chrono::seconds(prazoSegundos_ + FolgaRespostaSegundos));
+    const bool ok = passo();
+    if (vigia_->desarmar() && !ok)
+        semResposta_ = true;
+    return ok;
+}
+
+bool TfdmApf::reabrirSessao(QString* causa)
+{
+    QSqlDatabase db = dbApf();
+    consultasFalhas_.clear();
+    profundidade_ = 0;
+    db.close();
+    if (!db.open()) {
+        if (causa)
+            *causa = causaDe(db.lastError());
+        return false;
+    }
+    prepararSessao(db);
+    return true;
+}
 
 TfdmApf::~TfdmApf()
 {
@@ -240,6 +436,7 @@ void TfdmApf::verificarCodificacao(QSqlDatabase& db)
 void TfdmApf::Desconectar()
 {
     retomavel_ = false;
+    semResposta_ = cortadaNaConfirmacao_ = false;
     consultasFalhas_.clear();
     profundidade_ = 0;
     if (QSqlDatabase::contains(NomeBase)) {
@@ -256,54 +453,64 @@ bool TfdmApf::conectado() const
 
 QSqlDatabase TfdmApf::dbApf() const { return QSqlDatabase::database(NomeBase, false); }
 
-static const QString MensagemConexaoNaoRestabelecida =
-    QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser restabelecida. "
-                   "Verifique a rede e o servidor e tente novamente.\r\n");
-
 ErroBanco TfdmApf::falha(const QSqlError& erro)
 {
     QSqlDatabase db = dbApf();
-    if (tipo_ != TipoBase::PostgreSQL || !sessaoEncerrada(db, erro))
+    if (tipo_ != TipoBase::PostgreSQL)
+        return TraduzirErro(erro);
+    if (semResposta_) {
+        // The socket was shut under the call: the session is over, the next operation opens a new one.
+        const bool naConfirmacao = cortadaNaConfirmacao_;
+        semResposta_ = cortadaNaConfirmacao_ = false;
+        consultasFalhas_.clear();
+        profundidade_ = 0;
+        db.close();
+        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
+                         naConfirmacao ? MensagemSemRespostaConfirmacao : MensagemSemResposta, causaDe(erro));
+    }
+    if (!sessaoEncerrada(db, erro))
         return TraduzirErro(erro);
     // Whatever the old session held (an open transaction, failed statements) ended with it.
-    consultasFalhas_.clear();
-    profundidade_ = 0;
-    db.close();
     const QString causa = causaDe(erro);
-    if (!db.open())
-        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(), MensagemConexaoNaoRestabelecida + causaDe(db.lastError()),
-                         causa);
-    prepararSessao(db);
-    return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(),
-                     QStringLiteral("A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a "
-                                    "última operação não foi gravada. Tente novamente.\r\n")
-                         + causa,
-                     causa);
+    QString causaReabertura;
+    if (!reabrirSessao(&causaReabertura))
+        return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(), MensagemConexaoNaoRestabelecida, causaReabertura);
+    return ErroBanco(ErroConexaoPerdida, erro.nativeErrorCode(), MensagemConexaoRestabelecida, causa);
 }
 
 // Statements without values run directly: PostgreSQL cannot prepare definitions (CREATE, ALTER).
 void TfdmApf::executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
 {
-    bool ok;
-    if (parametros.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (int i = 0; ok && i < parametros.size(); ++i)
-            q.bindValue(i, parametros.at(i));
-        ok = ok && q.exec();
+    for (int tentativa = 0;; ++tentativa) {
+        bool ok;
+        if (parametros.isEmpty()) {
+            ok = vigiar([&] { return q.exec(sql); });
+        } else {
+            ok = vigiar([&] { return q.prepare(sql); });
+            for (int i = 0; ok && i < parametros.size(); ++i)
+                q.bindValue(i, parametros.at(i));
+            ok = ok && vigiar([&] { return q.exec(); });
+        }
+        if (ok)
+            return;
+        const QSqlError sqlErro = q.lastError();
+        const bool perdida = tipo_ == TipoBase::PostgreSQL && (semResposta_ || sessaoEncerrada(dbApf(), sqlErro));
+        // A session the server ended while nothing of ours was pending in it (a restart between two operations):
+        // the statement never ran, so it runs again, once, on a new session.
+        if (perdida && !semResposta_ && profundidade_ == 0 && tentativa == 0 && reabrirSessao()) {
+            const bool avancar = q.isForwardOnly();
+            q = QSqlQuery(dbApf());
+            q.setForwardOnly(avancar);
+            continue;
+        }
+        // Inside a failed PostgreSQL transaction a prepared statement cannot be freed until the rollback;
+        // the query is kept until then.
+        if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
+            consultasFalhas_.push_back(std::move(q));
+        else
+            q = QSqlQuery();
+        throw falha(sqlErro);
     }
-    if (ok)
-        return;
-    const QSqlError sqlErro = q.lastError();
-    const bool perdida = tipo_ == TipoBase::PostgreSQL && sessaoEncerrada(dbApf(), sqlErro);
-    // Inside a failed PostgreSQL transaction a prepared statement cannot be freed until the rollback;
-    // the query is kept until then.
-    if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
-        consultasFalhas_.push_back(std::move(q));
-    else
-        q = QSqlQuery();
-    throw falha(sqlErro);
 }
 
 // A server session lost earlier, with no transaction of ours in it, is opened again before the next statement:
@@ -316,8 +523,8 @@ void TfdmApf::retomarSessao()
     if (db.isOpen() || !db.isValid())
         return;
     if (!db.open())
-        throw ErroBanco(ErroConexaoPerdida, db.lastError().nativeErrorCode(), MensagemConexaoNaoRestabelecida
-                            + causaDe(db.lastError()), causaDe(db.lastError()));
+        throw ErroBanco(ErroConexaoPerdida, db.lastError().nativeErrorCode(), MensagemConexaoNaoRestabelecida,
+                        causaDe(db.lastError()));
     prepararSessao(db);
 }
 
@@ -389,7 +596,7 @@ QSqlQuery TfdmApf::Preparar(const QString& sql)
     retomarSessao();
     QSqlQuery q(dbApf());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!vigiar([&] { return q.prepare(sql); }))
         throw falha(q.lastError());
     return q;
 }
@@ -398,15 +605,36 @@ int TfdmApf::ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores)
 {
     for (int i = 0; i < valores.size(); ++i)
         consulta.bindValue(i, valores.at(i));
-    if (consulta.exec())
+    if (vigiar([&] { return consulta.exec(); }))
         return consulta.numRowsAffected();
     const QSqlError sqlErro = consulta.lastError();
-    const bool perdida = tipo_ == TipoBase::PostgreSQL && sessaoEncerrada(dbApf(), sqlErro);
+    const bool perdida = tipo_ == TipoBase::PostgreSQL && (semResposta_ || sessaoEncerrada(dbApf(), sqlErro));
     // As in executar: inside a failed PostgreSQL transaction the statement is freed only after the rollback.
     if (tipo_ == TipoBase::PostgreSQL && profundidade_ > 0 && !perdida)
         consultasFalhas_.push_back(std::move(consulta));
     consulta = QSqlQuery();
     throw falha(sqlErro);
+}
+
+QStringList TfdmApf::SessoesServidor()
+{
+    QStringList sessoes;
+    if (tipo_ != TipoBase::PostgreSQL)
+        return sessoes;
+    auto q = AbrirConsulta(QStringLiteral("SELECT pid, application_name FROM pg_stat_activity WHERE datname = "
+                                          "current_database() AND pid <> pg_backend_pid() AND backend_type = "
+                                          "'client backend' ORDER BY application_name, pid"));
+    while (q->next()) {
+        const QString nome = q->value(1).toString();
+        const QString sessao = nome.startsWith(PrefixoSessaoServidor)
+            ? nome.mid(PrefixoSessaoServidor.size())
+            : QStringLiteral("%1 (sessão %2 do servidor)")
+                  .arg(nome.isEmpty() ? QStringLiteral("programa sem nome") : nome)
+                  .arg(q->value(0).toLongLong());
+        if (!sessoes.contains(sessao))
+            sessoes << sessao;
+    }
+    return sessoes;
 }
 
 bool TfdmApf::TabelaExiste(const QString& tabela) const
@@ -468,7 +696,13 @@ void TfdmApf::IniciarTransacao()
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw falha(q.lastError());
     } else if (profundidade_ == 0) {
-        if (!db.transaction())
+        bool ok = vigiar([&] { return db.transaction(); });
+        // Nothing was pending on a session the server ended since the last operation: begin on a new one.
+        if (!ok && !semResposta_ && sessaoEncerrada(db, db.lastError()) && reabrirSessao()) {
+            db = dbApf();
+            ok = vigiar([&] { return db.transaction(); });
+        }
+        if (!ok)
             throw falha(db.lastError());
     } else {
         ExecutarComando(QStringLiteral("SAVEPOINT sp%1").arg(profundidade_));
@@ -482,7 +716,8 @@ void TfdmApf::ConfirmarTransacao()
         return;
     if (profundidade_ == 1) {
         QSqlDatabase db = dbApf();
-        if (!db.commit()) {
+        if (!vigiar([&] { return db.commit(); })) {
+            cortadaNaConfirmacao_ = semResposta_;
             const QSqlError erro = db.lastError();
             db.rollback();
             consultasFalhas_.clear();
@@ -509,6 +744,30 @@ void TfdmApf::DesfazerTransacao()
     q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(profundidade_));
     q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(profundidade_));
     consultasFalhas_.clear();
+}
+
+// ---- EsperaLonga -----------------------------------------------------------
+
+EsperaLonga::EsperaLonga(TfdmApf& dm, int segundos) : dm_(dm), anterior_(dm.prazoSegundos_)
+{
+    if (dm_.tipoBase() != TipoBase::PostgreSQL)
+        return;
+    dm_.ExecutarComando(QStringLiteral("SET lock_timeout = '%1s'").arg(segundos));
+    dm_.ExecutarComando(QStringLiteral("SET statement_timeout = '%1s'").arg(segundos + 5));
+    dm_.prazoSegundos_ = segundos + 5;
+}
+
+EsperaLonga::~EsperaLonga()
+{
+    if (dm_.tipoBase() != TipoBase::PostgreSQL)
+        return;
+    dm_.prazoSegundos_ = anterior_;
+    try {
+        dm_.ExecutarComando(QStringLiteral("RESET lock_timeout"));
+        dm_.ExecutarComando(QStringLiteral("RESET statement_timeout"));
+    } catch (const ErroBanco&) {
+        // a session lost meanwhile starts again with the connection's limit
+    }
 }
 
 // ---- Transacao -------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include <vector>
 
 /// The connection could not be described or opened; `what()` is the message that ends the program.
+class VigiaResposta;
+
 class ErroConexao : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -96,6 +98,10 @@ public:
     /// failure `consulta` is spent (prepare it again to go on).
     int ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores);
 
+    /// The other sessions the server has open on this database (of any role): the workstation's session name
+    /// ("computer#process") for a program of ours, the program's name and session number for any other. Empty on
+    /// the embedded store. Throws ErroBanco.
+    QStringList SessoesServidor();
     /// True when the table exists (any case).
     bool TabelaExiste(const QString& tabela) const;
     /// Column names of an existing table, in order, upper-cased.
@@ -112,8 +118,19 @@ public:
     /// Rolls the innermost transaction or savepoint back.
     void DesfazerTransacao();
 
+    /// How long a statement on the server may run before the server cancels it; past it, and a few seconds more,
+    /// a server that stopped answering is given up and the session closed (a lost network never freezes the
+    /// program). `EsperaLonga` lengthens it for one wait that may be long by design.
+    static constexpr int PrazoComandoSegundos = 10;
+    static constexpr int FolgaRespostaSegundos = 3;
+
 private:
+    friend class EsperaLonga;
     void retomarSessao();
+    /// Opens the lost server session again; false (with the driver's text in `causa`) when the server is away.
+    bool reabrirSessao(QString* causa = nullptr);
+    /// Runs `passo` (one call to the driver) watched: a server that does not answer in time has its socket shut.
+    template <typename Passo> bool vigiar(Passo&& passo);
     QSqlQuery prepararExecutar(const QString& sql, const QVariantList& parametros);
     void executar(QSqlQuery& q, const QString& sql, const QVariantList& parametros);
     void verificarCodificacao(QSqlDatabase& db);
@@ -125,6 +142,24 @@ private:
     int profundidade_ = 0;
     bool retomavel_ = false; ///< connected, and not closed on purpose: a lost session may be opened again
     std::vector<QSqlQuery> consultasFalhas_; ///< failed statements freed after the rollback
+    std::unique_ptr<VigiaResposta> vigia_;
+    int prazoSegundos_ = PrazoComandoSegundos;
+    bool semResposta_ = false; ///< the last watched call was cut: the server stopped answering
+    bool cortadaNaConfirmacao_ = false;
+};
+
+/// Lets the statements of its lifetime wait up to `segundos` for a lock another workstation holds (for long work),
+/// and run a little longer than that, instead of the connection's usual limits.
+class EsperaLonga {
+public:
+    EsperaLonga(TfdmApf& dm, int segundos);
+    ~EsperaLonga();
+    EsperaLonga(const EsperaLonga&) = delete;
+    EsperaLonga& operator=(const EsperaLonga&) = delete;
+
+private:
+    TfdmApf& dm_;
+    int anterior_;
 };
 
 /// The one data module of the run (null until the start-up creates it).

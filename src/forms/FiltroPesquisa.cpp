@@ -113,6 +113,29 @@ void FiltroPesquisa::definirOrdem(const QString& coluna, bool descendente)
     ordem_ = QStringLiteral(" order by ") + coluna + (descendente ? QStringLiteral(" desc ") : QString());
 }
 
+QString ExpressaoColuna(const QString& selecao, const QString& coluna)
+{
+    static const QRegularExpression lista(QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\s"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = lista.match(selecao);
+    if (!m.hasMatch())
+        return coluna;
+    static const QRegularExpression item(
+        QStringLiteral("^\\s*((?:[A-Za-z_]\\w*\\.)?[A-Za-z_]\\w*)(?:\\s+(?:as\\s+)?([A-Za-z_]\\w*))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& parte : m.captured(1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch i = item.match(parte);
+        if (!i.hasMatch())
+            continue;
+        const QString expressao = i.captured(1);
+        const QString nome = i.captured(2).isEmpty() ? expressao.section(QLatin1Char('.'), -1) : i.captured(2);
+        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return expressao;
+    }
+    return coluna;
+}
+
 QString OrdemNatural(const QString& selecao, const QString& tabela)
 {
     const Tabela* t = TabelaCatalogo(tabela);

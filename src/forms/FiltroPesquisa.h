@@ -31,6 +31,11 @@ struct ColunaPesquisa {
 /// selection gives that table (e.g. " from ESTR_TT_D a, ..." gives "a."); empty when the table has no key.
 QString OrdemNatural(const QString& selecao, const QString& tabela);
 
+/// The expression of a result column in the select list of `selecao` ("E.CO_APLICATIVO" for "select
+/// E.CO_APLICATIVO, ...", "b.FUNCAO" for "b.FUNCAO as FUNCAO_T"), so that a condition on it is never ambiguous
+/// in a join; the bare name when the list does not name it (a "select *" of one table).
+QString ExpressaoColuna(const QString& selecao, const QString& coluna);
+
 class FiltroPesquisa {
 public:
     enum class Resultado {

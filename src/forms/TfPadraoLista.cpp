@@ -383,9 +383,13 @@ void TfPadraoLista::executarConsulta(bool repetida)
     } catch (const ErroBanco& e) {
         filtro_.limparOrdem();
         if (!repetida) {
+            // A search the store refused is said, then the list comes back as the window first showed it.
+            const bool pesquisa = filtro_.quantidadeCondicoes() > 0;
             filtro_.restaurarInicial();
             edtPesquisa_->clear();
             executarConsulta(true);
+            if (pesquisa)
+                MostrarErroBanco(QStringLiteral("A pesquisa não pôde ser feita.\r\n") + e.mensagem());
         } else {
             MostrarErroBanco(e.mensagem());
             AtualizarComandos();
@@ -444,8 +448,11 @@ bool TfPadraoLista::AplicarPesquisa()
     if (colunaPesquisa_ < 0 || colunaPesquisa_ >= conjunto_->quantidadeColunas())
         return false;
     const ColunaConjunto& c = conjunto_->coluna(colunaPesquisa_);
+    // In a join the column is named with its table, as the select list names it.
+    const QString nome = DecodificarMarcaPesquisa(c.marcaPesquisa).prefixo.isEmpty() ? ExpressaoColuna(selecao_, c.nome)
+                                                                                    : c.nome;
     QString mensagem;
-    switch (filtro_.aplicar({c.nome, c.tipo, c.calculada, c.marcaPesquisa}, edtPesquisa_->text(), &mensagem)) {
+    switch (filtro_.aplicar({nome, c.tipo, c.calculada, c.marcaPesquisa}, edtPesquisa_->text(), &mensagem)) {
     case FiltroPesquisa::Resultado::Aplicada:
         mostrarTituloPesquisa();
         return true;

@@ -300,6 +300,13 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     };
 
     const QList<QVariantList> sessoes = LerSessoes(m_dm);
+    // The dump carries no rights: those an administrator gave other roles are given again after it.
+    QStringList direitos;
+    try {
+        direitos = DireitosConcedidos(m_dm);
+    } catch (const ErroBanco&) {
+        // without the list the restore still runs; nothing is given again
+    }
     m_dm.Desconectar();
     const bool ok = c.RestoreFiles(ComBarra(pasta));
     c.OnDecompressFile = selecao;
@@ -326,6 +333,13 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     try {
         VerificarEstrutura(m_dm);
         RegravarSessoes(m_dm, sessoes);
+        if (dumpOk) {
+            const QStringList falhas = ConcederDireitos(m_dm, direitos);
+            if (!falhas.isEmpty())
+                erro = QStringLiteral("Estes direitos que outros usuários do servidor tinham nas tabelas não puderam "
+                                      "ser dados de novo; um administrador do servidor deve dá-los:\n")
+                    + falhas.join(QLatin1Char('\n'));
+        }
     } catch (const ErroBanco& e) {
         erro = QString::fromStdString(e.what());
         return false;
@@ -347,12 +361,17 @@ void RemoverSobrasTemporarias()
 QStringList EstacoesConectadas(TfdmApf& dm)
 {
     QStringList estacoes;
-    if (!dm.TabelaExiste(QStringLiteral("LOGON")))
-        return estacoes;
-    auto q = dm.AbrirConsulta(QStringLiteral("SELECT COMPUTER_NAME FROM LOGON WHERE COMPUTER_NAME <> ? ORDER BY COMPUTER_NAME"),
-                              {MarcadorSeguranca});
-    while (q->next())
-        estacoes << q->value(0).toString();
+    if (dm.TabelaExiste(QStringLiteral("LOGON"))) {
+        auto q = dm.AbrirConsulta(
+            QStringLiteral("SELECT COMPUTER_NAME FROM LOGON WHERE COMPUTER_NAME <> ? ORDER BY COMPUTER_NAME"),
+            {MarcadorSeguranca});
+        while (q->next())
+            estacoes << q->value(0).toString();
+    }
+    // On the server every running workstation holds a session, whether the security level wrote its row or not.
+    for (const QString& sessao : dm.SessoesServidor())
+        if (!estacoes.contains(sessao))
+            estacoes << sessao;
     return estacoes;
 }
 

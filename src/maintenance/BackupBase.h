@@ -103,7 +103,8 @@ private:
 /// Removes what killed runs left: the database copies in the program's Temp folder (and the system's), the unfinished
 /// archives in the backup folder and the unfinished files in the database folder. Files of running programs stay.
 void RemoverSobrasTemporarias();
-/// The computers signed on to the database (rows of LOGON other than the security marker).
+/// The computers signed on to the database (rows of LOGON other than the security marker) and, on the server, the
+/// other sessions it has open on the database.
 QStringList EstacoesConectadas(TfdmApf& dm);
 /// EstacoesConectadas without this running program's own session.
 QStringList OutrasSessoes(TfdmApf& dm);

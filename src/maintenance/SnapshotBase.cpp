@@ -191,3 +191,33 @@ void RestaurarDumpPostgres(TfdmApf& dm, const QString& dump)
                                    << QStringLiteral("--dbname=") + dm.dbApf().databaseName() << dump,
              QStringLiteral("Erro ao restaurar a base de dados %1").arg(dm.dbApf().databaseName()));
 }
+
+QStringList DireitosConcedidos(TfdmApf& dm)
+{
+    QStringList direitos;
+    if (dm.tipoBase() != TipoBase::PostgreSQL)
+        return direitos;
+    auto q = dm.AbrirConsulta(QStringLiteral(
+        "SELECT format('GRANT %s ON TABLE %I TO %s%s', a.privilege_type, c.relname, "
+        "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, "
+        "CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END) "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace CROSS JOIN LATERAL aclexplode(c.relacl) a "
+        "LEFT JOIN pg_roles r ON r.oid = a.grantee "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') AND a.grantee <> c.relowner ORDER BY 1"));
+    while (q->next())
+        direitos << q->value(0).toString();
+    return direitos;
+}
+
+QStringList ConcederDireitos(TfdmApf& dm, const QStringList& direitos)
+{
+    QStringList falhas;
+    for (const QString& d : direitos) {
+        try {
+            dm.ExecutarComando(d); // made by the server from the catalogue's names, quoted there
+        } catch (const ErroBanco&) {
+            falhas << d;
+        }
+    }
+    return falhas;
+}

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     void DefinirFabrica(const QString& chave, FabricaJanela fabrica);
     /// Registers a dialog command under a key (see ChaveJanela); the same guards as a child window apply.
     void DefinirAcao(const QString& chave, AcaoComando acao);
+    /// The keys of every registered child window (see ChaveJanela), and the factory of one.
+    QStringList ChavesJanelas() const { return fabricas_.keys(); }
+    FabricaJanela Fabrica(const QString& chave) const { return fabricas_.value(chave); }
     void DefinirSeletorProjeto(SeletorProjeto seletor) { seletorProjeto_ = std::move(seletor); }
     void DefinirJanelaCicloVida(JanelaCicloVida janela) { janelaCicloVida_ = std::move(janela); }
 

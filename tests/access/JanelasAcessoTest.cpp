@@ -432,6 +432,51 @@ TEST_P(JanelasAcesso, UsuarioEliminadoLevaSeusGrupos)
     j->Fechar();
 }
 
+// Digest and salt never show in the list of "Registrar Usuário", whatever the person does with it.
+TEST_P(JanelasAcesso, DigestoESalNuncaAparecemNaGrade)
+{
+    uGlobal.UsuarioAtual = "0";
+    auto* j = new TfUsuarioRegistrar;
+    Ativar(j);
+    RespostaCaixas caixas;
+    QStringList faltas;
+    const auto conferir = [&](const char* depois) {
+        for (const char* coluna : {"SENHA", "CHAVE"}) {
+            const int i = j->Conjunto()->indiceColuna(QLatin1String(coluna));
+            if (i < 0 || !j->Grade()->isColumnHidden(i))
+                faltas << QStringLiteral("%1 shown after %2").arg(QLatin1String(coluna), QLatin1String(depois));
+        }
+    };
+    conferir("opening");
+    j->SelecionarColuna(1, true);
+    j->CaixaPesquisa()->setText("Ana");
+    j->PesquisarTexto();
+    conferir("a search");
+    j->AtualizarDados();
+    conferir("refreshing");
+    j->Ordenar(true);
+    conferir("ordering");
+    j->SelecionarColuna(1, true);
+    j->OcultarColunaPesquisa();
+    j->ExibirTodasColunas();
+    conferir("showing every column");
+    Teclar(j, Qt::Key_F2);
+    Teclar(j, Qt::Key_F6);
+    conferir("an inclusion cancelled");
+    for (int i = 0; i < j->Conjunto()->rowCount(); ++i)
+        if (j->Conjunto()->valor(i, "CO_USUARIO").toString() == "1")
+            j->DefinirLinhaAtual(i);
+    Teclar(j, Qt::Key_F3);
+    j->findChild<QLineEdit*>("edtNome")->setText("Tina Revista");
+    Teclar(j, Qt::Key_F5);
+    conferir("a save");
+    Teclar(j, Qt::Key_F3);
+    Teclar(j, Qt::Key_F6);
+    conferir("an edit cancelled");
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
+    j->Fechar();
+}
+
 TEST_P(JanelasAcesso, GrupoComPapelInvalidoEProjetoInexistente)
 {
     dm().InserirLinha("GRUPO", {"APP", "P9", 2, "Análise"}); // a row whose project is gone is not listed

@@ -113,10 +113,23 @@ TEST_P(CicloVida, FinalizarMelhoriaReescreveABase)
     itens.facilidadeMudancas = "11100";
     GravarItensInfluencia(dm(), "A", "M", itens, M);
 
+    const QString pontosBase = "SELECT %1 FROM PONTOS_D WHERE CO_APLICATIVO = 'A' AND CO_PROJETO = 'D'";
+    const QString somaBase = "SELECT SUM(PONTOS_FUNCAO) FROM %1 WHERE CO_APLICATIVO = 'A' AND FUNCAO = '%2'";
+    EXPECT_DOUBLE_EQ(valor(pontosBase.arg("PONTOS_AIE")).toDouble(), 7) << "the baseline's total before";
+
     QStringList linhas;
     ExecutarOperacaoCiclo(dm(), OperacaoCiclo::Finalizar, "A", "M", M, [&linhas](const QString& l) { linhas << l; });
     EXPECT_EQ(linhas, (QStringList{"Atualizando Projeto de Desenvolvimento...", "Atualizando Projeto de Melhoria...",
                                    "Projeto finalizado!"}));
+    // The stored totals of the baseline are those of its functions now, as a count would find them.
+    for (const auto& [coluna, tabela, tipo] : {std::tuple{"PONTOS_ALI", "FUN_TD_D", "ALI"},
+                                               std::tuple{"PONTOS_AIE", "FUN_TD_D", "AIE"},
+                                               std::tuple{"PONTOS_EE", "FUN_TT_D", "EE"},
+                                               std::tuple{"PONTOS_SE", "FUN_TT_D", "SE"},
+                                               std::tuple{"PONTOS_CE", "FUN_TT_D", "CE"}})
+        EXPECT_DOUBLE_EQ(valor(pontosBase.arg(coluna)).toDouble(), valor(somaBase.arg(tabela, tipo)).toDouble()) << coluna;
+    EXPECT_DOUBLE_EQ(valor(pontosBase.arg("PONTOS_ALI")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(valor(pontosBase.arg("PONTOS_AIE")).toDouble(), 0);
     EXPECT_EQ(SituacaoProjeto(dm(), "A", "M"), "F");
 
     EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A' AND ID_FTD = 2"), 0);

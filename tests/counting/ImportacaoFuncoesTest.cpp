@@ -1,16 +1,23 @@
 // The function import: CSV and workbook readers, the checks of every row, the save in one transaction, and the
 // round trip through medirix-cli export-functions and import. Files are made by the tests themselves.
 
+#include "BaseDeTeste.h"
 #include "CenarioContagem.h"
 #include "ErroContagem.h"
 #include "ExportacaoProjeto.h"
+#include "Global.h"
 #include "ImportacaoFuncoes.h"
 #include "LeitorCsv.h"
 #include "LeitorXlsx.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
+#include "RegrasContagem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
 #include <QProcess>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -539,5 +546,67 @@ TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
 }
 
 INSTANCIAR_NAS_DUAS_BASES(Importacao);
+
+// Twenty analysts import into one project of the server at once, each a few files back to back with medirix-cli:
+// every run stores all its rows, under identifiers no other run took.
+TEST(ImportacaoSimultanea, VinteAnalistasNoMesmoProjetoGravamTudo)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        SEM_BASE_DISPONIVEL(motivo);
+    base.dm().InserirLinha("APLICATI", {"A", "Aplicação", "Usuário", QVariant(), QVariant(), QDate::currentDate()});
+    Projeto p{"A", "P", "Projeto", Codigos::Desenvolvimento, {}, {}, {}};
+    SalvarProjeto(base.dm(), p, true);
+    QFile ini(uGlobal.ArquivoIni);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray configuracao = ini.readAll();
+    ini.close();
+
+    constexpr int analistas = 20, execucoes = 5, funcoes = 10;
+    QTemporaryDir raiz;
+    std::vector<std::unique_ptr<QProcess>> processos;
+    for (int a = 0; a < analistas; ++a) {
+        // One program folder per analyst, on the same database.
+        const QString casa = raiz.filePath(QStringLiteral("analista%1").arg(a));
+        QDir().mkpath(casa);
+        {
+            QFile f(casa + "/Medirix.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(configuracao);
+        }
+        QStringList roteiro{QStringLiteral("set -e")};
+        for (int r = 0; r < execucoes; ++r) {
+            const QString arquivo = casa + QStringLiteral("/funcoes%1.csv").arg(r);
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QString texto = QStringLiteral("Função;Descrição;Tipos de Registro;Tipos de Dados\n");
+            for (int i = 0; i < funcoes; ++i)
+                texto += QStringLiteral("%1;Analista %2 execução %3 função %4;1;%5\n")
+                             .arg(i % 2 ? "EE" : "ALI").arg(a).arg(r).arg(i).arg(i + 1);
+            f.write(texto.toUtf8());
+            roteiro << QStringLiteral("'%1' --home '%2' import A P '%3'").arg(QStringLiteral(MEDIRIX_CLI), casa, arquivo);
+        }
+        auto processo = std::make_unique<QProcess>();
+        processo->setProcessChannelMode(QProcess::MergedChannels);
+        processo->start(QStringLiteral("sh"), {QStringLiteral("-c"), roteiro.join('\n')});
+        processos.push_back(std::move(processo));
+    }
+    for (int a = 0; a < analistas; ++a) {
+        QProcess& processo = *processos[size_t(a)];
+        EXPECT_TRUE(processo.waitForFinished(240000)) << "analista " << a;
+        EXPECT_EQ(processo.exitCode(), 0) << "analista " << a << ": " << processo.readAll().toStdString();
+    }
+    QString total, distintos;
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FUN_TD_D WHERE CO_APLICATIVO = 'A'", total);
+    base.dm().ConsultarValor("SELECT COUNT(DISTINCT DESCRICAO) FROM FUN_TD_D WHERE CO_APLICATIVO = 'A'", distintos);
+    EXPECT_EQ(total.toInt(), analistas * execucoes * funcoes / 2);
+    EXPECT_EQ(distintos, total);
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FUN_TT_D WHERE CO_APLICATIVO = 'A'", total);
+    base.dm().ConsultarValor("SELECT COUNT(DISTINCT ID_FTT) FROM FUN_TT_D WHERE CO_APLICATIVO = 'A'", distintos);
+    EXPECT_EQ(total.toInt(), analistas * execucoes * funcoes / 2);
+    EXPECT_EQ(distintos, total);
+}
+
 
 } // namespace

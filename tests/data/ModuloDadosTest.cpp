@@ -209,14 +209,15 @@ TEST_P(ModuloDados, RegistroPresoPorOutraEstacaoDesisteComMensagem)
     EXPECT_NO_THROW(dm().ExecutarComando("UPDATE FASE SET DESCRICAO = ? WHERE NU_FASE = ?", {"Minha", 1}));
 }
 
-// The server ends the workstation's session (a restart does the same): the next statement tells the person the
-// connection was lost and reopened, and the one after it works again, inside a transaction or not.
-TEST(ConexaoPerdida, ReabertaEAvisada)
+// The server ends the workstation's session (a restart does the same). With nothing of ours pending in it the next
+// statement, or the next transaction, simply runs on a new session; a transaction that had already written is
+// lost, and the person is told so in Portuguese only. The session after it works again.
+TEST(ConexaoPerdida, ReabertaSemPendenciasOuAvisada)
 {
     BaseDeTeste base;
     QString motivo;
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     ServidorPostgres* pg = ServidorPostgres::instancia();
     const QString nomeBase = base.dm().dbApf().databaseName();
     const auto derrubar = [&] {
@@ -224,30 +225,38 @@ TEST(ConexaoPerdida, ReabertaEAvisada)
                                                 "WHERE datname = '%1' AND pid <> pg_backend_pid()")
                                      .arg(nomeBase)));
     };
-    for (const bool emTransacao : {false, true}) {
-        SCOPED_TRACE(emTransacao ? "em transação" : "fora de transação");
-        derrubar();
-        try {
-            std::optional<Transacao> t;
-            if (emTransacao)
-                t.emplace(base.dm());
-            base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"});
-            if (t)
-                t->confirmar();
-            FAIL() << "a statement on a closed session succeeded";
-        } catch (const ErroBanco& e) {
-            EXPECT_TRUE(e.mensagem().startsWith("A conexão com o servidor de banco de dados foi perdida"))
-                << e.mensagem().toStdString();
-            EXPECT_TRUE(e.mensagem().contains("Tente novamente")) << e.mensagem().toStdString();
-        }
-        EXPECT_TRUE(base.dm().conectado());
+    // Nothing pending: a single statement, and a transaction whose first statement meets the closed session.
+    derrubar();
+    EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {1, "Planejamento"}));
+    derrubar();
+    {
         Transacao t(base.dm());
-        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {emTransacao ? 2 : 1, "Planejamento"}));
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {2, "Análise"}));
+        t.confirmar();
+    }
+    // A transaction that had written before the session ended.
+    try {
+        Transacao t(base.dm());
+        base.dm().InserirLinha("FASE", {3, "Projeto"});
+        derrubar();
+        base.dm().InserirLinha("FASE", {4, "Testes"});
+        t.confirmar();
+        FAIL() << "a transaction lost with its session was confirmed";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.mensagem(), "A conexão com o servidor de banco de dados foi perdida e foi restabelecida; a última "
+                                "operação não foi gravada. Tente novamente.");
+    }
+    EXPECT_TRUE(base.dm().conectado());
+    {
+        Transacao t(base.dm());
+        EXPECT_NO_THROW(base.dm().InserirLinha("FASE", {5, "Implantação"}));
         t.confirmar();
     }
     QString n;
     base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE", n);
-    EXPECT_EQ(n, "2");
+    EXPECT_EQ(n, "3");
+    base.dm().ConsultarValor("SELECT COUNT(*) FROM FASE WHERE NU_FASE IN (3, 4)", n);
+    EXPECT_EQ(n, "0");
 }
 
 TEST_P(ModuloDados, TransacaoDesfeitaSemConfirmar)
@@ -374,6 +383,79 @@ TEST(Conexao, CausaNuncaMostraASenha)
     for (const auto& c : casos)
         EXPECT_EQ(CausaSemSenha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado));
     qunsetenv("PGPASSWORD");
+}
+
+// A password of one letter or of twelve: the driver's words stay whole, and the password shows nowhere, neither
+// itself nor as masked letters.
+TEST(Conexao, CausaComSenhaCurtaOuLongaMostraAsPalavrasDoDriver)
+{
+    const struct {
+        const char* senha;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"e", "connection to server at \"127.0.0.1\", port 5 failed: timeout expired",
+         "connection to server at \"127.0.0.1\", port 5 failed: timeout expired"},
+        {"e", "eco e no texto, (e) e 'e'", "eco *** no texto, (***) *** '***'"},
+        {"Segredo12ab!", "connection to server failed: server closed the connection unexpectedly",
+         "connection to server failed: server closed the connection unexpectedly"},
+        {"Segredo12ab!", "eco \"Segredo12ab!\" e Segredo12ab!.", "eco \"***\" e ***."},
+        {"Segredo12ab!", "host=x password=Segredo12ab! port=5", "host=x password=*** port=5"},
+    };
+    for (const auto& c : casos) {
+        qputenv("PGPASSWORD", c.senha);
+        EXPECT_EQ(CausaSemSenha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.senha << " " << c.texto;
+    }
+    // The real driver's text of a refused connection, given each password.
+    for (const char* senha : {"e", "Segredo12ab!"}) {
+        qputenv("PGPASSWORD", senha);
+        BaseDeTeste base;
+        base.acrescentarIni("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=127.0.0.1:1\nServerName=nada\n");
+        QString motivo;
+        try {
+            base.abrir(TipoBase::SQLite, motivo, false);
+            ADD_FAILURE() << "connected to port 1";
+        } catch (const ErroConexao& e) {
+            const QString causa = e.causa();
+            EXPECT_TRUE(causa.contains(QLatin1String("connection to server at \"127.0.0.1\", port 1 failed")))
+                << causa.toStdString();
+            EXPECT_TRUE(causa.contains(QLatin1String("Connection refused"))) << causa.toStdString();
+            EXPECT_FALSE(causa.contains(QLatin1String("***"))) << causa.toStdString();
+            if (qstrlen(senha) > 1)
+                EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String(senha)));
+        }
+    }
+    qunsetenv("PGPASSWORD");
+}
+
+// The encryption of the server session comes from Medirix.ini: the private test server has no certificate, so a
+// session that requires a verified one is refused with libpq's reason, and one that disables it connects.
+TEST(Conexao, ModoTlsDoArquivoDeConfiguracaoChegaAoDriver)
+{
+    const struct {
+        const char* linhas;
+        bool conecta;
+        const char* causa;
+    } casos[] = {
+        {"SSLMode=disable\n", true, ""},
+        {"SSLMode=verify-full\n", false, "SSL"},
+        {"SSLMode=verify-full\nSSLRootCert=/etc/medirix/ca.crt\n", false, "SSL"},
+        {"SSLMode=seguro\n", false, "não é um modo válido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        BaseDeTeste base;
+        base.acrescentarIni(c.linhas);
+        QString motivo;
+        try {
+            if (!base.abrir(TipoBase::PostgreSQL, motivo, false))
+                SEM_BASE_DISPONIVEL(motivo);
+            EXPECT_TRUE(c.conecta);
+        } catch (const ErroConexao& e) {
+            EXPECT_FALSE(c.conecta) << e.what();
+            EXPECT_TRUE(e.causa().contains(QString::fromUtf8(c.causa))) << e.causa().toStdString();
+        }
+    }
 }
 
 // Databases of the private server made for one case, dropped afterwards.

@@ -174,3 +174,24 @@ TEST(FiltroPesquisa, OrdemNaturalPelaChaveComOApelidoDaTabela)
 }
 
 } // namespace
+
+// A search column of a join is named as the select list names it; a list that does not name it leaves it bare.
+TEST(FiltroPesquisa, ColunaDaJuncaoComSuaTabela)
+{
+    const QString equipe = " select E.CO_APLICATIVO, E.CO_PROJETO, E.CO_RECURSO, E.QT_RECURSO, R.DESCRICAO from EQUIPE E "
+                           "inner join PROJETO P on P.CO_APLICATIVO = E.CO_APLICATIVO ";
+    const QString estrutura = " select a.ID_FTT, a.CO_APLICATIVO, b.FUNCAO as FUNCAO_T, c.DESCRICAO DESCRICAO_D\n"
+                              "from ESTR_TT_D a, FUN_TT_D b, FUN_TD_D c ";
+    const struct {
+        const QString& selecao;
+        const char* coluna;
+        const char* expressao;
+    } casos[] = {
+        {equipe, "CO_APLICATIVO", "E.CO_APLICATIVO"}, {equipe, "descricao", "R.DESCRICAO"},
+        {estrutura, "ID_FTT", "a.ID_FTT"},           {estrutura, "FUNCAO_T", "b.FUNCAO"},
+        {estrutura, "DESCRICAO_D", "c.DESCRICAO"},    {estrutura, "OUTRA", "OUTRA"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ExpressaoColuna(c.selecao, c.coluna), c.expressao) << c.coluna;
+    EXPECT_EQ(ExpressaoColuna(" select * from APLICATI ", "NO_APLICATIVO"), "NO_APLICATIVO");
+}

@@ -162,6 +162,50 @@ TEST_P(BackupCli, RestauraUmaBaseQuePerdeuTabelas)
     EXPECT_TRUE(dm().TabelaExiste(QStringLiteral("PROJETO")));
 }
 
+// On the server a workstation is known by its session even with the security level off (no row of its own), and
+// so is any other program on the database; a restore keeps the rights an administrator gave another role.
+TEST_P(BackupCli, RestauracaoNoServidorConheceAsSessoesEMantemOsDireitos)
+{
+    if (dm().tipoBase() != TipoBase::PostgreSQL)
+        return; // the embedded store has no sessions of its own to list
+    inserirAplicacao(QStringLiteral("APP1"), QStringLiteral("Antes"));
+    const QString papel = QStringLiteral("relatorio_") + dm().dbApf().databaseName();
+    ASSERT_NO_THROW(dm().ExecutarComando(QStringLiteral("CREATE ROLE %1").arg(papel)));
+    ASSERT_NO_THROW(dm().ExecutarComando(QStringLiteral("GRANT SELECT ON APLICATI, PROJETO TO %1").arg(papel)));
+    const Saida b = Cli(base_.pasta(), {"backup-db", "--title", "direitos"});
+    ASSERT_EQ(b.codigo, 0) << b.erros.toStdString();
+    const QString arquivo = b.saida.trimmed();
+    dm().Desconectar();
+
+    const QString nome = QStringLiteral("sessoes_abertas");
+    {
+        QSqlDatabase estacao = base_.segundaConexao(nome);
+        ASSERT_TRUE(estacao.isOpen());
+        QSqlQuery q(estacao);
+        ASSERT_TRUE(q.exec(QStringLiteral("SET application_name = 'Medirix ESTACAO-B#4242'")));
+        const Saida recusada = Cli(base_.pasta(), {"restore-db", arquivo});
+        EXPECT_EQ(recusada.codigo, 1);
+        EXPECT_TRUE(recusada.erros.contains(QStringLiteral("ESTACAO-B#4242"))) << recusada.erros.toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SET application_name = 'psql'")));
+        const Saida outroPrograma = Cli(base_.pasta(), {"restore-db", arquivo});
+        EXPECT_EQ(outroPrograma.codigo, 1);
+        EXPECT_TRUE(outroPrograma.erros.contains(QStringLiteral("psql (sessão "))) << outroPrograma.erros.toStdString();
+        const Saida forcada = Cli(base_.pasta(), {"restore-db", arquivo, "--force"});
+        EXPECT_EQ(forcada.codigo, 0) << forcada.erros.toStdString();
+        EXPECT_EQ(forcada.erros, QString());
+    }
+    QSqlDatabase::removeDatabase(nome);
+    dm().Conectar();
+    EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Antes"));
+    for (const char* tabela : {"aplicati", "projeto"}) {
+        QString tem;
+        dm().ConsultarValor(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT')"), tem, {papel, QString::fromLatin1(tabela)});
+        EXPECT_EQ(tem, QStringLiteral("true")) << tabela;
+    }
+    dm().ExecutarComando(QStringLiteral("DROP OWNED BY %1").arg(papel));
+    dm().ExecutarComando(QStringLiteral("DROP ROLE %1").arg(papel));
+}
+
 INSTANCIAR_NAS_DUAS_BASES(BackupCli);
 
 } // namespace

@@ -179,17 +179,13 @@ void TfGrupoRegistrar::Salvar()
         cbxPapel_->setFocus();
         return;
     }
-    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
-    try {
-        GravarGrupo(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
-                    edtUsuario_->text().trimmed(), papel, inclusao);
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
-        return;
-    }
+    // The one checked save of the row set: a row another station changed or deleted since is not written over.
     conferindo_ = true;
-    Conjunto()->cancelarEdicao();
-    ModoConsulta();
+    const bool gravado = SalvarRegistro();
+    conferindo_ = false;
+    if (!gravado)
+        return;
+    conferindo_ = true;
     habilitarChaves(false);
     ExecutarConsulta();
     conferindo_ = false;
@@ -201,14 +197,7 @@ void TfGrupoRegistrar::Eliminar()
         return;
     if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
         return;
-    try {
-        ExcluirGrupo(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
-                     edtUsuario_->text().trimmed());
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
-        return;
-    }
-    ExecutarConsulta();
+    ExcluirRegistro();
 }
 
 void TfGrupoRegistrar::CancelarEdicao()

@@ -193,7 +193,10 @@ void TfProjetoRegistrar::Salvar()
         return;
     // The project is written by the one project save, not by the row set's update statements: those would write
     // back situation and dates from the row as the list read it, undoing a life-cycle change made since.
-    if (!ExecutarNaJanela(*this, [&] { SalvarProjeto(dm, projeto, inclusao); }))
+    std::optional<QString> tituloLido;
+    if (!inclusao)
+        tituloLido = Conjunto()->valorLido(Conjunto()->linhaEditada(), QStringLiteral("TITULO")).toString();
+    if (!ExecutarNaJanela(*this, [&] { SalvarProjeto(dm, projeto, inclusao, tituloLido); }))
         return;
     mostrarGravado(projeto);
     emit projetoGravado();

@@ -110,24 +110,9 @@ void TfEquipeRegistrar::Salvar()
     if (!EmEdicao() || !BaseDados() || CamposObrigatoriosVazios(PaginaCadastro()))
         return;
     const bool inclusao = incluindo();
-    const QString aplicacao = edtAplicacao_->text().trimmed().toUpper();
-    const QString projeto = edtProjeto_->text().trimmed().toUpper();
-    const QVariant recurso = ValorCampo(QStringLiteral("CO_RECURSO"));
-    const QVariant quantidade = ValorCampo(QStringLiteral("QT_RECURSO"));
-    try {
-        if (inclusao)
-            BaseDados()->ExecutarComando(QStringLiteral("INSERT INTO EQUIPE (CO_APLICATIVO, CO_PROJETO, CO_RECURSO, "
-                                                        "QT_RECURSO) VALUES (?, ?, ?, ?)"),
-                                         {aplicacao, projeto, recurso, quantidade});
-        else
-            BaseDados()->ExecutarComando(QStringLiteral("UPDATE EQUIPE SET QT_RECURSO = ? WHERE CO_APLICATIVO = ? "
-                                                        "AND CO_PROJETO = ? AND CO_RECURSO = ?"),
-                                         {quantidade, aplicacao, projeto, recurso});
-    } catch (const ErroBanco& erro) {
-        TraduzirErroBanco(erro); // the window stays in its edit state
-        return;
-    }
-    TfPadraoCadastro::CancelarEdicao();
+    // The one checked save of the row set: a row another station changed or deleted since is not written over.
+    if (!SalvarRegistro())
+        return; // the window stays in its edit state with what was typed
     habilitarCodigos(false);
     ExecutarConsulta();
     if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
@@ -142,14 +127,7 @@ void TfEquipeRegistrar::Eliminar()
         return;
     if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
         return;
-    try {
-        RemoverRecurso(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
-                       edtRecurso_->text().trimmed().toInt());
-    } catch (const ErroBanco& erro) {
-        TraduzirErroBanco(erro);
-        return;
-    }
-    ExecutarConsulta();
+    ExcluirRegistro();
 }
 
 void TfEquipeRegistrar::CancelarEdicao()

@@ -1,5 +1,5 @@
 #pragma once
-// "Registrar Equipe": how many resources of each kind a project uses. Saves go straight to the team table.
+// "Registrar Equipe": how many resources of each kind a project uses.
 
 #include "TfPadraoCadastro.h"
 

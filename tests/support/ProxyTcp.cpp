@@ -1,0 +1,135 @@
+#include "ProxyTcp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+// Writes all of `n` bytes; false when the other side is gone.
+bool escreverTudo(int fd, const char* dados, ssize_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::send(fd, dados, size_t(n), MSG_NOSIGNAL);
+        if (w <= 0)
+            return false;
+        dados += w;
+        n -= w;
+    }
+    return true;
+}
+} // namespace
+
+ProxyTcp::ProxyTcp(const QString& host, int porta) : hostDestino_(host), portaDestino_(porta)
+{
+    ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (ouvinte_ < 0 || ::bind(ouvinte_, reinterpret_cast<sockaddr*>(&endereco), tamanho) != 0
+        || ::listen(ouvinte_, 16) != 0
+        || ::getsockname(ouvinte_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 || ::pipe(aviso_) != 0)
+        return;
+    porta_ = ntohs(endereco.sin_port);
+    fio_ = std::thread([this] { laco(); });
+}
+
+ProxyTcp::~ProxyTcp()
+{
+    fim_ = true;
+    acordar();
+    if (fio_.joinable())
+        fio_.join();
+    for (int fd : {ouvinte_, aviso_[0], aviso_[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void ProxyTcp::acordar()
+{
+    if (aviso_[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t r = ::write(aviso_[1], &c, 1);
+    }
+}
+
+void ProxyTcp::suspender()
+{
+    suspenso_ = true;
+    acordar();
+}
+
+void ProxyTcp::retomar()
+{
+    suspenso_ = false;
+    acordar();
+}
+
+void ProxyTcp::laco()
+{
+    std::vector<std::pair<int, int>> pares; // client, server
+    auto fechar = [](std::pair<int, int>& p) {
+        ::close(p.first);
+        ::close(p.second);
+        p = {-1, -1};
+    };
+    while (!fim_) {
+        std::vector<pollfd> fds{{ouvinte_, POLLIN, 0}, {aviso_[0], POLLIN, 0}};
+        const bool encaminhar = !suspenso_;
+        if (encaminhar)
+            for (const auto& p : pares) {
+                fds.push_back({p.first, POLLIN, 0});
+                fds.push_back({p.second, POLLIN, 0});
+            }
+        if (::poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            char lixo[64];
+            [[maybe_unused]] const ssize_t r = ::read(aviso_[0], lixo, sizeof lixo);
+        }
+        if (fds[0].revents & POLLIN) {
+            const int cliente = ::accept(ouvinte_, nullptr, nullptr);
+            if (cliente >= 0) {
+                const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in destino{};
+                destino.sin_family = AF_INET;
+                destino.sin_port = htons(uint16_t(portaDestino_));
+                ::inet_pton(AF_INET, hostDestino_.toLatin1().constData(), &destino.sin_addr);
+                if (servidor >= 0 && ::connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino) == 0) {
+                    pares.emplace_back(cliente, servidor);
+                } else {
+                    ::close(cliente);
+                    if (servidor >= 0)
+                        ::close(servidor);
+                }
+            }
+        }
+        if (!encaminhar)
+            continue;
+        // The pairs polled are the first ones of the list, in order (accepted ones came after them).
+        for (size_t i = 0; 2 + 2 * i + 1 < fds.size(); ++i) {
+            auto& p = pares[i];
+            char dados[65536];
+            for (const auto& [de, para, ev] : {std::tuple{p.first, p.second, fds[2 + 2 * i].revents},
+                                                std::tuple{p.second, p.first, fds[3 + 2 * i].revents}}) {
+                if (p.first < 0 || !(ev & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::recv(de, dados, sizeof dados, 0);
+                if (n <= 0 || !escreverTudo(para, dados, n))
+                    fechar(p);
+            }
+        }
+        std::erase_if(pares, [](const auto& p) { return p.first < 0; });
+    }
+    for (auto& p : pares)
+        if (p.first >= 0)
+            fechar(p);
+}

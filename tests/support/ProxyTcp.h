@@ -1,0 +1,38 @@
+#pragma once
+// A loopback TCP forwarder between the program and a server, that can be told to stop forwarding while keeping
+// every connection open: the system still accepts and acknowledges what is sent, nothing ever reaches the other
+// side nor comes back, as when a network drops packets without resetting the connection.
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+class ProxyTcp {
+public:
+    /// Listens on a free loopback port and forwards each connection to `host`:`porta`.
+    ProxyTcp(const QString& host, int porta);
+    ~ProxyTcp();
+    ProxyTcp(const ProxyTcp&) = delete;
+    ProxyTcp& operator=(const ProxyTcp&) = delete;
+
+    bool ouvindo() const { return porta_ != 0; }
+    int porta() const { return porta_; }
+    /// Stops forwarding in both directions; connections stay open and new ones are accepted but not forwarded.
+    void suspender();
+    /// Forwards again what was held and what comes next.
+    void retomar();
+
+private:
+    void laco();
+    void acordar();
+
+    QString hostDestino_;
+    int portaDestino_ = 0;
+    int ouvinte_ = -1;
+    int porta_ = 0;
+    int aviso_[2] = {-1, -1};
+    std::atomic<bool> suspenso_{false};
+    std::atomic<bool> fim_{false};
+    std::thread fio_;
+};
