@@ -216,7 +216,7 @@ TEST(ConexaoPerdida, ReabertaEAvisada)
     BaseDeTeste base;
     QString motivo;
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     ServidorPostgres* pg = ServidorPostgres::instancia();
     const QString nomeBase = base.dm().dbApf().databaseName();
     const auto derrubar = [&] {

@@ -33,7 +33,7 @@ TEST(ConexaoPerdidaJanela, LinhaDigitadaGravadaAposReconexao)
     BaseDeTeste base;
     QString motivo;
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     RespostaCaixas caixas;
     QPointer<TfAplicativoRegistrar> j = digitarAplicacao(QStringLiteral("NOVA"), QStringLiteral("Aplicação digitada"));
 
