@@ -10,13 +10,15 @@
 #include <string.h>
 #include <unistd.h>
 
-void __ubsan_get_current_report_data(const char** tipo, const char** mensagem, const char** arquivo,
-                                     unsigned* linha, unsigned* coluna, char** endereco);
+/* Weak, so that a program built without the sanitizers (a statically linked one) still links with this file. */
+__attribute__((weak)) void __ubsan_get_current_report_data(const char** tipo, const char** mensagem,
+                                                           const char** arquivo, unsigned* linha, unsigned* coluna,
+                                                           char** endereco);
 
 void __ubsan_on_report(void)
 {
     const char* pasta = getenv("MEDIRIX_RELATOS_SANITIZADOR");
-    if (!pasta || !*pasta)
+    if (!pasta || !*pasta || !__ubsan_get_current_report_data)
         return;
     const char *tipo = "", *mensagem = "", *arquivo = "";
     unsigned linha = 0, coluna = 0;
