@@ -56,7 +56,13 @@ TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
     resize(TamanhoPadrao);
 }
 
-TfFormPadrao::~TfFormPadrao() = default;
+TfFormPadrao::~TfFormPadrao()
+{
+    // The children go after this (in ~QWidget), when the window's own parts are already destroyed: a signal one of
+    // them sends while going (a list's model reset, a tab change) must not reach a slot or lambda of the window.
+    for (QObject* filho : findChildren<QObject*>())
+        disconnect(filho, nullptr, this, nullptr);
+}
 
 QMdiSubWindow* TfFormPadrao::JanelaFilha() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 

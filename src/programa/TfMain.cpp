@@ -137,8 +137,13 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 
 TfMain::~TfMain()
 {
-    // The child windows go first, while the tab strip and the window table they report to still exist.
+    // The child windows go first, while the tab strip and the window table they report to still exist; the strip
+    // no longer steers the child area, whose own destructor has run when the last tab goes.
+    disconnect(abas_, nullptr, this, nullptr);
     delete mdi_;
+    // The rest of the children go in ~QWidget, after this window's own parts.
+    for (QObject* filho : findChildren<QObject*>())
+        disconnect(filho, nullptr, this, nullptr);
 }
 
 QString TfMain::TituloAtual()

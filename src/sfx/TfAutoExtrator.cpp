@@ -54,7 +54,12 @@ TfAutoExtrator::TfAutoExtrator(const QString& programa, QWidget* pai)
     ligarComponente();
 }
 
-TfAutoExtrator::~TfAutoExtrator() = default;
+TfAutoExtrator::~TfAutoExtrator()
+{
+    // The children go after this (in ~QWidget): what they send while going must not reach this window.
+    for (QObject* filho : findChildren<QObject*>())
+        disconnect(filho, nullptr, this, nullptr);
+}
 
 // ---- Layout -------------------------------------------------------------------
 

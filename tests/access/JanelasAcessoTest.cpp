@@ -243,6 +243,7 @@ TEST_P(JanelasAcesso, SenhaErradaTresVezesEsgotaOLimite)
     entrar_ = false;
     digitacoes_ = {{"2", "Err#0001"}};
     EXPECT_FALSE(SolicitarAcessoNaAbertura(w));
+    ASSERT_FALSE(mensagens_.isEmpty());
     EXPECT_EQ(mensagens_.last(), "Acesso não autorizado!");
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
 }
@@ -486,9 +487,11 @@ TEST_P(JanelasAcesso, GrupoComPapelInvalidoEProjetoInexistente)
     Teclar(j, Qt::Key_F2);
     j->findChild<QLineEdit*>("edtProjeto")->setText("P9");
     EXPECT_FALSE(j->ConferirProjeto());
+    ASSERT_FALSE(mensagens_.isEmpty());
     EXPECT_EQ(mensagens_.last(), "Projeto não registrado");
     j->findChild<QLineEdit*>("edtUsuario")->setText("77");
     EXPECT_FALSE(j->ConferirUsuario());
+    ASSERT_FALSE(mensagens_.isEmpty());
     EXPECT_EQ(mensagens_.last(), "Usuário não registrado");
     j->DefinirValorCampo("CO_APLICATIVO", "APP");
     j->findChild<QLineEdit*>("edtProjeto")->setText("P1");
@@ -498,6 +501,7 @@ TEST_P(JanelasAcesso, GrupoComPapelInvalidoEProjetoInexistente)
     EXPECT_EQ(j->findChild<QLineEdit*>("edtNomeUsuario")->text(), "Tina Técnica");
     j->findChild<QComboBox*>("cbxPapel")->setEditText("Chefia");
     Teclar(j, Qt::Key_F5);
+    ASSERT_FALSE(mensagens_.isEmpty());
     EXPECT_EQ(mensagens_.last(), "Valor inválido para o campo!");
     j->findChild<QComboBox*>("cbxPapel")->setEditText("Análise");
     Teclar(j, Qt::Key_F5);
@@ -512,6 +516,7 @@ TEST_P(JanelasAcesso, GrupoComPapelInvalidoEProjetoInexistente)
     j->findChild<QLineEdit*>("edtUsuario")->setText("1");
     j->findChild<QComboBox*>("cbxPapel")->setEditText("Liderança");
     Teclar(j, Qt::Key_F5);
+    ASSERT_FALSE(mensagens_.isEmpty());
     EXPECT_EQ(mensagens_.last(), "Registro duplicado!");
     EXPECT_TRUE(j->EmEdicao());
     j->CancelarEdicao();

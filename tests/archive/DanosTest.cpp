@@ -160,6 +160,7 @@ TEST_F(Danos, TrocaDeDiscoQueNaoAvancaNaoRepeteParaSempre)
     GravarTudo(Caminho("arq/backup.002"), EscritorBruto().Assinatura().PedacoBruto("b").Fim().Nome("NEXT:DISK002").Bytes());
     componente.SetRestorePath(rpAbsolute);
     EXPECT_FALSE(componente.RestoreFiles(Caminho("r")));
+    ASSERT_FALSE(mensagens.isEmpty());
     EXPECT_EQ(mensagens.last(), "Erro ao ler o arquivo " + Caminho("arq/backup.002"));
     EXPECT_TRUE(Escritos().isEmpty());
 }

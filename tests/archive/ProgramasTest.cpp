@@ -47,8 +47,17 @@ struct ExecucaoMedida : Execucao {
     long picoKb = -1; // peak resident memory of the child
 };
 
+// Under AddressSanitizer a program reserves terabytes of address space for its shadow memory and keeps freed
+// memory in quarantine: the programs run there without the cap and their peak is not compared.
+#ifdef MEDIRIX_SANITIZADO
+constexpr bool MemoriaMedida = false;
+#else
+constexpr bool MemoriaMedida = true;
+#endif
+
 // Runs a program with its address space capped at `limiteMb` (so that a runaway fails instead of
-// crowding the machine) and reads the child's own peak resident memory when it ends.
+// crowding the machine; no cap where the memory is not measured) and reads the child's own peak resident
+// memory when it ends.
 ExecucaoMedida ExecutarMedindo(const QString& programa, const QStringList& argumentos, const QString& saidas,
                                rlim_t limiteMb)
 {
@@ -71,7 +80,8 @@ ExecucaoMedida ExecutarMedindo(const QString& programa, const QStringList& argum
         const rlimit limite{limiteMb << 20, limiteMb << 20};
         const int saida = open(arquivoSaida.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int erros = open(arquivoErros.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (saida < 0 || erros < 0 || dup2(saida, 1) < 0 || dup2(erros, 2) < 0 || setrlimit(RLIMIT_AS, &limite) != 0)
+        if (saida < 0 || erros < 0 || dup2(saida, 1) < 0 || dup2(erros, 2) < 0
+            || (MemoriaMedida && setrlimit(RLIMIT_AS, &limite) != 0))
             _exit(126);
         execv(caminho.constData(), argv.data());
         _exit(127);
@@ -349,7 +359,9 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
         EXPECT_TRUE((c.codigo == 0 ? e.saida : e.erros).contains(QString::fromUtf8(c.texto)))
             << rotulo << "\n" << e.saida.toStdString() << e.erros.toStdString();
         EXPECT_GT(e.picoKb, 0) << rotulo;
-        EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
+        if (MemoriaMedida) {
+            EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
+        }
     }
     EXPECT_EQ(LerTudo(Caminho("r1/x/depois.txt")), "conteudo") << quantidade; // the tree is kept under --to
     EXPECT_EQ(LerTudo(Caminho("r2/depois.txt")), "conteudo") << quantidade;

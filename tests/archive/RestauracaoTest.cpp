@@ -324,7 +324,7 @@ TEST_F(Restauracao, EventosNaOrdemEProgressoAteCem)
     componente.SetRestorePath(rpAbsolute);
     ASSERT_TRUE(componente.RestoreFiles(Caminho("r")));
     EXPECT_EQ(ordem, QStringList({"inicio:" + Arquivo(), "arquivo", "fim"}));
-    EXPECT_EQ(percentuais.size(), 4u); // three chunks and the end
+    ASSERT_EQ(percentuais.size(), 4u); // three chunks and the end
     EXPECT_EQ(percentuais.back(), 100);
     EXPECT_TRUE(std::is_sorted(percentuais.begin(), percentuais.end()));
     EXPECT_EQ(componente.Operation(), opNone);

@@ -256,9 +256,9 @@ TEST_P(CicloVida, LigacoesSaemComAsFuncoesQueAFinalizacaoRemove)
     const Funcao incluirCliente = incluir(D, "A", "D", "EE", "Incluir", 1, 5);
     const Funcao legado = incluir(D, "A", "D", "AEC", "Legado", 1, 10);
     const Funcao carga = incluir(D, "A", "D", "EEC", "Carga", 1, 10);
-    IncluirLigacao(dm(), D, {carga.id, "A", "D", cliente.id, "Lê"});
-    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", legado.id, "Lê"});
-    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", cliente.id, "Grava"});
+    IncluirLigacao(dm(), D, {carga.id, "A", "D", cliente.id, "Lê", {}});
+    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", legado.id, "Lê", {}});
+    IncluirLigacao(dm(), D, {incluirCliente.id, "A", "D", cliente.id, "Grava", {}});
     finalizar("A", "D", D);
     // Only the link between the two functions that stay in the baseline is left.
     EXPECT_EQ(contar("ESTR_TT_D"), 1);

@@ -7,12 +7,15 @@
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -109,8 +112,9 @@ TEST_P(ConcorrenciaFuncoes, GravacaoSobreLinhaMudadaPorOutraEstacaoERecusada)
             EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM %1").arg(tabela) + chave), "Da outra estação");
             EXPECT_EQ(valor(QStringLiteral("SELECT ITENS_DADOS FROM %1").arg(tabela) + chave), itensLidos)
                 << "a tentativa não pode ter mudado a linha";
-            if (melhoria)
+            if (melhoria) {
                 EXPECT_EQ(valor(QStringLiteral("SELECT MELHORIA FROM %1").arg(tabela) + chave), "");
+            }
         } else {
             EXPECT_EQ(contar(tabela, chave.mid(7)), 0);
         }
@@ -155,6 +159,24 @@ TEST_P(ConcorrenciaFuncoes, InclusoesSimultaneasRecebemIdentificadoresDiferentes
     criarProjeto("A", "P", D);
     incluir(D, "A", "P", "ALI", "Primeira", 1, 5);
     const bool pg = GetParam() == TipoBase::PostgreSQL;
+    // On the embedded store this station's wait for the write lock is seen by its busy handler, which then keeps
+    // retrying as the store's own busy timeout would.
+    std::atomic<bool> esperandoTrava = false;
+    sqlite3* arquivo = nullptr;
+    if (!pg) {
+        const QVariant h = dm().dbApf().driver()->handle();
+        ASSERT_STREQ(h.typeName(), "sqlite3*");
+        arquivo = *static_cast<sqlite3* const*>(h.constData());
+        ASSERT_NE(arquivo, nullptr);
+        sqlite3_busy_handler(
+            arquivo,
+            [](void* marca, int vezes) {
+                static_cast<std::atomic<bool>*>(marca)->store(true);
+                sqlite3_sleep(5);
+                return vezes < 4000 ? 1 : 0;
+            },
+            &esperandoTrava);
+    }
     std::promise<void> incluiu;
     std::future<void> incluida = incluiu.get_future();
     std::string falhaOutra;
@@ -177,8 +199,9 @@ TEST_P(ConcorrenciaFuncoes, InclusoesSimultaneasRecebemIdentificadoresDiferentes
                     break;
                 QThread::msleep(50);
             }
-            if (!pg)
-                QThread::msleep(300);
+            // On the embedded store, wait (up to 20 s) until this station waits on the write lock.
+            for (int i = 0; ok && !pg && i < 4000 && !esperandoTrava; ++i)
+                QThread::msleep(5);
             if (ok && !q.exec("COMMIT"))
                 falhaOutra = q.lastError().text().toStdString();
         }
@@ -196,8 +219,11 @@ TEST_P(ConcorrenciaFuncoes, InclusoesSimultaneasRecebemIdentificadoresDiferentes
         falhaEsta = e.what();
     }
     outraEstacao.join();
+    if (arquivo)
+        sqlite3_busy_timeout(arquivo, 10000);
     EXPECT_EQ(falhaOutra, "");
     EXPECT_EQ(falhaEsta, "");
+    EXPECT_TRUE(pg || esperandoTrava) << "this station never waited on the other's lock";
     EXPECT_EQ(nova.id, 3);
     EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = 2"), "Da outra");
     EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_D WHERE ID_FTD = 3"), "Desta estação");

@@ -149,7 +149,7 @@ TEST_F(ExportacaoPlanilha, EstruturaDeProcessosSemLinhaDeSoma)
     projeto("D1", Codigos::Desenvolvimento);
     const Funcao cliente = funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
     const Funcao entrada = funcao(Codigos::Desenvolvimento, "D1", Codigos::EE, "Cadastro de clientes");
-    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Desenvolvimento, {entrada.id, "APP", "D1", cliente.id, "Grava"});
+    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Desenvolvimento, {entrada.id, "APP", "D1", cliente.id, "Grava", {}});
     {
         TfEstruturaProcessosD j;
         Ativar(&j);
@@ -170,7 +170,7 @@ TEST_F(ExportacaoPlanilha, EstruturaDeProcessosSemLinhaDeSoma)
     projeto("M1", Codigos::Melhoria);
     uGlobal.SituacaoAtual = Codigos::Ativo;
     const Funcao pedidos = funcao(Codigos::Melhoria, "M1", Codigos::ALI, "Pedidos");
-    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {entrada.id, "APP", "M1", pedidos.id, "Lê"});
+    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {entrada.id, "APP", "M1", pedidos.id, "Lê", {}});
     propostos.clear();
     {
         TfEstruturaProcessosM j;

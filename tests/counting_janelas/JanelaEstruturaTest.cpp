@@ -272,7 +272,7 @@ TEST_F(JanelaEstrutura, MelhoriaListaSoOProjetoAtualEAJanelaPrincipalAbrePorCate
                       {entrada.id, "APP", "M2", QVariant(), "EE", "Outra entrada", 1, 1, "Baixa", 3.0, Codigos::Inclusao});
     dm().InserirLinha(QStringLiteral("FUN_TD_M"),
                       {pedidos.id, "APP", "M2", QVariant(), "ALI", "Outro arquivo", 1, 1, "Baixa", 7.0, Codigos::Inclusao});
-    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {entrada.id, "APP", "M2", pedidos.id, "Grava"});
+    EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {entrada.id, "APP", "M2", pedidos.id, "Grava", {}});
 
     auto* j = new TfEstruturaProcessosM;
     Ativar(j);

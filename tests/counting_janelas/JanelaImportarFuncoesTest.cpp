@@ -76,6 +76,7 @@ TEST_F(JanelaImportarFuncoes, VerificaMostraOsErrosEImportaDepoisDaPergunta)
     EXPECT_EQ(funcoes("FUN_TD_D"), 1);
     EXPECT_EQ(funcoes("FUN_TT_D"), 2);
     EXPECT_EQ(j.Progresso()->value(), 3);
+    ASSERT_FALSE(caixas_.textos.isEmpty());
     EXPECT_EQ(caixas_.textos.last(), "Importação concluída: 3 função(ões) gravada(s).");
     EXPECT_FALSE(j.BotaoImportar()->isEnabled()) << "the same check is not imported twice";
 }
@@ -97,6 +98,7 @@ TEST_F(JanelaImportarFuncoes, CancelarDesfazAImportacao)
     });
     caixas_.proximas({QMessageBox::Yes, QMessageBox::Ok});
     j.Importar();
+    ASSERT_FALSE(caixas_.textos.isEmpty());
     EXPECT_EQ(caixas_.textos.last(), "Importação cancelada: nenhuma função foi gravada.");
     EXPECT_EQ(funcoes("FUN_TT_D"), 0);
     EXPECT_TRUE(j.BotaoImportar()->isEnabled()) << "the checked file may still be imported";
@@ -117,6 +119,7 @@ TEST_F(JanelaImportarFuncoes, ArquivoDanificadoEProjetoSuspensoDaoMensagem)
     j.Arquivo()->setText(gravar("f.csv", "Função;Descrição;Tipos de Registro;Tipos de Dados\nALI;Clientes;1;10\n"));
     caixas_.proximas({QMessageBox::Ok});
     EXPECT_FALSE(j.Verificar());
+    ASSERT_FALSE(caixas_.textos.isEmpty());
     EXPECT_EQ(caixas_.textos.last(), "O projeto está suspenso!");
     EXPECT_FALSE(j.BotaoImportar()->isEnabled());
 }

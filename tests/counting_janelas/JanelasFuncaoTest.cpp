@@ -295,6 +295,7 @@ TEST_F(JanelasFuncao, EliminarNaMelhoriaMarcaFuncaoDaBaseEApagaAIncluida)
 {
     for (const VarianteFuncao& v : {DadosM, TransacaoM}) {
         SCOPED_TRACE(nome(v));
+        ASSERT_FALSE(TiposFuncao(v.natureza).isEmpty());
         const QString tipo = TiposFuncao(v.natureza).first();
         funcaoM(v.natureza, 2, "APP", "M1", QVariant(), tipo, "Nova", 1, 1, Codigos::Baixa, 3, Codigos::Inclusao);
         dm().InserirLinha(QStringLiteral("ESTR_TT_M"), {2, "APP", "M1", 2, "Inclusão"});
@@ -356,10 +357,12 @@ TEST_F(JanelasFuncao, AlteracaoDeOutraEstacaoNaoESobrescrita)
         if (!v.melhoria) // a baseline copy of an enhancement is marked without a question
             caixas_.proximas({QMessageBox::Yes});
         Teclar(j, Qt::Key_F4);
+        ASSERT_FALSE(caixas_.textos.isEmpty());
         EXPECT_EQ(caixas_.textos.last(), MensagemRegistroAlterado);
         EXPECT_EQ(gravado(v, 1, QStringLiteral("ITENS_DADOS")).toInt(), itensOutra + 1);
-        if (v.melhoria)
+        if (v.melhoria) {
             EXPECT_EQ(gravado(v, 1, QStringLiteral("MELHORIA")).toString(), QString()) << "not marked EXCLUSÃO";
+        }
         caixas_.textos.clear();
         j->Fechar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

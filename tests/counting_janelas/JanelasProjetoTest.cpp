@@ -288,6 +288,7 @@ TEST_F(JanelasProjeto, ProjetoJaRegistradoEAplicacaoInexistente)
     QTest::keyClicks(prj, QStringLiteral("d1"));
     caixa(j, "edtTitulo")->setFocus();
     QApplication::processEvents();
+    ASSERT_FALSE(caixas_.textos.isEmpty());
     EXPECT_EQ(caixas_.textos.last(), QStringLiteral("Projeto já registrado!"));
     EXPECT_EQ(j->focusWidget(), prj);
 

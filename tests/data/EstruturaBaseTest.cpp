@@ -166,7 +166,7 @@ TEST_P(Estrutura, PontosDDeDezColunasGanhaPontosAec)
     dm().ExecutarComando("INSERT INTO PONTOS_D VALUES ('A', 'P', 1, 2, 3, 4, 5, 0, 7, 1.05)");
     EXPECT_EQ(AjustarTabelaPontosD(dm()), "Tabela Pontos_D.db ajustada!");
     EXPECT_TRUE(uGlobal.BaseReestruturada);
-    EXPECT_EQ(dm().ColunasTabela("PONTOS_D").size(), 11);
+    ASSERT_EQ(dm().ColunasTabela("PONTOS_D").size(), 11);
     EXPECT_EQ(dm().ColunasTabela("PONTOS_D").last(), "PONTOS_AEC");
     QString fator;
     dm().ConsultarValor("SELECT FATOR_AJUSTE FROM PONTOS_D", fator);

@@ -102,7 +102,7 @@ TEST(VerificacaoCliQuebrada, UsuarioSemDireitosNasTabelasDaStatusUm)
     BaseDeTeste base;
     QString motivo;
     if (!base.abrir(TipoBase::PostgreSQL, motivo))
-        GTEST_SKIP() << motivo.toStdString();
+        SEM_BASE_DISPONIVEL(motivo);
     ServidorPostgres* pg = ServidorPostgres::instancia();
     const QString papel = QStringLiteral("medirix_cli_sem_tabelas");
     pg->executar(QStringLiteral("DROP OWNED BY %1").arg(papel), base.dm().dbApf().databaseName());

@@ -314,8 +314,9 @@ TEST_P(Estimativa_, TodosOsCenariosComoTresExecucoes)
             custos << esperado["CustoPrevistoPrazo"].toString();
         }
         EXPECT_EQ(objeto["pessimista"].toObject()["Entradas"].toObject()["Cenario"].toString(), "Pessimista");
-        if (opcoes.contains("--lines"))
+        if (opcoes.contains("--lines")) {
             EXPECT_NE(custos.at(0), custos.at(2)) << "the lines rule makes the scenarios differ";
+        }
     }
     // As text: the measures side by side and the inputs.
     const Execucao texto = estimar({"APP", "D", "--environment", "10", "--all-scenarios"});

@@ -42,12 +42,13 @@ void RespostaCaixas::verificar()
     atendida_ = caixa;
     textos << caixa->text();
     QAbstractButton* botao = nullptr;
-    if (!respostas_.empty()) {
+    const bool pergunta = caixa->buttons().size() > 1;
+    if (!respostas_.empty() && (pergunta || caixa->button(respostas_.front()))) {
         botao = caixa->button(respostas_.front());
-        if (!botao && caixa->buttons().size() > 1)
+        if (!botao)
             ADD_FAILURE() << "A caixa \"" << caixa->text().toStdString() << "\" não tem o botão " << int(respostas_.front());
         respostas_.pop_front();
-    } else if (caixa->buttons().size() > 1) {
+    } else if (pergunta) {
         ADD_FAILURE() << "Pergunta inesperada: \"" << caixa->text().toStdString() << "\"";
     }
     if (!botao)

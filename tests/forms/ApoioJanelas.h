@@ -13,11 +13,13 @@
 /// A box with one button (a notice) is closed with it. A box that asks (two buttons or more) takes the next
 /// queued answer; one that arrives with none queued fails the test, as does an answer still queued when the
 /// helper goes, so that a test never passes on a question it did not expect or a question that never came.
+/// A modal window that is no message box is left to the test; the test main fails and closes one nobody answers.
 class RespostaCaixas : public QObject {
 public:
     RespostaCaixas();
     ~RespostaCaixas() override;
-    /// The buttons for the next boxes, in order; a notice that comes between them also takes one.
+    /// The buttons for the next boxes, in order. A notice takes the next one only when it is its own button
+    /// (an answer queued for a notice); otherwise it leaves the answer to the question it was queued for.
     void proximas(std::initializer_list<QMessageBox::StandardButton> botoes);
     /// Fails the test for every answer still queued, and forgets them.
     void verificarUsadas();

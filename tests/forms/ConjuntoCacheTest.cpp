@@ -179,6 +179,8 @@ TEST_P(ConjuntoCacheTeste, FiltroDaPesquisaComValoresVinculados)
     };
     for (const Caso& c : casos) {
         const DefinicaoConjunto* d = ConjuntoCompartilhado(QLatin1String(c.conjunto));
+        ASSERT_NE(d, nullptr) << c.conjunto;
+        ASSERT_FALSE(d->atualizacao.chave.isEmpty()) << c.conjunto;
         FiltroPesquisa f;
         f.definirFiltro(QStringLiteral(" where %1 is not null ").arg(d->atualizacao.chave.first()));
         ASSERT_EQ(f.aplicar(c.coluna, QString::fromUtf8(c.digitado)), FiltroPesquisa::Resultado::Aplicada) << c.digitado;

@@ -39,7 +39,7 @@ public:
     {
         const DefinicaoConjunto* d = ConjuntoCompartilhado(conjunto);
         DefinirConsulta(*d);
-        DefinirFiltro(QStringLiteral(" where %1 is not null ").arg(d->atualizacao.chave.first()));
+        DefinirFiltro(QStringLiteral(" where %1 is not null ").arg(d->atualizacao.chave.value(0)));
         auto* form = new QFormLayout(AreaCadastro());
         for (const QString& coluna : d->atualizacao.colunas) {
             auto* e = new QLineEdit(AreaCadastro());

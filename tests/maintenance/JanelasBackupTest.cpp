@@ -360,24 +360,32 @@ protected:
     BaseDeTeste base;
 };
 
+// The reminder moves to a week after the day of the close, which a run across midnight reads as either day.
+bool SemanaDepois(const DiaDaAcao& hoje, const QString& proximo)
+{
+    return hoje.escrito(proximo, [](const QDate& d) { return TextoData(d.addDays(7)); });
+}
+
 TEST_F(LembreteAoFechar, NaoAvancaAData)
 {
-    const QDate hoje = QDate::currentDate();
-    Agendar(hoje.addDays(-3));
+    const DiaDaAcao hoje; // before the close: a run across midnight passes
+    Agendar(hoje.antes().addDays(-3));
     RespostaCaixas caixas;
     TfMain w;
     RegistrarJanelas(w);
     w.show();
     caixas.proximas({QMessageBox::No});
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(caixas.textos, QStringList{"Backup agendado para " + TextoData(hoje.addDays(-3)) + ". Deseja realizar a operação?"});
-    EXPECT_EQ(Proximo(), TextoData(hoje.addDays(7)));
+    EXPECT_EQ(caixas.textos,
+              QStringList{"Backup agendado para " + TextoData(hoje.antes().addDays(-3)) + ". Deseja realizar a operação?"});
+    const QString proximo = Proximo();
+    EXPECT_TRUE(SemanaDepois(hoje, proximo)) << proximo.toStdString();
 }
 
 TEST_F(LembreteAoFechar, SimAbreOBackupAvancaADataENaoPerguntaDeNovo)
 {
-    const QDate hoje = QDate::currentDate();
-    Agendar(hoje);
+    const DiaDaAcao hoje; // before the close: a run across midnight passes
+    Agendar(hoje.antes());
     RespostaCaixas caixas;
     TfMain w;
     RegistrarJanelas(w);
@@ -386,7 +394,8 @@ TEST_F(LembreteAoFechar, SimAbreOBackupAvancaADataENaoPerguntaDeNovo)
     EXPECT_FALSE(w.close()) << "the close waits for the backup";
     EXPECT_EQ(caixas.textos.size(), 1);
     EXPECT_NE(JanelaAberta<TfBackupRestore>(w), nullptr);
-    EXPECT_EQ(Proximo(), TextoData(hoje.addDays(7)));
+    const QString proximo = Proximo();
+    EXPECT_TRUE(SemanaDepois(hoje, proximo)) << proximo.toStdString();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(caixas.textos.size(), 1) << "the reminder moved: no second question";
 }

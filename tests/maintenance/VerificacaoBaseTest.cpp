@@ -28,6 +28,7 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
     EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
     EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 26 + 2); // the tables and the two adjustments
     EXPECT_EQ(linhasCom(r, "Erro:"), 0);
+    ASSERT_GE(r.linhas.size(), 3) << r.texto().toStdString();
     EXPECT_EQ(r.linhas.first(), QStringLiteral("1) LOCALIZAÇÃO DA BASE DE DADOS:"));
     EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Ambiente.db encontrada!"));
     EXPECT_TRUE(r.linhas.contains("   - OK: Tabela Equipe.db ajustada!"));
@@ -40,6 +41,7 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
     const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
     EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
     EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 26);
+    ASSERT_GE(rec.linhas.size(), 3) << rec.texto().toStdString();
     EXPECT_EQ(rec.linhas.first(), QStringLiteral("RECRIAÇÃO DE TABELAS:"));
     EXPECT_EQ(rec.linhas.at(rec.linhas.size() - 3), QStringLiteral("! Operação concluída!"));
     EXPECT_EQ(rec.linhas.last(), TextoProblemasEncontrados(rec.erros));
@@ -55,6 +57,7 @@ TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
     EXPECT_EQ(linhasCom(r, "Erro:"), 1);
     EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - Erro: Tabela Fase.db não encontrada!")));
     EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 25 + 2);
+    ASSERT_FALSE(r.linhas.isEmpty());
     EXPECT_EQ(r.linhas.last(), QStringLiteral("1 problema encontrado."));
     EXPECT_EQ(TextoProblemasEncontrados(3), QStringLiteral("3 problemas encontrados."));
     EXPECT_EQ(CorRelatorio(r.erros), QColor(0, 255, 255));
@@ -119,7 +122,7 @@ TEST(ScriptVerificacao, UmComandoPorTabelaDoCatalogoNaOrdemDosArquivos)
     const QList<QStringList> c = DividirScript(ScriptCriacao(TipoBase::SQLite));
     int tabelas = 0;
     for (const QStringList& l : c)
-        tabelas += l.first().startsWith("CREATE TABLE ") ? 1 : 0;
+        tabelas += !l.isEmpty() && l.first().startsWith("CREATE TABLE ") ? 1 : 0;
     EXPECT_EQ(tabelas, Catalogo().size());
     const QStringList esperadas = TabelasEsperadas();
     ASSERT_EQ(esperadas.size(), 26);

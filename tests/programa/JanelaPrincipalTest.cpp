@@ -808,8 +808,9 @@ protected:
     {
         w.Executar(comando);
         auto* janela = qobject_cast<TfFormPadrao*>(w.areaFilhas()->activeSubWindow()->widget());
-        if (janela)
+        if (janela) {
             EXPECT_TRUE(QTest::qWaitFor([janela] { return janela->TamanhoInicialAplicado(); }, 10000));
+        }
         QCoreApplication::processEvents();
         return janela;
     }
@@ -830,9 +831,10 @@ TEST_F(TamanhoJanelas, JanelasAbremMostrandoCamposEColunasEm1366x768)
         EXPECT_TRUE(w.areaFilhas()->viewport()->rect().contains(janela->JanelaFilha()->geometry()))
             << nome.toStdString() << " opens outside the child area";
         for (QTableView* grade : janela->findChildren<QTableView*>())
-            if (grade->isVisible() && grade->model() && grade->model()->columnCount() > 0)
+            if (grade->isVisible() && grade->model() && grade->model()->columnCount() > 0) {
                 EXPECT_TRUE(colunasCortadas(grade).isEmpty())
                     << nome.toStdString() << ": " << colunasCortadas(grade).join("|").toStdString();
+            }
         EXPECT_TRUE(camposEspremidos(janela).isEmpty())
             << nome.toStdString() << ":\n" << camposEspremidos(janela).join("\n").toStdString();
         w.FecharJanelasFilhas();
@@ -870,10 +872,11 @@ TEST_F(TamanhoJanelas, DetalhesAbremComALista)
         for (const char* oculto : {"lblOperacao", "btnConfirmar", "btnRetornar"})
             EXPECT_FALSE(janela->findChild<QWidget*>(oculto)->isVisible()) << janela->windowTitle().toStdString() << " " << oculto;
         for (QLineEdit* e : janela->findChildren<QLineEdit*>())
-            if (e->isVisible())
+            if (e->isVisible()) {
                 EXPECT_FALSE(e->geometry().translated(e->parentWidget()->mapTo(janela, QPoint(0, 0)))
                                  .intersects(QRect(lista->mapTo(janela, QPoint(0, 0)), lista->size())))
                     << janela->windowTitle().toStdString() << ": " << e->accessibleName().toStdString() << " over the list";
+            }
     }
     w.FecharJanelasFilhas();
 }

@@ -140,8 +140,9 @@ TEST(Numeros, LeituraToleranteNuncaFalha)
         const QString t = QString::fromUtf8(c.texto);
         EXPECT_EQ(NumeroLegivel(t), c.legivel) << c.texto;
         EXPECT_DOUBLE_EQ(LerNumeroTolerante(t), c.tolerante) << c.texto;
-        if (!c.legivel)
+        if (!c.legivel) {
             EXPECT_THROW(LerNumero(t), ErroConversao) << c.texto;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // no platform is set) around the GoogleTest run.
 
 #include "FiltroMensagensQt.h"
+#include "VigiaModais.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Medirix"));
+    VigiarJanelasModais();
     return RUN_ALL_TESTS();
 }

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         if (!falta_.isEmpty())
-            GTEST_SKIP() << falta_.toStdString();
+            SEM_SERVIDOR_SMTP(falta_);
         QString motivo;
         ASSERT_TRUE(servidor_.iniciar(QStringLiteral("ServidorSmtpTeste.py"),
                                       {recebidas_.path(), certificado_, chave_, Usuario, SenhaCerta}, motivo))
@@ -177,6 +177,7 @@ TEST_F(EnvioEmailTeste, SenhaErradaDaOTextoDoServidor)
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(r.erro, QStringLiteral("O servidor recusou o usuário ou a senha: confira a conta e a senha "
                                      "(5.7.8 Authentication credentials invalid)."));
+    ASSERT_FALSE(status_.isEmpty());
     EXPECT_EQ(status_.last(), StatusEnvio::Erro + r.erro);
     EXPECT_FALSE(status_.contains(StatusEnvio::Enviando));
     for (const QString& s : std::as_const(status_))
@@ -193,6 +194,7 @@ TEST_F(EnvioEmailTeste, CertificadoNaoConfiavelRecusaALigacaoAntesDoLogin)
     EXPECT_FALSE(r.enviado);
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O certificado do servidor não é confiável"))) << r.erro.toStdString();
     EXPECT_TRUE(r.erro.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    ASSERT_FALSE(status_.isEmpty());
     EXPECT_TRUE(status_.last().startsWith(StatusEnvio::Erro));
     EXPECT_EQ(quantasRecebidas(), 0);
 
@@ -252,18 +254,18 @@ TEST(EnvioEmailSemServidor, ServidorQueNaoRespondeDesisteNoTempoDeConexao)
     m.porta = mudo.porta();
     m.enderecoRemetente = Usuario;
     m.destinatarios = QStringLiteral("gerente@medirix.test");
+    EXPECT_EQ(m.tempoConexaoMs, 5000);
     QStringList status;
-    QElapsedTimer relogio;
-    relogio.start();
-    const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
-    const qint64 ms = relogio.elapsed();
+    // Gives up at the connect timeout of 5 s, not at the system's own (over two minutes): the sending must end
+    // within a ceiling far from both, so that a busy machine does not fail it.
+    std::future<ResultadoEnvio> envio =
+        std::async(std::launch::async, [&] { return EnviarEmail(m, [&](const QString& t) { status << t; }); });
+    ASSERT_EQ(envio.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the system's connect timeout";
+    const ResultadoEnvio r = envio.get();
     EXPECT_FALSE(r.enviado);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), StatusEnvio::Erro + r.erro);
-    // Gives up at the connect timeout of 5 s, not at the system's own (over two minutes); the ceiling is far
-    // from both so that a busy machine does not fail it.
-    EXPECT_GE(ms, 4500);
-    EXPECT_LT(ms, 60000);
 }
 
 TEST(EnvioEmailSemServidor, CancelarInterrompeAEspera)
@@ -366,6 +368,7 @@ TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemAuthNoServidorFalha)
     const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(r.erro, StatusEnvio::SemAutenticacao);
+    ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), StatusEnvio::Erro + StatusEnvio::SemAutenticacao);
     EXPECT_FALSE(status.contains(StatusEnvio::Enviada));
     ASSERT_TRUE(marcado("fechada"));

@@ -21,6 +21,6 @@ if(TARGET fuzz_arquivo)
             -rss_limit_mb=512 -timeout=10 -print_final_stats=1 ${CMAKE_BINARY_DIR}/fuzz/corpus_rtf
             ${PROJECT_SOURCE_DIR}/instalacao)
   set_tests_properties(rtf_fuzz_leitor PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=64")
-else()
+elseif(NOT MEDIRIX_SANITIZE)
   medirix_fuzz_indisponivel(rtf_fuzz_leitor)
 endif()

@@ -183,7 +183,7 @@ TEST_F(JanelaAtualizarVersao, SemVersaoNoServidorNaoHaConexao)
     janela_.reset();
     abrir();
     QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
-    EXPECT_EQ(caixas_.textos.size(), 2);
+    ASSERT_EQ(caixas_.textos.size(), 2);
     EXPECT_EQ(caixas_.textos.last(), QStringLiteral("Não foi possível estabelecer conexão com o servidor!"));
 }
 

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,7 +30,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -294,7 +296,7 @@ protected:
     void SetUp() override
     {
         if (!falta_.isEmpty())
-            GTEST_SKIP() << falta_.toStdString();
+            SEM_SERVIDOR_SMTP(falta_);
         CentralDocumentos::SetUp();
         QString motivo;
         ASSERT_TRUE(servidor_.iniciar(QStringLiteral("ServidorSmtpTeste.py"),
@@ -474,11 +476,17 @@ TEST_F(CentralDocumentosServidorParado, FecharDepoisDosDadosNaoEsperaARede)
 {
     QTest::mouseClick(janela_->BotaoEnviar(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca("dados")); }, 30000));
-    QElapsedTimer relogio;
-    relogio.start();
+    // The server stays silent for a minute: a close that waited for it would not return within the watch's
+    // ceiling, which is far from both that and a close that does not wait.
+    std::promise<void> fechou;
+    std::thread vigia([fechada = fechou.get_future()] {
+        if (fechada.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            ADD_FAILURE() << "the close waited for the silent server";
+    });
     EXPECT_TRUE(janela_->Fechar());
     janela_.reset();
-    EXPECT_LT(relogio.elapsed(), 20000) << "the close waited for the silent server";
+    fechou.set_value();
+    vigia.join();
     // The sending ended by itself afterwards: the server saw the connection go.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca("fechada")); }, 30000));
 }

@@ -50,7 +50,8 @@ QString FaltaServidorSmtp()
 {
     QProcess p;
     p.start(QStringLiteral(MEDIRIX_PYTHON3), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
-    if (!p.waitForFinished(15000) || p.exitCode() != 0)
+    // Starting Python on a loaded machine can take a while: the ceiling is generous.
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return QStringLiteral("python3 with aiosmtpd is not installed (Debian package python3-aiosmtpd)");
     return QString();
 }

@@ -29,6 +29,15 @@ private:
 
 /// Empty when the SMTP test server can run (Python with aiosmtpd); otherwise why not.
 QString FaltaServidorSmtp();
+
+/// Leaves the current test when the SMTP server or its certificate cannot be had: a visible skip on a developer's
+/// machine, a failure where CI is set (scripts/install-deps installs both there).
+#define SEM_SERVIDOR_SMTP(motivo)                                                                          \
+    do {                                                                                                   \
+        if (qEnvironmentVariableIsSet("CI"))                                                               \
+            FAIL() << qPrintable(motivo);                                                                  \
+        GTEST_SKIP() << qPrintable(motivo);                                                                \
+    } while (0)
 /// Makes a self-signed certificate for 127.0.0.1 and localhost in the folder; false with the reason.
 bool GerarCertificado(const QString& pasta, QString& certificado, QString& chave, QString& motivo);
 

@@ -82,6 +82,12 @@ TfAcesso::TfAcesso(TfdmApf& dm, QWidget* pai) : QDialog(pai), dm_(dm), verificac
     connect(qApp, &QApplication::focusChanged, this, &TfAcesso::aoMudarFoco);
 }
 
+TfAcesso::~TfAcesso()
+{
+    // The focus leaves the fields as they are destroyed, after this dialog's own parts.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TfAcesso::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -17,6 +17,7 @@ class TfAcesso : public QDialog {
     Q_OBJECT
 public:
     explicit TfAcesso(TfdmApf& dm, QWidget* pai = nullptr);
+    ~TfAcesso() override;
 
     const VerificacaoAcesso& Verificacao() const { return verificacao_; }
     QLineEdit* CampoCodigo() const { return edtCodigo_; }

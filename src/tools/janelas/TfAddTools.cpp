@@ -107,6 +107,14 @@ TfAddTools::TfAddTools(QWidget* pai) : QDialog(pai)
     limparCampos();
 }
 
+TfAddTools::~TfAddTools()
+{
+    // The children go after this (in ~QWidget), the list's model emptying as it goes: what they send while going
+    // must not reach this dialog.
+    for (QObject* filho : findChildren<QObject*>())
+        disconnect(filho, nullptr, this, nullptr);
+}
+
 void TfAddTools::limparCampos()
 {
     edtTitulo_->clear();

@@ -12,6 +12,7 @@ class TfAddTools : public QDialog {
     Q_OBJECT
 public:
     explicit TfAddTools(QWidget* pai = nullptr);
+    ~TfAddTools() override;
 
     QListWidget* Lista() const { return lstFerramentas_; }
     /// True when the order of the list differs from the order of the slots (written when the window closes).
