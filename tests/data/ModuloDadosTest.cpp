@@ -421,8 +421,9 @@ TEST(Conexao, CausaComSenhaCurtaOuLongaMostraAsPalavrasDoDriver)
                 << causa.toStdString();
             EXPECT_TRUE(causa.contains(QLatin1String("Connection refused"))) << causa.toStdString();
             EXPECT_FALSE(causa.contains(QLatin1String("***"))) << causa.toStdString();
-            if (qstrlen(senha) > 1)
+            if (qstrlen(senha) > 1) {
                 EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String(senha)));
+            }
         }
     }
     qunsetenv("PGPASSWORD");
