@@ -73,7 +73,7 @@ protected:
         projeto("APP", "P1", Codigos::Desenvolvimento);
         const int ali = funcao("DESENVOLVIMENTO", "APP", "P1", "ALI", "Clientes");
         const int ee = funcao("DESENVOLVIMENTO", "APP", "P1", "EE", "Incluir cliente");
-        EstruturaProcessos::IncluirLigacao(dm(), Codigos::Desenvolvimento, {ee, "APP", QString(), ali, "Inclui"});
+        EstruturaProcessos::IncluirLigacao(dm(), Codigos::Desenvolvimento, {ee, "APP", QString(), ali, "Inclui", {}});
         projeto("APM", "B0", Codigos::Desenvolvimento);
         funcao("DESENVOLVIMENTO", "APM", "B0", "ALI", "Pedidos");
         funcao("DESENVOLVIMENTO", "APM", "B0", "SE", "Relatório de pedidos");
@@ -81,7 +81,7 @@ protected:
         projeto("APM", "M1", Codigos::Melhoria);
         const int aliM = funcao("MELHORIA", "APM", "M1", "ALI", "Itens");
         const int eeM = funcao("MELHORIA", "APM", "M1", "EE", "Incluir item");
-        EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {eeM, "APM", "M1", aliM, "Inclui"});
+        EstruturaProcessos::IncluirLigacao(dm(), Codigos::Melhoria, {eeM, "APM", "M1", aliM, "Inclui", {}});
 
         dm().ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) VALUES (?, ?, ?, ?, ?)",
                              {10, "Java", 16.0, 1 / 16.0, 50});
