@@ -195,7 +195,7 @@ int ComandoList(const QStringList& argumentos, ContextoComando& contexto)
         return Falhou;
     for (const QString& linha : lista)
         contexto.saida << linha << '\n';
-    contexto.saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(componente.FileCount()).arg(total) << Qt::endl;
+    contexto.saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(lista.size()).arg(total) << Qt::endl;
     return Feito;
 }
 

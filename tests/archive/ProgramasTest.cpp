@@ -201,12 +201,14 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
     EXPECT_TRUE(original.saida.contains("Total de arquivos restaurados: 1")) << original.saida.toStdString();
 }
 
-TEST_F(Programas, SemListaDeEntradasListaNadaMasRestaura)
+// Without an entry list the listing shows the stored files themselves: what a restore writes.
+TEST_F(Programas, SemListaDeEntradasListaOQueEstaGuardadoERestaura)
 {
     const QString arquivo = Caminho("arq/sem.qxk");
     ASSERT_EQ(Executar(Cli, {"backup", arquivo, "--no-entry-list", "--level", "none", a}).codigo, 0);
     const Execucao lista = Executar(Cli, {"list", arquivo});
-    EXPECT_EQ(lista.saida, "Total: 1 arquivos, 0 bytes\n");
+    EXPECT_TRUE(lista.saida.startsWith(a + ", ")) << lista.saida.toStdString();
+    EXPECT_TRUE(lista.saida.endsWith(", 70000\nTotal: 1 arquivos, 70000 bytes\n")) << lista.saida.toStdString();
     ASSERT_EQ(Executar(Cli, {"restore", arquivo, "--to", Caminho("r"), "--path", "none"}).codigo, 0);
     EXPECT_EQ(LerTudo(Caminho("r/a.txt")), TextoRepetido(70000));
 }
@@ -301,8 +303,8 @@ TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
 }
 
 // A small archive whose entry list inflates to 48 MB of lines, under a header that counts one file or
-// any number: the readers of the list stop where the count or the archive's size ends the list, the
-// restore skips the list, and none of them holds more than a few chunks, whatever the list implies.
+// any number: the readers of the list (restores check the files against it) stop where the count or the archive's
+// size ends the list, and none of them holds more than a few chunks, whatever the list implies.
 TEST_F(Programas, ListaEnormeNumArquivoPequenoEhDanoSemGastarMemoria)
 {
     for (qint32 quantidade : {1, 0x7fffffff}) {
@@ -329,8 +331,8 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
         {Cli, {"list", Caminho("longa.qxk")}, 1, "Erro ao ler o arquivo FileEntry"},
         {Cli, {"list", Caminho("longa.run")}, 1, "Erro ao ler o arquivo FileEntry"},
         {Caminho("longa.run"), {"--list"}, 1, "Erro ao ler o arquivo FileEntry"},
-        {Cli, {"restore", Caminho("longa.qxk"), "--to", Caminho("r1")}, 0, "Total de arquivos restaurados: 1"},
-        {Caminho("longa.run"), {"--extract", "--to", Caminho("r2")}, 0, "Total de arquivos extraídos: 1"},
+        {Cli, {"restore", Caminho("longa.qxk"), "--to", Caminho("r1")}, 1, "Erro ao ler o arquivo FileEntry"},
+        {Caminho("longa.run"), {"--extract", "--to", Caminho("r2")}, 1, "Erro ao ler o arquivo FileEntry"},
     };
     constexpr long LimiteKb = 200 * 1024;
     for (const Caso& c : casos) {
@@ -344,8 +346,8 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
         EXPECT_GT(e.picoKb, 0) << rotulo;
         EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
     }
-    EXPECT_EQ(LerTudo(Caminho("r1/x/depois.txt")), "conteudo") << quantidade; // the tree is kept under --to
-    EXPECT_EQ(LerTudo(Caminho("r2/depois.txt")), "conteudo") << quantidade;
+    EXPECT_FALSE(QFileInfo::exists(Caminho("r1/x/depois.txt"))) << quantidade;
+    EXPECT_FALSE(QFileInfo::exists(Caminho("r2/depois.txt"))) << quantidade;
 }
 
 // A self-extractor run in its original-folders mode from a working folder: a stored "../x" would land
