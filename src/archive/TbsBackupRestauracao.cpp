@@ -560,27 +560,34 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
             ++m_arquivosIgnorados;
         return ler(nullptr, QString());
     }
-    m_arquivoAtual = alvo;
+    QString gravarEm = alvo;
+    if (DesviarDestino) {
+        const QString desvio = DesviarDestino(alvo, nome);
+        if (!desvio.isEmpty())
+            gravarEm = desvio;
+    }
+    const QFileInfo final(gravarEm);
+    m_arquivoAtual = gravarEm;
     if (declarado > 0) {
-        const qint64 livre = LivreEm(info.path());
+        const qint64 livre = LivreEm(final.path());
         if (livre >= 0 && livre < declarado) {
-            definirErro(msgEspacoInsuficiente, QDir::toNativeSeparators(info.path()));
+            definirErro(msgEspacoInsuficiente, QDir::toNativeSeparators(final.path()));
             return false;
         }
     }
     // Below a chosen folder nothing is followed; the stored path itself (the original one) is taken as it is.
-    const bool abaixoDaPasta = m_restorePath != rpOriginal && !destino.isEmpty();
-    auto gravacao = abaixoDaPasta ? std::make_unique<GravacaoSegura>(destino, alvo.mid(destino.size()))
-                                  : std::make_unique<GravacaoSegura>(info.path(), info.fileName());
+    const bool abaixoDaPasta = m_restorePath != rpOriginal && !destino.isEmpty() && gravarEm.startsWith(destino);
+    auto gravacao = abaixoDaPasta ? std::make_unique<GravacaoSegura>(destino, gravarEm.mid(destino.size()))
+                                  : std::make_unique<GravacaoSegura>(final.path(), final.fileName());
     if (!gravacao->Abrir()) {
-        definirErro(gravacao->LinkNoCaminho() ? msgLinkNoDestino : msgLerArquivoAtual, alvo);
+        definirErro(gravacao->LinkNoCaminho() ? msgLinkNoDestino : msgLerArquivoAtual, gravarEm);
         return false;
     }
     gravacao->DefinirMomento(MomentoDos(data));
-    if (!ler(&gravacao->Dispositivo(), alvo))
+    if (!ler(&gravacao->Dispositivo(), gravarEm))
         return false;
     pendente.gravacao = std::move(gravacao);
-    pendente.destino = alvo;
+    pendente.destino = gravarEm;
     pendente.substitui = existe;
     return true;
 }

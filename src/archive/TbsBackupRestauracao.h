@@ -94,6 +94,9 @@ public:
     /// Receives every message; without it the message goes to the standard error output.
     EventoMensagem OnDisplayMessage;
     EventoEntrada OnGetFileEntry;
+    /// Where a stored file that is to be extracted is written instead of its target (given the target and the stored
+    /// name); empty keeps the target. For callers that check a file before it takes its place.
+    std::function<QString(const QString& alvo, const QString& original)> DesviarDestino;
     /// Lets the interface process its pending events; called after every chunk (a cancel arrives here).
     std::function<void()> ProcessarEventos;
 

@@ -107,6 +107,7 @@ int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto)
         ServicoBackup servico(dm);
         MensagensParaErros(servico.Componente(), contexto);
         QString erro;
+        servico.SetExigirBase(true);
         const bool ok = servico.Restaurar(QFileInfo(arquivo).absoluteFilePath(), PastaArquivosBase(), rpAbsolute, erro);
         if (!erro.isEmpty())
             contexto.erros << erro << Qt::endl;
