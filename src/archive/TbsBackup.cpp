@@ -38,6 +38,8 @@ struct TbsBackup::Volumes {
 
     bool abrirParte(const QString& nome)
     {
+        // What killed runs left beside the archive goes when a run writes there again.
+        GravacaoSegura::RemoverSobras(QFileInfo(nome).absolutePath());
         partes.push_back(std::make_unique<GravacaoSegura>(nome));
         partes.back()->TornarPrivado();
         return partes.back()->Abrir();

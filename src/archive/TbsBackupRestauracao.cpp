@@ -429,6 +429,7 @@ void TbsBackupRestauracao::lerEntradas(QIODevice* origem, QFile& parte, const QS
     m_conferidas.clear();
     m_proximaConferida = 0;
     m_comLista = false;
+    m_pastasLimpas.clear();
     bool primeira = true;
     while (m_continuar) {
         qint32 tamanhoNome = 0;
@@ -582,6 +583,11 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
     if (!gravacao->Abrir()) {
         definirErro(gravacao->LinkNoCaminho() ? msgLinkNoDestino : msgLerArquivoAtual, gravarEm);
         return false;
+    }
+    // The unfinished files that killed runs left in a folder go when a run writes there again.
+    if (!m_pastasLimpas.contains(final.path())) {
+        m_pastasLimpas << final.path();
+        GravacaoSegura::RemoverSobras(final.path());
     }
     gravacao->DefinirMomento(MomentoDos(data));
     if (!ler(&gravacao->Dispositivo(), gravarEm))

@@ -226,5 +226,7 @@ private:
     bool m_comLista = false;
     // While listing: the output, and the sum of the sizes listed.
     QStringList* m_listagem = nullptr;
+    // Folders whose leftovers of killed runs this restore has already removed.
+    QStringList m_pastasLimpas;
     qint64 m_totalListado = 0;
 };

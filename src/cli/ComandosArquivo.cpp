@@ -6,10 +6,14 @@
 #include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
 #include "MensagensArquivo.h"
+#include "Global.h"
 #include "ModuloDados.h"
+#include "SnapshotBase.h"
 #include "TbsBackup.h"
+#include "Utilitarios.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -133,6 +137,14 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
     if (a.valores.count(QStringLiteral("--level")) && !LerNivel(a.valores[QStringLiteral("--level")], nivel))
         return Uso(contexto, QStringLiteral("Nível de compressão inválido: %1 (use none, fastest, default ou maximum).")
                                  .arg(a.valores[QStringLiteral("--level")]));
+
+    // The consistent copy of a database goes to the program folder's Temp, like the workstation's, not the system's;
+    // what killed runs left there goes first.
+    const QString temp = ComBarra(PastaPrograma(contexto.pastaInicial)) + QStringLiteral("Temp/");
+    if (QDir().mkpath(temp)) {
+        uGlobal.PastaTemp = temp;
+        RemoverCopiasAbandonadas(temp);
+    }
 
     TbsBackup componente;
     componente.SetCompressionLevel(nivel);
