@@ -37,6 +37,11 @@ const Mensagem Tabela[] = {
     {msgLinkNoDestino,
      "O caminho %s passa por um link simbólico dentro da pasta de destino; nada foi gravado através dele.",
      "Path %s goes through a symbolic link inside the target folder; nothing was written through it."},
+    {msgNomeInvalido,
+     "O nome do arquivo %s tem uma quebra de linha ou uma barra invertida, que o backup não guarda fielmente; "
+     "renomeie o arquivo ou deixe-o fora do backup. Nada foi gravado.",
+     "File name %s holds a line break or a backslash, which the archive cannot store faithfully; rename the file or "
+     "leave it out. Nothing was written."},
 };
 } // namespace
 

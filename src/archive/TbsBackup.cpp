@@ -126,6 +126,19 @@ bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
         m_continuar = false;
         return encerrarSemFim();
     }
+    // A line break would split the name's line of the entry list, and a backslash would come back as a folder.
+    for (const QString& caminho : lista) {
+        const bool quebra = caminho.contains(QLatin1Char('\n')) || caminho.contains(QLatin1Char('\r'));
+#ifdef Q_OS_WIN
+        const bool barra = false;
+#else
+        const bool barra = caminho.contains(QLatin1Char('\\'));
+#endif
+        if (quebra || barra) {
+            definirErro(msgNomeInvalido, caminho);
+            return encerrarSemFim();
+        }
+    }
     m_numeroArquivos = int(lista.size());
     informarProgresso(QString(), 0);
     if (!m_continuar)

@@ -430,6 +430,7 @@ void TbsBackupRestauracao::lerEntradas(QIODevice* origem, QFile& parte, const QS
     m_proximaConferida = 0;
     m_comLista = false;
     m_pastasLimpas.clear();
+    m_corpos = 0;
     bool primeira = true;
     while (m_continuar) {
         qint32 tamanhoNome = 0;
@@ -524,6 +525,11 @@ qint64 TbsBackupRestauracao::conferir(const QString& nome)
 bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& nome, quint32 data,
                                             const QString& destino, Pendente& pendente)
 {
+    // The header counts every file of the backup's list: an archive that stores more is damaged.
+    if (++m_corpos > qMax(0, m_numeroArquivos)) {
+        falhaLeitura();
+        return false;
+    }
     qint64 declarado = -1;
     if (m_comLista && (declarado = conferir(nome)) < 0) {
         definirErro(msgForaDaLista, nome);

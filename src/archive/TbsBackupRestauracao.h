@@ -223,6 +223,7 @@ private:
     // The entry list of the archive being read, as digests of the names and the declared sizes.
     std::vector<LinhaConferida> m_conferidas;
     size_t m_proximaConferida = 0;
+    int m_corpos = 0; // stored files read so far
     bool m_comLista = false;
     // While listing: the output, and the sum of the sizes listed.
     QStringList* m_listagem = nullptr;

@@ -15,7 +15,7 @@ enum class VarianteLeitor { Estacao, Extrator };
 
 /// Message codes of the component; from 108 on they are ours (a stored name that would leave the target folder, a full
 /// disk, a stored file its entry list does not name or whose size differs, a target without room for what the list
-/// declares, a link inside the target folder).
+/// declares, a link inside the target folder, a file name the format cannot store faithfully).
 enum CodigoMensagemArquivo {
     msgCriarArquivo = 100,
     msgLerArquivo = 101,
@@ -31,4 +31,5 @@ enum CodigoMensagemArquivo {
     msgTamanhoDiferente = 111,
     msgEspacoInsuficiente = 112,
     msgLinkNoDestino = 113,
+    msgNomeInvalido = 114,
 };

@@ -9,7 +9,6 @@
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
-#include "TabelasAcesso.h"
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
 
@@ -227,10 +226,6 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     CopiarArquivosDistribuidos(pasta);
     PrepararPastas(pasta);
     CarregarConfiguracao();
-    // As the workstation does at its start: a settings file holding the supervisor's initial password is the owner's.
-    const QString aviso = ProtegerArquivoSenhaSupervisor(uGlobal.ArquivoIni);
-    if (!aviso.isEmpty())
-        QTextStream(stderr) << aviso << Qt::endl;
     RemoverSobrasTemporarias();
     auto dm = std::make_unique<TfdmApf>();
     dmApf = dm.get();

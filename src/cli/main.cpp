@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
@@ -119,8 +120,13 @@ int main(int argc, char** argv)
         return argumentos.isEmpty() ? 2 : 0;
     }
     const QString nome = argumentos.takeFirst();
-    // The user's own program folder holds the access tables' digests: what this run creates there is private.
-    ProtegerPastaPrograma(PastaPrograma(contexto.pastaInicial));
+    // The user's own program folder holds the access tables' digests: what this run creates there is private, and,
+    // as the workstation does at its start, a settings file holding the supervisor's initial password is the owner's.
+    const QString pastaPrograma = PastaPrograma(contexto.pastaInicial);
+    ProtegerPastaPrograma(pastaPrograma);
+    const QString aviso = ProtegerArquivoSenhaSupervisor(QDir(pastaPrograma).filePath(QStringLiteral("Medirix.ini")));
+    if (!aviso.isEmpty())
+        erros << aviso << Qt::endl;
     for (const Comando& c : Comandos) {
         if (nome == QLatin1String(c.nome)) {
             int codigo = 1;

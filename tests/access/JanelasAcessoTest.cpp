@@ -2,6 +2,7 @@
 // database; no typed password left in clear anywhere.
 
 #include "ApoioJanelas.h"
+#include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
 #include "Global.h"
@@ -526,6 +527,9 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     ASSERT_TRUE(SolicitarAcessoNaAbertura(w));
     EXPECT_EQ(dialogos, 0) << "no sign-on without the marker";
     EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    // With security off too the running program has its row, which a restore elsewhere sees.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeSessao()}), 1);
+    EXPECT_TRUE(EstacoesConectadas(dm()).contains(NomeSessao()));
     EXPECT_TRUE(w.acao(C::AtivarSeguranca)->isEnabled());
     EXPECT_FALSE(w.acao(C::DesativarSeguranca)->isEnabled());
     EXPECT_FALSE(w.acao(C::RegistrarUsuario)->isEnabled());
@@ -565,6 +569,17 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {"outra-estacao"}), 1);
     EXPECT_TRUE(w.acao(C::AtivarSeguranca)->isEnabled());
+
+    // Once the supervisor changed his password, a new activation says so instead of showing one that fails.
+    GravarSenhaSupervisor(dm(), "Mudei#0", MarcaConexaoHoje());
+    digitacoes_ = {{"0", "Mudei#0"}};
+    texto.clear();
+    t.start();
+    w.Executar(C::AtivarSeguranca);
+    EXPECT_TRUE(texto.startsWith("A senha do Supervisor já foi alterada.")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(inicial)) << texto.toStdString();
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(uGlobal.NomeUsuarioAtual, "Supervisor");
 }
 
 // Every enabled control a person can operate, below `raiz`, without an accessible name.

@@ -262,4 +262,23 @@ TEST_F(ConferenciaLista, ArquivoDeBackupSoODonoLe)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A name the entry list cannot hold faithfully (a line break splits its line, a backslash comes back as a folder) is
+// refused at backup, naming it, and nothing is written.
+TEST_F(ConferenciaLista, NomeComQuebraDeLinhaOuBarraInvertidaEhRecusadoNoBackup)
+{
+    for (const char* nome : {"d/a\nnova.txt", "d/x\\y.txt"}) {
+        Criar("d/bom.txt", "bom");
+        const QString f = Criar(QString::fromUtf8(nome), "dados");
+        mensagens.clear();
+        QFile::remove(Arquivo());
+        EXPECT_FALSE(componente.BackupFiles({Caminho("d/*.*")})) << nome;
+        EXPECT_EQ(componente.ErrorCode(), int(msgNomeInvalido)) << nome;
+        EXPECT_EQ(mensagens, QStringList{MensagemArquivo(msgNomeInvalido, lgPortuguese, f)}) << nome;
+        EXPECT_FALSE(QFile::exists(Arquivo())) << nome;
+        EXPECT_TRUE(QDir(Caminho("arq")).entryList(QDir::Files | QDir::Hidden).isEmpty()) << nome;
+        QFile::remove(f);
+    }
+    ASSERT_TRUE(componente.BackupFiles({Caminho("d/*.*")}));
+}
+
 } // namespace

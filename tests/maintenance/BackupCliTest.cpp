@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -267,6 +268,35 @@ TEST_P(BackupCli, RestoreDbConfereABaseAntesDeSubstituirEAceitaONomeEmMinusculas
     EXPECT_TRUE(ficaram.isEmpty()) << ficaram.join(' ').toStdString(); // no medirix.db beside it, no dated copy left
     dm().Conectar();
     EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Antes"));
+}
+
+// A full Temp folder is named as the full folder, not as the database being copied; nothing is left in it.
+TEST_P(BackupCli, TempCheioNomeiaAPastaCheia)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server store's dump is written by pg_dump
+    {
+        Transacao t(dm());
+        for (int i = 0; i < 400; ++i)
+            inserirAplicacao(QStringLiteral("A%1").arg(i), QString(45, QLatin1Char('x')));
+        t.confirmar();
+    }
+    dm().Desconectar();
+    const QString temp = base_.pasta() + QStringLiteral("Temp");
+    QDir().mkpath(temp);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=8k", "tmpfs", temp}) != 0) {
+        if (geteuid() == 0)
+            FAIL() << "mount de um tmpfs falhou como root";
+        GTEST_SKIP() << "montar um tmpfs pede root";
+    }
+    const Saida s = Cli(base_.pasta(), {"backup-db"});
+    const QStringList sobras = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {temp});
+    dm().Conectar();
+    EXPECT_EQ(s.codigo, 1) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Disco cheio: não há espaço em %1").arg(QDir::toNativeSeparators(temp))))
+        << s.erros.toStdString();
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
 }
 
 INSTANCIAR_NAS_DUAS_BASES(BackupCli);
