@@ -435,7 +435,9 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
         }
     }
     bool dumpOk = true;
+    bool dumpCarregado = false;
     if (ok && !dump.isEmpty() && QFileInfo::exists(dump)) {
+        dumpCarregado = true;
         try {
             RestaurarDumpPostgres(m_dm, dump);
         } catch (const ErroSnapshot& e) {
@@ -459,8 +461,11 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     };
     try {
         m_dm.Conectar();
-        VerificarEstrutura(m_dm);
-        RegravarSessoes(m_dm, sessoes);
+        // A database left as it was needs no structure check and keeps its session rows: not a byte of it changes.
+        if (!anterior.isEmpty() || dumpCarregado) {
+            VerificarEstrutura(m_dm);
+            RegravarSessoes(m_dm, sessoes);
+        }
     } catch (const ErroConexao& e) {
         if (anterior.isEmpty()) {
             erro = QString::fromStdString(e.what());
