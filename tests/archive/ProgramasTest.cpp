@@ -2,6 +2,8 @@
 // programs; TarvokSFX lists and extracts them without a display and opens its window offscreen.
 
 #include "AjudaArquivo.h"
+#include "CaminhosRestauracao.h"
+#include "MensagensArquivo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -300,6 +302,57 @@ TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
                                                                       << e.erros.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Caminho("x.qxk")));
+}
+
+// The programs use the engine's checks: a listing and a restore of an archive whose list names another file than the
+// one stored stop and say so; a restore into a folder holding a link does not write through it; the self-extractor
+// tells the same truth.
+TEST_F(Programas, ListaFalsaELinkNoDestinoParamOsProgramas)
+{
+    const QByteArray inocente = Caminho("fora/innocent.txt").toUtf8(), mal = Caminho("fora/evil.sh").toUtf8();
+    const QByteArray forjado = EscritorBruto()
+                                   .Cabecalho("f", 0, 1)
+                                   .Nome("FILE:ENTRY").Inteiro(0).Assinatura().PedacoBruto(inocente + "\t0=4\r\n").Fim()
+                                   .Arquivo(mal, 0, "evil")
+                                   .Fim()
+                                   .Bytes();
+    GravarTudo(Caminho("forjado.qxk"), forjado);
+    GravarTudo(Caminho("forjado.run"), ComPrograma(LerTudo(Sfx), forjado));
+    QFile::setPermissions(Caminho("forjado.run"), QFile::permissions(Sfx));
+    const QString mensagem = MensagemArquivo(msgForaDaLista, lgPortuguese, QString::fromUtf8(mal));
+    struct Caso {
+        QString programa;
+        QStringList argumentos;
+    } casos[] = {
+        {Cli, {"list", Caminho("forjado.qxk")}},
+        {Cli, {"restore", Caminho("forjado.qxk"), "--to", Caminho("r")}},
+        {Cli, {"restore", Caminho("forjado.qxk"), "--path", "original"}},
+        {Caminho("forjado.run"), {"--list"}},
+        {Caminho("forjado.run"), {"--extract", "--to", Caminho("r")}},
+        {Caminho("forjado.run"), {"--extract"}},
+    };
+    for (const Caso& c : casos) {
+        const Execucao e = Executar(c.programa, c.argumentos);
+        const std::string rotulo = QFileInfo(c.programa).fileName().toStdString() + " " + c.argumentos.join(' ').toStdString();
+        EXPECT_EQ(e.codigo, 1) << rotulo;
+        EXPECT_TRUE(e.erros.contains(mensagem)) << rotulo << "\n" << e.erros.toStdString();
+        EXPECT_FALSE(e.saida.contains("innocent.txt")) << rotulo << "\n" << e.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Caminho("fora/evil.sh"))) << rotulo;
+        EXPECT_FALSE(QFileInfo::exists(Caminho("r/evil.sh"))) << rotulo;
+    }
+
+    // A link inside the target folder: the tree kept below --to meets it and stops.
+    QDir().mkpath(Caminho("alvo"));
+    QDir().mkpath(Caminho("outra"));
+    const QString relativo = SemRaiz(Caminho("dados"));
+    QDir().mkpath(Caminho("alvo/") + QFileInfo(relativo).path());
+    ASSERT_TRUE(QFile::link(Caminho("outra"), Caminho("alvo/") + relativo));
+    ASSERT_EQ(Executar(Cli, {"backup", Caminho("arvore.qxk"), Caminho("dados/a.txt")}).codigo, 0);
+    const Execucao e = Executar(Cli, {"restore", Caminho("arvore.qxk"), "--to", Caminho("alvo")});
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains(MensagemArquivo(msgLinkNoDestino, lgPortuguese, Caminho("alvo/") + relativo + "/a.txt")))
+        << e.erros.toStdString();
+    EXPECT_TRUE(QDir(Caminho("outra")).isEmpty());
 }
 
 // A small archive whose entry list inflates to 48 MB of lines, under a header that counts one file or
