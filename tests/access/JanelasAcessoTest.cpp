@@ -600,6 +600,35 @@ QStringList controlesSemNome(QWidget* raiz)
     return sem;
 }
 
+// The list of "Registrar Usuário" keeps digest, salt and connection mark out of sight, for the accessibility tree too.
+TEST_P(JanelasAcesso, ColunasSecretasForaDaArvoreDeAcessibilidade)
+{
+    usuario(7, "Rita", "Técnico", "Rita#77");
+    QString digesto, chave;
+    dm().ConsultarValor("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?", digesto, {7});
+    dm().ConsultarValor("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?", chave, {7});
+    ASSERT_FALSE(digesto.isEmpty());
+    auto* j = new TfUsuarioRegistrar;
+    Ativar(j);
+    QAccessibleInterface* tabela = QAccessible::queryAccessibleInterface(j->Grade());
+    ASSERT_NE(tabela, nullptr);
+    QStringList vistos;
+    std::function<void(QAccessibleInterface*, int)> percorrer = [&](QAccessibleInterface* i, int nivel) {
+        if (!i || nivel > 6)
+            return;
+        vistos << i->text(QAccessible::Name) << i->text(QAccessible::Value) << i->text(QAccessible::Description);
+        for (int k = 0; k < i->childCount(); ++k)
+            percorrer(i->child(k), nivel + 1);
+    };
+    percorrer(tabela, 0);
+    EXPECT_TRUE(vistos.contains("Rita")) << "the visible cells are there";
+    for (const QString& v : vistos) {
+        EXPECT_FALSE(v.contains(digesto)) << v.toStdString();
+        EXPECT_FALSE(v.contains(chave)) << v.toStdString();
+    }
+    j->close();
+}
+
 TEST_P(JanelasAcesso, TodoControleTemNomeAcessivel)
 {
     {
