@@ -299,6 +299,28 @@ TEST_P(BackupCli, TempCheioNomeiaAPastaCheia)
     EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
 }
 
+// medirix-cli backup takes its copy of a database in the program folder's Temp, like the workstation, and removes there
+// what a killed run left.
+TEST_P(BackupCli, BackupDeArquivosUsaOTempDoProgramaELimpaSobras)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // only a SQLite file is copied before it is archived
+    QProcess morto;
+    morto.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(morto.waitForFinished(10000));
+    const qint64 pid = morto.processId() > 0 ? morto.processId() : 999999;
+    const QString temp = base_.pasta() + QStringLiteral("Temp/");
+    const QString sobra = temp + QStringLiteral("medirix-copia-%1-abcdef").arg(pid);
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    QFile f(sobra + QStringLiteral("/Medirix.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("copia de uma execucao morta");
+    f.close();
+    const Saida s = Cli(base_.pasta(), {"backup", base_.pasta() + QStringLiteral("arquivos.qxk"), dm().dbApf().databaseName()});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sobra));
+}
+
 INSTANCIAR_NAS_DUAS_BASES(BackupCli);
 
 } // namespace
