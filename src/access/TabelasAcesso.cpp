@@ -8,10 +8,15 @@
 #include "Usuario.h"
 #include "Utilitarios.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 const QString SecaoInstalacao = QStringLiteral("CurrentVersion");
@@ -114,6 +119,34 @@ QString ProtegerArquivoSenhaSupervisor(const QString& arquivo)
                           "deste computador: não foi possível mudar as suas permissões.\r\n"
                           "Peça ao administrador que o torne legível apenas pelo seu dono (chmod 600).")
         .arg(QDir::toNativeSeparators(arquivo));
+}
+
+QStringList ProtegerPastaPrograma(const QString& pasta)
+{
+    QStringList falhas;
+#ifdef Q_OS_UNIX
+    const QString limpa = QDir::cleanPath(QDir(pasta).absolutePath());
+    if (limpa.isEmpty() || limpa == QDir::cleanPath(QCoreApplication::applicationDirPath()))
+        return falhas; // a build keeps its folder beside the programs, as the developer set it
+    ::umask(077);
+    const auto restringir = [&falhas](const QString& caminho, mode_t modo) {
+        struct stat st;
+        const QByteArray nome = QFile::encodeName(caminho);
+        if (::lstat(nome.constData(), &st) != 0 || S_ISLNK(st.st_mode) || (st.st_mode & 077) == 0)
+            return;
+        if (::chmod(nome.constData(), modo) != 0)
+            falhas << caminho;
+    };
+    restringir(limpa, 0700);
+    restringir(limpa + QStringLiteral("/Medirix.ini"), 0600);
+    const QString base = limpa + QStringLiteral("/Database");
+    restringir(base, 0700);
+    for (const QFileInfo& f : QDir(base).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        restringir(f.filePath(), 0600);
+#else
+    Q_UNUSED(pasta);
+#endif
+    return falhas;
 }
 
 void VerificarPastaBase()

@@ -21,6 +21,11 @@ QString SenhaInicialSupervisor();
 /// Makes the settings file readable by its owner only when it holds the supervisor's initial password; the warning
 /// for the user when that fails, empty otherwise (also when the file holds no password).
 QString ProtegerArquivoSenhaSupervisor(const QString& arquivo);
+/// Keeps a program folder that is not the build folder beside the programs (the user's own, as installed) private to
+/// its user: everything this process creates from now on is readable by its owner alone (0700 folders, 0600 files),
+/// and the folder, its database folder, the database's files and the settings file are made so when they are not.
+/// Returns the paths whose permissions could not be narrowed (empty when all could).
+QStringList ProtegerPastaPrograma(const QString& pasta);
 /// Checks the database folder, creates the logon, user and group tables and rewrites the supervisor account; a
 /// supervisor row that already has a digest keeps it (another workstation of a shared database set it), a row
 /// without one (none, or the reversible form of an older table) takes the installation's password.

@@ -10,8 +10,9 @@ class TUsuario : public TTabelas {
 public:
     /// The code of an object with no user loaded.
     static inline const QString SemCodigo = QStringLiteral("null");
-    /// Longest password accepted (characters).
-    static constexpr int TamanhoMaximoSenha = 10;
+    /// Longest password accepted (characters). The digest column does not depend on it; the passwords of up to 10
+    /// characters that older tables were limited to keep signing on.
+    static constexpr int TamanhoMaximoSenha = 64;
 
     TUsuario();
     /// Creates the object on the data module's connection.

@@ -51,6 +51,7 @@ bool GerarAutoExtrator(TbsBackup& componente, const QString& programaBase, const
     if (tamanhoPrograma > 0x7fffffff)
         return Falhar(erro, QStringLiteral("Programa auto-extrator inválido: %1").arg(programaBase));
     GravacaoSegura gravacao(saida);
+    gravacao.TornarPrivado();
     if (!gravacao.Abrir() || !CopiarPrograma(programa, gravacao.Dispositivo()))
         return Falhar(erro, QStringLiteral("Erro ao criar o arquivo %1").arg(saida));
     const QFileInfo info(saida);
@@ -60,6 +61,8 @@ bool GerarAutoExtrator(TbsBackup& componente, const QString& programaBase, const
         return Falhar(erro, QString());
     if (!formato::GravarInteiro(gravacao.Dispositivo(), qint32(tamanhoPrograma)) || !gravacao.Confirmar())
         return Falhar(erro, QStringLiteral("Erro ao criar o arquivo %1").arg(saida));
-    QFile::setPermissions(saida, programa.permissions());
+    // Runnable by its owner alone: the archive inside holds the access tables.
+    QFile::setPermissions(saida, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                     | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     return true;
 }

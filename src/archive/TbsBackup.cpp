@@ -38,7 +38,10 @@ struct TbsBackup::Volumes {
 
     bool abrirParte(const QString& nome)
     {
+        // What killed runs left beside the archive goes when a run writes there again.
+        GravacaoSegura::RemoverSobras(QFileInfo(nome).absolutePath());
         partes.push_back(std::make_unique<GravacaoSegura>(nome));
+        partes.back()->TornarPrivado();
         return partes.back()->Abrir();
     }
 
@@ -122,6 +125,19 @@ bool TbsBackup::executar(const QStringList& especificacoes, QIODevice* fluxo)
     if (!acao) {
         m_continuar = false;
         return encerrarSemFim();
+    }
+    // A line break would split the name's line of the entry list, and a backslash would come back as a folder.
+    for (const QString& caminho : lista) {
+        const bool quebra = caminho.contains(QLatin1Char('\n')) || caminho.contains(QLatin1Char('\r'));
+#ifdef Q_OS_WIN
+        const bool barra = false;
+#else
+        const bool barra = caminho.contains(QLatin1Char('\\'));
+#endif
+        if (quebra || barra) {
+            definirErro(msgNomeInvalido, caminho);
+            return encerrarSemFim();
+        }
     }
     m_numeroArquivos = int(lista.size());
     informarProgresso(QString(), 0);
@@ -219,10 +235,12 @@ bool TbsBackup::coletar(const QStringList& especificacoes, const QString& nomeCo
 QByteArray TbsBackup::montarLista(const QStringList& lista)
 {
     QByteArray texto;
+    m_tamanhosListados.clear();
     for (const QString& caminho : lista) {
         const QFileInfo info(origemDe(caminho));
         if (!info.isFile())
             continue;
+        m_tamanhosListados.insert(caminho, info.size());
         m_tamanhoTotal += info.size();
         if (FileEntry() == feCreate) {
             texto += caminho.toUtf8() + '\t' + QByteArray::number(qint32(DataHoraDos(info.lastModified()))) + '=' +
@@ -247,7 +265,9 @@ void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& texto
         if (!m_continuar)
             return;
         const QFileInfo info(origemDe(caminho));
-        if (!info.isFile())
+        const auto listado = m_tamanhosListados.constFind(caminho);
+        // A file that appeared after the list was made has no line, and one that grew stores what the line says.
+        if (!info.isFile() || listado == m_tamanhosListados.constEnd())
             continue;
         m_arquivoAtual = caminho;
         QFile arquivo(info.filePath());
@@ -255,7 +275,7 @@ void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& texto
             definirErro(msgLerArquivoAtual, caminho);
             return;
         }
-        gravarEntrada(caminho, DataHoraDos(info.lastModified()), arquivo, arquivo.size());
+        gravarEntrada(caminho, DataHoraDos(info.lastModified()), arquivo, *listado);
         if (m_continuar)
             ++m_arquivosProcessados;
     }

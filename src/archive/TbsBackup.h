@@ -102,6 +102,8 @@ private:
     qint64 m_capacidadeVolume = 0;
     qint64 m_capacidade = 0;
     qint64 m_totalBackup = 0;
+    // The size each listed file had when the list was made: its body holds exactly that many bytes.
+    QHash<QString, qint64> m_tamanhosListados;
     qint64 m_bytesGravados = 0;
     int m_pedacosNoVolume = 0;
     std::unique_ptr<Volumes> m_volumes;

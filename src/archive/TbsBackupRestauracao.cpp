@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -32,13 +33,17 @@ QString ComSeparadorFinal(const QString& pasta)
 const QString PalavraLista = QStringLiteral("FileEntry");
 } // namespace
 
-// A restored file whose block is complete but which may continue on the next part.
+// A stored file whose block is complete but which may continue on the next part; also one read only to be checked
+// (listed, or kept out by the overwrite rule), which has no writer.
 struct TbsBackupRestauracao::Pendente {
+    bool ativo = false;
     std::unique_ptr<GravacaoSegura> gravacao;
     QString destino;
     QString original;
     quint32 data = 0;
     bool substitui = false;
+    qint64 lidos = 0;
+    qint64 declarado = -1; // -1: the archive has no entry list
 };
 
 TbsBackupRestauracao::TbsBackupRestauracao(VarianteLeitor variante)
@@ -255,6 +260,11 @@ bool TbsBackupRestauracao::lerLista(QIODevice& origem, const ReceptorLinha& rece
         falhaLeitura();
         return false;
     }
+    return lerLinhasLista(origem, receber);
+}
+
+bool TbsBackupRestauracao::lerLinhasLista(QIODevice& origem, const ReceptorLinha& receber)
+{
     // A list names at most the files the header counts (vanished ones have no line), and each file it
     // names has an entry of at least 17 bytes after it, so the rest of the source bounds the lines too.
     // A spanned archive keeps later entries on later volumes; its first still allows bytes / 17 lines,
@@ -332,12 +342,7 @@ qint64 TbsBackupRestauracao::ListEntries(QStringList& saida, QIODevice* fluxo)
 qint64 TbsBackupRestauracao::listar(QStringList& saida, QIODevice* fluxo)
 {
     saida.clear();
-    m_erro = 0;
-    m_argumentoErro.clear();
-    m_continuar = true;
-    m_tamanhoTotal = 0;
-    m_numeroArquivos = 0;
-    m_codigoLeitura = msgLerLista;
+    iniciarExecucao(opNone);
     QFile arquivo(FullArchiveName());
     if (!fluxo) {
         if (!arquivo.open(QIODevice::ReadOnly)) {
@@ -347,22 +352,21 @@ qint64 TbsBackupRestauracao::listar(QStringList& saida, QIODevice* fluxo)
         }
         fluxo = &arquivo;
     }
-    qint64 total = 0;
-    const bool lido = lerLista(*fluxo, [&](const LinhaLista& l) {
-        total += l.tamanho;
-        const QString data = TextoDataDos(l.dataHora), hora = TextoHoraDos(l.dataHora);
-        saida << l.caminho + QStringLiteral(", ") + data + QStringLiteral(", ") + hora + QStringLiteral(", ") +
-                     QString::number(l.tamanho);
-        if (OnGetFileEntry)
-            OnGetFileEntry(this, l.caminho, data, hora, l.tamanho, total);
-    });
-    m_codigoLeitura = msgLerArquivo;
-    if (!lido) {
+    // The list is what a restore would write: every stored file read and checked as a restore does, nothing written.
+    m_listagem = &saida;
+    m_totalListado = 0;
+    if (!lerCabecalho(*fluxo))
+        definirErro(msgLerLista, PalavraLista);
+    else
+        lerEntradas(fluxo, arquivo, QString(), fluxo != &arquivo);
+    m_listagem = nullptr;
+    m_operacao = opNone;
+    if (m_erro != 0) {
         saida.clear();
         exibirErro();
         return 0;
     }
-    return total;
+    return m_totalListado;
 }
 
 // ---- Restoring -----------------------------------------------------------------
@@ -422,6 +426,12 @@ bool TbsBackupRestauracao::restaurar(const QString& pasta, QIODevice* fluxo)
 void TbsBackupRestauracao::lerEntradas(QIODevice* origem, QFile& parte, const QString& destino, bool ehFluxo)
 {
     Pendente pendente;
+    m_conferidas.clear();
+    m_proximaConferida = 0;
+    m_comLista = false;
+    m_pastasLimpas.clear();
+    m_corpos = 0;
+    bool primeira = true;
     while (m_continuar) {
         qint32 tamanhoNome = 0;
         QByteArray bytesNome;
@@ -449,18 +459,95 @@ void TbsBackupRestauracao::lerEntradas(QIODevice* origem, QFile& parte, const QS
             falhaLeitura();
             break;
         }
-        const bool seguir = ehListaEntradas(nome) ? copiarBloco(*origem, nullptr)
-                                                  : restaurarArquivo(*origem, nome, quint32(data), destino, pendente);
+        // Only the first entry is the list the files are checked against; another one is skipped like any list.
+        const bool seguir = !ehListaEntradas(nome) ? restaurarArquivo(*origem, nome, quint32(data), destino, pendente)
+                            : primeira         ? lerListaConferida(*origem)
+                                               : copiarBloco(*origem, nullptr);
+        primeira = false;
         if (!seguir)
             break;
     }
     // A block that ended completely is a whole file even when the run stops after it.
     confirmarPendente(pendente);
+    m_conferidas.clear();
+    m_conferidas.shrink_to_fit();
+}
+
+namespace {
+std::array<char, 16> ResumoNome(const QString& nome)
+{
+    const QByteArray hash = QCryptographicHash::hash(nome.toUtf8(), QCryptographicHash::Sha256);
+    std::array<char, 16> resumo{};
+    std::memcpy(resumo.data(), hash.constData(), resumo.size());
+    return resumo;
+}
+
+// The free bytes of the file system that holds the folder (or its nearest existing parent); -1 when unknown.
+qint64 LivreEm(const QString& pasta)
+{
+    QString p = pasta;
+    while (!QFileInfo::exists(p)) {
+        const QString acima = QFileInfo(p).path();
+        if (acima == p)
+            return -1;
+        p = acima;
+    }
+    const QStorageInfo disco(p);
+    return disco.isValid() ? disco.bytesAvailable() : -1;
+}
+} // namespace
+
+bool TbsBackupRestauracao::lerListaConferida(QIODevice& origem)
+{
+    m_comLista = true;
+    const int codigo = m_codigoLeitura;
+    m_codigoLeitura = msgLerLista;
+    const bool lida = lerLinhasLista(origem, [this](const LinhaLista& l) {
+        m_conferidas.push_back({ResumoNome(l.caminho), l.tamanho});
+    });
+    m_codigoLeitura = codigo;
+    return lida;
+}
+
+qint64 TbsBackupRestauracao::conferir(const QString& nome)
+{
+    // The list is in the order of the stored files; a listed file that vanished before it was stored has no body.
+    const std::array<char, 16> resumo = ResumoNome(nome);
+    for (size_t i = m_proximaConferida; i < m_conferidas.size(); ++i) {
+        if (m_conferidas[i].resumo == resumo) {
+            m_proximaConferida = i + 1;
+            return qMax<qint64>(0, m_conferidas[i].tamanho);
+        }
+    }
+    return -1;
 }
 
 bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& nome, quint32 data,
                                             const QString& destino, Pendente& pendente)
 {
+    // The header counts every file of the backup's list: an archive that stores more is damaged.
+    if (++m_corpos > qMax(0, m_numeroArquivos)) {
+        falhaLeitura();
+        return false;
+    }
+    qint64 declarado = -1;
+    if (m_comLista && (declarado = conferir(nome)) < 0) {
+        definirErro(msgForaDaLista, nome);
+        return false;
+    }
+    pendente.ativo = true;
+    pendente.original = nome;
+    pendente.data = data;
+    pendente.declarado = declarado;
+    const auto ler = [&](QFile* saida, const QString& alvo) {
+        if (copiarBloco(origem, consumidorCorpo(pendente, saida, alvo)))
+            return true;
+        pendente = Pendente();
+        return false;
+    };
+    if (m_listagem)
+        return ler(nullptr, QString());
+
     const QString alvo = CaminhoDestino(m_restorePath, destino, nome);
     if (alvo.isEmpty()) {
         definirErro(msgCaminhoInvalido, nome);
@@ -469,7 +556,7 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
     // A file written earlier by this same run exists by now (its write is confirmed before the next entry
     // is read), so a second stored file for the same target meets the rule like any existing file.
     const QFileInfo info(alvo);
-    const bool existe = info.exists();
+    const bool existe = info.exists() || info.isSymLink();
     const quint32 dataAlvo = existe ? DataHoraDos(info.lastModified()) : 0;
     const bool pelaRegra = DecidirRestauracao(m_restoreOption, existe, dataAlvo, data);
     bool acao = pelaRegra;
@@ -478,24 +565,41 @@ bool TbsBackupRestauracao::restaurarArquivo(QIODevice& origem, const QString& no
     if (!acao) {
         if (!pelaRegra)
             ++m_arquivosIgnorados;
-        return copiarBloco(origem, nullptr);
+        return ler(nullptr, QString());
     }
-    m_arquivoAtual = alvo;
-    if (!QDir().mkpath(info.path())) {
-        definirErro(msgLerArquivoAtual, alvo);
-        return false;
+    QString gravarEm = alvo;
+    if (DesviarDestino) {
+        const QString desvio = DesviarDestino(alvo, nome);
+        if (!desvio.isEmpty())
+            gravarEm = desvio;
     }
-    auto gravacao = std::make_unique<GravacaoSegura>(alvo);
+    const QFileInfo final(gravarEm);
+    m_arquivoAtual = gravarEm;
+    if (declarado > 0) {
+        const qint64 livre = LivreEm(final.path());
+        if (livre >= 0 && livre < declarado) {
+            definirErro(msgEspacoInsuficiente, QDir::toNativeSeparators(final.path()));
+            return false;
+        }
+    }
+    // Below a chosen folder nothing is followed; the stored path itself (the original one) is taken as it is.
+    const bool abaixoDaPasta = m_restorePath != rpOriginal && !destino.isEmpty() && gravarEm.startsWith(destino);
+    auto gravacao = abaixoDaPasta ? std::make_unique<GravacaoSegura>(destino, gravarEm.mid(destino.size()))
+                                  : std::make_unique<GravacaoSegura>(final.path(), final.fileName());
     if (!gravacao->Abrir()) {
-        definirErro(msgLerArquivoAtual, alvo);
+        definirErro(gravacao->LinkNoCaminho() ? msgLinkNoDestino : msgLerArquivoAtual, gravarEm);
         return false;
     }
-    if (!copiarBloco(origem, consumidorGravacao(gravacao->Dispositivo(), alvo)))
+    // The unfinished files that killed runs left in a folder go when a run writes there again.
+    if (!m_pastasLimpas.contains(final.path())) {
+        m_pastasLimpas << final.path();
+        GravacaoSegura::RemoverSobras(final.path());
+    }
+    gravacao->DefinirMomento(MomentoDos(data));
+    if (!ler(&gravacao->Dispositivo(), gravarEm))
         return false;
     pendente.gravacao = std::move(gravacao);
-    pendente.destino = alvo;
-    pendente.original = nome;
-    pendente.data = data;
+    pendente.destino = gravarEm;
     pendente.substitui = existe;
     return true;
 }
@@ -510,7 +614,12 @@ bool TbsBackupRestauracao::trocarDisco(int disco, QFile& parte, bool ehFluxo, Pe
     parte.close();
     m_disco = disco;
     const QString nomeParte = NomeParte(FullArchiveName(), disco);
-    for (;;) {
+    // A listing reads the parts that are there and asks for none.
+    if (m_listagem && !QFileInfo(nomeParte).isFile()) {
+        definirErro(msgLerArquivo, nomeParte);
+        return false;
+    }
+    while (!m_listagem) {
         if (!pedirDisco(disco)) {
             m_continuar = false;
             return false;
@@ -529,23 +638,33 @@ bool TbsBackupRestauracao::trocarDisco(int disco, QFile& parte, bool ehFluxo, Pe
         definirErro(msgLerArquivo, nomeParte);
         return false;
     }
-    if (!pendente.gravacao)
+    if (!pendente.ativo)
         return copiarBloco(parte, nullptr);
-    if (!copiarBloco(parte, consumidorGravacao(pendente.gravacao->Dispositivo(), pendente.destino))) {
+    QFile* saida = pendente.gravacao ? &pendente.gravacao->Dispositivo() : nullptr;
+    if (!copiarBloco(parte, consumidorCorpo(pendente, saida, pendente.destino))) {
         pendente = Pendente();
         return false;
     }
     bool acao = true;
-    if (OnDecompressFile)
+    if (OnDecompressFile && pendente.gravacao)
         OnDecompressFile(this, pendente.destino, pendente.original, acao);
     return true;
 }
 
-TbsBackupRestauracao::ConsumidorPedaco TbsBackupRestauracao::consumidorGravacao(QFile& saida, const QString& alvo)
+TbsBackupRestauracao::ConsumidorPedaco TbsBackupRestauracao::consumidorCorpo(Pendente& pendente, QFile* saida,
+                                                                          const QString& alvo)
 {
-    return [this, &saida, alvo](const char* dados, int tamanho) {
-        if (saida.write(dados, tamanho) != tamanho) {
-            definirErroGravacao(saida, alvo);
+    return [this, &pendente, saida, alvo](const char* dados, int tamanho) {
+        // A file never grows past the size its list declares.
+        pendente.lidos += tamanho;
+        if (pendente.declarado >= 0 && pendente.lidos > pendente.declarado) {
+            definirErro(msgTamanhoDiferente, pendente.original);
+            return false;
+        }
+        if (!saida)
+            return true;
+        if (saida->write(dados, tamanho) != tamanho) {
+            definirErroGravacao(*saida, alvo);
             return false;
         }
         m_bytesProcessados += tamanho;
@@ -556,19 +675,31 @@ TbsBackupRestauracao::ConsumidorPedaco TbsBackupRestauracao::consumidorGravacao(
 
 bool TbsBackupRestauracao::confirmarPendente(Pendente& pendente)
 {
-    if (!pendente.gravacao)
+    if (!pendente.ativo)
         return true;
-    const std::unique_ptr<GravacaoSegura> gravacao = std::move(pendente.gravacao);
-    if (!gravacao->Confirmar()) {
-        definirErroGravacao(gravacao->Dispositivo(), pendente.destino);
+    Pendente atual = std::move(pendente);
+    pendente = Pendente();
+    if (atual.declarado >= 0 && atual.lidos != atual.declarado) {
+        definirErro(msgTamanhoDiferente, atual.original);
+        return false; // the unfinished file goes with its writer
+    }
+    if (m_listagem) {
+        m_totalListado += atual.lidos;
+        const QString data = TextoDataDos(atual.data), hora = TextoHoraDos(atual.data);
+        m_listagem->append(atual.original + QStringLiteral(", ") + data + QStringLiteral(", ") + hora +
+                           QStringLiteral(", ") + QString::number(atual.lidos));
+        if (OnGetFileEntry)
+            OnGetFileEntry(this, atual.original, data, hora, atual.lidos, m_totalListado);
+        return true;
+    }
+    if (!atual.gravacao)
+        return true;
+    if (!atual.gravacao->Confirmar()) {
+        definirErroGravacao(atual.gravacao->Dispositivo(), atual.destino);
         return false;
     }
-    const QDateTime momento = MomentoDos(pendente.data);
-    QFile arquivo(pendente.destino);
-    if (momento.isValid() && arquivo.open(QIODevice::Append))
-        arquivo.setFileTime(momento, QFileDevice::FileModificationTime);
     ++m_arquivosProcessados;
-    if (pendente.substitui)
+    if (atual.substitui)
         ++m_arquivosSobrescritos;
     return true;
 }

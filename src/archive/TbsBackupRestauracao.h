@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class GravacaoSegura;
@@ -92,18 +94,25 @@ public:
     /// Receives every message; without it the message goes to the standard error output.
     EventoMensagem OnDisplayMessage;
     EventoEntrada OnGetFileEntry;
+    /// Where a stored file that is to be extracted is written instead of its target (given the target and the stored
+    /// name); empty keeps the target. For callers that check a file before it takes its place.
+    std::function<QString(const QString& alvo, const QString& original)> DesviarDestino;
     /// Lets the interface process its pending events; called after every chunk (a cancel arrives here).
     std::function<void()> ProcessarEventos;
 
     // ---- Operations -------------------------------------------------------------
 
     /// Restores the archive file into the folder (empty: the stored paths); true when no error occurred and the run was not stopped.
+    /// When the archive carries an entry list, every stored file must be named by it (in its order) and hold the size
+    /// it declares: one that does not stops the restore before it is written. No link inside the folder is followed.
     bool RestoreFiles(const QString& pastaDestino);
     /// As RestoreFiles, reading from the caller's open stream at its current position; false without a stream.
     bool RestoreFromStream(const QString& pastaDestino, QIODevice* fluxo);
-    /// Fills the list with "path, date, time, size" per stored file of the archive file; the sum of the sizes.
-    /// Lines are read and reported (OnGetFileEntry) one by one; when the list turns out damaged, the output
-    /// is emptied, 0 is returned and ErrorCode is set, and the entries already reported are to be dropped.
+    /// Fills the list with "path, date, time, size" per file really stored in the archive file; the sum of the sizes.
+    /// Every stored file is read and checked against the entry list as a restore checks it, and reported
+    /// (OnGetFileEntry) once read whole; a listed file with no stored body is not shown. When the archive turns out
+    /// damaged or its list untrue, the output is emptied, 0 is returned and ErrorCode is set, and the entries already
+    /// reported are to be dropped.
     qint64 ListEntries(QStringList& saida);
     /// As ListEntries, reading from the caller's stream at its current position.
     qint64 ListEntries(QStringList& saida, QIODevice* fluxo);
@@ -162,6 +171,8 @@ protected:
     /// count or than the rest of the archive has room entries for, or a line longer than a stored name
     /// allows, is a damaged list: a read error, false.
     bool lerLista(QIODevice& origem, const ReceptorLinha& receber);
+    /// The lines of the entry-list block at the current position (after its date), with the bounds of lerLista.
+    bool lerLinhasLista(QIODevice& origem, const ReceptorLinha& receber);
     bool ehListaEntradas(const QString& nome) const;
     /// One line of the entry list (without its LF); false for a line that names no file (no TAB).
     static bool linhaDaLista(const QByteArray& bruta, LinhaLista& linha);
@@ -184,12 +195,19 @@ protected:
 
 private:
     struct Pendente;
+    struct LinhaConferida {
+        std::array<char, 16> resumo{};
+        qint64 tamanho = 0;
+    };
+    bool lerListaConferida(QIODevice& origem);
+    /// The size the list declares for the next stored file of that name; -1 when the list does not name it.
+    qint64 conferir(const QString& nome);
+    ConsumidorPedaco consumidorCorpo(Pendente& pendente, QFile* saida, const QString& alvo);
     bool restaurar(const QString& pasta, QIODevice* fluxo);
     void lerEntradas(QIODevice* origem, QFile& parte, const QString& destino, bool ehFluxo);
     bool restaurarArquivo(QIODevice& origem, const QString& nome, quint32 data, const QString& destino, Pendente& pendente);
     bool trocarDisco(int disco, QFile& parte, bool ehFluxo, Pendente& pendente);
     bool confirmarPendente(Pendente& pendente);
-    ConsumidorPedaco consumidorGravacao(QFile& saida, const QString& alvo);
     qint64 listar(QStringList& saida, QIODevice* fluxo);
 
     QString m_archiveName = QStringLiteral("backup.qxk");
@@ -202,4 +220,14 @@ private:
     DescompressorPedaco m_descompressor;
     QByteArray m_entrada;
     QByteArray m_saida;
+    // The entry list of the archive being read, as digests of the names and the declared sizes.
+    std::vector<LinhaConferida> m_conferidas;
+    size_t m_proximaConferida = 0;
+    int m_corpos = 0; // stored files read so far
+    bool m_comLista = false;
+    // While listing: the output, and the sum of the sizes listed.
+    QStringList* m_listagem = nullptr;
+    // Folders whose leftovers of killed runs this restore has already removed.
+    QStringList m_pastasLimpas;
+    qint64 m_totalListado = 0;
 };

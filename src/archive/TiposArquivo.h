@@ -13,7 +13,9 @@ enum TZOperation { opNone, opBackup, opRestore };
 /// accepts the older block signature "EC2" and entry-list name "FILE:LIST".
 enum class VarianteLeitor { Estacao, Extrator };
 
-/// Message codes of the component; 108 is ours (a stored name that would leave the target folder).
+/// Message codes of the component; from 108 on they are ours (a stored name that would leave the target folder, a full
+/// disk, a stored file its entry list does not name or whose size differs, a target without room for what the list
+/// declares, a link inside the target folder, a file name the format cannot store faithfully).
 enum CodigoMensagemArquivo {
     msgCriarArquivo = 100,
     msgLerArquivo = 101,
@@ -25,4 +27,9 @@ enum CodigoMensagemArquivo {
     msgInserirDisco = 107,
     msgCaminhoInvalido = 108,
     msgDiscoCheio = 109,
+    msgForaDaLista = 110,
+    msgTamanhoDiferente = 111,
+    msgEspacoInsuficiente = 112,
+    msgLinkNoDestino = 113,
+    msgNomeInvalido = 114,
 };

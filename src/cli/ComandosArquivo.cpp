@@ -6,10 +6,14 @@
 #include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
 #include "MensagensArquivo.h"
+#include "Global.h"
 #include "ModuloDados.h"
+#include "SnapshotBase.h"
 #include "TbsBackup.h"
+#include "Utilitarios.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -137,6 +141,14 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
         return Uso(contexto, QStringLiteral("Nível de compressão inválido: %1 (use none, fastest, default ou maximum).")
                                  .arg(a.valores[QStringLiteral("--level")]));
 
+    // The consistent copy of a database goes to the program folder's Temp, like the workstation's, not the system's;
+    // what killed runs left there goes first.
+    const QString temp = ComBarra(PastaPrograma(contexto.pastaInicial)) + QStringLiteral("Temp/");
+    if (QDir().mkpath(temp)) {
+        uGlobal.PastaTemp = temp;
+        RemoverCopiasAbandonadas(temp);
+    }
+
     TbsBackup componente;
     componente.SetCompressionLevel(nivel);
     componente.SetFileEntry(a.marcas.contains(QStringLiteral("--no-entry-list")) ? feNoCreate : feCreate);
@@ -198,7 +210,7 @@ int ComandoList(const QStringList& argumentos, ContextoComando& contexto)
         return Falhou;
     for (const QString& linha : lista)
         contexto.saida << linha << '\n';
-    contexto.saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(componente.FileCount()).arg(total) << Qt::endl;
+    contexto.saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(lista.size()).arg(total) << Qt::endl;
     return Feito;
 }
 

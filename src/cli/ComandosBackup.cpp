@@ -8,6 +8,7 @@
 #include "Global.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
+#include "VerificacaoBase.h"
 
 #include <QDate>
 #include <QDir>
@@ -57,6 +58,12 @@ int ComandoBackupDb(const QStringList& argumentos, ContextoComando& contexto)
             contexto.erros << "Erro ao criar a pasta " << destino << Qt::endl;
             return 1;
         }
+        // A damaged database is still archived (it may be the only copy), but never without a word.
+        const QStringList problemas = ProblemasIntegridade(dm);
+        if (!problemas.isEmpty())
+            contexto.erros << "Aviso: a base de dados tem problemas e o backup a guarda como está:\n  "
+                           << problemas.mid(0, 10).join(QStringLiteral("\n  "))
+                           << "\nUse \"medirix-cli verify\" para o relatório completo." << Qt::endl;
         QString caminho, erro;
         const bool ok = servico.Gravar(EspecificacoesBase(PastaArquivosBase()), destino,
                                        AjustarTituloBackup(titulo, QDate::currentDate()), autoExtrator, caminho, erro);
@@ -107,6 +114,7 @@ int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto)
         ServicoBackup servico(dm);
         MensagensParaErros(servico.Componente(), contexto);
         QString erro;
+        servico.SetExigirBase(true);
         const bool ok = servico.Restaurar(QFileInfo(arquivo).absoluteFilePath(), PastaArquivosBase(), rpAbsolute, erro);
         if (!erro.isEmpty())
             contexto.erros << erro << Qt::endl;

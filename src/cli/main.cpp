@@ -4,9 +4,12 @@
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "FiltroMensagensQt.h"
+#include "TabelasAcesso.h"
+#include "Utilitarios.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
@@ -94,6 +97,10 @@ int main(int argc, char** argv)
     InstalarFiltroMensagensQt();
     std::signal(SIGINT, AoSinal);
     std::signal(SIGTERM, AoSinal);
+#ifdef SIGHUP
+    // A closed terminal stops a run the same way: its unfinished files are removed on the way out.
+    std::signal(SIGHUP, AoSinal);
+#endif
     // Reports lay out text with fonts and draw their charts with Qt Charts (graphics widgets), which need a
     // QApplication; no display is used.
     const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
@@ -113,6 +120,13 @@ int main(int argc, char** argv)
         return argumentos.isEmpty() ? 2 : 0;
     }
     const QString nome = argumentos.takeFirst();
+    // The user's own program folder holds the access tables' digests: what this run creates there is private, and,
+    // as the workstation does at its start, a settings file holding the supervisor's initial password is the owner's.
+    const QString pastaPrograma = PastaPrograma(contexto.pastaInicial);
+    ProtegerPastaPrograma(pastaPrograma);
+    const QString aviso = ProtegerArquivoSenhaSupervisor(QDir(pastaPrograma).filePath(QStringLiteral("Medirix.ini")));
+    if (!aviso.isEmpty())
+        erros << aviso << Qt::endl;
     for (const Comando& c : Comandos) {
         if (nome == QLatin1String(c.nome)) {
             int codigo = 1;

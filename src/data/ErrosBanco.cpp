@@ -53,6 +53,11 @@ QString orientacao(const QString& nativo, const QString& texto)
         return QStringLiteral("Um valor informado não é aceito pela base de dados. Corrija o campo e tente novamente.");
     bool numerico = false;
     const int primario = nativo.toInt(&numerico) & 0xff; // SQLite: extended codes keep the primary one in the low byte
+    // SQLITE_READONLY_DBMOVED: the file this connection opened was replaced (a restore from another program).
+    if (numerico && nativo.toInt() == 1032)
+        return QStringLiteral("A base de dados foi substituída enquanto esta estação estava aberta (por exemplo, "
+                              "restaurada de um backup em outra estação ou pelo medirix-cli). Esta alteração não foi "
+                              "gravada: feche o Medirix e abra-o de novo para trabalhar na base atual.");
     if (numerico) {
         switch (primario) {
         case 8:

@@ -459,6 +459,8 @@ QVariant ConjuntoCache::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid())
         return {};
+    if (sigilosas_.contains(indice.column()) && papel != Qt::TextAlignmentRole)
+        return {};
     const QVariant v = valor(indice.row(), indice.column());
     switch (papel) {
     case Qt::DisplayRole:
@@ -473,6 +475,16 @@ QVariant ConjuntoCache::data(const QModelIndex& indice, int papel) const
     default:
         return {};
     }
+}
+
+void ConjuntoCache::DefinirColunasSigilosas(const QStringList& nomes)
+{
+    sigilosas_.clear();
+    for (const QString& nome : nomes)
+        if (const int i = indiceColuna(nome); i >= 0)
+            sigilosas_ << i;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QVariant ConjuntoCache::headerData(int secao, Qt::Orientation orientacao, int papel) const

@@ -104,6 +104,9 @@ public:
     /// Column whose title is highlighted; -1 for none.
     void definirColunaDestacada(int coluna);
     int colunaDestacada() const { return destacada_; }
+    /// Columns whose values the model never shows (display text empty for the grid and the accessibility tree alike);
+    /// the values themselves stay readable through valor().
+    void DefinirColunasSigilosas(const QStringList& nomes);
     static QColor CorTituloDestacado() { return QColor(165, 187, 228); }
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;
@@ -140,4 +143,5 @@ private:
     int linhaEditada_ = -1;
     QVariantList buffer_;
     int destacada_ = -1;
+    QList<int> sigilosas_;
 };

@@ -1,6 +1,8 @@
 #include "BackupBase.h"
 
+#include "Catalogo.h"
 #include "EstruturaBase.h"
+#include "FormatoArquivo.h"
 #include "GeradorAutoExtrator.h"
 #include "GravacaoSegura.h"
 #include "Global.h"
@@ -15,7 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -273,6 +280,73 @@ bool ServicoBackup::Gravar(const QStringList& especificacoes, const QString& pas
     return true;
 }
 
+namespace {
+// Moves a database file and the companions the store keeps beside it; false (nothing moved) when the file cannot go.
+bool MoverBase(const QString& de, const QString& para)
+{
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
+        return false;
+    for (const char* sufixo : CompanheirosBase) {
+        const QString companheiro = de + QLatin1String(sufixo);
+        if (QFileInfo::exists(companheiro)) {
+            QFile::remove(para + QLatin1String(sufixo));
+            std::rename(QFile::encodeName(companheiro).constData(), QFile::encodeName(para + QLatin1String(sufixo)).constData());
+        }
+    }
+    return true;
+}
+
+void RemoverBase(const QString& arquivo)
+{
+    QFile::remove(arquivo);
+    for (const char* sufixo : CompanheirosBase)
+        QFile::remove(arquivo + QLatin1String(sufixo));
+}
+} // namespace
+
+QString ProblemaBaseRestaurada(const QString& arquivo)
+{
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("o arquivo não pode ser lido");
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return QStringLiteral("o arquivo não é uma base de dados");
+    }
+    const QString conexao = QStringLiteral("medirix-conferencia-%1").arg(quintptr(&arquivo));
+    QString problema;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        db.setDatabaseName(arquivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            problema = QStringLiteral("a base de dados não abre: %1").arg(db.lastError().text());
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()) {
+                problema = QStringLiteral("a base de dados não pôde ser verificada: %1").arg(q.lastError().text());
+            } else if (q.value(0).toString() != QLatin1String("ok")) {
+                problema = QStringLiteral("a verificação de integridade falhou: %1").arg(q.value(0).toString());
+            } else {
+                QSet<QString> tabelas;
+                QSqlQuery t(db);
+                if (t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                    while (t.next())
+                        tabelas.insert(t.value(0).toString().toUpper());
+                QStringList faltam;
+                for (const Tabela& tabela : Catalogo())
+                    if (!tabelas.contains(tabela.nome.toUpper()))
+                        faltam << tabela.nome;
+                if (!faltam.isEmpty())
+                    problema = QStringLiteral("faltam as tabelas %1").arg(faltam.join(QStringLiteral(", ")));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return problema;
+}
+
 bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRestorePath caminhos, QString& erro)
 {
     erro.clear();
@@ -284,19 +358,44 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     c.SetRestorePath(caminhos);
     const QString base = ArquivoBaseSQLite(m_dm);
     const bool postgres = m_dm.tipoBase() == TipoBase::PostgreSQL;
+    const QString nomeBase = postgres ? ArquivoDumpPostgres : QFileInfo(base).fileName();
 
+    // The whole archive is read and checked first: a damaged or untrue one changes nothing, not even the connection.
+    bool contemBase = false;
+    const TbsBackupRestauracao::EventoEntrada entrada = c.OnGetFileEntry;
+    c.OnGetFileEntry = [&](TbsBackupRestauracao*, const QString& nome, const QString&, const QString&, qint64, qint64) {
+        if (!nomeBase.isEmpty() && formato::NomeArmazenadoArquivo(nome).compare(nomeBase, Qt::CaseInsensitive) == 0)
+            contemBase = true;
+    };
+    QStringList conteudo;
+    c.ListEntries(conteudo);
+    c.OnGetFileEntry = entrada;
+    if (c.ErrorCode() != 0)
+        return false; // the component has shown its message
+    if (m_exigirBase && !contemBase) {
+        erro = QStringLiteral("O backup %1 não contém a base de dados (%2); nada foi restaurado.")
+                   .arg(QDir::toNativeSeparators(arquivo), nomeBase);
+        return false;
+    }
+
+    // The database file (its name in any case) is written beside the live one, and takes its place once checked.
+    const QString provisoria = base.isEmpty() ? QString()
+        : QFileInfo(base).path() + QStringLiteral("/.") + QFileInfo(base).fileName() + QStringLiteral(".restaurada.")
+            + GravacaoSegura::MarcaProcesso() + QStringLiteral("-0.tmp");
     bool baseRestaurada = false;
     QString dump;
     const TbsBackupRestauracao::EventoDescompressao selecao = c.OnDecompressFile;
     c.OnDecompressFile = [&](TbsBackupRestauracao* s, const QString& destino, const QString& original, bool& acao) {
         if (selecao)
             selecao(s, destino, original, acao);
-        if (!acao)
-            return;
-        if (!base.isEmpty() && Limpo(destino) == base)
-            baseRestaurada = true;
-        if (postgres && QFileInfo(destino).fileName() == ArquivoDumpPostgres)
+        if (acao && postgres && QFileInfo(destino).fileName().compare(ArquivoDumpPostgres, Qt::CaseInsensitive) == 0)
             dump = destino;
+    };
+    c.DesviarDestino = [&](const QString& destino, const QString&) {
+        if (provisoria.isEmpty() || Limpo(destino).compare(base, Qt::CaseInsensitive) != 0)
+            return QString();
+        baseRestaurada = true;
+        return provisoria;
     };
 
     const QList<QVariantList> sessoes = LerSessoes(m_dm);
@@ -308,42 +407,99 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
         // without the list the restore still runs; nothing is given again
     }
     m_dm.Desconectar();
-    const bool ok = c.RestoreFiles(ComBarra(pasta));
+    bool ok = c.RestoreFiles(ComBarra(pasta));
     c.OnDecompressFile = selecao;
-    // A journal left beside the old file would be played into the restored one.
-    if (baseRestaurada)
-        for (const char* sufixo : CompanheirosBase)
-            QFile::remove(base + QLatin1String(sufixo));
+    c.DesviarDestino = nullptr;
+
+    QString anterior; // the replaced database, until the restored one has opened
+    if (baseRestaurada && QFileInfo::exists(provisoria)) {
+        const QString problema = ok ? ProblemaBaseRestaurada(provisoria) : QString();
+        if (!ok) {
+            QFile::remove(provisoria);
+        } else if (!problema.isEmpty()) {
+            QFile::remove(provisoria);
+            erro = QStringLiteral("O arquivo %1 do backup não é uma base de dados válida (%2). A base de dados atual "
+                                  "foi mantida.")
+                       .arg(nomeBase, problema);
+            ok = false;
+        } else {
+            anterior = base + QStringLiteral(".") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                + QStringLiteral(".anterior");
+            if (QFileInfo::exists(base) && !MoverBase(base, anterior)) {
+                QFile::remove(provisoria);
+                erro = QStringLiteral("Erro ao substituir a base de dados %1; ela foi mantida.").arg(QDir::toNativeSeparators(base));
+                anterior.clear();
+                ok = false;
+            } else {
+                // A journal left beside the old file would be played into the restored one.
+                for (const char* sufixo : CompanheirosBase)
+                    QFile::remove(base + QLatin1String(sufixo));
+                if (std::rename(QFile::encodeName(provisoria).constData(), QFile::encodeName(base).constData()) != 0) {
+                    MoverBase(anterior, base);
+                    QFile::remove(provisoria);
+                    anterior.clear();
+                    erro = QStringLiteral("Erro ao substituir a base de dados %1; ela foi mantida.").arg(QDir::toNativeSeparators(base));
+                    ok = false;
+                }
+            }
+        }
+    }
     bool dumpOk = true;
-    if (!dump.isEmpty() && QFileInfo::exists(dump)) {
+    bool dumpCarregado = false;
+    if (ok && !dump.isEmpty() && QFileInfo::exists(dump)) {
+        dumpCarregado = true;
         try {
             RestaurarDumpPostgres(m_dm, dump);
         } catch (const ErroSnapshot& e) {
             erro = QString::fromStdString(e.what());
             dumpOk = false;
         }
-        QFile::remove(dump);
     }
+    if (!dump.isEmpty())
+        QFile::remove(dump);
+    // The restored database must open and pass the structure check; otherwise the replaced one goes back.
+    const auto devolverAnterior = [&](const QString& motivo) {
+        m_dm.Desconectar();
+        RemoverBase(base);
+        MoverBase(anterior, base);
+        anterior.clear();
+        erro = QStringLiteral("A base de dados restaurada não abriu (%1). A base de dados anterior foi recolocada.").arg(motivo);
+        try {
+            m_dm.Conectar();
+        } catch (const ErroConexao&) {
+        }
+    };
     try {
         m_dm.Conectar();
-    } catch (const ErroConexao& e) {
-        erro = QString::fromStdString(e.what());
-        return false;
-    }
-    try {
-        VerificarEstrutura(m_dm);
-        RegravarSessoes(m_dm, sessoes);
-        if (dumpOk) {
+        // A database left as it was needs no structure check and keeps its session rows: not a byte of it changes.
+        if (!anterior.isEmpty() || dumpCarregado) {
+            VerificarEstrutura(m_dm);
+            RegravarSessoes(m_dm, sessoes);
+        }
+        if (dumpCarregado && dumpOk) {
             const QStringList falhas = ConcederDireitos(m_dm, direitos);
             if (!falhas.isEmpty())
                 erro = QStringLiteral("Estes direitos que outros usuários do servidor tinham nas tabelas não puderam "
                                       "ser dados de novo; um administrador do servidor deve dá-los:\n")
                     + falhas.join(QLatin1Char('\n'));
         }
+    } catch (const ErroConexao& e) {
+        if (anterior.isEmpty()) {
+            erro = QString::fromStdString(e.what());
+            return false;
+        }
+        devolverAnterior(QString::fromStdString(e.what()));
+        return false;
     } catch (const ErroBanco& e) {
-        erro = QString::fromStdString(e.what());
+        if (anterior.isEmpty()) {
+            erro = QString::fromStdString(e.what());
+            return false;
+        }
+        devolverAnterior(QString::fromStdString(e.what()));
         return false;
     }
+    if (!anterior.isEmpty())
+        RemoverBase(anterior);
     return ok && dumpOk;
 }
 

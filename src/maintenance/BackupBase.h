@@ -86,10 +86,17 @@ public:
     bool Gravar(const QStringList& especificacoes, const QString& pasta, const QString& titulo, bool autoExtrator,
                 QString& caminho, QString& erro);
     /// Restores the archive into `pasta` (`rpAbsolute`: every file by its name alone) with the connection closed
-    /// (the live session rows are kept: the restored database gets them instead of those it carried),
+    /// (the live session rows are kept: the restored database gets them instead of those it carried). The archive is
+    /// read whole first (a damaged or untrue one changes nothing); the database file (its name in any case) is
+    /// written beside the live one and checked (ProblemaBaseRestaurada) before it replaces anything, and the replaced
+    /// database is kept as a dated copy until the restored one has opened,
     /// loads a PostgreSQL dump into the configured database, reopens the connection and runs the structure
     /// check (uGlobal.BaseReestruturada tells whether it changed a table). On failure `erro` as for Gravar.
     bool Restaurar(const QString& arquivo, const QString& pasta, TZRestorePath caminhos, QString& erro);
+
+    /// Whether a restore must find the database (the file of the SQLite store, any case, or the dump of the server
+    /// store) in the archive: one without it writes nothing. The simplified restore and restore-db set it.
+    void SetExigirBase(bool exigir) { m_exigirBase = exigir; }
 
     /// What a backup saves of the database, for the windows.
     QString DescricaoBase() const;
@@ -98,7 +105,12 @@ private:
     TfdmApf& m_dm;
     TbsBackup m_componente;
     bool m_incluirBase = true;
+    bool m_exigirBase = false;
 };
+
+/// Why the SQLite file cannot take the place of the live database: it does not open as a database, fails the store's
+/// integrity check, or lacks tables of the catalogue. Empty when it can.
+QString ProblemaBaseRestaurada(const QString& arquivo);
 
 /// Removes what killed runs left: the database copies in the program's Temp folder (and the system's), the unfinished
 /// archives in the backup folder and the unfinished files in the database folder. Files of running programs stay.

@@ -424,8 +424,15 @@ ResultadoReparo RepararTabela(TfdmApf& dm, const QString& tabela, const QString&
 
 QString MensagemReparo(const ResultadoReparo& r)
 {
-    if (!r.sucesso)
-        return QStringLiteral("Falha na reparação da tabela!");
+    if (!r.sucesso) {
+        if (r.erro.trimmed().isEmpty())
+            return QStringLiteral("Falha na reparação da tabela!");
+        // The store refused to read or write the table: say why, and what is left to do.
+        return QStringLiteral("Falha na reparação da tabela!\nMotivo: %1\nA tabela ficou como estava. Se a base de "
+                              "dados está danificada, faça primeiro um backup dela (o que ainda pode ser lido fica "
+                              "guardado) e restaure o último backup bom em \"Backup / Restore\".")
+            .arg(r.erro.simplified());
+    }
     QStringList linhas{QStringLiteral("Tabela reparada com sucesso!")};
     if (r.duplicados > 0)
         linhas << registrosMovidos(r.duplicados, QStringLiteral("com chave repetida"), QStringLiteral("com chave repetida"),

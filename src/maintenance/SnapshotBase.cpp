@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -51,6 +52,14 @@ void CopiarSQLite(const QString& origem, const QString& destino)
     }
     const QString causa = QString::fromUtf8(sqlite3_errmsg(copia));
     fechar();
+    // A full disk is the copy's folder's, not the database's.
+    if (resultado == SQLITE_FULL) {
+        const QString pasta = QDir::toNativeSeparators(QFileInfo(destino).absoluteDir().absolutePath());
+        QFile::remove(destino);
+        throw ErroSnapshot(QStringLiteral("Disco cheio: não há espaço em %1 para a cópia da base de dados que o backup "
+                                          "guarda. Libere espaço nessa pasta e tente de novo.")
+                               .arg(pasta).toStdString());
+    }
     if (resultado != SQLITE_DONE)
         throw ErroSnapshot(QStringLiteral("Erro ao copiar a base de dados %1: %2").arg(origem, causa).toStdString());
 }

@@ -90,6 +90,94 @@ QString LocalizacaoBase(TfdmApf& dm)
     return QDir::toNativeSeparators(uGlobal.PastaBaseDados);
 }
 
+namespace {
+qint64 Contar(TfdmApf& dm, const QString& sql, const QVariantList& parametros = {})
+{
+    QString valor;
+    dm.ConsultarValor(sql, valor, parametros);
+    return valor.toLongLong();
+}
+
+bool IndiceExiste(TfdmApf& dm, const QString& indice)
+{
+    const QString sql = dm.tipoBase() == TipoBase::SQLite
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(?)")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND UPPER(indexname) = UPPER(?)");
+    return Contar(dm, sql, {indice}) > 0;
+}
+} // namespace
+
+QStringList ProblemasIntegridade(TfdmApf& dm)
+{
+    QStringList problemas;
+    if (dm.tipoBase() == TipoBase::SQLite) {
+        QSqlQuery q(dm.dbApf());
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check(20)"))) {
+            problemas << QStringLiteral("A base de dados está danificada: %1").arg(mensagemMotor(q.lastError()));
+            return problemas; // nothing else can be read from it
+        }
+        while (q.next()) {
+            const QString linha = q.value(0).toString();
+            if (linha != QLatin1String("ok"))
+                problemas << QStringLiteral("Armazenamento danificado: %1").arg(linha.simplified());
+        }
+    }
+    QList<const Tabela*> existentes;
+    for (const Tabela& t : Catalogo())
+        if (dm.TabelaExiste(t.nome))
+            existentes << &t;
+    for (const Tabela* t : existentes) {
+        try {
+            const QString chave = t->chave.join(QStringLiteral(", "));
+            if (!t->chave.isEmpty()) {
+                const qint64 repetidas = Contar(dm, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 GROUP BY %2 "
+                                                                   "HAVING COUNT(*) > 1) r").arg(t->nome, chave));
+                if (repetidas > 0)
+                    problemas << QStringLiteral("Tabela %1: %2 chave(s) repetida(s) em %3").arg(t->arquivo).arg(repetidas).arg(chave);
+                if (!IndiceExiste(dm, t->nomeIndiceChave()))
+                    problemas << QStringLiteral("Tabela %1: falta o índice da chave (%2)").arg(t->arquivo, chave);
+            }
+            for (const Coluna& c : t->colunas) {
+                if (c.tipo != TipoColuna::Texto || c.largura <= 0)
+                    continue;
+                const qint64 largos = Contar(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LENGTH(%2) > ?")
+                                                     .arg(t->nome, c.nome), {c.largura});
+                if (largos > 0)
+                    problemas << QStringLiteral("Tabela %1: %2 valor(es) de %3 com mais de %4 caracteres")
+                                     .arg(t->arquivo).arg(largos).arg(c.nome).arg(c.largura);
+            }
+            // The master of a detail table is the table with the longest key that is a part of the detail's key.
+            QList<const Tabela*> mestres;
+            for (const Tabela* m : existentes) {
+                if (m == t || m->chave.isEmpty() || m->chave.size() >= t->chave.size())
+                    continue;
+                bool parte = true;
+                for (const QString& k : m->chave)
+                    parte = parte && t->chave.contains(k, Qt::CaseInsensitive);
+                if (!parte || (!mestres.isEmpty() && mestres.first()->chave.size() > m->chave.size()))
+                    continue;
+                if (!mestres.isEmpty() && mestres.first()->chave.size() < m->chave.size())
+                    mestres.clear();
+                mestres << m;
+            }
+            for (const Tabela* mestre : mestres) {
+                QStringList iguais;
+                for (const QString& k : mestre->chave)
+                    iguais << QStringLiteral("m.%1 = d.%1").arg(k);
+                const qint64 orfas = Contar(dm, QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE NOT EXISTS "
+                                                               "(SELECT 1 FROM %2 m WHERE %3)")
+                                                    .arg(t->nome, mestre->nome, iguais.join(QStringLiteral(" AND "))));
+                if (orfas > 0)
+                    problemas << QStringLiteral("Tabela %1: %2 linha(s) sem a linha correspondente em %3")
+                                     .arg(t->arquivo).arg(orfas).arg(mestre->arquivo);
+            }
+        } catch (const ErroBanco& e) {
+            problemas << QStringLiteral("Tabela %1: não pôde ser lida (%2)").arg(t->arquivo, e.mensagemComCausa().simplified());
+        }
+    }
+    return problemas;
+}
+
 RelatorioVerificacao AnalisarBase(TfdmApf& dm)
 {
     RelatorioVerificacao r;
@@ -120,6 +208,18 @@ RelatorioVerificacao AnalisarBase(TfdmApf& dm)
             ++r.erros;
         r.linhas << QStringLiteral("   - OK: ") + mensagem;
     }
+    r.linhas << QStringLiteral("   ! Operação concluída!") << QString();
+
+    r.linhas << QStringLiteral("4) INTEGRIDADE DOS DADOS:");
+    const QStringList problemas = ProblemasIntegridade(dm);
+    for (const QString& p : problemas)
+        r.linhas << QStringLiteral("   - Erro: ") + p;
+    r.erros += int(problemas.size());
+    if (problemas.isEmpty())
+        r.linhas << QStringLiteral("   - OK: armazenamento, chaves, larguras e referências conferidos.");
+    else
+        r.linhas << QStringLiteral("   ! Restaure o último backup (\"Backup / Restore\") ou use \"Reparar Tabelas\" na tabela "
+                                   "indicada; faça antes um backup da base atual.");
     r.linhas << QStringLiteral("   ! Operação concluída!") << QString() << TextoProblemasEncontrados(r.erros);
     return r;
 }

@@ -39,6 +39,11 @@ QList<QStringList> DividirScript(const QString& script);
 /// Where the database lives, as "Analisar" shows it (the database folder, or the server and database name).
 QString LocalizacaoBase(TfdmApf& dm);
 
+/// The problems of the data: the store's own integrity check (SQLite), then, per table of the catalogue, repeated
+/// keys, a missing key index, texts wider than their column and rows whose master row (the table whose key is part
+/// of theirs) is missing. One text per problem; empty when there is none.
+QStringList ProblemasIntegridade(TfdmApf& dm);
+
 /// "Analisar".
 RelatorioVerificacao AnalisarBase(TfdmApf& dm);
 

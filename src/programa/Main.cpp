@@ -8,6 +8,7 @@
 #include "JanelaAbertura.h"
 #include "PreparacaoProcesso.h"
 #include "RegistroJanelas.h"
+#include "TabelasAcesso.h"
 #include "ModuloDados.h"
 #include "TfMain.h"
 #include "Utilitarios.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     abertura.show();
     QApplication::processEvents();
     const QString pastaPrograma = PastaPrograma();
+    ProtegerPastaPrograma(pastaPrograma); // the user's own folder holds the access tables' digests
     const QStringList naoCopiados = CopiarArquivosDistribuidos(pastaPrograma);
     if (!naoCopiados.isEmpty())
         informar(QStringLiteral("Não foi possível copiar para a pasta do programa os arquivos instalados:\n%1\n"

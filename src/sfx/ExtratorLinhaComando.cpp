@@ -11,7 +11,40 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <csignal>
+#include <iterator>
+
 namespace {
+
+volatile std::sig_atomic_t pedidoParar = 0;
+void AoSinal(int) { pedidoParar = 1; }
+
+// While it lives, an interrupt, a termination or a closed terminal stops the extraction at its next chunk, so that
+// the unfinished file is removed on the way out.
+class ParadaPorSinal {
+public:
+    ParadaPorSinal()
+    {
+        pedidoParar = 0;
+        for (int i = 0; i < int(std::size(Sinais)); ++i)
+            anteriores_[i] = std::signal(Sinais[i], AoSinal);
+    }
+    ~ParadaPorSinal()
+    {
+        for (int i = 0; i < int(std::size(Sinais)); ++i)
+            std::signal(Sinais[i], anteriores_[i]);
+    }
+    ParadaPorSinal(const ParadaPorSinal&) = delete;
+    ParadaPorSinal& operator=(const ParadaPorSinal&) = delete;
+
+private:
+#ifdef SIGHUP
+    static constexpr int Sinais[] = {SIGINT, SIGTERM, SIGHUP};
+#else
+    static constexpr int Sinais[] = {SIGINT, SIGTERM};
+#endif
+    void (*anteriores_[std::size(Sinais)])(int);
+};
 
 const char* const Uso =
     "Uso:\n"
@@ -74,7 +107,7 @@ int Listar(TbsBackupRestauracao& componente, QFile& programa, QTextStream& saida
         return 1;
     for (const QString& linha : lista)
         saida << linha << '\n';
-    saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(componente.FileCount()).arg(total) << Qt::endl;
+    saida << QStringLiteral("Total: %1 arquivos, %2 bytes").arg(lista.size()).arg(total) << Qt::endl;
     return 0;
 }
 
@@ -97,7 +130,13 @@ int Extrair(TbsBackupRestauracao& componente, QFile& programa, const Pedido& ped
     QString pasta = pedido.pasta;
     if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
+    const ParadaPorSinal parada;
+    componente.ProcessarEventos = [&componente] {
+        if (pedidoParar)
+            componente.Cancel();
+    };
     const bool ok = componente.RestoreFromStream(pasta, &programa);
+    componente.ProcessarEventos = nullptr;
     int codigo = ok ? 0 : 1;
     for (const QString& arquivo : pedido.arquivos) {
         if (!encontrados.contains(arquivo)) {

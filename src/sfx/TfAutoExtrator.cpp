@@ -232,10 +232,10 @@ void TfAutoExtrator::carregar()
         m_componente.SetArchivePath(info.absolutePath());
         QStringList lista;
         const qint64 total = m_componente.ListEntries(lista, &m_fluxo);
-        // A list found damaged partway shows none of the rows read before the damage.
+        // An archive found damaged or untrue partway shows none of the rows read before the damage.
         if (m_componente.ErrorCode() != 0)
             lvArquivos->clear();
-        lblTotais->setText(QStringLiteral("Total: %1 arquivos, %2 bytes").arg(m_componente.FileCount()).arg(total));
+        lblTotais->setText(QStringLiteral("Total: %1 arquivos, %2 bytes").arg(lvArquivos->topLevelItemCount()).arg(total));
     } else {
         m_fluxo.close();
         lblTotais->setText(QStringLiteral("Total: 0 arquivos, 0 bytes"));

@@ -268,12 +268,34 @@ SaidaCli Cli(const QString& pasta, const QStringList& argumentos, const QByteArr
 
 // An administrator who lost the supervisor's password (or found it taken over) gives it a new one with the rights
 // of the store; nothing changes on a refused password.
+// Passwords are no longer held to the legacy column's 10 characters: 64 sign on, and so do the 10-character passwords
+// stored before; the supervisor's own reset takes a long one too.
+TEST_P(Acesso, SenhasAteSessentaEQuatroCaracteres)
+{
+    const QString longa = QString(60, QLatin1Char('s')) + QStringLiteral("#9Zé");
+    ASSERT_EQ(longa.size(), 64);
+    ASSERT_EQ(TUsuario::TamanhoMaximoSenha, 64);
+    usuario(3, "Lia Longa", "Técnico", longa);
+    usuario(4, "Dez Antigo", "Técnico", QStringLiteral("Dez#567890"));
+    VerificacaoAcesso v(dm());
+    v.Iniciar();
+    EXPECT_EQ(v.SairDaSenha("3", longa), R::Conferido);
+    EXPECT_EQ(v.SairDaSenha("3", longa.left(10)), R::NaoRegistrado) << "the whole password counts";
+    v.Iniciar();
+    EXPECT_EQ(v.SairDaSenha("4", QStringLiteral("Dez#567890")), R::Conferido);
+
+    const SaidaCli r = Cli(base_.pasta(), {"reset-supervisor"}, longa.toUtf8() + "\n");
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    v.Iniciar();
+    EXPECT_EQ(v.SairDaSenha("0", longa), R::Conferido);
+}
+
 TEST_P(Acesso, ResetSupervisorDevolveOAcesso)
 {
     GravarSenhaSupervisor(dm(), "Perdida#1", MarcaConexaoHoje());
     dm().ExecutarComando("UPDATE USUARIO SET ACESSO = ?, STATUS = ? WHERE CO_USUARIO = ?", {"Técnico", "I", 0});
     const QString chave = coluna("CHAVE", 0);
-    for (const QByteArray& recusada : {QByteArray(""), QByteArray("   \n"), QByteArray("MuitoComprida#123\n")}) {
+    for (const QByteArray& recusada : {QByteArray(""), QByteArray("   \n"), QByteArray(65, 'x') + "\n"}) {
         const SaidaCli r = Cli(base_.pasta(), {"reset-supervisor"}, recusada);
         EXPECT_EQ(r.codigo, 1) << recusada.constData() << r.erros.toStdString();
         EXPECT_EQ(coluna("CHAVE", 0), chave) << "nothing changes";

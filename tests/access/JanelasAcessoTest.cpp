@@ -2,6 +2,7 @@
 // database; no typed password left in clear anywhere.
 
 #include "ApoioJanelas.h"
+#include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
 #include "Global.h"
@@ -576,6 +577,9 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     ASSERT_TRUE(SolicitarAcessoNaAbertura(w));
     EXPECT_EQ(dialogos, 0) << "no sign-on without the marker";
     EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    // With security off too the running program has its row, which a restore elsewhere sees.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeSessao()}), 1);
+    EXPECT_TRUE(EstacoesConectadas(dm()).contains(NomeSessao()));
     EXPECT_TRUE(w.acao(C::AtivarSeguranca)->isEnabled());
     EXPECT_FALSE(w.acao(C::DesativarSeguranca)->isEnabled());
     EXPECT_FALSE(w.acao(C::RegistrarUsuario)->isEnabled());
@@ -615,6 +619,17 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {"outra-estacao"}), 1);
     EXPECT_TRUE(w.acao(C::AtivarSeguranca)->isEnabled());
+
+    // Once the supervisor changed his password, a new activation says so instead of showing one that fails.
+    GravarSenhaSupervisor(dm(), "Mudei#0", MarcaConexaoHoje());
+    digitacoes_ = {{"0", "Mudei#0"}};
+    texto.clear();
+    t.start();
+    w.Executar(C::AtivarSeguranca);
+    EXPECT_TRUE(texto.startsWith("A senha do Supervisor já foi alterada.")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(inicial)) << texto.toStdString();
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(uGlobal.NomeUsuarioAtual, "Supervisor");
 }
 
 // Every enabled control a person can operate, below `raiz`, without an accessible name.
@@ -633,6 +648,35 @@ QStringList controlesSemNome(QWidget* raiz)
             sem << QStringLiteral("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
     }
     return sem;
+}
+
+// The list of "Registrar Usuário" keeps digest, salt and connection mark out of sight, for the accessibility tree too.
+TEST_P(JanelasAcesso, ColunasSecretasForaDaArvoreDeAcessibilidade)
+{
+    usuario(7, "Rita", "Técnico", "Rita#77");
+    QString digesto, chave;
+    dm().ConsultarValor("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?", digesto, {7});
+    dm().ConsultarValor("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?", chave, {7});
+    ASSERT_FALSE(digesto.isEmpty());
+    auto* j = new TfUsuarioRegistrar;
+    Ativar(j);
+    QAccessibleInterface* tabela = QAccessible::queryAccessibleInterface(j->Grade());
+    ASSERT_NE(tabela, nullptr);
+    QStringList vistos;
+    std::function<void(QAccessibleInterface*, int)> percorrer = [&](QAccessibleInterface* i, int nivel) {
+        if (!i || nivel > 6)
+            return;
+        vistos << i->text(QAccessible::Name) << i->text(QAccessible::Value) << i->text(QAccessible::Description);
+        for (int k = 0; k < i->childCount(); ++k)
+            percorrer(i->child(k), nivel + 1);
+    };
+    percorrer(tabela, 0);
+    EXPECT_TRUE(vistos.contains("Rita")) << "the visible cells are there";
+    for (const QString& v : vistos) {
+        EXPECT_FALSE(v.contains(digesto)) << v.toStdString();
+        EXPECT_FALSE(v.contains(chave)) << v.toStdString();
+    }
+    j->close();
 }
 
 TEST_P(JanelasAcesso, TodoControleTemNomeAcessivel)

@@ -198,7 +198,9 @@ TEST_F(Danos, LinhasEstranhasDaListaNaoDerrubam)
 {
     const QByteArray texto = "sem tab\r\n/a\tb\tc=1\r\n/x=y\t123=abc\r\n\r\n/d\t=\r\n/e\t99999999999=5";
     GravarTudo(Arquivo(), EscritorBruto().Cabecalho("a", 1, 4).Nome("FILE:ENTRY").Inteiro(0).Assinatura()
-                              .PedacoBruto(texto).Fim().Fim().Bytes());
+                              .PedacoBruto(texto).Fim()
+                              .Arquivo("/a\tb", 0, "c").Arquivo("/x=y", 123, "").Arquivo("/d", 0, "")
+                              .Arquivo("/e", 0, "12345").Fim().Bytes());
     QStringList lista;
     EXPECT_EQ(componente.ListEntries(lista), 1 + 0 + 0 + 5);
     ASSERT_EQ(lista.size(), 4);
@@ -218,11 +220,12 @@ TEST_F(Danos, ListaMaiorQueAContagemOuComLinhaEnormeEhDano)
         const char* nome;
         qint32 quantidade;
         QByteArray texto;
-        int entradas; // -1: damaged
+        int entradas; // listed (the one stored file, when the list names it); -1: damaged
+        int linhas = 0; // the list's lines, which an append keeps
     } casos[] = {
-        {"uma linha por arquivo", 3, tres, 3},
-        {"arquivos que sumiram não têm linha", 5, tres, 3},
-        {"nome no limite", 1, "/" + longo + "\t0=1\r\n", 1},
+        {"uma linha por arquivo", 3, tres, 1, 3},
+        {"arquivos que sumiram não têm linha", 5, tres, 1, 3},
+        {"nome no limite", 2, "/" + longo + "\t0=1\r\n/x/a\t0=1\r\n", 1, 2},
         {"uma linha a mais", 2, tres, -1},
         {"contagem zero", 0, "/x/a\t0=1\r\n", -1},
         {"contagem negativa", -1, "/x/a\t0=1\r\n", -1},
@@ -252,7 +255,7 @@ TEST_F(Danos, ListaMaiorQueAContagemOuComLinhaEnormeEhDano)
                     EXPECT_EQ(LerTudo(Arquivo()), bytes) << rotulo;
                 } else {
                     EXPECT_TRUE(feito) << rotulo << mensagens.join('|').toStdString();
-                    EXPECT_EQ(componente.FileCount(), c.entradas + 1) << rotulo;
+                    EXPECT_EQ(componente.FileCount(), c.linhas + 1) << rotulo;
                 }
                 continue;
             }

@@ -160,7 +160,8 @@ TEST_F(Formato, ArquivoNuncaSeListaNemRepeteArquivo)
     EXPECT_EQ(lido.entradas[1].nome, Caminho("d/a.txt"));
 }
 
-TEST_F(Formato, SemListaDeEntradasNadaEhListadoMasTudoRestaura)
+// Without an entry list the listing still shows what a restore writes: the stored files themselves.
+TEST_F(Formato, SemListaDeEntradasListaOQueEstaGuardadoETudoRestaura)
 {
     Criar("d/a.txt", "conteudo a");
     componente.SetFileEntry(feNoCreate);
@@ -170,8 +171,10 @@ TEST_F(Formato, SemListaDeEntradasNadaEhListadoMasTudoRestaura)
     EXPECT_EQ(lido.entradas[0].nome, Caminho("d/a.txt"));
     EXPECT_EQ(lido.total, 10);
     QStringList saida{"resto"};
-    EXPECT_EQ(componente.ListEntries(saida), 0);
-    EXPECT_TRUE(saida.isEmpty());
+    EXPECT_EQ(componente.ListEntries(saida), 10);
+    ASSERT_EQ(saida.size(), 1);
+    EXPECT_TRUE(saida[0].startsWith(Caminho("d/a.txt") + ", ")) << saida[0].toStdString();
+    EXPECT_TRUE(saida[0].endsWith(", 10")) << saida[0].toStdString();
     EXPECT_EQ(componente.ErrorCode(), 0);
     componente.SetRestorePath(rpAbsolute);
     ASSERT_TRUE(componente.RestoreFiles(Caminho("r")));

@@ -2,6 +2,7 @@
 
 #include "AjudaArquivo.h"
 #include "GeradorAutoExtrator.h"
+#include "MensagensArquivo.h"
 #include "RegrasSobrescrita.h"
 #include "TfAutoExtrator.h"
 
@@ -250,7 +251,11 @@ TEST_F(JanelaAutoExtrator, ErroNaExtracaoNaoEhRelatadoComoConcluido)
     bytes.replace(assinatura + 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
     GravarTudo(Caminho("ruim.run"), bytes);
     auto j = Abrir(Caminho("ruim.run"));
-    ASSERT_FALSE(Linhas(*j).isEmpty());
+    // The listing reads every stored file as the extraction does: it finds the damage first and shows nothing.
+    EXPECT_TRUE(Linhas(*j).isEmpty());
+    EXPECT_EQ(vistas, QStringList({MensagemArquivo(msgLerArquivo, lgPortuguese, Caminho("ruim.run"))}));
+    EXPECT_EQ(Filho<QLabel>(*j, "lblTotais")->text(), "Total: 0 arquivos, 0 bytes");
+    vistas.clear();
     PastaIndicada(*j, Caminho("destino"));
     Clicar(*j, "btnExtrair");
     EXPECT_FALSE(vistas.isEmpty());

@@ -3,6 +3,8 @@
 // over to the window of TarvokSFX (offscreen) when there is one.
 
 #include "AjudaArquivo.h"
+#include "CaminhosRestauracao.h"
+#include "MensagensArquivo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -217,12 +219,14 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
     EXPECT_TRUE(original.saida.contains("Total de arquivos restaurados: 1")) << original.saida.toStdString();
 }
 
-TEST_F(Programas, SemListaDeEntradasListaNadaMasRestaura)
+// Without an entry list the listing shows the stored files themselves: what a restore writes.
+TEST_F(Programas, SemListaDeEntradasListaOQueEstaGuardadoERestaura)
 {
     const QString arquivo = Caminho("arq/sem.qxk");
     ASSERT_EQ(Executar(Cli, {"backup", arquivo, "--no-entry-list", "--level", "none", a}).codigo, 0);
     const Execucao lista = Executar(Cli, {"list", arquivo});
-    EXPECT_EQ(lista.saida, "Total: 1 arquivos, 0 bytes\n");
+    EXPECT_TRUE(lista.saida.startsWith(a + ", ")) << lista.saida.toStdString();
+    EXPECT_TRUE(lista.saida.endsWith(", 70000\nTotal: 1 arquivos, 70000 bytes\n")) << lista.saida.toStdString();
     ASSERT_EQ(Executar(Cli, {"restore", arquivo, "--to", Caminho("r"), "--path", "none"}).codigo, 0);
     EXPECT_EQ(LerTudo(Caminho("r/a.txt")), TextoRepetido(70000));
 }
@@ -317,9 +321,60 @@ TEST_F(Programas, ErrosEmPortuguesComCodigoDeSaida)
     EXPECT_FALSE(QFileInfo::exists(Caminho("x.qxk")));
 }
 
+// The programs use the engine's checks: a listing and a restore of an archive whose list names another file than the
+// one stored stop and say so; a restore into a folder holding a link does not write through it; the self-extractor
+// tells the same truth.
+TEST_F(Programas, ListaFalsaELinkNoDestinoParamOsProgramas)
+{
+    const QByteArray inocente = Caminho("fora/innocent.txt").toUtf8(), mal = Caminho("fora/evil.sh").toUtf8();
+    const QByteArray forjado = EscritorBruto()
+                                   .Cabecalho("f", 0, 1)
+                                   .Nome("FILE:ENTRY").Inteiro(0).Assinatura().PedacoBruto(inocente + "\t0=4\r\n").Fim()
+                                   .Arquivo(mal, 0, "evil")
+                                   .Fim()
+                                   .Bytes();
+    GravarTudo(Caminho("forjado.qxk"), forjado);
+    GravarTudo(Caminho("forjado.run"), ComPrograma(LerTudo(Sfx), forjado));
+    QFile::setPermissions(Caminho("forjado.run"), QFile::permissions(Sfx));
+    const QString mensagem = MensagemArquivo(msgForaDaLista, lgPortuguese, QString::fromUtf8(mal));
+    struct Caso {
+        QString programa;
+        QStringList argumentos;
+    } casos[] = {
+        {Cli, {"list", Caminho("forjado.qxk")}},
+        {Cli, {"restore", Caminho("forjado.qxk"), "--to", Caminho("r")}},
+        {Cli, {"restore", Caminho("forjado.qxk"), "--path", "original"}},
+        {Caminho("forjado.run"), {"--list"}},
+        {Caminho("forjado.run"), {"--extract", "--to", Caminho("r")}},
+        {Caminho("forjado.run"), {"--extract"}},
+    };
+    for (const Caso& c : casos) {
+        const Execucao e = Executar(c.programa, c.argumentos);
+        const std::string rotulo = QFileInfo(c.programa).fileName().toStdString() + " " + c.argumentos.join(' ').toStdString();
+        EXPECT_EQ(e.codigo, 1) << rotulo;
+        EXPECT_TRUE(e.erros.contains(mensagem)) << rotulo << "\n" << e.erros.toStdString();
+        EXPECT_FALSE(e.saida.contains("innocent.txt")) << rotulo << "\n" << e.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Caminho("fora/evil.sh"))) << rotulo;
+        EXPECT_FALSE(QFileInfo::exists(Caminho("r/evil.sh"))) << rotulo;
+    }
+
+    // A link inside the target folder: the tree kept below --to meets it and stops.
+    QDir().mkpath(Caminho("alvo"));
+    QDir().mkpath(Caminho("outra"));
+    const QString relativo = SemRaiz(Caminho("dados"));
+    QDir().mkpath(Caminho("alvo/") + QFileInfo(relativo).path());
+    ASSERT_TRUE(QFile::link(Caminho("outra"), Caminho("alvo/") + relativo));
+    ASSERT_EQ(Executar(Cli, {"backup", Caminho("arvore.qxk"), Caminho("dados/a.txt")}).codigo, 0);
+    const Execucao e = Executar(Cli, {"restore", Caminho("arvore.qxk"), "--to", Caminho("alvo")});
+    EXPECT_EQ(e.codigo, 1) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains(MensagemArquivo(msgLinkNoDestino, lgPortuguese, Caminho("alvo/") + relativo + "/a.txt")))
+        << e.erros.toStdString();
+    EXPECT_TRUE(QDir(Caminho("outra")).isEmpty());
+}
+
 // A small archive whose entry list inflates to 48 MB of lines, under a header that counts one file or
-// any number: the readers of the list stop where the count or the archive's size ends the list, the
-// restore skips the list, and none of them holds more than a few chunks, whatever the list implies.
+// any number: the readers of the list (restores check the files against it) stop where the count or the archive's
+// size ends the list, and none of them holds more than a few chunks, whatever the list implies.
 TEST_F(Programas, ListaEnormeNumArquivoPequenoEhDanoSemGastarMemoria)
 {
     for (qint32 quantidade : {1, 0x7fffffff}) {
@@ -346,8 +401,8 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
         {Cli, {"list", Caminho("longa.qxk")}, 1, "Erro ao ler o arquivo FileEntry"},
         {Cli, {"list", Caminho("longa.run")}, 1, "Erro ao ler o arquivo FileEntry"},
         {Caminho("longa.run"), {"--list"}, 1, "Erro ao ler o arquivo FileEntry"},
-        {Cli, {"restore", Caminho("longa.qxk"), "--to", Caminho("r1")}, 0, "Total de arquivos restaurados: 1"},
-        {Caminho("longa.run"), {"--extract", "--to", Caminho("r2")}, 0, "Total de arquivos extraídos: 1"},
+        {Cli, {"restore", Caminho("longa.qxk"), "--to", Caminho("r1")}, 1, "Erro ao ler o arquivo FileEntry"},
+        {Caminho("longa.run"), {"--extract", "--to", Caminho("r2")}, 1, "Erro ao ler o arquivo FileEntry"},
     };
     constexpr long LimiteKb = 200 * 1024;
     for (const Caso& c : casos) {
@@ -363,8 +418,8 @@ void Programas::ListarERestaurarMedindo(qint32 quantidade)
             EXPECT_LT(e.picoKb, LimiteKb) << rotulo;
         }
     }
-    EXPECT_EQ(LerTudo(Caminho("r1/x/depois.txt")), "conteudo") << quantidade; // the tree is kept under --to
-    EXPECT_EQ(LerTudo(Caminho("r2/depois.txt")), "conteudo") << quantidade;
+    EXPECT_FALSE(QFileInfo::exists(Caminho("r1/x/depois.txt"))) << quantidade;
+    EXPECT_FALSE(QFileInfo::exists(Caminho("r2/depois.txt"))) << quantidade;
 }
 
 // A self-extractor run in its original-folders mode from a working folder: a stored "../x" would land

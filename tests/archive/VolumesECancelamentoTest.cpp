@@ -191,12 +191,12 @@ TEST_F(Cancelamento, SemEspacoDizDiscoCheioEOnde)
     EXPECT_TRUE(mensagens.value(0).startsWith(QStringLiteral("Disco cheio: não há espaço para gravar em /dev.")));
 }
 
-// A restore into a folder whose disk fills up says so, and where, instead of a read error; nothing half-written
-// stays. A small memory file system is the full disk (mounting one needs root, which CI is).
+// A restore into a folder without room for what the entry list declares stops before writing and says where; one
+// whose archive declares nothing (no list) finds the full disk while writing and says so, and where, instead of a read
+// error. Nothing half-written stays. A small memory file system is the full disk (mounting one needs root, which CI is).
 TEST_F(Cancelamento, RestauracaoSemEspacoDizDiscoCheioEOnde)
 {
     Criar("d/a.bin", BytesAleatorios(8 * 16384));
-    ASSERT_TRUE(componente.BackupFiles({Caminho("d/a.bin")}));
     const QString pequeno = Caminho("pequeno");
     QDir().mkpath(pequeno);
     if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", pequeno}) != 0) {
@@ -204,15 +204,23 @@ TEST_F(Cancelamento, RestauracaoSemEspacoDizDiscoCheioEOnde)
             FAIL() << "mount de um tmpfs falhou como root";
         GTEST_SKIP() << "montar um tmpfs pede root";
     }
-    mensagens.clear();
-    componente.SetRestorePath(rpAbsolute);
-    const bool restaurado = componente.RestoreFiles(pequeno);
-    const QStringList sobras = QDir(pequeno).entryList(QDir::Files | QDir::Hidden);
+    struct Caso {
+        TZFileEntry lista;
+        CodigoMensagemArquivo erro;
+    } casos[] = {{feCreate, msgEspacoInsuficiente}, {feNoCreate, msgDiscoCheio}};
+    for (const Caso& c : casos) {
+        componente.SetFileEntry(c.lista);
+        ASSERT_TRUE(componente.BackupFiles({Caminho("d/a.bin")}));
+        mensagens.clear();
+        componente.SetRestorePath(rpAbsolute);
+        const bool restaurado = componente.RestoreFiles(pequeno);
+        const QStringList sobras = QDir(pequeno).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(restaurado) << c.lista;
+        EXPECT_EQ(componente.ErrorCode(), int(c.erro)) << c.lista;
+        EXPECT_EQ(mensagens, QStringList{MensagemArquivo(c.erro, lgPortuguese, pequeno)}) << c.lista;
+        EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
+    }
     QProcess::execute(QStringLiteral("umount"), {pequeno});
-    EXPECT_FALSE(restaurado);
-    EXPECT_EQ(componente.ErrorCode(), int(msgDiscoCheio));
-    EXPECT_EQ(mensagens, QStringList{MensagemArquivo(msgDiscoCheio, lgPortuguese, pequeno)});
-    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
 }
 
 // Unfinished files of this computer's killed runs are removed; those of a running program, of another computer

@@ -168,7 +168,7 @@ TEST(ErrosBanco, OutrasFalhasComecamPeloQueFazer)
         {"", "server closed the connection unexpectedly", "Erro de banco de dados.", "foi perdida"},
         {"42P01", "relation \"fase\" does not exist", "Ocorreu o erro 42P01.", "Reinicie o programa"},
         {"8", "attempt to write a readonly database", "Ocorreu o erro 8.", "somente para leitura"},
-        {"1032", "attempt to write a readonly database", "Ocorreu o erro 1032.", "somente para leitura"},
+        {"1032", "attempt to write a readonly database", "Ocorreu o erro 1032.", "foi substituída enquanto esta estação estava aberta"},
         {"XX000", "internal error", "Ocorreu o erro XX000.", "Tente novamente"},
     };
     for (const Caso& c : casos) {

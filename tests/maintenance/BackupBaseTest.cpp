@@ -287,8 +287,8 @@ TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
 
 INSTANCIAR_NAS_DUAS_BASES(BackupBase);
 
-// SIGTERM (or Ctrl+C) during medirix-cli backup: the run stops at its next chunk, says so and leaves no partial
-// archive behind.
+// SIGTERM (or Ctrl+C), or the terminal closing (SIGHUP), during medirix-cli backup: the run stops at its next chunk,
+// says so and leaves no partial archive behind; what a run killed outright left there goes with the next run.
 TEST(BackupInterrompido, SinalParaSemDeixarArquivoParcial)
 {
     QTemporaryDir pasta;
@@ -302,23 +302,52 @@ TEST(BackupInterrompido, SinalParaSemDeixarArquivoParcial)
             f.write(reinterpret_cast<const char*>(bloco.data()), qint64(bloco.size() * sizeof(quint32)));
         }
     }
-    QProcess cli;
-    cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("maximum"),
-                                           pasta.filePath(QStringLiteral("grande.qxk")),
-                                           pasta.filePath(QStringLiteral("grande.bin"))});
-    ASSERT_TRUE(cli.waitForStarted(30000));
-    // The signal goes once the unfinished archive is on disk.
+    for (int sinal : {SIGTERM, SIGHUP}) {
+        QProcess cli;
+        cli.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("maximum"),
+                                               pasta.filePath(QStringLiteral("grande.qxk")),
+                                               pasta.filePath(QStringLiteral("grande.bin"))});
+        ASSERT_TRUE(cli.waitForStarted(30000));
+        // The signal goes once the unfinished archive is on disk.
+        const auto parcial = [&pasta] {
+            return !QDir(pasta.path()).entryList({QStringLiteral(".grande.qxk.*.tmp")}, QDir::Files | QDir::Hidden).isEmpty();
+        };
+        for (int i = 0; i < 6000 && !parcial() && cli.state() == QProcess::Running; ++i)
+            QThread::msleep(10);
+        ASSERT_TRUE(parcial()) << "the backup ended before the signal could be sent";
+        ::kill(pid_t(cli.processId()), sinal);
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        EXPECT_EQ(cli.exitCode(), 1) << sinal;
+        EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Backup cancelado."))) << sinal;
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grande.bin")})
+            << sinal;
+    }
+
+    // A run killed outright (SIGKILL) leaves its unfinished archive; the next backup into that folder removes it.
+    QProcess morto;
+    morto.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), QStringLiteral("--level"), QStringLiteral("maximum"),
+                                             pasta.filePath(QStringLiteral("grande.qxk")),
+                                             pasta.filePath(QStringLiteral("grande.bin"))});
+    ASSERT_TRUE(morto.waitForStarted(30000));
     const auto parcial = [&pasta] {
-        return !QDir(pasta.path()).entryList({QStringLiteral(".grande.qxk.*.tmp")}, QDir::Files | QDir::Hidden).isEmpty();
+        return QDir(pasta.path()).entryList({QStringLiteral(".grande.qxk.*.tmp")}, QDir::Files | QDir::Hidden);
     };
-    for (int i = 0; i < 6000 && !parcial() && cli.state() == QProcess::Running; ++i)
+    for (int i = 0; i < 6000 && parcial().isEmpty() && morto.state() == QProcess::Running; ++i)
         QThread::msleep(10);
-    ASSERT_TRUE(parcial()) << "the backup ended before the signal could be sent";
-    ::kill(pid_t(cli.processId()), SIGTERM);
-    ASSERT_TRUE(cli.waitForFinished(120000));
-    EXPECT_EQ(cli.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Backup cancelado.")));
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grande.bin")});
+    ASSERT_FALSE(parcial().isEmpty());
+    ::kill(pid_t(morto.processId()), SIGKILL);
+    ASSERT_TRUE(morto.waitForFinished(30000));
+    ASSERT_FALSE(parcial().isEmpty()) << "nothing can clean up after SIGKILL";
+    QFile pequeno(pasta.filePath(QStringLiteral("pequeno.txt")));
+    ASSERT_TRUE(pequeno.open(QIODevice::WriteOnly));
+    pequeno.write("pequeno");
+    pequeno.close();
+    QProcess seguinte;
+    seguinte.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("backup"), pasta.filePath(QStringLiteral("pequeno.qxk")),
+                                                pasta.filePath(QStringLiteral("pequeno.txt"))});
+    ASSERT_TRUE(seguinte.waitForFinished(60000));
+    EXPECT_EQ(seguinte.exitCode(), 0) << seguinte.readAllStandardError().toStdString();
+    EXPECT_TRUE(parcial().isEmpty()) << parcial().join(' ').toStdString();
 }
 
 TEST(RegrasBackup, TitulosETravas)

@@ -15,6 +15,9 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
+#include <map>
+#include <unistd.h>
+
 namespace {
 
 struct Saida {
@@ -204,6 +207,162 @@ TEST_P(BackupCli, RestauracaoNoServidorConheceAsSessoesEMantemOsDireitos)
     }
     dm().ExecutarComando(QStringLiteral("DROP OWNED BY %1").arg(papel));
     dm().ExecutarComando(QStringLiteral("DROP ROLE %1").arg(papel));
+}
+
+// An archive of the files as they are (no consistent copy of a database taken).
+bool Arquivar(const QString& arquivo, const QString& origem)
+{
+    TbsBackup componente;
+    componente.SetArchiveName(QFileInfo(arquivo).fileName());
+    componente.SetArchivePath(QFileInfo(arquivo).absolutePath());
+    return componente.BackupFiles({origem});
+}
+
+// Every file of a folder by its bytes.
+std::map<QString, QByteArray> ConteudoPasta(const QString& pasta)
+{
+    std::map<QString, QByteArray> conteudo;
+    for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile a(f.filePath());
+        conteudo[f.fileName()] = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray("?");
+    }
+    return conteudo;
+}
+
+// restore-db checks the database file of the archive before it replaces anything: garbage under the database's name,
+// a damaged page, a file without the tables, and an archive without a database leave the database folder as it was,
+// byte for byte; the database's name in lower case restores the database in its place.
+TEST_P(BackupCli, RestoreDbConfereABaseAntesDeSubstituirEAceitaONomeEmMinusculas)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server store restores a dump, not a file
+    inserirAplicacao(QStringLiteral("APP1"), QStringLiteral("Antes"));
+    const QString viva = dm().dbApf().databaseName();
+    const QString forja = base_.pasta() + QStringLiteral("forja/");
+    QDir().mkpath(forja + QStringLiteral("lixo"));
+    QDir().mkpath(forja + QStringLiteral("dano"));
+    QDir().mkpath(forja + QStringLiteral("vazia"));
+    QDir().mkpath(forja + QStringLiteral("minusculas"));
+    dm().Desconectar();
+    {
+        QFile lixo(forja + QStringLiteral("lixo/Medirix.db"));
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+        lixo.write("isto não é uma base de dados\n");
+    }
+    ASSERT_TRUE(QFile::copy(viva, forja + QStringLiteral("dano/Medirix.db")));
+    {
+        // A data page overwritten with random bytes.
+        QFile dano(forja + QStringLiteral("dano/Medirix.db"));
+        ASSERT_TRUE(dano.open(QIODevice::ReadWrite));
+        ASSERT_GT(dano.size(), 4 * 4096);
+        QByteArray aleatorio(4096, '\0');
+        quint32 x = 12345;
+        for (char& c : aleatorio)
+            c = char((x = x * 1103515245u + 12345u) >> 24);
+        dano.seek(dano.size() / 4096 / 2 * 4096);
+        dano.write(aleatorio);
+    }
+    {
+        QSqlDatabase vazia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vazia"));
+        vazia.setDatabaseName(forja + QStringLiteral("vazia/Medirix.db"));
+        ASSERT_TRUE(vazia.open());
+        QSqlQuery(vazia).exec(QStringLiteral("CREATE TABLE NOTAS (X TEXT)"));
+        vazia.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vazia"));
+    ASSERT_TRUE(QFile::copy(viva, forja + QStringLiteral("minusculas/medirix.db")));
+    QFile notas(forja + QStringLiteral("notas.txt"));
+    ASSERT_TRUE(notas.open(QIODevice::WriteOnly));
+    notas.write("notas");
+    notas.close();
+
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        const char* mensagem;
+    } casos[] = {
+        {"lixo com o nome da base", forja + QStringLiteral("lixo/Medirix.db"), "não é uma base de dados válida"},
+        {"página danificada", forja + QStringLiteral("dano/Medirix.db"), "não é uma base de dados válida"},
+        {"sem as tabelas", forja + QStringLiteral("vazia/Medirix.db"), "faltam as tabelas"},
+        {"sem base nenhuma", forja + QStringLiteral("notas.txt"), "não contém a base de dados"},
+    };
+    const QString pastaBase = QFileInfo(viva).absolutePath();
+    for (const Caso& c : casos) {
+        const QString arquivo = base_.pasta() + QStringLiteral("forjado.qxk");
+        QFile::remove(arquivo);
+        ASSERT_TRUE(Arquivar(arquivo, c.arquivo)) << c.nome;
+        const auto antes = ConteudoPasta(pastaBase);
+        const Saida r = Cli(base_.pasta(), {"restore-db", arquivo});
+        EXPECT_EQ(r.codigo, 1) << c.nome << r.saida.toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << c.nome << " -> " << r.erros.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("Restauração concluída!"))) << c.nome;
+        EXPECT_EQ(ConteudoPasta(pastaBase), antes) << c.nome;
+    }
+
+    dm().Conectar();
+    dm().ExecutarComando(QStringLiteral("UPDATE APLICATI SET NO_APLICATIVO = ?"), {QStringLiteral("Depois")});
+    dm().Desconectar();
+    const QString arquivo = base_.pasta() + QStringLiteral("minusculas.qxk");
+    ASSERT_TRUE(Arquivar(arquivo, forja + QStringLiteral("minusculas/medirix.db")));
+    const Saida r = Cli(base_.pasta(), {"restore-db", arquivo});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.startsWith(QStringLiteral("Restauração concluída!"))) << r.saida.toStdString();
+    QStringList ficaram = QDir(pastaBase).entryList(QDir::Files | QDir::Hidden);
+    ficaram.removeAll(QFileInfo(viva).fileName());
+    EXPECT_TRUE(ficaram.isEmpty()) << ficaram.join(' ').toStdString(); // no medirix.db beside it, no dated copy left
+    dm().Conectar();
+    EXPECT_EQ(nomeAplicacao(QStringLiteral("APP1")), QStringLiteral("Antes"));
+}
+
+// A full Temp folder is named as the full folder, not as the database being copied; nothing is left in it.
+TEST_P(BackupCli, TempCheioNomeiaAPastaCheia)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server store's dump is written by pg_dump
+    {
+        Transacao t(dm());
+        for (int i = 0; i < 400; ++i)
+            inserirAplicacao(QStringLiteral("A%1").arg(i), QString(45, QLatin1Char('x')));
+        t.confirmar();
+    }
+    dm().Desconectar();
+    const QString temp = base_.pasta() + QStringLiteral("Temp");
+    QDir().mkpath(temp);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=8k", "tmpfs", temp}) != 0) {
+        if (geteuid() == 0)
+            FAIL() << "mount de um tmpfs falhou como root";
+        GTEST_SKIP() << "montar um tmpfs pede root";
+    }
+    const Saida s = Cli(base_.pasta(), {"backup-db"});
+    const QStringList sobras = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {temp});
+    dm().Conectar();
+    EXPECT_EQ(s.codigo, 1) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Disco cheio: não há espaço em %1").arg(QDir::toNativeSeparators(temp))))
+        << s.erros.toStdString();
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(' ').toStdString();
+}
+
+// medirix-cli backup takes its copy of a database in the program folder's Temp, like the workstation, and removes there
+// what a killed run left.
+TEST_P(BackupCli, BackupDeArquivosUsaOTempDoProgramaELimpaSobras)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // only a SQLite file is copied before it is archived
+    QProcess morto;
+    morto.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(morto.waitForFinished(10000));
+    const qint64 pid = morto.processId() > 0 ? morto.processId() : 999999;
+    const QString temp = base_.pasta() + QStringLiteral("Temp/");
+    const QString sobra = temp + QStringLiteral("medirix-copia-%1-abcdef").arg(pid);
+    ASSERT_TRUE(QDir().mkpath(sobra));
+    QFile f(sobra + QStringLiteral("/Medirix.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("copia de uma execucao morta");
+    f.close();
+    const Saida s = Cli(base_.pasta(), {"backup", base_.pasta() + QStringLiteral("arquivos.qxk"), dm().dbApf().databaseName()});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sobra));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(BackupCli);

@@ -11,6 +11,7 @@
 #include "ModuloDados.h"
 #include "RegistroJanelas.h"
 #include "Tf2QXBackup.h"
+#include "TbsBackup.h"
 #include "TfBackupRestore.h"
 #include "TfMain.h"
 #include "Utilitarios.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -206,6 +208,61 @@ TEST_P(JanelasBackup, RecuperarPerguntaEConfereAsOutrasSessoes)
     QStringList esperadas{"outra-estacao#77", NomeSessao()};
     esperadas.sort();
     EXPECT_EQ(sessoes, esperadas) << "the live sessions stay, none comes back from the archive";
+}
+
+TEST_P(JanelasBackup, RecuperarRecusaOQueNaoEhABaseEDeixaABaseIntacta)
+{
+    if (dm().tipoBase() != TipoBase::SQLite)
+        return; // the server store restores a dump
+    QTemporaryDir forja;
+    QDir().mkpath(forja.filePath("db"));
+    QFile lixo(forja.filePath("db/medirix.db"));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("texto com o nome da base");
+    lixo.close();
+    QFile notas(forja.filePath("notas.txt"));
+    ASSERT_TRUE(notas.open(QIODevice::WriteOnly));
+    notas.write("notas");
+    notas.close();
+    struct Caso {
+        const char* titulo;
+        QString origem;
+        const char* mensagem;
+    } casos[] = {
+        {"lixo.qxk", forja.filePath("db/medirix.db"), "não é uma base de dados válida"},
+        {"notas.qxk", forja.filePath("notas.txt"), "não contém a base de dados"},
+    };
+    for (const Caso& c : casos) {
+        TbsBackup arquivo;
+        arquivo.SetArchiveName(QString::fromLatin1(c.titulo));
+        arquivo.SetArchivePath(uGlobal.PastaBackup);
+        ASSERT_TRUE(arquivo.BackupFiles({c.origem}));
+    }
+    RespostaCaixas caixas;
+    TfBackupRestore j(dm());
+    j.show();
+    const QString viva = dm().dbApf().databaseName();
+    auto* titulos = j.findChild<QListWidget*>("lstTitulos");
+    for (const Caso& c : casos) {
+        QListWidgetItem* item = titulos->findItems(QString::fromLatin1(c.titulo), Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << c.titulo;
+        titulos->setCurrentItem(item);
+        emit titulos->itemClicked(item);
+        QFile f(viva);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        const QStringList pasta = QDir(PastaArquivosBase()).entryList(QDir::Files | QDir::Hidden);
+        mensagens.clear();
+        caixas.proximas({QMessageBox::Yes});
+        j.Recuperar();
+        ASSERT_EQ(mensagens.size(), 1) << c.titulo;
+        EXPECT_TRUE(mensagens.first().contains(QString::fromUtf8(c.mensagem))) << mensagens.first().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << c.titulo;
+        EXPECT_EQ(QDir(PastaArquivosBase()).entryList(QDir::Files | QDir::Hidden), pasta) << c.titulo;
+        EXPECT_TRUE(dm().conectado());
+    }
 }
 
 TEST_P(JanelasBackup, RecuperarSemTituloAvisa)

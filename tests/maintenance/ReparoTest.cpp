@@ -128,7 +128,9 @@ TEST_P(Reparo, TabelaForaDoCatalogoNaoEReconstruidaEFicaComoEstava)
     dm().ExecutarComando("INSERT INTO AVULSA VALUES (?)", {1});
     const ResultadoReparo r = RepararTabela(dm(), "AVULSA", temp());
     EXPECT_FALSE(r.sucesso);
-    EXPECT_EQ(MensagemReparo(r), QStringLiteral("Falha na reparação da tabela!"));
+    const QString mensagem = MensagemReparo(r);
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Falha na reparação da tabela!\nMotivo: "))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("A tabela AVULSA não tem estrutura conhecida"))) << mensagem.toStdString();
     EXPECT_EQ(contar("AVULSA"), 2);
     EXPECT_THROW(VerificarTabela(dm(), "NAO_EXISTE"), ErroBanco);
     EXPECT_EQ(VerificarTabela(dm(), "AVULSA").status, 0);

@@ -1,7 +1,14 @@
 #include "BaseDeTeste.h"
 #include "Catalogo.h"
 #include "ModuloDados.h"
+#include "Dialeto.h"
+#include "Reparo.h"
 #include "VerificacaoBase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -103,7 +110,107 @@ TEST_P(VerificacaoBase, RecusaDoMotorContaErroESegueAdiante)
     EXPECT_EQ(CorRelatorio(r.erros), QColor(0, 255, 255));
 }
 
+// Damaged data that the table list alone does not show: each is reported, counted, and the report says what to do.
+TEST_P(VerificacaoBase, DadosDanificadosSaoRelatadosUmAUm)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> danificar;
+        QStringList trechos;
+        std::function<void()> desfazer = [] {};
+    } casos[] = {
+        {"índice da chave removido e chaves repetidas",
+         [&] {
+             dm().ExecutarComando("DROP INDEX " + TabelaCatalogo("FASE")->nomeIndiceChave());
+             dm().InserirLinha("FASE", {1, QStringLiteral("Análise")});
+             dm().InserirLinha("FASE", {1, QStringLiteral("Outra")});
+         },
+         {"Tabela Fase.db: 1 chave(s) repetida(s) em NU_FASE", "Tabela Fase.db: falta o índice da chave (NU_FASE)"},
+         [&] {
+             dm().ExecutarComando("DELETE FROM FASE");
+             dm().ExecutarComando(ComandoCriarIndiceChave(*TabelaCatalogo("FASE")));
+         }},
+        {"valor mais largo que a coluna",
+         [&] {
+             const Tabela* fase = TabelaCatalogo("FASE");
+             if (dm().tipoBase() == TipoBase::SQLite)
+                 dm().ExecutarComando("PRAGMA ignore_check_constraints = ON");
+             else
+                 dm().ExecutarComando("ALTER TABLE FASE DROP CONSTRAINT IF EXISTS " +
+                                      fase->nomeRestricaoLargura(*fase->coluna("DESCRICAO")));
+             dm().InserirLinha("FASE", {2, QString(41, 'x')});
+             if (dm().tipoBase() == TipoBase::SQLite)
+                 dm().ExecutarComando("PRAGMA ignore_check_constraints = OFF");
+         },
+         {"Tabela Fase.db: 1 valor(es) de DESCRICAO com mais de 40 caracteres"},
+         [&] { dm().ExecutarComando("DELETE FROM FASE"); }},
+        {"linha sem a sua mestra",
+         [&] {
+             dm().ExecutarComando("INSERT INTO PROJETO (CO_APLICATIVO, CO_PROJETO, TITULO) VALUES (?, ?, ?)",
+                                  {QStringLiteral("NAOHA"), 1, QStringLiteral("Órfão")});
+         },
+         {"Tabela Projeto.db: 1 linha(s) sem a linha correspondente em Aplicati.db"}},
+    };
+    ASSERT_EQ(AnalisarBase(dm()).erros, 0);
+    for (const Caso& c : casos) {
+        c.danificar();
+        const RelatorioVerificacao r = AnalisarBase(dm());
+        // SQLite's own check sees a value its CHECK refuses too.
+        EXPECT_GE(r.erros, c.trechos.size()) << c.nome << "\n" << r.texto().toStdString();
+        for (const QString& t : c.trechos)
+            EXPECT_EQ(linhasCom(r, "   - Erro: " + t), 1) << c.nome << ": " << t.toStdString() << "\n" << r.texto().toStdString();
+        EXPECT_EQ(linhasCom(r, "Restaure o último backup"), 1) << c.nome;
+        EXPECT_NE(r.linhas.last(), TextoProblemasEncontrados(0)) << c.nome;
+        c.desfazer();
+    }
+}
+
 INSTANCIAR_NAS_DUAS_BASES(VerificacaoBase);
+
+// A data page overwritten with random bytes: the store's own check reports it, and a repair of the table says why it
+// failed and what to do.
+TEST(VerificacaoBaseDanificada, PaginaSobrescritaERepararDizPorQue)
+{
+    BaseDeTeste base;
+    QString motivo;
+    ASSERT_TRUE(base.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
+    TfdmApf& dm = base.dm();
+    {
+        Transacao t(dm);
+        for (int i = 1; i <= 3000; ++i)
+            dm.InserirLinha("FASE", {i, QStringLiteral("Fase de número %1 com um texto longo").arg(i)});
+        t.confirmar();
+    }
+    QString raiz;
+    dm.ConsultarValor("SELECT rootpage FROM sqlite_master WHERE name = 'FASE'", raiz);
+    ASSERT_GT(raiz.toInt(), 1);
+    QString tamanhoPagina;
+    dm.ConsultarValor("PRAGMA page_size", tamanhoPagina);
+    const QString arquivo = dm.dbApf().databaseName();
+    dm.Desconectar();
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray aleatorio(tamanhoPagina.toInt(), '\0');
+        quint32 x = 987654321u;
+        for (char& c : aleatorio)
+            c = char((x = x * 1103515245u + 12345u) >> 24);
+        ASSERT_TRUE(f.seek(qint64(raiz.toInt() - 1) * tamanhoPagina.toInt()));
+        f.write(aleatorio);
+    }
+    dm.Conectar();
+    const RelatorioVerificacao r = AnalisarBase(dm);
+    EXPECT_GT(r.erros, 0) << r.texto().toStdString();
+    EXPECT_NE(r.linhas.last(), TextoProblemasEncontrados(0));
+    EXPECT_FALSE(ProblemasIntegridade(dm).isEmpty());
+
+    QTemporaryDir temp;
+    const ResultadoReparo reparo = RepararTabela(dm, "FASE", temp.path());
+    EXPECT_FALSE(reparo.sucesso);
+    const QString mensagem = MensagemReparo(reparo);
+    EXPECT_TRUE(mensagem.startsWith("Falha na reparação da tabela!\nMotivo: ")) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains("restaure o último backup")) << mensagem.toStdString();
+}
 
 TEST(ScriptVerificacao, DivideNoUltimoPontoEVirgulaEDescartaORestoDaLinha)
 {

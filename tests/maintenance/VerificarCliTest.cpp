@@ -1,6 +1,7 @@
 // medirix-cli verify on both stores: one line per table, status 1 while a table is missing.
 
 #include "BaseDeTeste.h"
+#include "Catalogo.h"
 #include "ModuloDados.h"
 #include "VerificacaoBase.h"
 
@@ -50,6 +51,30 @@ TEST_P(VerificarCli, StatusUmEnquantoFaltaTabelaEZeroDepoisDeRecriar)
     EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
     EXPECT_EQ(linhasCom(r.linhas, QStringLiteral("Erro:")), 0);
     EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - OK: Tabela Custo.db encontrada!")));
+}
+
+// Repeated keys without their index: verify reports them with status 1, and backup-db warns before it archives.
+TEST_P(VerificarCli, ChavesRepetidasDaoStatusUmEBackupDbAvisa)
+{
+    dm().ExecutarComando(QStringLiteral("DROP INDEX ") + TabelaCatalogo(QStringLiteral("FASE"))->nomeIndiceChave());
+    dm().InserirLinha(QStringLiteral("FASE"), {1, QStringLiteral("Análise")});
+    dm().InserirLinha(QStringLiteral("FASE"), {1, QStringLiteral("Outra")});
+    const Resultado r = verificar(base_.pasta());
+    EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+    EXPECT_EQ(linhasCom(r.linhas, QStringLiteral("   - Erro: Tabela Fase.db: 1 chave(s) repetida(s) em NU_FASE")), 1)
+        << r.linhas.join('\n').toStdString();
+    EXPECT_FALSE(r.linhas.contains(TextoProblemasEncontrados(0)));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGUSER"), QStringLiteral("postgres"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), base_.pasta(), QStringLiteral("backup-db")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Aviso: a base de dados tem problemas"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("chave(s) repetida(s)"))) << erros.toStdString();
 }
 
 TEST(VerificarCliUso, ArgumentoASobrarEUsoErrado)

@@ -3,6 +3,7 @@
 #include "FerramentasExternas.h"
 #include "Global.h"
 #include "RegistroJanelas.h"
+#include "TabelasAcesso.h"
 #include "TfAddTools.h"
 #include "TfMain.h"
 
@@ -155,6 +156,35 @@ TEST_F(ListaFerramentas, ReescritaSemLacunasLevaOsCaminhos)
 // ---- The configuration window ---------------------------------------------------
 
 using JanelaFerramentas = TesteFerramentas;
+
+// With security on, a tool's program runs with the rights of whoever starts it: only the supervisor configures them.
+TEST_F(JanelaFerramentas, ComSegurancaAtivaSoOSupervisorConfigura)
+{
+    IncluirFerramenta("Editor", "/opt/apps/editor");
+    const QString usuario = uGlobal.UsuarioAtual;
+    struct Caso {
+        bool seguranca;
+        const char* usuario;
+        bool pode;
+    } casos[] = {{false, "3", true}, {false, "0", true}, {true, "0", true}, {true, "3", false}};
+    for (const Caso& c : casos) {
+        if (c.seguranca)
+            InserirMarcadorSeguranca(base_.dm());
+        else
+            RemoverMarcadorSeguranca(base_.dm());
+        uGlobal.UsuarioAtual = QString::fromLatin1(c.usuario);
+        EXPECT_EQ(TfAddTools::PodeConfigurar(), c.pode) << c.seguranca << c.usuario;
+    }
+    // A Técnico with security on is told why, and the window does not open.
+    mensagens_.clear();
+    TfAddTools j;
+    EXPECT_EQ(j.exec(), int(QDialog::Rejected));
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(mensagens_, QStringList{"Com a segurança ativa, só o supervisor configura as ferramentas externas."});
+    EXPECT_EQ(slotsGravados(), (QMap<int, QString>{{0, "Editor|/opt/apps/editor"}}));
+    RemoverMarcadorSeguranca(base_.dm());
+    uGlobal.UsuarioAtual = usuario;
+}
 
 TEST_F(JanelaFerramentas, NovoPropoeOTituloEAdicionaNoPrimeiroSlotLivre)
 {

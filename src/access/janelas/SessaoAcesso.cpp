@@ -43,6 +43,8 @@ bool SolicitarAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fec
     try {
         if (g.EstadoSeguranca != QLatin1String("Acesso") && !NivelSegurancaAtivo(dm)) {
             g.EstadoSeguranca = QStringLiteral("Liberar opções");
+            // With security off too, this program's row tells a restore that it has the database open.
+            RegistrarLogon(dm);
             return true;
         }
         if (g.SinalAcesso == QLatin1String("OK") || g.EstadoSeguranca == QLatin1String("Sem acesso"))

@@ -4,6 +4,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "Senha.h"
 #include "TabelasAcesso.h"
 
 #include <QHBoxLayout>
@@ -47,10 +48,23 @@ bool TfCriarNivelSeguranca::Ativar()
         MensagemErro(QString::fromUtf8(e.what()), this);
         return false;
     }
-    // The one place the initial password is shown.
-    txtMensagem_->setPlainText(QStringLiteral("Criado usuário padrão. Anote e use os seguintes dados na tela de acesso:\n\n"
-                                              "Código: 0\nSenha: ")
-                               + SenhaInicialSupervisor());
+    // The one place the initial password is shown, and only while it is still the supervisor's.
+    const QString inicial = SenhaInicialSupervisor();
+    QString senha, chave;
+    try {
+        dm_.ConsultarValor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?"), senha, {0});
+        dm_.ConsultarValor(QStringLiteral("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?"), chave, {0});
+    } catch (const ErroBanco&) {
+    }
+    if (SenhaConfere(inicial, senha, chave))
+        txtMensagem_->setPlainText(QStringLiteral("Criado usuário padrão. Anote e use os seguintes dados na tela de "
+                                                  "acesso:\n\nCódigo: 0\nSenha: ")
+                                   + inicial);
+    else
+        txtMensagem_->setPlainText(QStringLiteral("A senha do Supervisor já foi alterada. Na tela de acesso, use o "
+                                                  "código 0 e a senha atual do Supervisor (a senha inicial do arquivo "
+                                                  "de configuração não vale mais).\nQuem a esqueceu pode redefini-la "
+                                                  "com medirix-cli reset-supervisor."));
     btnAtivar_->setEnabled(false);
     emit ativado();
     EstadoGlobal& g = uGlobal;

@@ -32,11 +32,14 @@ void TfUsuarioRegistrar::ExecutarConsulta()
 // The list shows code, name, level and status; digest, salt and connection mark stay out of it.
 void TfUsuarioRegistrar::ocultarColunasSecretas()
 {
-    for (const char* coluna : {"SENHA", "CHAVE", "CONEXAO"}) {
-        const int i = Conjunto()->indiceColuna(QLatin1String(coluna));
+    const QStringList secretas{QStringLiteral("SENHA"), QStringLiteral("CHAVE"), QStringLiteral("CONEXAO")};
+    for (const QString& coluna : secretas) {
+        const int i = Conjunto()->indiceColuna(coluna);
         if (i >= 0)
             Grade()->setColumnHidden(i, true);
     }
+    // Hidden columns still reach a screen reader, and "Exibir todas" shows them again: their values are never shown.
+    Conjunto()->DefinirColunasSigilosas(secretas);
 }
 
 void TfUsuarioRegistrar::criarCampos()

@@ -264,6 +264,7 @@ void TfBackupRestore::Recuperar()
         return;
     iniciarAndamento();
     QString erro;
+    servico_.SetExigirBase(true);
     const bool ok = servico_.Restaurar(pastaBackup_ + titulo, PastaArquivosBase(), rpAbsolute, erro);
     encerrarAndamento();
     const TbsBackup& c = servico_.Componente();

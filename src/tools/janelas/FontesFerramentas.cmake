@@ -5,3 +5,4 @@ list(APPEND FONTES_TOOLS_JANELAS
   TfPreferencias.cpp TfPreferencias.h
   TfConfig.cpp TfConfig.h
 )
+list(APPEND FONTES_TOOLS_JANELAS_LIBS medirix_access)

@@ -2,6 +2,9 @@
 
 #include "Dialogos.h"
 #include "FerramentasExternas.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "TabelasAcesso.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -145,6 +148,28 @@ void TfAddTools::aoMudarPrograma(const QString& programa)
     // Only a new tool takes its title from the program; an edited one keeps the title it is found by.
     if (edtTitulo_->isEnabled())
         edtTitulo_->setText(TituloProposto(programa));
+}
+
+bool TfAddTools::PodeConfigurar()
+{
+    if (uGlobal.UsuarioAtual == QLatin1String("0"))
+        return true;
+    if (!dmApf || !dmApf->conectado())
+        return true; // no database: no security level to keep
+    try {
+        return !NivelSegurancaAtivo(*dmApf);
+    } catch (const ErroBanco&) {
+        return false;
+    }
+}
+
+int TfAddTools::exec()
+{
+    if (!PodeConfigurar()) {
+        MensagemAviso(QStringLiteral("Com a segurança ativa, só o supervisor configura as ferramentas externas."), this);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void TfAddTools::Novo()

@@ -29,6 +29,11 @@ public:
     void SelecionarPrograma();
 
     void done(int resultado) override;
+    /// Opens the window only for whom may change the tools (PodeConfigurar); anyone else is told why and gets Rejected.
+    int exec() override;
+    /// Whether the signed-on user may change the external tools: anyone while security is off, only the supervisor
+    /// while it is on (the tools run with his rights at every workstation). An unreadable marker counts as on.
+    static bool PodeConfigurar();
 
 private:
     void aoEscolherNaLista();
