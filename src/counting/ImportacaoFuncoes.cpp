@@ -261,9 +261,8 @@ private:
             erro(coluna, QStringLiteral("\"%1\" não é um número: informe um número inteiro.").arg(texto.trimmed()));
             return;
         case LeituraNumero::ForaDoLimite:
-            erro(coluna, QStringLiteral("O valor \"%1\" está fora do limite de %2 a %3.")
+            erro(coluna, QStringLiteral("O valor \"%1\" está fora do limite de 0 a %2.")
                              .arg(texto.trimmed())
-                             .arg(-LimiteContagem)
                              .arg(LimiteContagem));
             return;
         }

@@ -325,7 +325,7 @@ TEST_P(Importacao, LinhasComErrosNaoImportamNada)
         "Linha 9, coluna D (Arquivos Referenciados): \"abc\" não é um número: informe um número inteiro.",
         "Linha 9, coluna E (Tipos de Dados): O campo \"Tipos de Dados\" deve conter valor!",
         "Linha 11, coluna B (Descrição): A descrição tem 51 caracteres; o limite é 50.",
-        "Linha 11, coluna E (Tipos de Dados): O valor \"2000000\" está fora do limite de -999999 a 999999.",
+        "Linha 11, coluna E (Tipos de Dados): O valor \"2000000\" está fora do limite de 0 a 999999.",
     };
     EXPECT_EQ(achados, esperados) << achados.join('\n').toStdString();
     EXPECT_EQ(v.funcoes.size(), 2) << "the valid rows are still read";
@@ -480,6 +480,35 @@ TEST_P(Importacao, MelhoriaComOsQuatroTiposContaComoOServico)
     EXPECT_EQ(linhas, (QList<int>{2, 3, 4, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(e.erros.value(2).motivo.startsWith("O tipo de uma função da base não pode ser alterado!"));
     EXPECT_EQ(e.erros.value(3).motivo, "O identificador 1 já aparece na linha 5.");
+}
+
+TEST_P(Importacao, MelhoriaComDescricaoTerminadaEmBrancosImportaSeuProprioArquivo)
+{
+    // A baseline row stored with blanks after its description (by an older version or another program) is written
+    // and compared in one form: the enhancement takes back its own export-functions file, unchanged.
+    criarBaseEMelhoria("A");
+    dm().ExecutarComando("UPDATE FUN_TD_M SET DESCRICAO = ? WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1", {"Cliente   "});
+    dm().ExecutarComando("UPDATE FUN_TT_M SET DESCRICAO = ? WHERE CO_APLICATIVO = 'A' AND ID_FTT = 1", {"  Incluir "});
+    for (const char* extensao : {".csv", ".xlsx"}) {
+        SCOPED_TRACE(extensao);
+        const QString arquivo = pasta_ + "m" + extensao;
+        Execucao r = cli({"export-functions", "A", "M", arquivo});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const VerificacaoImportacao v = verificar("A", "M", arquivo);
+        EXPECT_TRUE(v.valida()) << v.erros.value(0).texto().toStdString();
+        EXPECT_EQ(v.alteracoes(), 0);
+        r = cli({"import", "A", "M", arquivo});
+        EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    }
+    // A change of that row names the description as shown and stores it without the blanks.
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 1, f));
+    EXPECT_EQ(f.descricao, "Cliente");
+    const Funcao lida = f;
+    PrepararAlteracao(f, M);
+    f.descricao = "Cliente novo  ";
+    SalvarFuncao(dm(), M, f, false, &lida);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_M WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "Cliente novo");
 }
 
 TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
