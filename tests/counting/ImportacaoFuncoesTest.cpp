@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -321,6 +322,8 @@ TEST_P(Importacao, LinhasComErrosNaoImportamNada)
     const QStringList esperados{
         "Linha 5, coluna A (Função): Função \"XYZ\" desconhecida: use ALI, AIE, AEC, EE, EEC, SE ou CE.",
         "Linha 6, coluna B (Descrição): O campo \"DESCRICAO\" deve conter valor!",
+        "Linha 7, coluna B (Descrição): A descrição tem uma quebra de linha, que a janela não aceita: escreva-a numa "
+        "só linha, sem tabulações.",
         "Linha 7, coluna D (Arquivos Referenciados): \"3,5\" não é um número inteiro.",
         "Linha 9, coluna D (Arquivos Referenciados): \"abc\" não é um número: informe um número inteiro.",
         "Linha 9, coluna E (Tipos de Dados): O campo \"Tipos de Dados\" deve conter valor!",
@@ -338,8 +341,71 @@ TEST_P(Importacao, LinhasComErrosNaoImportamNada)
     EXPECT_EQ(r.codigo, 1);
     for (const QString& e : esperados)
         EXPECT_TRUE(r.erros.contains(e)) << e.toStdString() << "\n" << r.erros.toStdString();
-    EXPECT_TRUE(r.erros.contains("Nenhuma função foi importada: o arquivo tem 7 erro(s)."));
+    EXPECT_TRUE(r.erros.contains("Nenhuma função foi importada: o arquivo tem 8 erro(s)."));
     EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+}
+
+TEST_P(Importacao, OQueAJanelaNaoAceitaERecusadoComLinhaEColuna)
+{
+    // What no one can type in the windows, or what leaves the person's intent unknown, is refused where it is.
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const QByteArray titulos = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    struct Caso {
+        const char* nome;
+        QByteArray linha;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"tabulação", "ALI;Cliente\tnovo;1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem uma tabulação, que a janela não aceita"},
+        {"nulo", QByteArray("ALI;Cliente\0novo;1;10\n", 21),
+         "Linha 2, coluna B (Descrição): A descrição tem um caractere nulo (NUL), que a janela não aceita"},
+        {"quebra", "ALI;\"Cliente\r\nnovo\";1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem uma quebra de linha, que a janela não aceita"},
+        {"controle", "ALI;Cliente\x1bnovo;1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem um caractere de controle (código 27)"},
+        {"registros negativos", "ALI;Cliente;-1;10\n",
+         "Linha 2, coluna C (Tipos de Registro): O valor -1 está fora do limite de 0 a 999999."},
+        {"itens negativos", "ALI;Cliente;1;-10\n",
+         "Linha 2, coluna D (Tipos de Dados): O valor -10 está fora do limite de 0 a 999999."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const VerificacaoImportacao v = verificar("A", "P", gravar("caso.csv", titulos + c.linha));
+        ASSERT_EQ(v.erros.size(), 1) << (v.erros.isEmpty() ? std::string() : v.erros.first().texto().toStdString());
+        EXPECT_TRUE(v.erros.first().texto().startsWith(QString::fromUtf8(c.erro))) << v.erros.first().texto().toStdString();
+        EXPECT_FALSE(v.valida());
+    }
+
+    // What stops the whole file: a quote that never closes (blamed where it opens), two columns of one field.
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* mensagem;
+    } arquivos[] = {
+        {"aspas", titulos + "ALI;Cliente;1;10\nAIE;Banco;1;10\nALI;\"Sem fim;1;10\nEE;Outra;1;5\n",
+         "Linha 4, coluna B: as aspas abertas neste campo não se fecham até o fim do arquivo."},
+        {"títulos repetidos", "Função;Descrição;Tipos de Registro;Tipos de Dados;Tipos dados\nALI;Cliente;1;10;20\n",
+         "Linha 1: as colunas D (Tipos de Dados) e E (Tipos dados) são o mesmo campo; deixe só uma delas na linha de "
+         "títulos."},
+    };
+    for (const auto& a : arquivos) {
+        SCOPED_TRACE(a.nome);
+        try {
+            verificar("A", "P", gravar("arquivo.csv", a.bytes));
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(a.mensagem))) << e.mensagem().toStdString();
+        }
+    }
+
+    // --sheet names a sheet of a workbook: on a CSV it is refused as a wrong command line.
+    gravar("certo.csv", titulos + "ALI;Cliente;1;10\n");
+    const Execucao r = cli({"import", "A", "P", pasta_ + "certo.csv", "--sheet", "Funções"});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains("--sheet vale só para uma planilha .xlsx")) << r.erros.toStdString();
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 0);
 }
 
 TEST_P(Importacao, ProjetoSuspensoOuSemTitulosRecusaOArquivo)
@@ -509,6 +575,20 @@ TEST_P(Importacao, MelhoriaComDescricaoTerminadaEmBrancosImportaSeuProprioArquiv
     f.descricao = "Cliente novo  ";
     SalvarFuncao(dm(), M, f, false, &lida);
     EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_M WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "Cliente novo");
+}
+
+TEST_P(Importacao, ResumoDoProgramaComSeparadorDeMilhar)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    QByteArray texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 1200; ++i)
+        texto += QStringLiteral("ALI;Arquivo %1;1;5\n").arg(i).toUtf8();
+    const Execucao r = cli({"import", "A", "P", gravar("mil.csv", texto), "--dry-run"});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QRegularExpression("ALI +1\\.200 funções +8\\.400,00 pontos"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains("Pontos não ajustados das funções importadas: 8.400,00")) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 8.400,00")) << r.saida.toStdString();
 }
 
 TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
