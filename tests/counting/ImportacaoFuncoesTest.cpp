@@ -90,7 +90,8 @@ TEST(ImportacaoFuncoes, ContagensComoDigitadasNumaPlanilha)
 }
 
 // A workbook written part by part: inline strings, shared strings, numbers and cells left out of a row.
-void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados)
+void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados,
+                      const QList<std::pair<QString, QByteArray>>& outras = {})
 {
     QuaZip zip(arquivo);
     ASSERT_TRUE(zip.open(QuaZip::mdCreate));
@@ -110,7 +111,7 @@ void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QBy
         {"xl/worksheets/sheet1.xml", folha},
         {"xl/sharedStrings.xml", compartilhados},
     };
-    for (const auto& [nome, dados] : partes) {
+    for (const auto& [nome, dados] : partes + outras) {
         QuaZipFile f(&zip);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome)));
         f.write(dados);
@@ -145,6 +146,69 @@ TEST(LeitorXlsx, TextosNumerosECelulasAusentes)
         FAIL() << "a sheet that does not exist";
     } catch (const ErroContagem& e) {
         EXPECT_TRUE(e.mensagem().contains("Planilhas do arquivo: Capa, Funções")) << e.mensagem().toStdString();
+    }
+}
+
+// Cell styles: 0 general, 1 the built-in date, 2 a date of the workbook's own, 3 two decimals, 4 a colour, 5 an
+// elapsed time, 6 text in quotes that holds the letters of a date.
+const std::pair<QString, QByteArray> EstilosComDatas{
+    "xl/styles.xml",
+    "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/><numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+    "<numFmt numFmtId=\"166\" formatCode=\"[Red]0\"/><numFmt numFmtId=\"167\" formatCode=\"[h]:mm\"/>"
+    "<numFmt numFmtId=\"168\" formatCode=\"0&quot; dias&quot;\"/></numFmts>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+    "<xf numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"168\"/></cellXfs></styleSheet>"};
+
+TEST(LeitorXlsx, NumeroMostradoComoDataELidoComoATextoVisto)
+{
+    // A count typed as "01/02/2024" is stored as the day count 45323 with a date style: it reads as the date the
+    // person saw, as the same text in a CSV does, never as 45323.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("datas.xlsx");
+    QByteArray celulas;
+    for (int estilo = 0; estilo <= 6; ++estilo)
+        celulas += QStringLiteral("<c r=\"%1%2\" s=\"%2\"><v>45323</v></c>").arg(QChar(u'A' + estilo)).arg(estilo).toUtf8();
+    gravarXlsxManual(arquivo,
+                     "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + celulas
+                         + "<c r=\"H1\" s=\"1\"><v>45323.75</v></c></row></sheetData></worksheet>",
+                     "<sst/>", {EstilosComDatas});
+    const LinhasPlanilha linhas = LerXlsx(arquivo, "Funções");
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.at(0).celulas, (QStringList{"45323", "01/02/2024", "01/02/2024", "45323", "45323",
+                                                 "01/02/2024", "45323", "01/02/2024 18:00:00"}));
+}
+
+TEST(LeitorXlsx, FolhaQueNaoCabeNaMemoriaERecusada)
+{
+    // A few kilobytes whose cells would take gigabytes (a value in the last column of every row) are refused
+    // before the memory is taken.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("enorme.xlsx");
+    QByteArray folha = "<?xml version=\"1.0\"?><worksheet><sheetData>";
+    for (int r = 1; r <= 2000; ++r)
+        folha += QStringLiteral("<row r=\"%1\"><c r=\"XFD%1\"><v>1</v></c></row>").arg(r).toUtf8();
+    folha += "</sheetData></worksheet>";
+    gravarXlsxManual(arquivo, folha, "<sst/>");
+    try {
+        LerXlsx(arquivo, "Funções");
+        FAIL() << "read";
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().contains("é grande demais para importar")) << e.mensagem().toStdString();
+    }
+    // A text run the XML reader would gather whole (here blanks; a cell's text alike) stops at its limit.
+    for (const QByteArray& trecho : {QByteArray(3 << 20, ' '), "<c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(3 << 20, 'x')}) {
+        const QString longo = pasta.filePath("longo.xlsx");
+        QFile::remove(longo);
+        gravarXlsxManual(longo, "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + trecho + "</row></sheetData></worksheet>",
+                         "<sst/>");
+        try {
+            LerXlsx(longo, "Funções");
+            ADD_FAILURE() << "read";
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().contains("xl/worksheets/sheet1.xml tem um texto ou uma marca com mais de 1 MB"))
+                << e.mensagem().toStdString();
+        }
     }
 }
 
@@ -406,6 +470,29 @@ TEST_P(Importacao, OQueAJanelaNaoAceitaERecusadoComLinhaEColuna)
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains("--sheet vale só para uma planilha .xlsx")) << r.erros.toStdString();
     EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 0);
+}
+
+TEST_P(Importacao, DataNumaPlanilhaERecusadaComoNoCsv)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const QString csv = gravar("data.csv", "Função;Descrição;Tipos de Registro;Tipos de Dados\nALI;Cliente;01/02/2024;10\n");
+    const QString xlsx = pasta_ + "data.xlsx";
+    gravarXlsxManual(xlsx,
+                     "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Função"
+                     "</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>Descrição</t></is></c><c r=\"C1\" t=\"inlineStr\">"
+                     "<is><t>Tipos de Registro</t></is></c><c r=\"D1\" t=\"inlineStr\"><is><t>Tipos de Dados</t></is></c>"
+                     "</row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>ALI</t></is></c><c r=\"B2\" t=\"inlineStr\">"
+                     "<is><t>Cliente</t></is></c><c r=\"C2\" s=\"1\"><v>45323</v></c><c r=\"D2\"><v>10</v></c></row>"
+                     "</sheetData></worksheet>",
+                     "<sst/>", {EstilosComDatas});
+    const VerificacaoImportacao deCsv = verificar("A", "P", csv);
+    const VerificacaoImportacao dePlanilha = verificar("A", "P", xlsx, "Funções");
+    ASSERT_EQ(deCsv.erros.size(), 1);
+    ASSERT_EQ(dePlanilha.erros.size(), 1);
+    EXPECT_EQ(dePlanilha.erros.first().texto(),
+              "Linha 2, coluna C (Tipos de Registro): \"01/02/2024\" não é um número: informe um número inteiro.");
+    EXPECT_EQ(dePlanilha.erros.first().texto(), deCsv.erros.first().texto());
 }
 
 TEST_P(Importacao, ProjetoSuspensoOuSemTitulosRecusaOArquivo)
