@@ -24,8 +24,9 @@ int executarCiclo(OperacaoCiclo operacao, const char* forma, const QStringList& 
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
         Projeto p;
         if (!LerProjeto(dm, app, proj, p)) {
+            // Well written, but it names no project: failed, as count and import say it.
             contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
-            return UsoErrado;
+            return Recusado;
         }
         try {
             // The same procedure, checks and progress lines as the window's "Confirmar".

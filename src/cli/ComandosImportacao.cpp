@@ -9,6 +9,7 @@
 #include "ImportacaoFuncoes.h"
 #include "ModuloDados.h"
 #include "PlanilhaLista.h"
+#include "Projetos.h"
 #include "TbsExcel.h"
 #include "Utilitarios.h"
 
@@ -26,19 +27,21 @@ int uso(QTextStream& erros, const QString& problema, const char* forma)
     return UsoErrado;
 }
 
-QString pontos(double v) { return FormatarNumero(v, 2); }
+// Figures as the windows show them, with thousands separators.
+QString pontos(double v) { return FormatarExibicao(QStringLiteral("%0.2n"), v); }
+QString quantidade(qsizetype n) { return FormatarExibicao(QStringLiteral("%0.0n"), double(n)); }
 
 void escreverResumo(const VerificacaoImportacao& v, const ContagemDetalhada& depois, QTextStream& saida)
 {
     saida << "Projeto: " << v.projeto.aplicativo << '/' << v.projeto.projeto << " (" << v.projeto.categoria << ")\n";
     saida << "Funções por tipo:\n";
     for (auto it = v.porTipo.cbegin(); it != v.porTipo.cend(); ++it)
-        saida << "  " << it.key().leftJustified(10) << QString::number(it->quantidade).rightJustified(8)
+        saida << "  " << it.key().leftJustified(10) << quantidade(it->quantidade).rightJustified(9)
               << " funções " << pontos(it->pontos).rightJustified(12) << " pontos\n";
     if (v.projeto.categoria == Codigos::Melhoria) {
         saida << "Funções por melhoria:\n";
         for (auto it = v.porMelhoria.cbegin(); it != v.porMelhoria.cend(); ++it)
-            saida << "  " << it.key().leftJustified(10) << QString::number(it->quantidade).rightJustified(8)
+            saida << "  " << it.key().leftJustified(10) << quantidade(it->quantidade).rightJustified(9)
                   << " funções " << pontos(it->pontos).rightJustified(12) << " pontos\n";
     }
     saida << "Pontos não ajustados das funções importadas: " << pontos(v.naoAjustados) << '\n'
@@ -106,13 +109,21 @@ int ComandoImport(const QStringList& argumentos, ContextoComando& contexto)
     if (posicionais.size() != 3)
         return uso(erros, QStringLiteral("Informe a aplicação, o projeto e o arquivo."), forma);
     const QString app = posicionais.at(0), proj = posicionais.at(1), arquivo = posicionais.at(2);
+    if (!planilha.isEmpty() && QFileInfo(arquivo).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        return uso(erros, QStringLiteral("--sheet vale só para uma planilha .xlsx; %1 é lido como CSV.").arg(arquivo),
+                   forma);
     return ExecutarComBase(pasta, erros, [&](TfdmApf& dm) {
+        Projeto p;
+        if (!LerProjeto(dm, app, proj, p)) {
+            erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
+            return Falhou;
+        }
         const LinhasPlanilha linhas = LerArquivoFuncoes(arquivo, planilha);
         const VerificacaoImportacao v = VerificarImportacao(dm, app, proj, linhas);
         if (!v.valida()) {
             for (const ErroImportacao& e : v.erros)
                 erros << e.texto() << '\n';
-            erros << "Nenhuma função foi importada: o arquivo tem " << v.erros.size() << " erro(s)." << Qt::endl;
+            erros << "Nenhuma função foi importada: o arquivo tem " << quantidade(v.erros.size()) << " erro(s)." << Qt::endl;
             return Falhou;
         }
         const ContagemDetalhada depois = SimularImportacao(dm, v);
@@ -126,7 +137,7 @@ int ComandoImport(const QStringList& argumentos, ContextoComando& contexto)
             erros << "Importação cancelada: nenhuma função foi gravada." << Qt::endl;
             return Falhou;
         }
-        contexto.saida << "Importação concluída: " << v.alteracoes() << " função(ões) gravada(s)." << Qt::endl;
+        contexto.saida << "Importação concluída: " << quantidade(v.alteracoes()) << " função(ões) gravada(s)." << Qt::endl;
         return Feito;
     });
 }
@@ -146,7 +157,7 @@ int ComandoExportFunctions(const QStringList& argumentos, ContextoComando& conte
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
         const ArquivoFuncoes a = MontarArquivoFuncoes(dm, resto.at(0), resto.at(1));
         gravarArquivo(a, resto.at(2));
-        contexto.saida << a.linhas.size() << " função(ões) exportada(s) para " << resto.at(2) << Qt::endl;
+        contexto.saida << quantidade(a.linhas.size()) << " função(ões) exportada(s) para " << resto.at(2) << Qt::endl;
         return Feito;
     });
 }

@@ -61,12 +61,26 @@ Colunas localizarColunas(const LinhasPlanilha& linhas)
     for (int i = 0; i < linhas.size() && i < LinhasAteCabecalho; ++i) {
         Colunas c;
         const QStringList& celulas = linhas.at(i).celulas;
+        QList<std::pair<int, int>> repetidas; ///< the first column of a field and one that names it again
         for (int j = 0; j < celulas.size(); ++j) {
             const auto campo = titulosAceitos().constFind(NormalizarTitulo(celulas.at(j)));
-            if (campo != titulosAceitos().cend() && !c.posicao.contains(*campo))
+            if (campo == titulosAceitos().cend())
+                continue;
+            if (c.posicao.contains(*campo))
+                repetidas.append({c.posicao.value(*campo), j});
+            else
                 c.posicao.insert(*campo, j);
         }
         if (c.tem(Campo::Funcao) && c.tem(Campo::Descricao)) {
+            // Two columns for one field: which one the person meant cannot be known.
+            if (!repetidas.isEmpty()) {
+                const auto [primeira, outra] = repetidas.first();
+                throw ErroContagem(QStringLiteral("Linha %1: as colunas %2 (%3) e %4 (%5) são o mesmo campo; deixe "
+                                                  "só uma delas na linha de títulos.")
+                                       .arg(linhas.at(i).numero)
+                                       .arg(LetrasColuna(primeira + 1), celulas.at(primeira).trimmed(),
+                                            LetrasColuna(outra + 1), celulas.at(outra).trimmed()));
+            }
             c.titulos = celulas;
             c.linha = linhas.at(i).numero;
             c.indice = i;
@@ -144,12 +158,22 @@ LeituraNumero LerContagem(const QString& texto, int& valor)
 
 namespace {
 
-QString letrasColuna(int coluna)
+// What no one can type into a description field: a line break, a tabulation, a NUL or another control
+// character. Empty when there is none; else how the message names the first one.
+QString caractereRecusado(const QString& texto)
 {
-    QString letras;
-    for (int n = coluna; n > 0; n = (n - 1) / 26)
-        letras.prepend(QChar(u'A' + (n - 1) % 26));
-    return letras;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            return QStringLiteral("uma quebra de linha");
+        if (u == u'\t')
+            return QStringLiteral("uma tabulação");
+        if (u == 0)
+            return QStringLiteral("um caractere nulo (NUL)");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("um caractere de controle (código %1)").arg(int(u));
+    }
+    return QString();
 }
 
 // The kinds a row may give, as NormalizarTitulo writes them.
@@ -198,6 +222,11 @@ public:
         f.aplicativo = v_.projeto.aplicativo;
         f.projeto = v_.projeto.projeto;
         f.descricao = celula(Campo::Descricao).trimmed();
+        const QString caractere = caractereRecusado(f.descricao);
+        if (!caractere.isEmpty())
+            erro(colunas_.de(Campo::Descricao), QStringLiteral("A descrição tem %1, que a janela não aceita: escreva-a "
+                                                               "numa só linha, sem tabulações.")
+                                                    .arg(caractere));
         const QString tipoLido = celula(Campo::Funcao).trimmed();
         f.tipo = tipoLido.toUpper();
         const bool tipoConhecido = NaturezaDoTipo(f.tipo, f.natureza);
@@ -261,9 +290,8 @@ private:
             erro(coluna, QStringLiteral("\"%1\" não é um número: informe um número inteiro.").arg(texto.trimmed()));
             return;
         case LeituraNumero::ForaDoLimite:
-            erro(coluna, QStringLiteral("O valor \"%1\" está fora do limite de %2 a %3.")
+            erro(coluna, QStringLiteral("O valor \"%1\" está fora do limite de 0 a %2.")
                              .arg(texto.trimmed())
-                             .arg(-LimiteContagem)
                              .arg(LimiteContagem));
             return;
         }
@@ -428,7 +456,7 @@ QString ErroImportacao::textoColuna() const
 {
     if (coluna <= 0)
         return QString();
-    return letrasColuna(coluna) + (titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo));
+    return LetrasColuna(coluna) + (titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo));
 }
 
 QString ErroImportacao::texto() const
@@ -468,7 +496,7 @@ LinhasPlanilha LerArquivoFuncoes(const QString& arquivo, const QString& planilha
 }
 
 VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                                          const LinhasPlanilha& linhas)
+                                          const LinhasPlanilha& linhas, const ProgressoImportacao& progresso)
 {
     VerificacaoImportacao v;
     v.projeto = ProjetoGravado(dm, aplicativo, projeto);
@@ -479,8 +507,14 @@ VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo
     exigirColunas(colunas);
     Verificador verificador(dm, v, colunas);
     v.funcoes.reserve(linhas.size());
-    for (int i = colunas.indice + 1; i < linhas.size(); ++i)
+    const int total = int(linhas.size());
+    for (int i = colunas.indice + 1; i < total; ++i) {
         verificador.linha(linhas.at(i));
+        if (progresso && !progresso(i + 1, total)) {
+            v.interrompida = i + 1 < total;
+            break;
+        }
+    }
     return v;
 }
 
@@ -511,9 +545,17 @@ bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& v, const Progress
 
 ContagemDetalhada SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& v)
 {
-    Transacao simulacao(dm);
-    ImportarFuncoes(dm, v);
     ContagemDetalhada c;
+    SimularImportacao(dm, v, c, ProgressoImportacao());
+    return c;
+}
+
+bool SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& v, ContagemDetalhada& c,
+                       const ProgressoImportacao& progresso)
+{
+    Transacao simulacao(dm);
+    if (!ImportarFuncoes(dm, v, progresso))
+        return false;
     CalcularContagemDetalhada(dm, v.projeto.aplicativo, v.projeto.projeto, v.projeto.categoria, c);
-    return c; // the simulation rolls back
+    return true; // the simulation rolls back
 }

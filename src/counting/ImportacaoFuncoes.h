@@ -57,7 +57,8 @@ struct VerificacaoImportacao {
     QMap<QString, ResumoTipo> porTipo;     ///< by the type code stored ("ALI" ... "CE")
     QMap<QString, ResumoTipo> porMelhoria; ///< in an enhancement, by kind (unchanged rows left out)
     double naoAjustados = 0; ///< unadjusted points of the imported functions, by the count's formula
-    bool valida() const { return erros.isEmpty(); }
+    bool interrompida = false; ///< the check was stopped before the last row
+    bool valida() const { return erros.isEmpty() && !interrompida; }
     /// Rows that change the project (unchanged baseline rows left out).
     int alteracoes() const;
 };
@@ -74,13 +75,15 @@ QString NormalizarTitulo(const QString& titulo);
 /// Raises ErroContagem when the file cannot be read.
 LinhasPlanilha LerArquivoFuncoes(const QString& arquivo, const QString& planilha = QString());
 
-/// Finds the heading row and checks every row against the project. Raises ErroContagem for what stops the whole
-/// file (project not registered, suspended or finalized, headings missing); row problems go to `erros`.
-VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                                          const LinhasPlanilha& linhas);
-
-/// Called after each saved row with the rows done and the total; returning false cancels the import.
+/// Called after each row checked or saved with the rows done and the total; returning false stops the step.
 using ProgressoImportacao = std::function<bool(int feitas, int total)>;
+
+/// Finds the heading row and checks every row against the project. Raises ErroContagem for what stops the whole
+/// file (project not registered, suspended or finalized, headings missing); row problems go to `erros`. Stopped
+/// through `progresso`, it returns what was checked with `interrompida` set.
+VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                                          const LinhasPlanilha& linhas,
+                                          const ProgressoImportacao& progresso = ProgressoImportacao());
 
 /// Saves a valid verification in one transaction, each row through the function save service. False when
 /// cancelled: then nothing was saved. Raises ErroContagem or ErroBanco, leaving the project as it was.
@@ -89,3 +92,6 @@ bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& verificacao,
 
 /// The detailed count the project would have after the import: the import runs and is rolled back.
 ContagemDetalhada SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& verificacao);
+/// The same, with the progress of its rows; false when stopped through `progresso`.
+bool SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& verificacao, ContagemDetalhada& contagem,
+                       const ProgressoImportacao& progresso);

@@ -49,6 +49,7 @@ LinhasPlanilha LerCsv(const QString& texto)
     while (i < n) {
         QString campo;
         if (texto.at(i) == aspas) {
+            const int linhaAspas = linha;
             ++i;
             for (;;) {
                 const qsizetype fim = texto.indexOf(aspas, i);
@@ -57,8 +58,11 @@ LinhasPlanilha LerCsv(const QString& texto)
                 linha += int(pedaco.count(lf));
                 campo += pedaco;
                 if (fim < 0) {
-                    i = n;
-                    break;
+                    // The rest of the file would become this one field and every field after it empty.
+                    throw ErroContagem(QStringLiteral("Linha %1, coluna %2: as aspas abertas neste campo não se "
+                                                      "fecham até o fim do arquivo. Feche-as (\") ou retire-as.")
+                                           .arg(linhaAspas)
+                                           .arg(LetrasColuna(int(atual.celulas.size()) + 1)));
                 }
                 if (fim + 1 < n && texto.at(fim + 1) == aspas) {
                     campo += aspas;

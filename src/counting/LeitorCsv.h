@@ -12,7 +12,8 @@
 QString TextoCsv(const QByteArray& bytes);
 /// The separator of the first line: ";" or ",", whichever occurs more outside quotes (";" on a tie).
 QChar SeparadorCsv(const QString& texto);
-/// The records of the text, each with the line it begins on; blank lines are left out.
+/// The records of the text, each with the line it begins on; blank lines are left out. Raises ErroContagem, with the
+/// line and column where it opens, for a quote that never closes.
 LinhasPlanilha LerCsv(const QString& texto);
 /// Reads a CSV file; raises ErroContagem when it cannot be read.
 LinhasPlanilha LerArquivoCsv(const QString& arquivo);

@@ -1,8 +1,10 @@
 #pragma once
 // Reading the sheets of an Office Open XML workbook (".xlsx"): the zip parts
 // are opened with LeitorZip and the workbook, its relations, the shared
-// strings and the sheet are read with QXmlStreamReader. Cells come back as text:
-// shared and inline strings as they are, numbers with the decimal comma.
+// strings and the sheet are read with QXmlStreamReader, the large parts as
+// streams inflated piece by piece, so that memory stays bounded whatever the
+// file. Cells come back as text: shared and inline strings as they are,
+// numbers with the decimal comma, numbers shown as dates as the date seen.
 
 #include "LinhasPlanilha.h"
 
@@ -13,5 +15,5 @@
 /// workbook.
 QStringList PlanilhasXlsx(const QString& arquivo);
 /// The rows of the sheet named `planilha` (the first sheet when blank), empty rows left out; raises ErroContagem
-/// for a damaged workbook or a sheet that does not exist.
+/// for a damaged workbook, a sheet that does not exist or one whose cells would not fit the memory set aside.
 LinhasPlanilha LerXlsx(const QString& arquivo, const QString& planilha = QString());

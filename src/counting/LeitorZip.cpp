@@ -1,6 +1,7 @@
 #include "LeitorZip.h"
 
 #include <QFile>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -26,12 +27,20 @@ bool LeitorZip::falhar(const QString& motivo)
 bool LeitorZip::abrir(const QString& arquivo)
 {
     entradas_.clear();
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return falhar(f.errorString());
-    if (f.size() > TamanhoMaximoArquivo)
+    bytes_.clear();
+    arquivo_.close();
+    arquivo_.setFileName(arquivo);
+    if (!arquivo_.open(QIODevice::ReadOnly))
+        return falhar(arquivo_.errorString());
+    if (arquivo_.size() > TamanhoMaximoArquivo)
         return falhar(QStringLiteral("arquivo grande demais"));
-    bytes_ = f.readAll();
+    // Mapped, the file's pages are read as the parts need them and count against no one's heap.
+    if (arquivo_.size() > 0) {
+        uchar* mapa = arquivo_.map(0, arquivo_.size());
+        if (!mapa)
+            return falhar(arquivo_.errorString());
+        bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(mapa), arquivo_.size());
+    }
     const qint64 n = bytes_.size();
     // The end record is in the last 22 bytes plus at most a 65535-byte comment.
     qint64 fim = -1;
@@ -67,23 +76,127 @@ bool LeitorZip::abrir(const QString& arquivo)
 
 bool LeitorZip::existe(const QString& parte) const { return entradas_.contains(parte.toLower()); }
 
-bool LeitorZip::ler(const QString& parte, QByteArray& dados, qint64 limite)
+bool LeitorZip::localizar(const QString& parte, Entrada& e, qint64& inicio)
 {
     const auto it = entradas_.constFind(parte.toLower());
     if (it == entradas_.cend())
         return falhar(QStringLiteral("falta a parte %1").arg(parte));
-    const Entrada& e = *it;
-    if (e.tamanho == 0xFFFFFFFFu || e.comprimido == 0xFFFFFFFFu || qint64(e.tamanho) > limite)
+    e = *it;
+    if (e.tamanho == 0xFFFFFFFFu || e.comprimido == 0xFFFFFFFFu)
         return falhar(QStringLiteral("a parte %1 é grande demais").arg(parte));
     const qint64 local = e.posicaoLocal;
     if (local + 30 > bytes_.size() || le32(bytes_, local) != AssinaturaLocal)
         return falhar(QStringLiteral("a parte %1 está danificada").arg(parte));
-    const qint64 inicio = local + 30 + le16(bytes_, local + 26) + le16(bytes_, local + 28);
+    inicio = local + 30 + le16(bytes_, local + 26) + le16(bytes_, local + 28);
     if (inicio + e.comprimido > bytes_.size())
         return falhar(QStringLiteral("a parte %1 está truncada").arg(parte));
+    if (e.metodo != 0 && e.metodo != 8)
+        return falhar(QStringLiteral("a parte %1 usa uma compressão desconhecida").arg(parte));
+    return true;
+}
+
+namespace {
+
+// A part read as it is inflated. Its checksum and size are checked when the last byte has been given out.
+class ParteZip : public QIODevice {
+public:
+    ParteZip(const char* dados, quint32 comprimido, quint32 tamanho, quint32 crc, bool deflate, const QString& nome)
+        : dados_(dados), comprimido_(comprimido), tamanho_(tamanho), crc_(crc), deflate_(deflate), nome_(nome)
+    {
+        if (deflate_) {
+            iniciado_ = inflateInit2(&z_, -MAX_WBITS) == Z_OK;
+            z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados_));
+            z_.avail_in = comprimido_;
+        }
+    }
+    ~ParteZip() override
+    {
+        if (iniciado_)
+            inflateEnd(&z_);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return fim_ && QIODevice::atEnd(); }
+
+protected:
+    qint64 readData(char* destino, qint64 maximo) override
+    {
+        if (falhou_)
+            return -1;
+        if (fim_ || maximo <= 0)
+            return 0;
+        qint64 dados = 0;
+        if (!deflate_) {
+            dados = qMin<qint64>(maximo, qint64(comprimido_) - entregue_);
+            std::memcpy(destino, dados_ + entregue_, size_t(dados));
+        } else {
+            if (!iniciado_)
+                return falhar();
+            z_.next_out = reinterpret_cast<Bytef*>(destino);
+            z_.avail_out = uInt(qMin<qint64>(maximo, 1 << 20));
+            const uInt antes = z_.avail_out;
+            const int r = inflate(&z_, Z_NO_FLUSH);
+            dados = qint64(antes - z_.avail_out);
+            if (r == Z_STREAM_END)
+                terminou_ = true;
+            else if (r != Z_OK || (dados == 0 && z_.avail_in == 0))
+                return falhar();
+        }
+        if (entregue_ + dados > tamanho_)
+            return falhar();
+        crcLido_ = crc32(crcLido_, reinterpret_cast<const Bytef*>(destino), uInt(dados));
+        entregue_ += dados;
+        if ((!deflate_ && entregue_ == qint64(comprimido_)) || terminou_) {
+            fim_ = true;
+            if (entregue_ != qint64(tamanho_) || quint32(crcLido_) != crc_)
+                return falhar();
+        }
+        return dados;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 falhar()
+    {
+        falhou_ = true;
+        setErrorString(QStringLiteral("a parte %1 está danificada").arg(nome_));
+        return -1;
+    }
+
+    const char* dados_;
+    quint32 comprimido_, tamanho_, crc_;
+    bool deflate_;
+    QString nome_;
+    z_stream z_{};
+    bool iniciado_ = false, terminou_ = false, fim_ = false, falhou_ = false;
+    qint64 entregue_ = 0;
+    uLong crcLido_ = crc32(0L, Z_NULL, 0);
+};
+
+} // namespace
+
+std::unique_ptr<QIODevice> LeitorZip::abrirParte(const QString& parte)
+{
+    Entrada e;
+    qint64 inicio = 0;
+    if (!localizar(parte, e, inicio))
+        return nullptr;
+    auto dispositivo = std::make_unique<ParteZip>(bytes_.constData() + inicio, e.comprimido, e.tamanho, e.crc,
+                                                  e.metodo == 8, parte);
+    dispositivo->open(QIODevice::ReadOnly);
+    return dispositivo;
+}
+
+bool LeitorZip::ler(const QString& parte, QByteArray& dados, qint64 limite)
+{
+    Entrada e;
+    qint64 inicio = 0;
+    if (!localizar(parte, e, inicio))
+        return false;
+    if (qint64(e.tamanho) > limite)
+        return falhar(QStringLiteral("a parte %1 é grande demais").arg(parte));
     dados = QByteArray();
     if (e.metodo == 0) {
-        dados = bytes_.mid(inicio, e.comprimido);
+        dados = QByteArray(bytes_.constData() + inicio, e.comprimido);
     } else if (e.metodo == 8) {
         dados.resize(e.tamanho);
         z_stream z{};

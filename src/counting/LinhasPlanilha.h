@@ -14,3 +14,12 @@ struct LinhaPlanilha {
     QString celula(int coluna) const { return coluna >= 0 && coluna < celulas.size() ? celulas.at(coluna) : QString(); }
 };
 using LinhasPlanilha = QList<LinhaPlanilha>;
+
+/// The column as a spreadsheet names it ("A" ... "Z", "AA"), from 1.
+inline QString LetrasColuna(int coluna)
+{
+    QString letras;
+    for (int n = coluna; n > 0; n = (n - 1) / 26)
+        letras.prepend(QChar(u'A' + (n - 1) % 26));
+    return letras;
+}

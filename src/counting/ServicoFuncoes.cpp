@@ -38,8 +38,10 @@ QString condicaoConferida(TfdmApf& dm, const TabelasFuncao& t, bool melhoria, co
     if (!lida)
         return condicao;
     const TipoBase base = dm.tipoBase();
+    // A description is stored without surrounding blanks and read back so; a row stored with them before is
+    // compared in that form too.
     QStringList partes{CondicaoIgualLido(QStringLiteral("FUNCAO"), true, base),
-                       CondicaoIgualLido(QStringLiteral("DESCRICAO"), true, base),
+                       QStringLiteral("TRIM(COALESCE(DESCRICAO, '')) = TRIM(COALESCE(?, ''))"),
                        CondicaoIgualLido(t.colunaContagem, false, base),
                        CondicaoIgualLido(QStringLiteral("ITENS_DADOS"), false, base)};
     if (melhoria)
@@ -60,7 +62,11 @@ QVariantList valoresConferidos(const Funcao& f, bool melhoria, const Funcao* lid
 
 void validar(const Funcao& f)
 {
-    const QList<FalhaFuncao> falhas = FalhasFuncao(f);
+    QList<FalhaFuncao> falhas = FalhasFuncao(f);
+    // The counts' range; the description's width is the store's own refusal.
+    for (const FalhaFuncao& falha : FalhasLimitesFuncao(f))
+        if (falha.coluna != QLatin1String("DESCRICAO"))
+            falhas << falha;
     if (!falhas.isEmpty())
         throw ErroContagem(falhas.first().mensagem);
 }
@@ -242,7 +248,7 @@ QString selecaoFuncao(const TabelasFuncao& t, bool melhoria)
 
 Funcao funcaoDaLinha(const QSqlQuery& q, NaturezaFuncao natureza, const QString& aplicativo, const QString& projeto)
 {
-    return Funcao{natureza, inteiro(q, 8), aplicativo, projeto, texto(q, 6), texto(q, 0), texto(q, 1), inteiro(q, 2),
+    return Funcao{natureza, inteiro(q, 8), aplicativo, projeto, texto(q, 6), texto(q, 0), texto(q, 1).trimmed(), inteiro(q, 2),
                   inteiro(q, 3), texto(q, 4), numero(q, 5), texto(q, 7)};
 }
 
@@ -310,13 +316,13 @@ QList<FalhaFuncao> FalhasLimitesFuncao(const Funcao& f)
         falhas.append({QStringLiteral("DESCRICAO"), QStringLiteral("A descrição tem %1 caracteres; o limite é %2.")
                                       .arg(f.descricao.size())
                                       .arg(largura)});
-    const auto foraDoLimite = [](int n) { return n > LimiteContagem || n < -LimiteContagem; };
-    const QString limite = QStringLiteral("O valor %1 está fora do limite de %2 a %3.");
+    // A count is of things: never below zero.
+    const auto foraDoLimite = [](int n) { return n > LimiteContagem || n < 0; };
+    const QString limite = QStringLiteral("O valor %1 está fora do limite de 0 a %2.");
     if (foraDoLimite(f.contagem))
-        falhas.append({TabelasDaNatureza(f.natureza).colunaContagem,
-                       limite.arg(f.contagem).arg(-LimiteContagem).arg(LimiteContagem)});
+        falhas.append({TabelasDaNatureza(f.natureza).colunaContagem, limite.arg(f.contagem).arg(LimiteContagem)});
     if (foraDoLimite(f.itensDados))
-        falhas.append({QStringLiteral("ITENS_DADOS"), limite.arg(f.itensDados).arg(-LimiteContagem).arg(LimiteContagem)});
+        falhas.append({QStringLiteral("ITENS_DADOS"), limite.arg(f.itensDados).arg(LimiteContagem)});
     return falhas;
 }
 
@@ -421,6 +427,7 @@ void GravacaoFuncoes::concluir()
 void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
 {
     Funcao f = funcao;
+    f.descricao = f.descricao.trimmed();
     validar(f);
     const bool melhoria = this->melhoria();
     std::optional<Transacao> transacao;
@@ -485,7 +492,7 @@ bool DadosOriginais(TfdmApf& dm, Funcao& funcao)
                                   {funcao.id, funcao.aplicativo});
         if (!q->next())
             return false;
-        funcao.descricao = texto(*q, 0);
+        funcao.descricao = texto(*q, 0).trimmed();
         funcao.contagem = inteiro(*q, 1);
         funcao.itensDados = inteiro(*q, 2);
         funcao.complexidade = texto(*q, 3);

@@ -39,7 +39,7 @@ struct Funcao {
     QString melhoria; ///< enhancement kind; empty for an unchanged baseline function
 };
 
-/// Largest count of record types, files referenced or data items a function may hold (either sign).
+/// Largest count of record types, files referenced or data items a function may hold (the smallest is 0).
 constexpr int LimiteContagem = 999999;
 
 /// A rule a function breaks: the column it is about and the message for the user.

@@ -64,8 +64,12 @@ QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos
             QLineEdit* caixa = CaixaCampo(c.objeto);
             if (tem(c, CampoCadastro::Maiusculas))
                 ForcarMaiusculas(caixa);
-            if (tem(c, CampoCadastro::Inteiro))
-                caixa->setValidator(new QIntValidator(-999999, 999999, caixa));
+            // The text stays as typed (a validator would drop the keys it refuses, "2,5" becoming 25); the save
+            // reads it and refuses what is not a whole number in the range.
+            if (tem(c, CampoCadastro::Inteiro)) {
+                caixa->setProperty(PropriedadeMinimo, 0);
+                caixa->setProperty(PropriedadeMaximo, LimiteInteiro);
+            }
             if (tem(c, CampoCadastro::Codigo))
                 caixa->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), caixa));
             controle = caixa;

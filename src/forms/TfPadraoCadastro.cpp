@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,25 @@ bool temDigito(const QString& texto)
         if (c.isDigit())
             return true;
     return false;
+}
+
+// The message for a whole number that cannot be read or is out of the field's range.
+QString mensagemInteiroInvalido(const QWidget* w, const QString& legenda, const QString& texto)
+{
+    const QVariant minimo = w->property(TfPadraoCadastro::PropriedadeMinimo);
+    const QVariant maximo = w->property(TfPadraoCadastro::PropriedadeMaximo);
+    const QString faixa = minimo.isValid() && maximo.isValid()
+        ? QStringLiteral(" de %1 a %2").arg(FormatarExibicao(QStringLiteral("%0.0n"), minimo.toInt()),
+                                            FormatarExibicao(QStringLiteral("%0.0n"), maximo.toInt()))
+        : QString();
+    return QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um número inteiro%3, sem "
+                          "casas decimais.")
+        .arg(texto, legenda, faixa);
+}
+
+bool soDigitos(QStringView t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // How the required-field message names a field.
@@ -216,6 +236,39 @@ void TfPadraoCadastro::ForcarMaiusculas(QLineEdit* caixa)
     });
 }
 
+bool TfPadraoCadastro::LerInteiro(const QString& texto, int& valor)
+{
+    QStringView t = QStringView(texto).trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        t = t.mid(1);
+    const bool negativo = QStringView(texto).trimmed().startsWith(QLatin1Char('-'));
+    // A decimal comma may follow only with zeros ("12,0" is twelve, "2,5" no whole number).
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    if (virgula >= 0) {
+        const QStringView fracao = t.mid(virgula + 1);
+        if (!soDigitos(fracao) || std::any_of(fracao.begin(), fracao.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+            return false;
+        t = t.left(virgula);
+    }
+    // Digits, or groups of three after a thousands point as the field shows them ("1.200").
+    const QList<QStringView> grupos = t.split(QLatin1Char('.'));
+    if (!soDigitos(grupos.first()) || (grupos.size() > 1 && grupos.first().size() > 3))
+        return false;
+    for (qsizetype g = 1; g < grupos.size(); ++g)
+        if (grupos.at(g).size() != 3 || !soDigitos(grupos.at(g)))
+            return false;
+    qlonglong n = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            continue;
+        n = n * 10 + c.digitValue();
+        if (n > std::numeric_limits<int>::max())
+            return false;
+    }
+    valor = int(negativo ? -n : n);
+    return true;
+}
+
 int TfPadraoCadastro::indiceColuna(const QString& coluna) const { return Conjunto()->indiceColuna(coluna); }
 
 QVariant TfPadraoCadastro::ValorCampo(const QString& coluna) const
@@ -231,22 +284,25 @@ QVariant TfPadraoCadastro::ValorCampo(const QString& coluna) const
         const QDate d = LerData(texto);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    case TipoColuna::Inteiro:
+    case TipoColuna::Inteiro: {
+        int v = 0;
+        if (!LerInteiro(texto, v))
+            return {};
+        const QVariant minimo = w->property(PropriedadeMinimo), maximo = w->property(PropriedadeMaximo);
+        if ((minimo.isValid() && v < minimo.toInt()) || (maximo.isValid() && v > maximo.toInt()))
+            return {};
+        return v;
+    }
     case TipoColuna::Numero:
     case TipoColuna::Moeda: {
         // Read as shown, thousands separators included; a text without a digit is no number.
         if (!temDigito(texto))
             return {};
-        double v = 0;
         try {
-            v = LerNumero(texto);
+            return LerNumero(texto);
         } catch (const ErroConversao&) {
             return {};
         }
-        if (c.tipo != TipoColuna::Inteiro)
-            return v;
-        const bool inteiro = v == std::floor(v) && std::abs(v) <= std::numeric_limits<int>::max();
-        return inteiro ? QVariant(int(v)) : QVariant();
     }
     case TipoColuna::Texto:
         break;
@@ -307,8 +363,9 @@ void TfPadraoCadastro::definirEditavel(bool editavel)
 
 bool TfPadraoCadastro::CamposObrigatoriosVazios(QWidget* container)
 {
-    if (QWidget* foco = QApplication::focusWidget())
-        foco->clearFocus();
+    focoAntesDaGravacao_ = QApplication::focusWidget();
+    if (focoAntesDaGravacao_)
+        focoAntesDaGravacao_->clearFocus();
     coletarCampos();
     for (const CampoVinculado& c : campos_) {
         QWidget* w = c.controle;
@@ -321,7 +378,7 @@ bool TfPadraoCadastro::CamposObrigatoriosVazios(QWidget* container)
         const bool data = i >= 0 && Conjunto()->coluna(i).tipo == TipoColuna::Data;
         if (texto.trimmed().isEmpty() || (data && !temDigito(texto))) {
             MensagemFormatada(MensagemObrigatorio, legendaCampo(this, w, Conjunto()->atualizacao().tabela, c.coluna));
-            w->setFocus();
+            DevolverFoco(w);
             return true;
         }
     }
@@ -344,10 +401,12 @@ bool TfPadraoCadastro::campoComValorInvalido(QWidget* container)
         if (vazio || !ValorCampo(c.coluna).isNull())
             continue;
         const QString legenda = legendaCampo(this, w, Conjunto()->atualizacao().tabela, c.coluna);
-        MensagemErro(Conjunto()->coluna(i).tipo == TipoColuna::Data ? MensagemDataInvalida.arg(texto.trimmed(), legenda)
-                                                                     : MensagemNumeroInvalido(legenda, texto.trimmed()),
+        const TipoColuna tipo = Conjunto()->coluna(i).tipo;
+        MensagemErro(tipo == TipoColuna::Data      ? MensagemDataInvalida.arg(texto.trimmed(), legenda)
+                     : tipo == TipoColuna::Inteiro ? mensagemInteiroInvalido(w, legenda, texto.trimmed())
+                                                   : MensagemNumeroInvalido(legenda, texto.trimmed()),
                      this);
-        w->setFocus();
+        DevolverFoco(w);
         return true;
     }
     return false;
@@ -505,7 +564,31 @@ void TfPadraoCadastro::CancelarEdicao()
     carregarCampos();
 }
 
-void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro) { MostrarErroBanco(erro.mensagem()); }
+void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro)
+{
+    MostrarErroBanco(erro.mensagem());
+    DevolverFoco();
+}
+
+void TfPadraoCadastro::DevolverFoco(QWidget* campo)
+{
+    // The save took the focus away to close the edit in progress; a box closed on some platforms also leaves the
+    // window inactive. Without both back, keys go nowhere until a click.
+    const auto aceita = [this](const QWidget* w) {
+        return w && isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && w->focusPolicy() != Qt::NoFocus
+            && !(qobject_cast<const QLineEdit*>(w) && qobject_cast<const QLineEdit*>(w)->isReadOnly());
+    };
+    QWidget* alvo = aceita(campo) ? campo : aceita(focoAntesDaGravacao_) ? focoAntesDaGravacao_.data() : nullptr;
+    for (qsizetype i = 0; !alvo && i < campos_.size(); ++i)
+        if (!campos_.at(i).somenteLeitura && aceita(campos_.at(i).controle))
+            alvo = campos_.at(i).controle;
+    if (!alvo && campo && isAncestorOf(campo) && campo->isEnabled())
+        alvo = campo;
+    if (!alvo)
+        alvo = this;
+    window()->activateWindow();
+    alvo->setFocus(Qt::OtherFocusReason);
+}
 
 void TfPadraoCadastro::definirSaida(bool habilitada)
 {

@@ -23,7 +23,7 @@ struct CampoCadastro {
         Obrigatorio = 1,     ///< must hold a value to save
         Maiusculas = 2,      ///< what is typed turns to upper case
         SomenteLeitura = 4,  ///< shown, never typed into
-        Inteiro = 8,         ///< whole numbers from -999999 to 999999
+        Inteiro = 8,         ///< whole numbers from 0 to 999999, checked on save
         Codigo = 16,         ///< whole numbers from 0 up
         Editavel = 32,       ///< a drop-down list that also takes typed text
         AoLado = 64,         ///< joins the previous row, after its button, instead of a row of its own
@@ -45,8 +45,16 @@ public:
     static inline const QString TextoAlteracao = QStringLiteral("Alteração em andamento...");
     static inline const QString MensagemObrigatorio = QStringLiteral("O campo \"%s\" deve conter valor!");
     static inline const QString PerguntaPendentes = QStringLiteral("Confirmar atualizações pendentes?");
+    /// The range of an `Inteiro` field, kept as properties of its control.
+    static constexpr int LimiteInteiro = 999999;
+    static constexpr const char* PropriedadeMinimo = "inteiroMinimo";
+    static constexpr const char* PropriedadeMaximo = "inteiroMaximo";
     static inline const QString MensagemDataInvalida =
         QStringLiteral("O valor \"%1\" do campo \"%2\" não é uma data válida. Digite a data como 31/12/2026.");
+
+    /// Reads a whole number as typed or shown: an optional sign, digits or thousands groups ("1.200"), and a decimal
+    /// comma followed only by zeros. False for anything else ("2,5", "1e3", "12a") and beyond the integer range.
+    static bool LerInteiro(const QString& texto, int& valor);
 
     explicit TfPadraoCadastro(const QString& nomeJanela, QWidget* pai = nullptr);
     ~TfPadraoCadastro() override;
@@ -96,8 +104,11 @@ public:
     /// Sets and shows the status text of the "Cadastro" page.
     void MostrarSituacao(const QString& texto);
     QString Situacao() const;
-    /// Shows the message of a database error (after a beep).
+    /// Shows the message of a database error (after a beep), then gives the keyboard back to the edit (DevolverFoco).
     void TraduzirErroBanco(const ErroBanco& erro);
+    /// After a message box: makes the window active again and puts the focus on `campo`, or, when it is not given or
+    /// cannot take it, on the field that had it when the save began, else on the first field that can be typed into.
+    void DevolverFoco(QWidget* campo = nullptr);
 
     QAction* AcaoIncluir() const { return acIncluir_; }
     QAction* AcaoAlterar() const { return acAlterar_; }
@@ -160,6 +171,7 @@ private:
     QList<CampoVinculado> campos_;
     QPointer<QLineEdit> campoChave_;
     QPointer<QWidget> focoAlteracao_;
+    QPointer<QWidget> focoAntesDaGravacao_;
     qint64 marcador_ = -1;
     bool emConsulta_ = true;
     bool fechando_ = false;

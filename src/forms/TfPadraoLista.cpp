@@ -542,8 +542,9 @@ void TfPadraoLista::AtualizarComandos()
     const bool linhas = !conjunto_->vazio();
     const int atual = LinhaAtual();
     acPrimeiro_->setEnabled(linhas && atual > 0);
-    acAnterior_->setEnabled(linhas);
-    acProximo_->setEnabled(linhas);
+    // Like first and last: a move that cannot go anywhere (the only row, the first or the last) is not offered.
+    acAnterior_->setEnabled(linhas && atual > 0);
+    acProximo_->setEnabled(linhas && atual < conjunto_->rowCount() - 1);
     acUltimo_->setEnabled(linhas && atual < conjunto_->rowCount() - 1);
     acAscendente_->setEnabled(linhas);
     acDescendente_->setEnabled(linhas);

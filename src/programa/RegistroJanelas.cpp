@@ -77,6 +77,8 @@ void RegistrarJanelas(TfMain& principal)
                                        : c == Comando::Reativar ? OperacaoCiclo::Reativar
                                                                 : OperacaoCiclo::Finalizar;
         TfProjetoFinalizar janela(operacao, w);
+        // The project's windows (and their pending edits) close when the change is confirmed, not before.
+        janela.DefinirAntesDaOperacao([w] { w->FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual); });
         janela.exec();
         w->AtualizarJanelaPrincipal();
     });

@@ -74,9 +74,8 @@ void TfMain::selecionarProjeto()
 
 void TfMain::comandoCicloVida(Comando c)
 {
-    // Only the windows of the project the command changes close; the others stay as they are.
-    if (c != C::Finalizar)
-        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+    // The windows of the project close when the life-cycle window makes the change (FecharJanelasDoProjeto there);
+    // a window left with Esc leaves them open. Other projects' windows stay as they are.
     if (!guardaProjeto(c))
         return;
     const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
@@ -84,8 +83,6 @@ void TfMain::comandoCicloVida(Comando c)
         MensagemInformacao(recusa, this);
         return;
     }
-    if (c == C::Finalizar)
-        FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     if (!janelaCicloVida_) {
         naoDisponivel(LegendaComando(c));
         return;

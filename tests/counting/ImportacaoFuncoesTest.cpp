@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 #include <QProcess>
+#include <QRegularExpression>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -96,7 +97,8 @@ TEST(ImportacaoFuncoes, ContagensComoDigitadasNumaPlanilha)
 }
 
 // A workbook written part by part: inline strings, shared strings, numbers and cells left out of a row.
-void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados)
+void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QByteArray& compartilhados,
+                      const QList<std::pair<QString, QByteArray>>& outras = {})
 {
     QuaZip zip(arquivo);
     ASSERT_TRUE(zip.open(QuaZip::mdCreate));
@@ -116,7 +118,7 @@ void gravarXlsxManual(const QString& arquivo, const QByteArray& folha, const QBy
         {"xl/worksheets/sheet1.xml", folha},
         {"xl/sharedStrings.xml", compartilhados},
     };
-    for (const auto& [nome, dados] : partes) {
+    for (const auto& [nome, dados] : partes + outras) {
         QuaZipFile f(&zip);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome)));
         f.write(dados);
@@ -151,6 +153,69 @@ TEST(LeitorXlsx, TextosNumerosECelulasAusentes)
         FAIL() << "a sheet that does not exist";
     } catch (const ErroContagem& e) {
         EXPECT_TRUE(e.mensagem().contains("Planilhas do arquivo: Capa, Funções")) << e.mensagem().toStdString();
+    }
+}
+
+// Cell styles: 0 general, 1 the built-in date, 2 a date of the workbook's own, 3 two decimals, 4 a colour, 5 an
+// elapsed time, 6 text in quotes that holds the letters of a date.
+const std::pair<QString, QByteArray> EstilosComDatas{
+    "xl/styles.xml",
+    "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/><numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+    "<numFmt numFmtId=\"166\" formatCode=\"[Red]0\"/><numFmt numFmtId=\"167\" formatCode=\"[h]:mm\"/>"
+    "<numFmt numFmtId=\"168\" formatCode=\"0&quot; dias&quot;\"/></numFmts>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+    "<xf numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"168\"/></cellXfs></styleSheet>"};
+
+TEST(LeitorXlsx, NumeroMostradoComoDataELidoComoATextoVisto)
+{
+    // A count typed as "01/02/2024" is stored as the day count 45323 with a date style: it reads as the date the
+    // person saw, as the same text in a CSV does, never as 45323.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("datas.xlsx");
+    QByteArray celulas;
+    for (int estilo = 0; estilo <= 6; ++estilo)
+        celulas += QStringLiteral("<c r=\"%1%2\" s=\"%2\"><v>45323</v></c>").arg(QChar(u'A' + estilo)).arg(estilo).toUtf8();
+    gravarXlsxManual(arquivo,
+                     "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + celulas
+                         + "<c r=\"H1\" s=\"1\"><v>45323.75</v></c></row></sheetData></worksheet>",
+                     "<sst/>", {EstilosComDatas});
+    const LinhasPlanilha linhas = LerXlsx(arquivo, "Funções");
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.at(0).celulas, (QStringList{"45323", "01/02/2024", "01/02/2024", "45323", "45323",
+                                                 "01/02/2024", "45323", "01/02/2024 18:00:00"}));
+}
+
+TEST(LeitorXlsx, FolhaQueNaoCabeNaMemoriaERecusada)
+{
+    // A few kilobytes whose cells would take gigabytes (a value in the last column of every row) are refused
+    // before the memory is taken.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("enorme.xlsx");
+    QByteArray folha = "<?xml version=\"1.0\"?><worksheet><sheetData>";
+    for (int r = 1; r <= 2000; ++r)
+        folha += QStringLiteral("<row r=\"%1\"><c r=\"XFD%1\"><v>1</v></c></row>").arg(r).toUtf8();
+    folha += "</sheetData></worksheet>";
+    gravarXlsxManual(arquivo, folha, "<sst/>");
+    try {
+        LerXlsx(arquivo, "Funções");
+        FAIL() << "read";
+    } catch (const ErroContagem& e) {
+        EXPECT_TRUE(e.mensagem().contains("é grande demais para importar")) << e.mensagem().toStdString();
+    }
+    // A text run the XML reader would gather whole (here blanks; a cell's text alike) stops at its limit.
+    for (const QByteArray& trecho : {QByteArray(3 << 20, ' '), "<c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(3 << 20, 'x')}) {
+        const QString longo = pasta.filePath("longo.xlsx");
+        QFile::remove(longo);
+        gravarXlsxManual(longo, "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\">" + trecho + "</row></sheetData></worksheet>",
+                         "<sst/>");
+        try {
+            LerXlsx(longo, "Funções");
+            ADD_FAILURE() << "read";
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().contains("xl/worksheets/sheet1.xml tem um texto ou uma marca com mais de 1 MB"))
+                << e.mensagem().toStdString();
+        }
     }
 }
 
@@ -328,11 +393,13 @@ TEST_P(Importacao, LinhasComErrosNaoImportamNada)
     const QStringList esperados{
         "Linha 5, coluna A (Função): Função \"XYZ\" desconhecida: use ALI, AIE, AEC, EE, EEC, SE ou CE.",
         "Linha 6, coluna B (Descrição): O campo \"DESCRICAO\" deve conter valor!",
+        "Linha 7, coluna B (Descrição): A descrição tem uma quebra de linha, que a janela não aceita: escreva-a numa "
+        "só linha, sem tabulações.",
         "Linha 7, coluna D (Arquivos Referenciados): \"3,5\" não é um número inteiro.",
         "Linha 9, coluna D (Arquivos Referenciados): \"abc\" não é um número: informe um número inteiro.",
         "Linha 9, coluna E (Tipos de Dados): O campo \"Tipos de Dados\" deve conter valor!",
         "Linha 11, coluna B (Descrição): A descrição tem 51 caracteres; o limite é 50.",
-        "Linha 11, coluna E (Tipos de Dados): O valor \"2000000\" está fora do limite de -999999 a 999999.",
+        "Linha 11, coluna E (Tipos de Dados): O valor \"2000000\" está fora do limite de 0 a 999999.",
     };
     EXPECT_EQ(achados, esperados) << achados.join('\n').toStdString();
     EXPECT_EQ(v.funcoes.size(), 2) << "the valid rows are still read";
@@ -345,8 +412,94 @@ TEST_P(Importacao, LinhasComErrosNaoImportamNada)
     EXPECT_EQ(r.codigo, 1);
     for (const QString& e : esperados)
         EXPECT_TRUE(r.erros.contains(e)) << e.toStdString() << "\n" << r.erros.toStdString();
-    EXPECT_TRUE(r.erros.contains("Nenhuma função foi importada: o arquivo tem 7 erro(s)."));
+    EXPECT_TRUE(r.erros.contains("Nenhuma função foi importada: o arquivo tem 8 erro(s)."));
     EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+}
+
+TEST_P(Importacao, OQueAJanelaNaoAceitaERecusadoComLinhaEColuna)
+{
+    // What no one can type in the windows, or what leaves the person's intent unknown, is refused where it is.
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const QByteArray titulos = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    struct Caso {
+        const char* nome;
+        QByteArray linha;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"tabulação", "ALI;Cliente\tnovo;1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem uma tabulação, que a janela não aceita"},
+        {"nulo", QByteArray("ALI;Cliente\0novo;1;10\n", 21),
+         "Linha 2, coluna B (Descrição): A descrição tem um caractere nulo (NUL), que a janela não aceita"},
+        {"quebra", "ALI;\"Cliente\r\nnovo\";1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem uma quebra de linha, que a janela não aceita"},
+        {"controle", "ALI;Cliente\x1bnovo;1;10\n",
+         "Linha 2, coluna B (Descrição): A descrição tem um caractere de controle (código 27)"},
+        {"registros negativos", "ALI;Cliente;-1;10\n",
+         "Linha 2, coluna C (Tipos de Registro): O valor -1 está fora do limite de 0 a 999999."},
+        {"itens negativos", "ALI;Cliente;1;-10\n",
+         "Linha 2, coluna D (Tipos de Dados): O valor -10 está fora do limite de 0 a 999999."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const VerificacaoImportacao v = verificar("A", "P", gravar("caso.csv", titulos + c.linha));
+        ASSERT_EQ(v.erros.size(), 1) << (v.erros.isEmpty() ? std::string() : v.erros.first().texto().toStdString());
+        EXPECT_TRUE(v.erros.first().texto().startsWith(QString::fromUtf8(c.erro))) << v.erros.first().texto().toStdString();
+        EXPECT_FALSE(v.valida());
+    }
+
+    // What stops the whole file: a quote that never closes (blamed where it opens), two columns of one field.
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* mensagem;
+    } arquivos[] = {
+        {"aspas", titulos + "ALI;Cliente;1;10\nAIE;Banco;1;10\nALI;\"Sem fim;1;10\nEE;Outra;1;5\n",
+         "Linha 4, coluna B: as aspas abertas neste campo não se fecham até o fim do arquivo."},
+        {"títulos repetidos", "Função;Descrição;Tipos de Registro;Tipos de Dados;Tipos dados\nALI;Cliente;1;10;20\n",
+         "Linha 1: as colunas D (Tipos de Dados) e E (Tipos dados) são o mesmo campo; deixe só uma delas na linha de "
+         "títulos."},
+    };
+    for (const auto& a : arquivos) {
+        SCOPED_TRACE(a.nome);
+        try {
+            verificar("A", "P", gravar("arquivo.csv", a.bytes));
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroContagem& e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(a.mensagem))) << e.mensagem().toStdString();
+        }
+    }
+
+    // --sheet names a sheet of a workbook: on a CSV it is refused as a wrong command line.
+    gravar("certo.csv", titulos + "ALI;Cliente;1;10\n");
+    const Execucao r = cli({"import", "A", "P", pasta_ + "certo.csv", "--sheet", "Funções"});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains("--sheet vale só para uma planilha .xlsx")) << r.erros.toStdString();
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 0);
+}
+
+TEST_P(Importacao, DataNumaPlanilhaERecusadaComoNoCsv)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const QString csv = gravar("data.csv", "Função;Descrição;Tipos de Registro;Tipos de Dados\nALI;Cliente;01/02/2024;10\n");
+    const QString xlsx = pasta_ + "data.xlsx";
+    gravarXlsxManual(xlsx,
+                     "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Função"
+                     "</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>Descrição</t></is></c><c r=\"C1\" t=\"inlineStr\">"
+                     "<is><t>Tipos de Registro</t></is></c><c r=\"D1\" t=\"inlineStr\"><is><t>Tipos de Dados</t></is></c>"
+                     "</row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>ALI</t></is></c><c r=\"B2\" t=\"inlineStr\">"
+                     "<is><t>Cliente</t></is></c><c r=\"C2\" s=\"1\"><v>45323</v></c><c r=\"D2\"><v>10</v></c></row>"
+                     "</sheetData></worksheet>",
+                     "<sst/>", {EstilosComDatas});
+    const VerificacaoImportacao deCsv = verificar("A", "P", csv);
+    const VerificacaoImportacao dePlanilha = verificar("A", "P", xlsx, "Funções");
+    ASSERT_EQ(deCsv.erros.size(), 1);
+    ASSERT_EQ(dePlanilha.erros.size(), 1);
+    EXPECT_EQ(dePlanilha.erros.first().texto(),
+              "Linha 2, coluna C (Tipos de Registro): \"01/02/2024\" não é um número: informe um número inteiro.");
+    EXPECT_EQ(dePlanilha.erros.first().texto(), deCsv.erros.first().texto());
 }
 
 TEST_P(Importacao, ProjetoSuspensoOuSemTitulosRecusaOArquivo)
@@ -487,6 +640,49 @@ TEST_P(Importacao, MelhoriaComOsQuatroTiposContaComoOServico)
     EXPECT_EQ(linhas, (QList<int>{2, 3, 4, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(e.erros.value(2).motivo.startsWith("O tipo de uma função da base não pode ser alterado!"));
     EXPECT_EQ(e.erros.value(3).motivo, "O identificador 1 já aparece na linha 5.");
+}
+
+TEST_P(Importacao, MelhoriaComDescricaoTerminadaEmBrancosImportaSeuProprioArquivo)
+{
+    // A baseline row stored with blanks after its description (by an older version or another program) is written
+    // and compared in one form: the enhancement takes back its own export-functions file, unchanged.
+    criarBaseEMelhoria("A");
+    dm().ExecutarComando("UPDATE FUN_TD_M SET DESCRICAO = ? WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1", {"Cliente   "});
+    dm().ExecutarComando("UPDATE FUN_TT_M SET DESCRICAO = ? WHERE CO_APLICATIVO = 'A' AND ID_FTT = 1", {"  Incluir "});
+    for (const char* extensao : {".csv", ".xlsx"}) {
+        SCOPED_TRACE(extensao);
+        const QString arquivo = pasta_ + "m" + extensao;
+        Execucao r = cli({"export-functions", "A", "M", arquivo});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const VerificacaoImportacao v = verificar("A", "M", arquivo);
+        EXPECT_TRUE(v.valida()) << v.erros.value(0).texto().toStdString();
+        EXPECT_EQ(v.alteracoes(), 0);
+        r = cli({"import", "A", "M", arquivo});
+        EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    }
+    // A change of that row names the description as shown and stores it without the blanks.
+    Funcao f;
+    ASSERT_TRUE(LerFuncao(dm(), NaturezaFuncao::Dados, M, "A", "M", 1, f));
+    EXPECT_EQ(f.descricao, "Cliente");
+    const Funcao lida = f;
+    PrepararAlteracao(f, M);
+    f.descricao = "Cliente novo  ";
+    SalvarFuncao(dm(), M, f, false, &lida);
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM FUN_TD_M WHERE CO_APLICATIVO = 'A' AND ID_FTD = 1"), "Cliente novo");
+}
+
+TEST_P(Importacao, ResumoDoProgramaComSeparadorDeMilhar)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    QByteArray texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 1200; ++i)
+        texto += QStringLiteral("ALI;Arquivo %1;1;5\n").arg(i).toUtf8();
+    const Execucao r = cli({"import", "A", "P", gravar("mil.csv", texto), "--dry-run"});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QRegularExpression("ALI +1\\.200 funções +8\\.400,00 pontos"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains("Pontos não ajustados das funções importadas: 8.400,00")) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 8.400,00")) << r.saida.toStdString();
 }
 
 TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)

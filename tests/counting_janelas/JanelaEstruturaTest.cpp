@@ -218,6 +218,52 @@ TEST_F(JanelaEstrutura, AieSoPodeSerLidoEDuplicataFalha)
     j->Fechar();
 }
 
+TEST_F(JanelaEstrutura, AposACaixaDeErroOTecladoVoltaAoCampoEmFalta)
+{
+    // After the box of a refused save the keys reach the window again, in the field to mend: the operation for
+    // "Valor inválido para a função!", the data function's look-up for "Registro duplicado!".
+    projeto("D1", Codigos::Desenvolvimento);
+    const Funcao externo = funcao(Codigos::Desenvolvimento, "D1", Codigos::AIE, "Cadastro do banco");
+    const Funcao consulta = funcao(Codigos::Desenvolvimento, "D1", Codigos::CE, "Consulta de clientes");
+    auto* j = new TfEstruturaProcessosD;
+    Ativar(j);
+    Teclar(j, Qt::Key_F2);
+    ASSERT_TRUE(j->EmEdicao());
+    ASSERT_TRUE(j->MostrarFuncaoTransacao(consulta.id));
+    ASSERT_TRUE(j->MostrarFuncaoDados(externo.id));
+    j->CaixaOperacao()->setCurrentText(QStringLiteral("Grava"));
+    j->CaixaOperacao()->setFocus();
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas_.textos, QStringList{"Valor inválido para a função!"});
+    EXPECT_EQ(QApplication::activeWindow(), j->window());
+    EXPECT_EQ(QApplication::focusWidget(), j->CaixaOperacao());
+    // The keyboard mends it: "Lê" typed in the list, F5 saves.
+    Teclar(j, Qt::Key_Up);
+    Teclar(j, Qt::Key_Up);
+    Teclar(j, Qt::Key_Up);
+    ASSERT_EQ(j->CaixaOperacao()->currentText(), QStringLiteral("Lê"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(operacaoGravada("ESTR_TT_D", consulta.id, externo.id), QStringLiteral("Lê"));
+
+    caixas_.textos.clear();
+    Teclar(j, Qt::Key_F2);
+    ASSERT_TRUE(j->EmEdicao());
+    j->MostrarFuncaoTransacao(consulta.id);
+    j->MostrarFuncaoDados(externo.id);
+    j->CaixaOperacao()->setCurrentText(QStringLiteral("Lê"));
+    j->CaixaOperacao()->setFocus();
+    Teclar(j, Qt::Key_F5);
+    EXPECT_EQ(caixas_.textos, QStringList{"Registro duplicado!"});
+    EXPECT_TRUE(j->EmEdicao());
+    EXPECT_EQ(QApplication::activeWindow(), j->window());
+    EXPECT_EQ(QApplication::focusWidget(), j->BotaoFuncaoDados());
+    Teclar(j, Qt::Key_F6);
+    EXPECT_FALSE(j->EmEdicao()) << "F6 reaches the window without a click";
+    EXPECT_EQ(ligacoes("ESTR_TT_D"), 1);
+    j->Fechar();
+}
+
 TEST_F(JanelaEstrutura, ProjetoFinalizadoAindaTemLigacoesEditaveis)
 {
     projeto("D1", Codigos::Desenvolvimento);

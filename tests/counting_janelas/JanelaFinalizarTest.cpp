@@ -8,7 +8,15 @@
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "ServicoFuncoes.h"
+#include "Ini.h"
+#include "RegistroJanelas.h"
+#include "TfMain.h"
 #include "TfProjetoFinalizar.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,6 +57,66 @@ TEST_F(JanelaFinalizar, SoAOperacaoPedidaEAConfirmacao)
     EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("S"));
     EXPECT_EQ(linhas(j), (QStringList{"Suspendendo Projeto...", "Projeto suspenso!"}));
     EXPECT_FALSE(j.BotaoConfirmar()->isEnabled()) << "the window serves one operation";
+}
+
+TEST_F(JanelaFinalizar, JanelasDoProjetoFechamSoQuandoAMudancaEFeita)
+{
+    // Leaving the life-cycle window with Esc leaves the project as it was and its windows open; confirming closes
+    // them and then makes the change.
+    projeto("D1", Codigos::Desenvolvimento);
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("CurrentProject"), QStringLiteral("Aplicativo"), QStringLiteral("APP"));
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("CurrentProject"), QStringLiteral("Projeto"), QStringLiteral("D1"));
+    GravarIni(uGlobal.ArquivoIni, QStringLiteral("CurrentProject"), QStringLiteral("Categoria"), Codigos::Desenvolvimento);
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.AtualizarJanelaPrincipal();
+    const auto abertas = [&w] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QMdiSubWindow* sub : w.areaFilhas()->subWindowList())
+            n += sub->isVisible() ? 1 : 0;
+        return n;
+    };
+    // Answers the life-cycle window once it is up: Esc, or "Confirmar" and Yes.
+    const auto naJanela = [this](bool confirmar, bool& vista) {
+        QTimer::singleShot(0, [this, confirmar, &vista] {
+            auto* j = qobject_cast<TfProjetoFinalizar*>(QApplication::activeModalWidget());
+            vista = j != nullptr;
+            if (!j)
+                return;
+            if (confirmar) {
+                caixas_.proximas({QMessageBox::Yes});
+                j->Confirmar();
+            }
+            j->reject();
+        });
+    };
+    const struct {
+        Comando comando;
+        const char* situacaoDepois;
+    } passos[] = {{Comando::Suspender, "S"}, {Comando::Reativar, "A"}, {Comando::Finalizar, "F"}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(int(p.comando));
+        const QString antes = situacao("D1");
+        w.Executar(Comando::FuncoesDados);
+        w.Executar(Comando::FuncoesTransacao);
+        ASSERT_EQ(abertas(), 2);
+        bool vista = false;
+        naJanela(false, vista);
+        w.Executar(p.comando);
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(situacao("D1"), antes) << "Esc changes nothing";
+        EXPECT_EQ(abertas(), 2) << "and closes nothing";
+        vista = false;
+        naJanela(true, vista);
+        w.Executar(p.comando);
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(situacao("D1"), QString::fromLatin1(p.situacaoDepois));
+        EXPECT_EQ(abertas(), 0) << "the change closes the project's windows";
+    }
+    w.FecharJanelasFilhas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(JanelaFinalizar, FinalizarDesenvolvimentoRegistraCadaPasso)

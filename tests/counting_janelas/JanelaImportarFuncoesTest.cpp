@@ -104,6 +104,47 @@ TEST_F(JanelaImportarFuncoes, CancelarDesfazAImportacao)
     EXPECT_TRUE(j.BotaoImportar()->isEnabled()) << "the checked file may still be imported";
 }
 
+TEST_F(JanelaImportarFuncoes, VerificarMostraOAndamentoPodeSerCanceladoEEscreveMilhares)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    QByteArray texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 1500; ++i)
+        texto += QStringLiteral("ALI;Arquivo %1;1;5\n").arg(i).toUtf8();
+    TfImportarFuncoes j("APP", "D1");
+    j.DefinirBaseDados(&dm());
+    j.Arquivo()->setText(gravar("mil.csv", texto));
+    // The bar moves while the rows are checked and tried, with "Cancelar" on and "Verificar" off.
+    int passos = 0;
+    bool cancelavel = true;
+    auto conexao = QObject::connect(j.Progresso(), &QProgressBar::valueChanged, &j, [&](int valor) {
+        if (valor > 0) {
+            ++passos;
+            cancelavel = cancelavel && j.BotaoCancelar()->isEnabled() && !j.BotaoVerificar()->isEnabled();
+        }
+    });
+    ASSERT_TRUE(j.Verificar());
+    QObject::disconnect(conexao);
+    EXPECT_GT(passos, 100);
+    EXPECT_TRUE(cancelavel);
+    EXPECT_FALSE(j.BotaoCancelar()->isEnabled());
+    EXPECT_TRUE(j.BotaoVerificar()->isEnabled());
+    EXPECT_EQ(coluna(j.Resumo(), 1), (QStringList{"1.500", "1.500"}));
+    EXPECT_EQ(coluna(j.Resumo(), 2), (QStringList{"10.500,00", "10.500,00"}));
+    EXPECT_TRUE(j.Situacao()->text().contains("1.500 função(ões) a importar")) << j.Situacao()->text().toStdString();
+    EXPECT_TRUE(j.Situacao()->text().contains("após a importação: 10.500,00")) << j.Situacao()->text().toStdString();
+
+    // "Cancelar" during the check: nothing to import, nothing saved.
+    QObject::connect(j.Progresso(), &QProgressBar::valueChanged, &j, [&j](int valor) {
+        if (valor > 0 && j.BotaoCancelar()->isEnabled())
+            j.BotaoCancelar()->click();
+    });
+    EXPECT_FALSE(j.Verificar());
+    EXPECT_EQ(j.Situacao()->text(), "Verificação cancelada.");
+    EXPECT_FALSE(j.BotaoImportar()->isEnabled());
+    EXPECT_EQ(j.Resumo()->rowCount(), 0);
+    EXPECT_EQ(funcoes("FUN_TD_D"), 0);
+}
+
 TEST_F(JanelaImportarFuncoes, ArquivoDanificadoEProjetoSuspensoDaoMensagem)
 {
     projeto("D1", Codigos::Desenvolvimento);

@@ -11,6 +11,7 @@
 #include "TfFuncaoRegistrar.h"
 #include "TfMain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -477,6 +478,35 @@ TEST_F(JanelasFuncao, ListaDoProjetoAtualESomenteMelhoriasLembrado)
     ASSERT_EQ(pesquisa.Conjunto()->rowCount(), 1);
     EXPECT_EQ(pesquisa.FuncaoEscolhida(), 2);
     pesquisa.Fechar();
+}
+
+TEST_F(JanelasFuncao, PesquisaComUmaLinhaNaoOfereceAnteriorNemProximo)
+{
+    // A move that cannot go anywhere is not offered: with one row neither previous nor next, as first and last.
+    const auto habilitada = [](QWidget& j, const char* nome) {
+        auto* a = j.findChild<QAction*>(QLatin1String(nome));
+        return a ? a->isEnabled() : true;
+    };
+    contexto(DadosD);
+    TfFuncaoPesquisar uma(DadosD);
+    Ativar(&uma);
+    ASSERT_EQ(uma.Conjunto()->rowCount(), 1);
+    for (const char* nome : {"acPrimeiro", "acAnterior", "acProximo", "acUltimo"})
+        EXPECT_FALSE(habilitada(uma, nome)) << nome;
+    uma.close();
+
+    dm().InserirLinha(TabelasDaNatureza(NaturezaFuncao::Dados).desenvolvimento,
+                      {2, "APP", "D1", Codigos::ALI, "Pedidos", 1, 5, Codigos::Baixa, 7.0});
+    TfFuncaoPesquisar duas(DadosD);
+    Ativar(&duas);
+    ASSERT_EQ(duas.Conjunto()->rowCount(), 2);
+    duas.DefinirLinhaAtual(0);
+    EXPECT_FALSE(habilitada(duas, "acAnterior"));
+    EXPECT_TRUE(habilitada(duas, "acProximo"));
+    duas.DefinirLinhaAtual(1);
+    EXPECT_TRUE(habilitada(duas, "acAnterior"));
+    EXPECT_FALSE(habilitada(duas, "acProximo"));
+    duas.close();
 }
 
 TEST_F(JanelasFuncao, JanelaPrincipalAbreAVarianteDaCategoria)

@@ -673,7 +673,11 @@ TEST_F(JanelaPrincipal, CicloDeVidaFechaSoAsJanelasDoProjeto)
     TfMain w;
     w.show();
     QList<C> executados;
-    w.DefinirJanelaCicloVida([&](C c) { executados << c; });
+    // Stands for a life-cycle window whose change is confirmed: it closes the project's windows as the real one does.
+    w.DefinirJanelaCicloVida([&](C c) {
+        executados << c;
+        w.FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+    });
     auto janela = [](const char* titulo) {
         return [titulo] {
             auto* j = new QWidget;

@@ -7,7 +7,7 @@
 #include "TfPadraoCadastro.h"
 
 /// Runs `operacao`; a refusal of the counting rules becomes a warning and a database error the window's
-/// translated message. True when it ran to the end.
+/// translated message, after which the keyboard is back in the edit. True when it ran to the end.
 template <typename Operacao>
 bool ExecutarNaJanela(TfPadraoCadastro& janela, Operacao&& operacao)
 {
@@ -16,6 +16,7 @@ bool ExecutarNaJanela(TfPadraoCadastro& janela, Operacao&& operacao)
         return true;
     } catch (const ErroContagem& e) {
         MensagemAviso(e.mensagem(), &janela);
+        janela.DevolverFoco();
     } catch (const ErroBanco& e) {
         janela.TraduzirErroBanco(e);
     }

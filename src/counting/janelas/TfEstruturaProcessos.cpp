@@ -278,9 +278,9 @@ void TfEstruturaProcessos::Salvar()
     l.operacaoLida = Conjunto()->valorLido(Conjunto()->linhaEditada(), ColOperacao).toString();
     const Recusa recusa = ValidarLigacao(ValorCampo(ColFuncaoD).toString(), l.operacao);
     if (recusa != Recusa::Nenhuma) {
+        // Either refusal is mended by another operation for this data function.
         MensagemAviso(MensagemRecusa(recusa), this);
-        if (recusa == Recusa::Operacao)
-            cbxOperacao_->setFocus();
+        DevolverFoco(cbxOperacao_);
         return;
     }
     const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
@@ -291,6 +291,8 @@ void TfEstruturaProcessos::Salvar()
             AlterarOperacao(*BaseDados(), Categoria(), l);
     } catch (const ErroBanco& e) {
         TraduzirErroBanco(e);
+        // A link that exists already ("Registro duplicado!") is mended by choosing another data function.
+        DevolverFoco(inclusao ? static_cast<QWidget*>(btnDados_) : cbxOperacao_);
         return;
     }
     Conjunto()->cancelarEdicao();

@@ -26,6 +26,10 @@
 
 namespace {
 
+// Figures as everywhere else, with thousands separators.
+QString quantidade(qsizetype n) { return FormatarExibicao(QStringLiteral("%0.0n"), double(n)); }
+QString pontos(double v) { return FormatarExibicao(QStringLiteral("%0.2n"), v); }
+
 bool ehPlanilha(const QString& arquivo)
 {
     return QFileInfo(arquivo.trimmed()).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
@@ -179,6 +183,8 @@ void TfImportarFuncoes::limpar()
 
 bool TfImportarFuncoes::Verificar()
 {
+    if (importando_)
+        return false;
     limpar();
     const QString arquivo = edtArquivo_->text().trimmed();
     if (arquivo.isEmpty()) {
@@ -188,62 +194,106 @@ bool TfImportarFuncoes::Verificar()
     }
     if (ehPlanilha(arquivo) && cmbPlanilha_->count() == 0)
         listarPlanilhas();
+    // A large file takes a while: the bar shows the rows checked, then the rows of the trial import, and
+    // "Cancelar" stops the check.
+    ocupar(true);
+    QString falha;
+    bool simulada = false;
+    ContagemDetalhada depois;
     try {
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        lblSituacao_->setText(QStringLiteral("Lendo o arquivo..."));
+        QApplication::processEvents();
         const LinhasPlanilha linhas = LerArquivoFuncoes(arquivo, cmbPlanilha_->currentText());
-        verificacao_ = VerificarImportacao(*dm_, aplicativo_, projeto_, linhas);
-        const ContagemDetalhada depois =
-            verificacao_.valida() ? SimularImportacao(*dm_, verificacao_) : ContagemDetalhada();
-        QApplication::restoreOverrideCursor();
-        mostrarVerificacao(verificacao_.valida() ? &depois : nullptr);
+        lblSituacao_->setText(QStringLiteral("Verificando as linhas..."));
+        verificacao_ = VerificarImportacao(*dm_, aplicativo_, projeto_, linhas,
+                                           [this](int feitas, int total) { return andamento(feitas, total); });
+        if (verificacao_.valida()) {
+            lblSituacao_->setText(QStringLiteral("Calculando a contagem do projeto após a importação..."));
+            simulada = SimularImportacao(*dm_, verificacao_, depois,
+                                         [this](int feitas, int total) { return andamento(feitas, total); });
+        }
     } catch (const ErroContagem& e) {
-        QApplication::restoreOverrideCursor();
-        MensagemErro(e.mensagem(), this);
-        return false;
+        falha = e.mensagem();
     } catch (const ErroBanco& e) {
-        QApplication::restoreOverrideCursor();
-        MensagemErro(e.mensagem(), this);
+        falha = e.mensagem();
+    }
+    const bool cancelada = cancelar_;
+    ocupar(false);
+    barProgresso_->setValue(0);
+    if (!falha.isEmpty()) {
+        limpar();
+        MensagemErro(falha, this);
         return false;
     }
+    if (cancelada) {
+        limpar();
+        lblSituacao_->setText(QStringLiteral("Verificação cancelada."));
+        return false;
+    }
+    mostrarVerificacao(simulada ? &depois : nullptr);
     verificada_ = verificacao_.valida() && verificacao_.alteracoes() > 0;
     btnImportar_->setEnabled(verificada_);
     return verificacao_.valida();
+}
+
+void TfImportarFuncoes::ocupar(bool ocupada)
+{
+    importando_ = ocupada;
+    cancelar_ = false;
+    btnVerificar_->setEnabled(!ocupada);
+    btnImportar_->setEnabled(false);
+    btnCancelar_->setEnabled(ocupada);
+    edtArquivo_->setEnabled(!ocupada);
+    btnProcurar_->setEnabled(!ocupada);
+    if (ocupada)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool TfImportarFuncoes::andamento(int feitas, int total)
+{
+    // The bar moves about a hundred times; the clicks on "Cancelar" are taken between rows.
+    if (feitas == total || feitas % qMax(1, total / 100) == 0) {
+        if (barProgresso_->maximum() != total)
+            barProgresso_->setRange(0, total);
+        barProgresso_->setValue(feitas);
+        QApplication::processEvents();
+    }
+    return !cancelar_;
 }
 
 void TfImportarFuncoes::mostrarVerificacao(const ContagemDetalhada* depois)
 {
     const VerificacaoImportacao& v = verificacao_;
     for (auto it = v.porTipo.cbegin(); it != v.porTipo.cend(); ++it)
-        acrescentar(grdResumo_, {it.key(), QString::number(it->quantidade), FormatarNumero(it->pontos, 2)}, 2);
+        acrescentar(grdResumo_, {it.key(), quantidade(it->quantidade), pontos(it->pontos)}, 2);
     for (auto it = v.porMelhoria.cbegin(); it != v.porMelhoria.cend(); ++it)
-        acrescentar(grdResumo_, {it.key(), QString::number(it->quantidade), FormatarNumero(it->pontos, 2)}, 2);
-    acrescentar(grdResumo_, {QStringLiteral("Não ajustados"), QString::number(v.alteracoes()),
-                             FormatarNumero(v.naoAjustados, 2)},
-                2);
+        acrescentar(grdResumo_, {it.key(), quantidade(it->quantidade), pontos(it->pontos)}, 2);
+    acrescentar(grdResumo_, {QStringLiteral("Não ajustados"), quantidade(v.alteracoes()), pontos(v.naoAjustados)}, 2);
     for (const ErroImportacao& e : v.erros)
-        acrescentar(grdErros_, {QString::number(e.linha), e.textoColuna(), e.motivo});
+        acrescentar(grdErros_, {quantidade(e.linha), e.textoColuna(), e.motivo});
     grdErros_->resizeColumnsToContents();
     grdErros_->horizontalHeader()->setStretchLastSection(true);
     if (!v.valida())
         lblSituacao_->setText(QStringLiteral("O arquivo tem %1 erro(s): corrija-os e verifique de novo. Nenhuma função "
                                              "será importada enquanto houver erros.")
-                                  .arg(v.erros.size()));
+                                  .arg(quantidade(v.erros.size())));
     else if (v.alteracoes() == 0)
         lblSituacao_->setText(QStringLiteral("O arquivo não tem funções a importar."));
     else
         lblSituacao_->setText(QStringLiteral("Arquivo sem erros: %1 função(ões) a importar. Pontos não ajustados do "
                                              "projeto após a importação: %2.")
-                                  .arg(v.alteracoes())
-                                  .arg(FormatarNumero(depois ? depois->naoAjustados : 0, 2)));
+                                  .arg(quantidade(v.alteracoes()), pontos(depois ? depois->naoAjustados : 0)));
 }
 
 void TfImportarFuncoes::Importar()
 {
     if (!verificada_ || importando_)
         return;
-    if (!::Confirmar(QStringLiteral("Importar %1 função(ões) para o projeto %2?").arg(verificacao_.alteracoes()).arg(projeto_),
+    if (!::Confirmar(QStringLiteral("Importar %1 função(ões) para o projeto %2?").arg(quantidade(verificacao_.alteracoes()), projeto_),
                      QStringLiteral("Yes"), this))
         return;
     importando_ = true;
@@ -286,9 +336,9 @@ void TfImportarFuncoes::Importar()
     }
     const int gravadas = verificacao_.alteracoes();
     verificada_ = false;
-    lblSituacao_->setText(QStringLiteral("Importação concluída: %1 função(ões) gravada(s).").arg(gravadas));
+    lblSituacao_->setText(QStringLiteral("Importação concluída: %1 função(ões) gravada(s).").arg(quantidade(gravadas)));
     emit funcoesImportadas();
-    MensagemInformacao(QStringLiteral("Importação concluída: %1 função(ões) gravada(s).").arg(gravadas), this);
+    MensagemInformacao(QStringLiteral("Importação concluída: %1 função(ões) gravada(s).").arg(quantidade(gravadas)), this);
 }
 
 void TfImportarFuncoes::Cancelar()

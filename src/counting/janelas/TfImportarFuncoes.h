@@ -29,7 +29,7 @@ public:
     bool Verificar();
     /// Saves the checked rows, after the question; the bar advances and "Cancelar" undoes everything.
     void Importar();
-    /// Asks the running import to stop; nothing it saved stays.
+    /// Asks the running check or import to stop; nothing the import saved stays.
     void Cancelar();
     /// Opens the file selection dialog and copies the chosen path into the file name.
     void ProcurarArquivo();
@@ -56,6 +56,10 @@ private:
     void listarPlanilhas();
     void mostrarVerificacao(const ContagemDetalhada* depois);
     void limpar();
+    /// While a check runs: the buttons that would start another step are off and "Cancelar" is on.
+    void ocupar(bool ocupada);
+    /// The progress of a long step; false once "Cancelar" was pressed.
+    bool andamento(int feitas, int total);
 
     QString aplicativo_, projeto_;
     TfdmApf* dm_;

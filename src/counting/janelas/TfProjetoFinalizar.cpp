@@ -75,6 +75,8 @@ void TfProjetoFinalizar::Confirmar()
         return;
     // The window serves one operation, whatever its outcome.
     btnConfirmar_->setEnabled(false);
+    if (antes_)
+        antes_();
     const EstadoGlobal& g = uGlobal;
     try {
         if (!dm_)

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +21,9 @@ public:
     explicit TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai = nullptr);
     /// The connection the operation uses (the data module of the run by default).
     void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
+    /// Runs once the operation is confirmed, just before it starts (the main window closes the project's windows
+    /// there); a window left without confirming never runs it.
+    void DefinirAntesDaOperacao(std::function<void()> antes) { antes_ = std::move(antes); }
 
     /// "Confirmar": asks "Confirma a operação?", runs the operation, logs each step and serves no second one.
     void Confirmar();
@@ -31,6 +36,7 @@ private:
 
     OperacaoCiclo operacao_;
     TfdmApf* dm_;
+    std::function<void()> antes_;
     QPlainTextEdit* mmoProgresso_;
     QPushButton* btnConfirmar_;
 };
