@@ -22,6 +22,7 @@ struct OpcoesEstimativa {
     bool utilizarSalvos = false;
     QString nSalvo, cSalvo;
     QMap<QString, QString> fatores = FatoresPadrao();
+    QStringList fatoresDados; ///< the keys of the parameters given one by one (the others keep their defaults)
     std::optional<Cenario> cenario;
     bool custoPorPF = false;
 };
