@@ -114,11 +114,19 @@ void escreverCenarios(const Estimativa& base, bool json, QTextStream& saida)
                 saida << v.rightJustified(18);
             saida << '\n';
         }
+        // Each scenario's own parameters, one block per parameter.
+        for (const LinhaComparacao& l : ParametrosCenarios(cenarios)) {
+            saida << '\n' << l.rotulo << '\n';
+            for (int i = 0; i < cenarios.size() && i < 3; ++i)
+                saida << "  " << NomeCenario(cenarios.at(i).cenario).leftJustified(12) << l.valores[size_t(i)] << '\n';
+        }
         saida << "\nEntradas\n";
         QList<LinhaEstimativa> entradas = EntradasEstimativa(base);
         for (LinhaEstimativa& l : entradas)
             if (l.chave == QLatin1String("Cenario"))
                 l.valor = QStringLiteral("Pessimista, Médio e Otimista, lado a lado");
+            else if (ChavesEntradasDoCenario().contains(l.chave))
+                l.valor = QStringLiteral("por cenário, acima");
         escreverLinhas(entradas, saida);
     }
     saida.flush();

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <limits>
+#include <sys/stat.h>
 
 #include <xlsxwriter.h>
 
@@ -71,6 +72,23 @@ QString NomeArquivoPlanilha(const QString& nome)
 }
 
 namespace {
+
+// The mode of a new file under the process's file-creation mask (0644 under the usual 022).
+QFileDevice::Permissions permissoesDocumento()
+{
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    const mode_t modo = 0666 & ~mascara;
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser}, {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto& [bit, permissao] : bits)
+        if (modo & bit)
+            p |= permissao;
+    return p;
+}
 
 bool numerico(const QVariant& v)
 {
@@ -305,6 +323,8 @@ bool TbsExcel::concluir(Gravacao& g, const QString& arquivo)
         return false;
     }
     g.temporario.clear(); // renamed: nothing left to remove
+    // The temporary file was private; the workbook is a document like the other exports, made as any new file.
+    QFile::setPermissions(arquivo, permissoesDocumento());
     return true;
 }
 

@@ -228,6 +228,11 @@ TEST_P(Estimativa_, ComandoEstimate)
     EXPECT_EQ(entradas["Cenario"].toString(), "Médio");
     EXPECT_EQ(entradas["EquacaoTempoN"].toString(), "3,67");
     EXPECT_EQ(entradas["BaseCusto"].toString(), "Por prazo (equipe alocada)");
+    EXPECT_EQ(entradas["CustoPorPonto"].toString(), "0,00");
+    EXPECT_EQ(entradas["FatorAjusteUtilizado"].toString(), "0,65 (não utilizado)");
+    EXPECT_EQ(entradas["PontosNaoMensuraveis"].toString(), "0,00");
+    EXPECT_EQ(entradas["Equipe"].toString(),
+              "2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/hora)");
     EXPECT_FALSE(entradas.contains("Redutor")) << "a development project has no reduction factor";
 
     const Execucao porPonto = estimar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
@@ -323,6 +328,17 @@ TEST_P(Estimativa_, TodosOsCenariosComoTresExecucoes)
     EXPECT_TRUE(texto.saida.contains(QRegularExpression("Pessimista\\s+Médio\\s+Otimista"))) << texto.saida.toStdString();
     EXPECT_TRUE(texto.saida.contains("Entradas\n"));
     EXPECT_TRUE(texto.saida.contains("Ambiente utilizado          10 - Java"));
+    // Each scenario's own scale factors, multipliers, E and M; the shared inputs do not repeat one of them.
+    const Execucao linhas = estimar({"APP", "D", "--environment", "10", "--lines", "--all-scenarios"});
+    ASSERT_EQ(linhas.codigo, 0) << linhas.erros.toStdString();
+    for (const char* esperado : {"\nFatores de escala\n  Pessimista  PREC 0,04; FLEX 0,04; RESL 0,04; TEAM 0,04; PMAT 0,04\n"
+                                 "  Médio       PREC 0,03;",
+                                 "  Otimista    PREC 0,02;", "\nE (expoente de esforço)\n  Pessimista  0,9120\n  Médio       0,9115\n"
+                                 "  Otimista    0,9110\n",
+                                 "\nMultiplicadores de esforço\n  Pessimista  RELY 1,15; DATA 1,08;",
+                                 "  Otimista    RELY 0,88; DATA 0,94;", "\nM (produto dos multiplicadores)\n",
+                                 "  Médio       1,0000\n", "Fatores de escala           por cenário, acima\n"})
+        EXPECT_TRUE(linhas.saida.contains(QString::fromUtf8(esperado))) << esperado << "\n" << linhas.saida.toStdString();
 }
 
 // Only a number a person could have typed stands in a numeric option; options that contradict each other are refused;

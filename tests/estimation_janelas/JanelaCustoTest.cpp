@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -162,6 +163,15 @@ TEST_F(JanelaCusto, ComparacaoDeCenariosNaJanela)
     }
     ASSERT_GE(linhaCusto, 0);
     ASSERT_GE(linhaPrazo, 0);
+    // Each scenario's own parameters: E of its scale factors, its multipliers and their product M.
+    QMap<QString, QStringList> parametros;
+    for (int i = 0; i < tabela->rowCount(); ++i)
+        parametros.insert(tabela->verticalHeaderItem(i)->text(),
+                          {tabela->item(i, 0)->text(), tabela->item(i, 1)->text(), tabela->item(i, 2)->text()});
+    EXPECT_EQ(parametros.value("E (expoente de esforço)"), QStringList({"0,9120", "0,9115", "0,9110"}));
+    EXPECT_EQ(parametros.value("M (produto dos multiplicadores)").value(1), "1,0000");
+    EXPECT_TRUE(parametros.value("Multiplicadores de esforço").value(0).startsWith("RELY 1,15; DATA 1,08"));
+    EXPECT_TRUE(parametros.value("Fatores de escala").value(2).startsWith("PREC 0,02; FLEX 0,02"));
     EXPECT_EQ(tabela->item(linhaCusto, 1)->text(), saida(j, "edtCustoPrazo")) << "medium = the defaults on screen";
     const QString pessimista = tabela->item(linhaCusto, 0)->text(), otimista = tabela->item(linhaCusto, 2)->text();
     EXPECT_GT(LerNumero(pessimista), LerNumero(otimista));
@@ -411,6 +421,7 @@ TEST_F(JanelaCusto, ValorRecusadoLimpaAsSaidas)
             EXPECT_EQ(saida(j, s), "") << s;
         const ResultadoCusto r = j.EstimativaAtual().resultado;
         EXPECT_EQ(r.custoPrazo + r.custoPF, "") << "the report and the appropriation see no figure";
+        EXPECT_EQ(j.Cenarios()->Tabela()->rowCount(), 0) << "nor the comparison of the scenarios";
         Ativar(&j);
     }
 

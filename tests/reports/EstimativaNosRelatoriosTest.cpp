@@ -117,7 +117,13 @@ TEST_P(EstimativaNosRelatorios, RelatorioDeCustoImprimeAsEntradasUsadas)
           "Pontos utilizados 12,35", "Ambiente 10 - Java", "Esforço (h/pf) 16,00", "Produtividade (pf/h) 0,0625",
           "Dias no mês 20", "Regra de esforço Taxa de esforço (16,00 h/pf)",
           "Fatores de escala PREC 0,05; FLEX 0,03; RESL 0,03; TEAM 0,03; PMAT 0,03", "Cenário Personalizado",
-          "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)"}},
+          "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)",
+          "Fator de ajuste 0,65", "Custo por ponto de função 0,00", "Pontos não-mensuráveis 0,00",
+          "Equipe 2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/"}},
+        // Under the schedule basis the cost per point still prices the non-measurable items: it is printed.
+        {{"--environment", "10", "--cost-per-point", "75,50"},
+         {"Base de custo Por prazo (equipe alocada)", "Custo por ponto de função 75,50",
+          "Fator de ajuste 0,65 (não utilizado)"}},
         // Lines rule under the pessimistic scenario: its multipliers, estimated size without the factor.
         {{"--environment", "10", "--lines", "--scenario", "pessimista", "--size", "estimated"},
          {"Tamanho utilizado Contagem estimada, sem fator de ajuste", "Pontos não ajustados 19,00",
@@ -252,7 +258,15 @@ TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
     EXPECT_TRUE(texto.contains("Medida Pessimista Médio Otimista")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Pontos de função: 19,00 - Ambiente: Java")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Custo Previsto (por prazo) " + custos.join(' '))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Regra de esforço Linhas de código (KSLOC/PF 50)"));
+    // Each scenario's own parameters: scale factors, multipliers, E and M (0,91 + 0,01 × 5 × 0,04, 0,03, 0,02).
+    EXPECT_TRUE(texto.contains("E (expoente de esforço) 0,9120 0,9115 0,9110")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("M \\(produto dos multiplicadores\\) (\\d+,\\d{4}) 1,0000 (\\d+,\\d{4})")))
+        << texto.toStdString();
+    for (const char* lista : {"Pessimista PREC 0,04; FLEX 0,04", "Otimista PREC 0,02; FLEX 0,02", "RELY 1,15; DATA 1,08",
+                              "RELY 0,88; DATA 0,94"})
+        EXPECT_TRUE(texto.contains(lista)) << lista;
+    EXPECT_TRUE(texto.contains("Fatores de escala Por cenário, nas tabelas acima")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Multiplicadores de esforço Por cenário, nas tabelas acima"));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(EstimativaNosRelatorios);

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -137,11 +138,19 @@ TEST_P(Relatorios, ListaDeMelhoriaSomaPorTipoDeMelhoria)
     EXPECT_FALSE(texto.contains("Não é dado"));
 }
 
+QStringList avisosDaLista;
+
 TEST_P(Relatorios, ListaDeDesenvolvimentoSemTotaisMostraZeros)
 {
     funcaoDesenvolvimento(1, "X", QStringLiteral("Cliente"), 7);
     funcaoDesenvolvimento(2, "X", QStringLiteral("Pedido"), 10);
+    // A development list never asks its rows for the enhancement kind, which its table does not have.
+    avisosDaLista.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { avisosDaLista << m; });
     const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, pedido("APP", "X", Codigos::Desenvolvimento));
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(avisosDaLista.isEmpty()) << avisosDaLista.join('|').toStdString();
     EXPECT_EQ(r.variaveis.value("TotalPontos").trimmed(), "17,00");
     EXPECT_EQ(r.variaveis.value("FatorAjuste").trimmed(), "0,00");
     EXPECT_EQ(r.variaveis.value("PontosAjustados").trimmed(), "0,00");
@@ -388,6 +397,9 @@ TEST_P(Relatorios, ExportacoesPlanilhaRtfEHtml)
     ASSERT_TRUE(ExportarRelatorio(r, todas, arquivos, erro)) << erro.toStdString();
     const QString base = QDir(pasta_.path()).filePath("saida/Lista");
     EXPECT_EQ(arquivos, QStringList({base + ".pdf", base + ".html", base + ".xlsx", base + ".rtf"}));
+    // The workbook is a document like the others: one file mode for every export.
+    for (const char* extensao : {".html", ".xlsx", ".rtf"})
+        EXPECT_EQ(QFileInfo(base + extensao).permissions(), QFileInfo(base + ".pdf").permissions()) << extensao;
 
     PlanilhaLida planilha;
     ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();

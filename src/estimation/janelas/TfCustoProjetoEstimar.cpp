@@ -373,6 +373,7 @@ void TfCustoProjetoEstimar::limparSaidas()
     edtE_->clear();
     lblAvisos_->clear();
     lblAvisos_->hide();
+    cenarios_->Limpar();
 }
 
 bool TfCustoProjetoEstimar::lerInteiro(QLineEdit* campo, const QString& legenda, int& valor)
