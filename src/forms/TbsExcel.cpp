@@ -239,7 +239,14 @@ void TbsExcel::FecharPlanilha()
     linhaLivre_ = 1;
     celulas_.clear();
     larguras_.clear();
+    imagens_.clear();
     selecao_ = {};
+}
+
+void TbsExcel::InserirImagem(int linha, int coluna, const QByteArray& png, double escala)
+{
+    if (aberta_ && linha >= 1 && coluna >= 1 && !png.isEmpty())
+        imagens_.append({linha, coluna, png, escala});
 }
 
 std::unique_ptr<TbsExcel::Gravacao> TbsExcel::iniciar(const QString& arquivo, bool continua)
@@ -308,6 +315,13 @@ bool TbsExcel::concluir(Gravacao& g, const QString& arquivo)
     if (selecao_.valida())
         worksheet_set_selection(g.folha, lxw_row_t(selecao_.linha1 - 1), lxw_col_t(selecao_.coluna1 - 1),
                                 lxw_row_t(selecao_.linha2 - 1), lxw_col_t(selecao_.coluna2 - 1));
+    for (const Imagem& i : std::as_const(imagens_)) {
+        lxw_image_options opcoes{};
+        opcoes.x_scale = opcoes.y_scale = i.escala;
+        g.registrar(worksheet_insert_image_buffer_opt(g.folha, lxw_row_t(i.linha - 1), lxw_col_t(i.coluna - 1),
+                                                      reinterpret_cast<const unsigned char*>(i.png.constData()),
+                                                      size_t(i.png.size()), &opcoes));
+    }
     g.registrar(workbook_close(g.livro)); // frees the workbook
     g.livro = nullptr;
     if (g.falha != LXW_NO_ERROR) {

@@ -236,6 +236,63 @@ TEST_P(EstimativaNosRelatorios, GraficosNoPdfENoHtml)
     EXPECT_NEAR(double(efetivos.at(1)) / previstos.at(1), 300.0 / 400, 0.01);
 }
 
+// The workbook and the RTF of each charted report carry the chart as a picture (never a lone U+FFFC), and the
+// deviation per cent is a number with a per-cent format, as every other figure is a number.
+TEST_P(EstimativaNosRelatorios, GraficosNaPlanilhaENoRtf)
+{
+    projetoComEquipe();
+    GarantirFasesPadrao(dm());
+    custo(1, 0, "Proposta", 100, 120);
+    custo(3, 0, "Desenho", 400, 300);
+    const QStringList relatorios[] = {{"contagem-detalhada", "APP", "D"},
+                                      {"comparacao-cenarios", "APP", "D", "--environment", "10"},
+                                      {"detalhamento-custos", "APP", "D"}};
+    for (const QStringList& pedido : relatorios) {
+        SCOPED_TRACE(pedido.join(' ').toStdString());
+        const QString base = arquivo(pedido.first());
+        const Execucao r = relatorio(pedido + QStringList{"--xlsx", base + ".xlsx", "--rtf", base + ".rtf"});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        // The picture inside the workbook's zip, and no cell holding the object character.
+        const QString conteudo = executarPrograma("unzip", {"-l", base + ".xlsx"});
+        EXPECT_TRUE(conteudo.contains(QRegularExpression("xl/media/image1\\.png"))) << conteudo.toStdString();
+        EXPECT_TRUE(conteudo.contains("xl/drawings/drawing1.xml")) << conteudo.toStdString();
+        const QString textos = executarPrograma("unzip", {"-p", base + ".xlsx", "xl/sharedStrings.xml"});
+        EXPECT_FALSE(textos.contains(QChar(0xFFFC))) << "a cell with only the object character";
+        PlanilhaLida planilha;
+        QString erro;
+        ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();
+        for (int l = 1; l <= planilha.ultimaLinha(); ++l)
+            for (const QString& t : planilha.linha(l, "H"))
+                EXPECT_FALSE(t.contains(QChar(0xFFFC))) << l;
+        // The RTF embeds the PNG: its signature in hexadecimal follows the picture's control words.
+        const QString rtf = lerTexto(base + ".rtf");
+        EXPECT_TRUE(rtf.contains(QRegularExpression("\\{\\\\pict\\\\pngblip\\\\picw\\d+\\\\pich\\d+\\\\picwgoal\\d+"
+                                                    "\\\\pichgoal\\d+\\s*89504e470d0a1a0a")))
+            << rtf.left(2000).toStdString();
+        EXPECT_FALSE(rtf.contains("\\u-4?")) << "no object character in the text";
+        EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    }
+    // "Desvio (%)": 20 % over on phase 1, 25 % under on phase 3, 16 % under for the project (420 against 500).
+    PlanilhaLida planilha;
+    QString erro;
+    ASSERT_TRUE(planilha.abrir(arquivo("detalhamento-custos.xlsx"), erro)) << erro.toStdString();
+    QStringList percentuais;
+    for (int l = 1; l <= planilha.ultimaLinha(); ++l)
+        for (const char* coluna : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+            const QString ref = QString::fromLatin1(coluna) + QString::number(l);
+            if (planilha.estilo(ref).formato.endsWith('%')) {
+                EXPECT_EQ(planilha.estilo(ref).formato, "0.00%") << ref.toStdString();
+                EXPECT_EQ(planilha.celula(ref).tipo, "n") << ref.toStdString();
+                percentuais << planilha.texto(ref);
+            }
+            EXPECT_FALSE(planilha.texto(ref).endsWith(QLatin1Char(0x25))) << ref.toStdString() << " a per cent stored as text";
+        }
+    ASSERT_EQ(percentuais.size(), 3) << percentuais.join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(percentuais.at(0).toDouble(), 0.2);
+    EXPECT_DOUBLE_EQ(percentuais.at(1).toDouble(), -0.25);
+    EXPECT_DOUBLE_EQ(percentuais.at(2).toDouble(), -0.16);
+}
+
 // The comparison report shows, for each scenario, the figures of that scenario's own estimate.
 TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
 {
