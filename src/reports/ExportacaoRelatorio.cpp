@@ -1,6 +1,7 @@
 #include "ExportacaoRelatorio.h"
 
 #include "DocumentoRelatorio.h"
+#include "ModeloRelatorio.h"
 #include "TbsExcel.h"
 
 #include <QBuffer>
@@ -40,7 +41,7 @@ QString textoCelula(QTextTable* t, int linha, int coluna)
     for (auto it = c.begin(); !it.atEnd(); ++it)
         if (it.currentBlock().isValid())
             partes << it.currentBlock().text();
-    return partes.join(QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+    return partes.join(QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n')).remove(QChar(QuebraOpcional)).trimmed();
 }
 
 // The picture of an image character of a block, as PNG bytes with its size on the page in pixels; empty when the
@@ -89,7 +90,11 @@ QList<ImagemBloco> imagensDoBloco(const QTextBlock& b)
 // The text of a block without its image characters.
 QString textoSemImagens(const QTextBlock& b)
 {
-    return b.text().remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+    return b.text()
+        .remove(QChar::ObjectReplacementCharacter)
+        .remove(QChar(QuebraOpcional))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .trimmed();
 }
 
 // A per cent as the reports print it ("-6,72 %"): the fraction and its decimals.
@@ -208,6 +213,8 @@ QString escaparRtf(const QString& texto)
     QString s;
     for (const QChar ch : texto) {
         const ushort u = ch.unicode();
+        if (u == QuebraOpcional)
+            continue; // the page's break opportunity, not text
         if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
             s += QLatin1Char('\\') + ch;
         else if (ch == QLatin1Char('\t'))
