@@ -11,6 +11,7 @@
 #include "GraficosRelatorio.h"
 #include "LeitorPlanilha.h"
 #include "ModuloDados.h"
+#include "RegrasContagem.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,6 +363,60 @@ TEST(GraficoBarras, AlturasProporcionaisAosValores)
                           Caso{13376, 20000}, Caso{45000, 50000}})
         EXPECT_DOUBLE_EQ(TopoEscala(PainelGrafico{{}, {"x"}, {SerieGrafico{{}, Qt::red, {c.maior}}}, 0}), c.topo)
             << c.maior;
+}
+
+// The texts of a chart: category labels whole when there is room, values with the panel's decimals, and no two
+// values on top of each other.
+TEST(GraficoBarras, RotulosInteirosValoresSemColisao)
+{
+    PainelGrafico fases{QStringLiteral("Custo por fase"), {}, {}, 2};
+    SerieGrafico previsto{"Previsto", CoresSeries().at(0), {}}, efetivo{"Efetivo", CoresSeries().at(1), {}};
+    const char* nomes[] = {"1 Proposta", "2 Requerimentos", "3 Desenho", "4 Construção", "5 Entrega",
+                           "6 Manutenção Corretiva"};
+    for (int i = 0; i < 6; ++i) {
+        fases.categorias << QString::fromUtf8(nomes[i]);
+        previsto.valores << 62500000 + i;
+        efetivo.valores << 66875000 + i;
+    }
+    fases.series = {previsto, efetivo};
+    PainelGrafico cenarios{QStringLiteral("Prazo (meses)"), {"Pessimista", "Médio", "Otimista"},
+                           {SerieGrafico{"Prazo previsto", CoresSeries().at(1), {17.8, 12.92, 3}},
+                            SerieGrafico{"Prazo ideal", CoresSeries().at(2), {9.5, 8.25, 7}}},
+                           2};
+    for (const QSize tamanho : {QSize(620, 280), QSize(900, 420)}) {
+        SCOPED_TRACE(tamanho.width());
+        const QList<TextoGrafico> textos = TextosGrafico(Grafico{"Custo", {fases}}, tamanho);
+        QStringList todos;
+        for (const TextoGrafico& t : textos)
+            todos << t.texto;
+        for (const char* nome : nomes)
+            EXPECT_TRUE(todos.contains(QString::fromUtf8(nome))) << nome << ": " << todos.join('|').toStdString();
+        EXPECT_FALSE(todos.join(QString()).contains(QChar(0x2026))) << todos.join('|').toStdString();
+        // The twelve values, none overlapping another.
+        QList<QRectF> valores;
+        for (const TextoGrafico& t : textos)
+            if (t.texto.contains(QRegularExpression("^6\\d\\.\\d{3}\\.\\d{3}$")))
+                valores << t.caixa;
+        ASSERT_EQ(valores.size(), 12) << todos.join('|').toStdString();
+        for (int a = 0; a < valores.size(); ++a)
+            for (int b = a + 1; b < valores.size(); ++b)
+                EXPECT_FALSE(valores.at(a).intersects(valores.at(b))) << a << " and " << b;
+
+        const QList<TextoGrafico> prazos = TextosGrafico(Grafico{"Cenários", {cenarios, cenarios}}, tamanho);
+        QStringList textosPrazo;
+        for (const TextoGrafico& t : prazos)
+            textosPrazo << t.texto;
+        for (const char* v : {"17,80", "12,92", "3,00", "9,50", "8,25", "7,00", "Pessimista", "Otimista"})
+            EXPECT_TRUE(textosPrazo.contains(QString::fromUtf8(v))) << v << ": " << textosPrazo.join('|').toStdString();
+    }
+}
+
+// The count's chart lists the function types in the order of the count's table and window.
+TEST(GraficoBarras, CategoriasNaOrdemDaTabela)
+{
+    PontosDesenvolvimento p;
+    EXPECT_EQ(GraficoContagemDesenvolvimento(p).paineis.value(0).categorias,
+              QStringList({"ALI", "AIE", "EE", "SE", "CE", "EEC", "AEC"}));
 }
 
 } // namespace
