@@ -185,6 +185,27 @@ TEST_F(JanelasEstimativa, RecursoRecusaTextoQueNaoENumero)
         }
 }
 
+TEST_F(JanelasEstimativa, PontosDoParametroRecusamTextoQueNaoENumero)
+{
+    TfParametrosRegistrar j;
+    Ativar(&j);
+    for (const char* texto : {"2,5 pf", "1e309", "12,5%"}) {
+        SCOPED_TRACE(texto);
+        caixas_.textos.clear();
+        Teclar(&j, Qt::Key_F2);
+        digitar(j, "edtId", "5");
+        digitar(j, "edtTitulo", "Tela");
+        digitar(j, "edtDescricao", "Tela");
+        j.findChild<QComboBox*>("cbxBaseCalculo")->setCurrentIndex(0);
+        caixa(j, "edtPontos")->setText(QString::fromUtf8(texto));
+        Teclar(&j, Qt::Key_F5);
+        EXPECT_EQ(caixas_.textos, QStringList{MensagemNumeroInvalido("Qt. Pontos de Função", QString::fromUtf8(texto))});
+        EXPECT_TRUE(j.EmEdicao());
+        EXPECT_EQ(contar("PARMS_N"), 0);
+        Teclar(&j, Qt::Key_F6);
+    }
+}
+
 TEST_F(JanelasEstimativa, CodigoComSeparadorDeMilharVoltaInteiroAoGravar)
 {
     // Whole numbers show with a thousands separator; saving the row reads them back as the same number.
