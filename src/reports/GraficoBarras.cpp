@@ -5,8 +5,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -14,7 +12,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
-#include <QtCharts/QChartView> // QChart and the graphics scene it is drawn in
+#include <QtCharts/QChartView> // QChart, the graphics scene it is drawn in and its text items
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QValueAxis>
 
