@@ -176,5 +176,7 @@ QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e)
     l.append({"Custo por ponto de função", "CustoPorPonto", cpf});
     l.append({"Pontos não-mensuráveis", "PontosNaoMensuraveis", n(QStringLiteral("%0.2n"), in.pontosNaoMensuraveis)});
     l.append({"Equipe", "Equipe", TextoEquipe(in.equipe)});
+    if (!r.avisos.isEmpty())
+        l.append({"Avisos", "Avisos", r.avisos.join(QStringLiteral(" "))});
     return l;
 }

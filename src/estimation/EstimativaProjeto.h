@@ -53,7 +53,8 @@ QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e);
 /// The inputs the estimate used, as the cost reports and `estimate` print them: the size and its mode, the
 /// environment with its rates, days per month, the effort rule with the scale factors and multipliers, the
 /// scenario, the reduction factor (enhancement only), N and C of the time equation, the cost basis, the cost per
-/// point (it prices the non-measurable items under either basis), the non-measurable points and the team.
+/// point (it prices the non-measurable items under either basis), the non-measurable points, the team and, when
+/// there are any, the warnings about parameters far outside their tables.
 QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e);
 /// "PREC 0,03; FLEX 0,03; ..." of the given definitions, in screen order.
 QString ListaFatores(const QList<DefinicaoFator>& definicoes, const QMap<QString, QString>& fatores);

@@ -399,6 +399,11 @@ TEST_P(Estimativa_, OpcoesQueNaoSaoNumeroOuSeContradizem)
     EXPECT_TRUE(foraDaTabela.erros.contains("Aviso: FLEX 0,5 está muito fora da tabela (0,00 a 0,05)."))
         << foraDaTabela.erros.toStdString();
     EXPECT_TRUE(foraDaTabela.saida.contains("C:                          0,28124000")) << foraDaTabela.saida.toStdString();
+    EXPECT_TRUE(foraDaTabela.saida.contains("Avisos                      FLEX 0,5 está muito fora da tabela"))
+        << "and among the printed inputs";
+    const Execucao emJson = estimar({"APP", "D", "--environment", "10", "--scale", "FLEX=0,5", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(emJson.saida.toUtf8()).object()["Entradas"].toObject()["Avisos"].toString(),
+              "FLEX 0,5 está muito fora da tabela (0,00 a 0,05).");
     // A multiplier with the lines rule in effect is taken.
     EXPECT_EQ(estimar({"APP", "D", "--environment", "10", "--lines", "--multiplier", "RELY=1,15"}).codigo, 0);
 }

@@ -121,10 +121,11 @@ TEST_P(EstimativaNosRelatorios, RelatorioDeCustoImprimeAsEntradasUsadas)
           "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)",
           "Fator de ajuste 0,65", "Custo por ponto de função 0,00", "Pontos não-mensuráveis 0,00",
           "Equipe 2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/"}},
-        // Under the schedule basis the cost per point still prices the non-measurable items: it is printed.
-        {{"--environment", "10", "--cost-per-point", "75,50"},
+        // Under the schedule basis the cost per point still prices the non-measurable items: it is printed. A scale
+        // factor far outside its table is printed with its warning.
+        {{"--environment", "10", "--cost-per-point", "75,50", "--scale", "TEAM=0,9"},
          {"Base de custo Por prazo (equipe alocada)", "Custo por ponto de função 75,50",
-          "Fator de ajuste 0,65 (não utilizado)"}},
+          "Fator de ajuste 0,65 (não utilizado)", "Avisos TEAM 0,9 está muito fora da tabela (0,00 a 0,05)."}},
         // Lines rule under the pessimistic scenario: its multipliers, estimated size without the factor.
         {{"--environment", "10", "--lines", "--scenario", "pessimista", "--size", "estimated"},
          {"Tamanho utilizado Contagem estimada, sem fator de ajuste", "Pontos não ajustados 19,00",
