@@ -254,8 +254,8 @@ private:
     }
 
     // The values over the bars, each as the panel's decimals write it, centred on its bar. Labels wider than their
-    // bar's room get a smaller font, down to a legible least; if they still overlap, the labels of every other
-    // series stand one line higher.
+    // bar's room get a smaller font, down to a legible least; if they still overlap, every other label (left to
+    // right) stands one line higher.
     static void escreverValores(QChart* chart, const PainelGrafico& painel)
     {
         auto* series = qobject_cast<QBarSeries*>(chart->series().value(0));
@@ -283,7 +283,7 @@ private:
                 break;
         }
         pixels = std::max(pixels, PixelsValoresMinimo);
-        const bool alternar = n > 1 && maisLargo > vaga;
+        const bool alternar = maisLargo > vaga;
         const QFont f = fonte(pixels);
         const double altura = QFontMetricsF(f).height();
         for (int s = 0; s < n; ++s)
@@ -295,7 +295,7 @@ private:
                 rotulo->setFont(f);
                 rotulo->setBrush(QColor(0x33, 0x33, 0x33));
                 const double largura = rotulo->boundingRect().width();
-                const double acima = altura * (1 + (alternar && s % 2 == 1 ? 1 : 0));
+                const double acima = altura * (1 + (alternar && (c * n + s) % 2 == 1 ? 1 : 0));
                 rotulo->setPos(chart->mapFromScene(QPointF(topo.x() - largura / 2, topo.y() - acima)));
             }
     }

@@ -403,6 +403,17 @@ TEST(GraficoBarras, RotulosInteirosValoresSemColisao)
             for (int b = a + 1; b < valores.size(); ++b)
                 EXPECT_FALSE(valores.at(a).intersects(valores.at(b))) << a << " and " << b;
 
+        // One series of wide values: neighbours never overlap either.
+        PainelGrafico uma = fases;
+        uma.series = {previsto};
+        QList<QRectF> sozinhos;
+        for (const TextoGrafico& t : TextosGrafico(Grafico{"Custo", {uma}}, tamanho))
+            if (t.texto.contains(QRegularExpression("^6\\d\\.\\d{3}\\.\\d{3}$")))
+                sozinhos << t.caixa;
+        ASSERT_EQ(sozinhos.size(), 6);
+        for (int a = 0; a + 1 < sozinhos.size(); ++a)
+            EXPECT_FALSE(sozinhos.at(a).intersects(sozinhos.at(a + 1))) << a;
+
         const QList<TextoGrafico> prazos = TextosGrafico(Grafico{"Cenários", {cenarios, cenarios}}, tamanho);
         QStringList textosPrazo;
         for (const TextoGrafico& t : prazos)
