@@ -10,6 +10,7 @@
 #include "Utilitarios.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -59,7 +60,7 @@ QString lerPedido(QStringList argumentos, Pedido& p)
     }
     if (p.posicionais.size() != 2)
         return QStringLiteral("Informe a aplicação e o projeto.");
-    return {};
+    return ConflitoOpcoesEstimativa(p.opcoes, p.cenarios);
 }
 
 // The outputs by key, and the inputs under "Entradas".
@@ -113,11 +114,19 @@ void escreverCenarios(const Estimativa& base, bool json, QTextStream& saida)
                 saida << v.rightJustified(18);
             saida << '\n';
         }
+        // Each scenario's own parameters, one block per parameter.
+        for (const LinhaComparacao& l : ParametrosCenarios(cenarios)) {
+            saida << '\n' << l.rotulo << '\n';
+            for (int i = 0; i < cenarios.size() && i < 3; ++i)
+                saida << "  " << NomeCenario(cenarios.at(i).cenario).leftJustified(12) << l.valores[size_t(i)] << '\n';
+        }
         saida << "\nEntradas\n";
         QList<LinhaEstimativa> entradas = EntradasEstimativa(base);
         for (LinhaEstimativa& l : entradas)
             if (l.chave == QLatin1String("Cenario"))
                 l.valor = QStringLiteral("Pessimista, Médio e Otimista, lado a lado");
+            else if (ChavesEntradasDoCenario().contains(l.chave))
+                l.valor = QStringLiteral("por cenário, acima");
         escreverLinhas(entradas, saida);
     }
     saida.flush();
@@ -142,10 +151,17 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
     const QString v = argumentos.at(++i);
     static const QStringList numericas{"--days", "--cost-per-point", "--reduction", "--n", "--c"};
     const QString numero = numericas.contains(a) ? v : v.section(QLatin1Char('='), 1);
-    if ((numericas.contains(a) || a == QLatin1String("--scale") || a == QLatin1String("--multiplier"))
-        && !NumeroLegivel(numero)) {
-        problema = QStringLiteral("Valor inválido em %1: \"%2\" não é um número.").arg(a, numero);
-        return true;
+    // Only a number stands here; the cost per point and the time equation's N and C are never negative.
+    static const QStringList naoNegativas{"--cost-per-point", "--n", "--c"};
+    if (numericas.contains(a) || a == QLatin1String("--scale") || a == QLatin1String("--multiplier")) {
+        if (!NumeroEstritoLegivel(numero)) {
+            problema = QStringLiteral("Valor inválido em %1: \"%2\" não é um número.").arg(a, numero);
+            return true;
+        }
+        if (naoNegativas.contains(a) && LerNumeroEstrito(numero) < 0) {
+            problema = QStringLiteral("Valor inválido em %1: \"%2\" não pode ser negativo.").arg(a, numero);
+            return true;
+        }
     }
     if (a == QLatin1String("--size")) {
         if (v == QLatin1String("detailed")) o.modo = ModoTamanho::Detalhada;
@@ -173,8 +189,10 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
         const auto& lista = a == QLatin1String("--scale") ? FatoresEscala() : MultiplicadoresEsforco();
         if (!v.contains(QLatin1Char('=')) || !chaveDe(lista, chave))
             problema = QStringLiteral("Parâmetro desconhecido em %1: %2").arg(a, v);
-        else
-            o.fatores.insert(chave, v.section(QLatin1Char('='), 1));
+        else {
+            o.fatores.insert(chave, v.section(QLatin1Char('='), 1).trimmed());
+            o.fatoresDados << chave;
+        }
     } else if (a == QLatin1String("--scenario")) {
         if (v == QLatin1String("pessimista")) o.cenario = Cenario::Pessimista;
         else if (v == QLatin1String("medio")) o.cenario = Cenario::Medio;
@@ -189,6 +207,23 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
     return true;
 }
 
+QString ConflitoOpcoesEstimativa(const OpcoesEstimativa& o, bool todosCenarios)
+{
+    bool escala = false, multiplicador = false;
+    for (const QString& chave : o.fatoresDados) {
+        escala = escala || chaveDe(FatoresEscala(), chave);
+        multiplicador = multiplicador || chaveDe(MultiplicadoresEsforco(), chave);
+    }
+    if ((escala || multiplicador) && (o.cenario || todosCenarios))
+        return QStringLiteral("%1 define todos os fatores de escala e multiplicadores de esforço: não o combine com "
+                              "--scale ou --multiplier.")
+            .arg(todosCenarios ? QStringLiteral("Cada cenário") : QStringLiteral("--scenario"));
+    if (multiplicador && !o.modoLinhas)
+        return QStringLiteral("Os multiplicadores de esforço só entram na regra das linhas de código: use --multiplier "
+                              "com --lines.");
+    return {};
+}
+
 int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& projeto, const QString& categoria,
                        const OpcoesEstimativa& opcoes, QTextStream& erros, Estimativa& e)
 {
@@ -201,6 +236,13 @@ int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& pro
     e = EstimarProjeto(dm, aplicacao, projeto, melhoria, opcoes, &ambienteDesconhecido);
     if (ambienteDesconhecido) {
         erros << "Ambiente não registrado: " << *opcoes.ambiente << Qt::endl;
+        return UsoErrado;
+    }
+    const bool multiplicadores = std::any_of(opcoes.fatoresDados.cbegin(), opcoes.fatoresDados.cend(),
+                                             [](const QString& c) { return chaveDe(MultiplicadoresEsforco(), c); });
+    if (multiplicadores && !e.entrada.regraLinhas()) {
+        erros << "Os multiplicadores de esforço não entram no cálculo: o ambiente escolhido não tem KSLOC/PF."
+              << Qt::endl;
         return UsoErrado;
     }
     return Feito;
@@ -233,14 +275,23 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
         Estimativa e;
         if (const int codigo = EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, e))
             return codigo;
-        if (p.cenarios)
-            escreverCenarios(e, p.json, contexto.saida);
-        else
-            escrever(e, p.json, contexto.saida);
+        // A failed estimate prints no figure a script could take for it, only why it failed.
         if (!e.resultado.mensagem.isEmpty()) {
             contexto.erros << e.resultado.mensagem << Qt::endl;
             return Parou;
         }
+        if (p.cenarios) {
+            for (const EstimativaCenario& c : EstimarCenarios(e))
+                if (!c.estimativa.resultado.mensagem.isEmpty()) {
+                    contexto.erros << NomeCenario(c.cenario) << ": " << c.estimativa.resultado.mensagem << Qt::endl;
+                    return Parou;
+                }
+            escreverCenarios(e, p.json, contexto.saida);
+        } else {
+            escrever(e, p.json, contexto.saida);
+        }
+        for (const QString& aviso : e.resultado.avisos)
+            contexto.erros << "Aviso: " << aviso << Qt::endl;
         return Feito;
     });
 }

@@ -66,7 +66,7 @@ QString lerPedido(QStringList argumentos, Pedido& p)
     }
     if (p.posicionais.size() != 3)
         return QStringLiteral("Informe o relatório, a aplicação e o projeto.");
-    return {};
+    return ConflitoOpcoesEstimativa(p.opcoes, p.posicionais.first() == QLatin1String("comparacao-cenarios"));
 }
 
 std::optional<Relatorio> relatorioDoNome(const QString& nome)

@@ -94,3 +94,30 @@ QList<LinhaComparacao> LinhasComparacao(const QList<EstimativaCenario>& cenarios
     }
     return linhas;
 }
+
+QList<LinhaComparacao> ParametrosCenarios(const QList<EstimativaCenario>& cenarios)
+{
+    const auto n4 = [](double v) { return FormatarExibicao(QStringLiteral("%0.4n"), v).trimmed(); };
+    QList<LinhaComparacao> linhas{{QStringLiteral("Fatores de escala"), QStringLiteral("FatoresEscala"), {}, {}},
+                                  {QStringLiteral("E (expoente de esforço)"), QStringLiteral("ExpoenteEsforco"), {}, {}},
+                                  {QStringLiteral("Multiplicadores de esforço"), QStringLiteral("MultiplicadoresEsforco"), {}, {}},
+                                  {QStringLiteral("M (produto dos multiplicadores)"), QStringLiteral("ProdutoMultiplicadores"), {}, {}}};
+    for (int i = 0; i < 3 && i < cenarios.size(); ++i) {
+        const EntradaCusto& in = cenarios.at(i).estimativa.entrada;
+        const double e = ExpoenteEsforco(in.fatores), m = ProdutoMultiplicadores(in.fatores);
+        linhas[0].valores[size_t(i)] = ListaFatores(FatoresEscala(), in.fatores);
+        linhas[1].valores[size_t(i)] = n4(e);
+        linhas[1].numeros[size_t(i)] = e;
+        linhas[2].valores[size_t(i)] = ListaFatores(MultiplicadoresEsforco(), in.fatores)
+                                       + (in.regraLinhas() ? QString() : QStringLiteral(" (não entram na regra da taxa)"));
+        linhas[3].valores[size_t(i)] = n4(m);
+        linhas[3].numeros[size_t(i)] = m;
+    }
+    return linhas;
+}
+
+const QStringList& ChavesEntradasDoCenario()
+{
+    static const QStringList c{"FatoresEscala", "MultiplicadoresEsforco", "Cenario", "RegraEsforco"};
+    return c;
+}

@@ -35,3 +35,7 @@ struct LinhaComparacao {
 };
 /// Effort, ideal and predicted schedule and team, hours, cost by schedule and by point.
 QList<LinhaComparacao> LinhasComparacao(const QList<EstimativaCenario>& cenarios);
+/// The parameters each scenario used: its scale factors, its multipliers, E and M.
+QList<LinhaComparacao> ParametrosCenarios(const QList<EstimativaCenario>& cenarios);
+/// The keys of the inputs that differ by scenario (printed per scenario, not once for all).
+const QStringList& ChavesEntradasDoCenario();

@@ -12,6 +12,16 @@ TamanhoProjeto CalcularTamanho(TfdmApf& dm, const QString& aplicativo, const QSt
                                ModoTamanho modo, bool comFator)
 {
     TamanhoProjeto t;
+    if (melhoria) {
+        PontosMelhoria m;
+        if (LerPontosMelhoria(dm, aplicativo, projeto, m))
+            t.fatorAjuste = QStringLiteral("antes %1, depois %2")
+                                .arg(FormatarNumero(m.fatorAntes, 2), FormatarNumero(m.fatorDepois, 2));
+    } else {
+        PontosDesenvolvimento d;
+        if (LerPontosDesenvolvimento(dm, aplicativo, projeto, d))
+            t.fatorAjuste = FormatarNumero(d.fatorAjuste, 2);
+    }
     if (melhoria || modo == ModoTamanho::Detalhada) {
         const auto contagem = melhoria ? ContagemMelhoria : ContagemDesenvolvimento;
         t.naoAjustado = contagem(dm, aplicativo, projeto, false);
@@ -24,6 +34,7 @@ TamanhoProjeto CalcularTamanho(TfdmApf& dm, const QString& aplicativo, const QSt
             CalcularContagemEstimada(dm, aplicativo, projeto, previa);
         t.naoAjustado = previa.naoAjustados;
         t.usado = comFator ? previa.ajustados : previa.naoAjustados;
+        t.fatorAjuste = FormatarNumero(previa.pontos.fatorAjuste, 2);
     }
     t.texto = TextoTamanho(t.usado);
     t.classe = ClasseTamanho(t.usado);

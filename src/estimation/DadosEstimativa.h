@@ -19,6 +19,7 @@ struct TamanhoProjeto {
     double usado = 0;
     QString texto;
     QString classe;
+    QString fatorAjuste; ///< the project's adjustment factor as printed ("1,10"; "antes 1,10, depois 1,20")
 };
 
 /// U and S by mode (indicative and estimated only for development); the factor when `comFator`. Throws ErroBanco.

@@ -116,6 +116,24 @@ QString n(const QString& formato, double v) { return FormatarExibicao(formato, v
 
 } // namespace
 
+QString ListaFatores(const QList<DefinicaoFator>& definicoes, const QMap<QString, QString>& fatores)
+{
+    return listaFatores(definicoes, fatores);
+}
+
+QString TextoEquipe(const QList<MembroEquipe>& equipe)
+{
+    if (equipe.isEmpty())
+        return QStringLiteral("Nenhum recurso alocado");
+    QStringList partes;
+    for (const MembroEquipe& m : equipe)
+        partes << QStringLiteral("%1 × %2 - %3 (%4 h/dia, %5/hora)")
+                      .arg(m.quantidade)
+                      .arg(m.recurso)
+                      .arg(m.descricao, n(QStringLiteral("%0.2n"), m.cargaHoraria), n(QStringLiteral("%0.2n"), m.custoHora));
+    return partes.join(QStringLiteral("; "));
+}
+
 QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e)
 {
     const EntradaCusto& in = e.entrada;
@@ -134,8 +152,10 @@ QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e)
     const QString cpf = n(QStringLiteral("%0.2n"), LerNumeroTolerante(in.custoPF));
     const QString base = e.custoPorPF ? QStringLiteral("Por ponto de função (Custo/PF %1)").arg(cpf)
                                       : QStringLiteral("Por prazo (equipe alocada)");
+    const QString fator = e.tamanho.fatorAjuste.isEmpty() ? QStringLiteral("não calculado") : e.tamanho.fatorAjuste;
     QList<LinhaEstimativa> l{
         {"Tamanho utilizado", "TamanhoUtilizado", textoModo(e.modo, e.comFator)},
+        {"Fator de ajuste", "FatorAjusteUtilizado", fator + (e.comFator ? QString() : QStringLiteral(" (não utilizado)"))},
         {"Pontos não ajustados", "PontosNaoAjustadosUsados", n(QStringLiteral("%0.2n"), in.naoAjustado)},
         {"Pontos utilizados", "PontosUtilizados", n(QStringLiteral("%0.2n"), in.usado)},
         {"Ambiente utilizado", "AmbienteUtilizado", ambiente},
@@ -152,5 +172,11 @@ QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e)
     l.append({"N da equação de tempo", "EquacaoTempoN", r.n});
     l.append({"C da equação de tempo", "EquacaoTempoC", r.c.isEmpty() ? QStringLiteral("não calculado") : r.c});
     l.append({"Base de custo", "BaseCusto", base});
+    // The cost per point prices the non-measurable items whatever the basis.
+    l.append({"Custo por ponto de função", "CustoPorPonto", cpf});
+    l.append({"Pontos não-mensuráveis", "PontosNaoMensuraveis", n(QStringLiteral("%0.2n"), in.pontosNaoMensuraveis)});
+    l.append({"Equipe", "Equipe", TextoEquipe(in.equipe)});
+    if (!r.avisos.isEmpty())
+        l.append({"Avisos", "Avisos", r.avisos.join(QStringLiteral(" "))});
     return l;
 }

@@ -22,6 +22,7 @@ struct OpcoesEstimativa {
     bool utilizarSalvos = false;
     QString nSalvo, cSalvo;
     QMap<QString, QString> fatores = FatoresPadrao();
+    QStringList fatoresDados; ///< the keys of the parameters given one by one (the others keep their defaults)
     std::optional<Cenario> cenario;
     bool custoPorPF = false;
 };
@@ -51,8 +52,14 @@ struct LinhaEstimativa {
 QList<LinhaEstimativa> LinhasEstimativa(const Estimativa& e);
 /// The inputs the estimate used, as the cost reports and `estimate` print them: the size and its mode, the
 /// environment with its rates, days per month, the effort rule with the scale factors and multipliers, the
-/// scenario, the reduction factor (enhancement only), N and C of the time equation and the cost basis.
+/// scenario, the reduction factor (enhancement only), N and C of the time equation, the cost basis, the cost per
+/// point (it prices the non-measurable items under either basis), the non-measurable points, the team and, when
+/// there are any, the warnings about parameters far outside their tables.
 QList<LinhaEstimativa> EntradasEstimativa(const Estimativa& e);
+/// "PREC 0,03; FLEX 0,03; ..." of the given definitions, in screen order.
+QString ListaFatores(const QList<DefinicaoFator>& definicoes, const QMap<QString, QString>& fatores);
+/// The team as printed: "2 × 1 - Analista (8,00 h/dia, 50,00/hora); ...".
+QString TextoEquipe(const QList<MembroEquipe>& equipe);
 /// The keys of the eleven values of the cost report line, in order.
 const QStringList& ChavesLinhaRelatorio();
 /// The cost report line: the eleven values separated by ";".

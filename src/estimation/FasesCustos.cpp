@@ -6,6 +6,7 @@
 #include "Utilitarios.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 namespace {
 
@@ -119,6 +120,16 @@ QString DescricaoFase(TfdmApf& dm, int fase)
 {
     const QString colunas = ColunasDaFase(dm, fase, QStringLiteral("DESCRICAO"));
     return colunas.isEmpty() ? QString() : colunas.chopped(1);
+}
+
+QString ProblemaValorCustoItem(const QString& campo, const QString& texto)
+{
+    if (!NumeroEstritoLegivel(texto))
+        return MensagemNumeroInvalido(campo, texto.trimmed());
+    if (std::abs(LerNumeroEstrito(texto)) > MaiorValorCusto)
+        return QStringLiteral("O valor \"%1\" do campo \"%2\" passa do maior valor aceito, %3.")
+            .arg(texto.trimmed(), campo, FormatarExibicao(QStringLiteral("%0.2n"), MaiorValorCusto).trimmed());
+    return {};
 }
 
 bool PercentualValido(double percentual) { return percentual >= 1 && percentual <= 100; }
@@ -263,6 +274,8 @@ QList<CustoFase> CustosPorFase(TfdmApf& dm, const QString& aplicativo, const QSt
 int ApropriarCustos(TfdmApf& dm, const QString& aplicativo, const QString& projeto, double base,
                     const QString& faixa)
 {
+    if (!FaixaFases(faixa))
+        return -1; // never the widest range in place of one that cannot be read
     const auto [primeira, ultima] = limites(faixa);
     struct Parte {
         int fase;

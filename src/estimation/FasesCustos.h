@@ -25,6 +25,14 @@ inline constexpr int UltimaFasePadrao = 6;
 inline const QString MensagemFasePadrao = QStringLiteral("Não é possível eliminar uma fase padrão!");
 inline const QString MensagemPercentual = QStringLiteral("O percentual deve estar entre 1 e 100!");
 inline const QString FaixaFasesPadrao = QStringLiteral("1:6");
+/// The largest money value a cost item keeps to the cent (a double holds 15 significant digits).
+inline constexpr double MaiorValorCusto = 9999999999999.99;
+/// Why a typed money value of a cost item cannot be stored (not a number, or beyond MaiorValorCusto); empty when it can.
+QString ProblemaValorCustoItem(const QString& campo, const QString& texto);
+/// Said when a phase range cannot be read; %1 is the text.
+inline const QString MensagemFaixaFasesInvalida =
+    QStringLiteral("A faixa de fases \"%1\" não é válida. Informe a primeira e a última fase separadas por "
+                   "dois-pontos, como 1:6.");
 
 /// Inserts the standard phases missing from the phase table.
 void GarantirFasesPadrao(TfdmApf& dm);
@@ -99,7 +107,8 @@ QList<CustoFase> CustosPorFase(TfdmApf& dm, const QString& aplicativo, const QSt
                                std::optional<int> fase = std::nullopt);
 
 /// Replaces item 0 of every project phase in the range by its share of `base` (2 decimals); the last phase takes
-/// what is left. Returns how many phases received a share; -1 when the phases could not be read. Throws ErroBanco
+/// what is left. Returns how many phases received a share; -1, changing nothing, when the range cannot be read
+/// (FaixaFases) or the phases could not be read. Throws ErroBanco
 /// when a delete or insert fails (nothing is changed then).
 int ApropriarCustos(TfdmApf& dm, const QString& aplicativo, const QString& projeto, double base,
                     const QString& faixa);

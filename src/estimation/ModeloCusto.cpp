@@ -2,6 +2,7 @@
 
 #include "Utilitarios.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,13 +118,51 @@ QString FormatarGeral(double valor)
 
 QString ProdutividadeAmbiente(const QString& esforco)
 {
-    bool ok = false;
-    QString limpo = esforco.trimmed();
-    limpo.remove(QLatin1Char('.'));
-    const double taxa = limpo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || taxa == 0)
+    if (!NumeroEstritoLegivel(esforco))
+        return QStringLiteral("0");
+    const double taxa = LerNumeroEstrito(esforco);
+    if (taxa == 0)
         return QStringLiteral("0");
     return FormatarGeral(Arredondar(1.0 / taxa, 4));
+}
+
+QString ProblemaValorCusto(const QString& campo, const QString& texto, bool naoNegativo)
+{
+    if (!NumeroEstritoLegivel(texto))
+        return MensagemNumeroInvalido(campo, texto.trimmed());
+    if (naoNegativo && LerNumeroEstrito(texto) < 0)
+        return QStringLiteral("O valor \"%1\" do campo \"%2\" não pode ser negativo.").arg(texto.trimmed(), campo);
+    return {};
+}
+
+QString AvisoFatorForaDaTabela(const DefinicaoFator& d, const QString& texto)
+{
+    if (!NumeroEstritoLegivel(texto) || d.opcoes.isEmpty())
+        return {};
+    double menor = LerNumeroEstrito(d.opcoes.first()), maior = menor;
+    for (const QString& o : d.opcoes) {
+        menor = std::min(menor, LerNumeroEstrito(o));
+        maior = std::max(maior, LerNumeroEstrito(o));
+    }
+    const double v = LerNumeroEstrito(texto);
+    if (v >= menor / 2 && v <= maior * 2)
+        return {};
+    return QStringLiteral("%1 %2 está muito fora da tabela (%3 a %4).")
+        .arg(d.chave, texto.trimmed(), FormatarNumero(menor, 2), FormatarNumero(maior, 2));
+}
+
+QStringList AvisosFatores(const QMap<QString, QString>& fatores, bool regraLinhas)
+{
+    QStringList avisos;
+    QList<DefinicaoFator> emVigor = FatoresEscala();
+    if (regraLinhas)
+        emVigor += MultiplicadoresEsforco();
+    for (const DefinicaoFator& d : emVigor) {
+        const QString aviso = AvisoFatorForaDaTabela(d, fatores.value(d.chave, d.padrao));
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    return avisos;
 }
 
 double ExpoenteEsforco(const QMap<QString, QString>& fatores) { return 0.91 + 0.01 * somaEscala(fatores); }
@@ -200,11 +239,33 @@ ResultadoCusto CalcularCusto(const EntradaCusto& entrada)
 {
     ResultadoCusto r;
     r.redutor = entrada.redutor;
+    r.avisos = AvisosFatores(entrada.fatores, entrada.regraLinhas());
+    // An output that leaves the range of numbers stops the calculation with every figure at 0, naming it.
+    QString foraDoAlcance;
+    const auto texto = [&foraDoAlcance](const QString& formato, double valor, const char* rotulo) {
+        if (!std::isfinite(valor)) {
+            if (foraDoAlcance.isEmpty())
+                foraDoAlcance = QString::fromUtf8(rotulo);
+            valor = 0;
+        }
+        return FormatarExibicao(formato, valor);
+    };
+    const auto parar = [&r, &foraDoAlcance]() {
+        r.prazoIdeal = r.equipeIdeal = r.prazoPrevisto = r.equipePrevista = r.horasPrevistas = zeroPrazo();
+        r.custoPrazo = r.custoPF = r.itensNaoMensuraveis = FormatarExibicao(FormatoCusto, 0);
+        r.e.clear();
+        r.c.clear();
+        r.mensagem = MensagemForaDoAlcance.arg(foraDoAlcance);
+        r.foco = FocoCusto::Nenhum;
+        return r;
+    };
     const double custoPonto = LerNumeroTolerante(entrada.custoPF);
-    r.custoPF = FormatarExibicao(FormatoCusto, custoPonto * entrada.usado);
+    r.custoPF = texto(FormatoCusto, custoPonto * entrada.usado, "Custo Previsto (por PF)");
     r.prazoIdeal = r.equipeIdeal = r.prazoPrevisto = r.equipePrevista = r.horasPrevistas = zeroPrazo();
     r.custoPrazo = FormatarExibicao(FormatoCusto, 0);
-    r.itensNaoMensuraveis = FormatarExibicao(FormatoCusto, custoPonto * entrada.pontosNaoMensuraveis);
+    r.itensNaoMensuraveis = texto(FormatoCusto, custoPonto * entrada.pontosNaoMensuraveis, "Itens não-mensuráveis");
+    if (!foraDoAlcance.isEmpty())
+        return parar();
 
     const double dias = LerNumeroTolerante(entrada.diasMes);
     if (dias < 1 || dias > 30) {
@@ -226,15 +287,19 @@ ResultadoCusto CalcularCusto(const EntradaCusto& entrada)
         horas += horasMembro;
         custo += m.custoHora * horasMembro;
     }
-    r.prazoPrevisto = FormatarExibicao(FormatoPrazo, prazo);
-    r.equipePrevista = FormatarExibicao(FormatoPrazo, equipe);
-    r.horasPrevistas = FormatarExibicao(FormatoPrazo, horas);
-    r.custoPrazo = FormatarExibicao(FormatoCusto, custo);
+    r.prazoPrevisto = texto(FormatoPrazo, prazo, "Prazo Previsto (meses)");
+    r.equipePrevista = texto(FormatoPrazo, equipe, "Equipe Prevista (pessoas)");
+    r.horasPrevistas = texto(FormatoPrazo, horas, "Horas Previstas");
+    r.custoPrazo = texto(FormatoCusto, custo, "Custo Previsto (por prazo)");
+    if (!foraDoAlcance.isEmpty())
+        return parar();
 
     if (entrada.ambiente.produtividade != 0 || entrada.ambiente.linhas != 0) {
         const double ideal = CalcularPrazoIdeal(entrada, r);
-        r.prazoIdeal = FormatarExibicao(FormatoPrazo, ideal);
-        r.equipeIdeal = FormatarExibicao(FormatoPrazo, ideal == 0 ? 0 : pm / ideal);
+        r.prazoIdeal = texto(FormatoPrazo, ideal, "Prazo Ideal (meses)");
+        r.equipeIdeal = texto(FormatoPrazo, ideal == 0 ? 0 : pm / ideal, "Equipe Ideal (pessoas)");
+        if (!foraDoAlcance.isEmpty())
+            return parar();
     } else {
         r.foco = FocoCusto::Ambiente;
     }

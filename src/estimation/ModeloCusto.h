@@ -38,6 +38,16 @@ QString FormatarGeral(double valor);
 /// Productivity text of an environment from its effort rate text: 1 / rate to 4 decimals, "0" when not computable.
 QString ProdutividadeAmbiente(const QString& esforco);
 
+/// Why a typed input of the calculation cannot be used, naming its field: not a number ("12,5%"), beyond what the
+/// calculation holds ("1e309"), or negative where only 0 or more means something (cost per point, N, C). Empty when
+/// it can be used.
+QString ProblemaValorCusto(const QString& campo, const QString& texto, bool naoNegativo = false);
+/// The warning for a scale factor or multiplier typed far outside the values its table offers (below half the
+/// smallest or above twice the largest); empty otherwise.
+QString AvisoFatorForaDaTabela(const DefinicaoFator& d, const QString& texto);
+/// The warnings of the parameters in effect: the scale factors always, the multipliers under the lines rule.
+QStringList AvisosFatores(const QMap<QString, QString>& fatores, bool regraLinhas);
+
 /// Effort exponent E = 0,91 + 0,01 × sum of the scale factors.
 double ExpoenteEsforco(const QMap<QString, QString>& fatores);
 /// Time exponent F = 0,28 + 0,002 × sum of the scale factors.
@@ -94,6 +104,7 @@ struct ResultadoCusto {
     QString prazoIdeal, equipeIdeal, prazoPrevisto, equipePrevista, horasPrevistas;
     QString custoPrazo, custoPF, itensNaoMensuraveis;
     QString mensagem; ///< why the calculation stopped early; empty otherwise
+    QStringList avisos; ///< parameters typed far outside their tables; the figures are still computed
     FocoCusto foco = FocoCusto::Nenhum;
 
     /// The predicted cost that is reported and appropriated.
@@ -103,6 +114,10 @@ struct ResultadoCusto {
 };
 
 inline const QString MensagemDiasMes = QStringLiteral("A quantidade deve estar entre 1 e 30.");
+/// The calculation stopped because an output would leave the range of numbers; %1 is the output's label.
+inline const QString MensagemForaDoAlcance =
+    QStringLiteral("O valor de \"%1\" sai do alcance do cálculo com os valores informados. Reveja o Custo/PF, N, C, "
+                   "os fatores de escala e os multiplicadores de esforço.");
 
 /// The size text, "%10.2n" of S trimmed.
 QString TextoTamanho(double usado);

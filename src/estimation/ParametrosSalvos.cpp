@@ -14,11 +14,11 @@ const QString ChaveFaixa = QStringLiteral("FasesDeAte");
 
 QString umOuZero(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// A saved text that does not read as a number (written by hand or by an older version) comes back as the digits it
-// holds, with 2 decimals, so that nothing read from the settings can stop a calculation.
-QString legivel(const QString& salvo)
+// A saved text that is not a number a person could have typed there (written by hand, "FLEX=1e309", "12,5%") reads
+// as the value's default, so that nothing read from the settings can stop or distort a calculation.
+QString legivel(const QString& salvo, const QString& padrao, bool naoNegativo = false)
 {
-    return NumeroLegivel(salvo) ? salvo : FormatarNumero(LerNumeroTolerante(salvo), 2);
+    return ProblemaValorCusto(QString(), salvo, naoNegativo).isEmpty() ? salvo.trimmed() : padrao;
 }
 } // namespace
 
@@ -29,11 +29,11 @@ PreferenciasCusto LerPreferenciasCusto(const QString& arquivoIni)
     p.custoPorPF = LerIni(arquivoIni, Preferencias, ChaveModoPF) == QLatin1String("1");
     const QString custo = LerIni(arquivoIni, Preferencias, ChaveCustoPF);
     if (!custo.trimmed().isEmpty())
-        p.custoPF = legivel(custo);
+        p.custoPF = legivel(custo, p.custoPF, true);
     p.faixaFases = LerFaixaFases(arquivoIni);
     p.fatores = FatoresPadrao();
     for (auto it = p.fatores.begin(); it != p.fatores.end(); ++it)
-        it.value() = legivel(LerIni(arquivoIni, Parametros, it.key(), it.value()));
+        it.value() = legivel(LerIni(arquivoIni, Parametros, it.key(), it.value()), it.value());
     return p;
 }
 
@@ -49,7 +49,7 @@ void GravarPreferenciasCusto(const QString& arquivoIni, const PreferenciasCusto&
 QString LerParametroTempo(const QString& arquivoIni, const QString& chave)
 {
     const QString salvo = LerIni(arquivoIni, Parametros, chave);
-    return salvo.trimmed().isEmpty() ? salvo : legivel(salvo);
+    return salvo.trimmed().isEmpty() ? salvo : legivel(salvo, QString(), true);
 }
 
 void GravarParametroTempo(const QString& arquivoIni, const QString& chave, const QString& valor)

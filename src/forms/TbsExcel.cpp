@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <limits>
+#include <sys/stat.h>
 
 #include <xlsxwriter.h>
 
@@ -71,6 +72,23 @@ QString NomeArquivoPlanilha(const QString& nome)
 }
 
 namespace {
+
+// The mode of a new file under the process's file-creation mask (0644 under the usual 022).
+QFileDevice::Permissions permissoesDocumento()
+{
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    const mode_t modo = 0666 & ~mascara;
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser}, {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto& [bit, permissao] : bits)
+        if (modo & bit)
+            p |= permissao;
+    return p;
+}
 
 bool numerico(const QVariant& v)
 {
@@ -221,7 +239,14 @@ void TbsExcel::FecharPlanilha()
     linhaLivre_ = 1;
     celulas_.clear();
     larguras_.clear();
+    imagens_.clear();
     selecao_ = {};
+}
+
+void TbsExcel::InserirImagem(int linha, int coluna, const QByteArray& png, double escala)
+{
+    if (aberta_ && linha >= 1 && coluna >= 1 && !png.isEmpty())
+        imagens_.append({linha, coluna, png, escala});
 }
 
 std::unique_ptr<TbsExcel::Gravacao> TbsExcel::iniciar(const QString& arquivo, bool continua)
@@ -290,6 +315,13 @@ bool TbsExcel::concluir(Gravacao& g, const QString& arquivo)
     if (selecao_.valida())
         worksheet_set_selection(g.folha, lxw_row_t(selecao_.linha1 - 1), lxw_col_t(selecao_.coluna1 - 1),
                                 lxw_row_t(selecao_.linha2 - 1), lxw_col_t(selecao_.coluna2 - 1));
+    for (const Imagem& i : std::as_const(imagens_)) {
+        lxw_image_options opcoes{};
+        opcoes.x_scale = opcoes.y_scale = i.escala;
+        g.registrar(worksheet_insert_image_buffer_opt(g.folha, lxw_row_t(i.linha - 1), lxw_col_t(i.coluna - 1),
+                                                      reinterpret_cast<const unsigned char*>(i.png.constData()),
+                                                      size_t(i.png.size()), &opcoes));
+    }
     g.registrar(workbook_close(g.livro)); // frees the workbook
     g.livro = nullptr;
     if (g.falha != LXW_NO_ERROR) {
@@ -305,6 +337,8 @@ bool TbsExcel::concluir(Gravacao& g, const QString& arquivo)
         return false;
     }
     g.temporario.clear(); // renamed: nothing left to remove
+    // The temporary file was private; the workbook is a document like the other exports, made as any new file.
+    QFile::setPermissions(arquivo, permissoesDocumento());
     return true;
 }
 

@@ -5,7 +5,9 @@
 // filled instead: the rows given up with ConcluirLinhas leave memory at once.
 // Cells and ranges are addressed from 1 ("A1", row 1 column 1).
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -140,6 +142,8 @@ public:
     void CorFaixa(int corPaleta, const QString& inicio, const QString& fim);
     void PadraoFaixa(TCellStyle padrao, const QString& inicio, const QString& fim);
     void LarguraColuna(double largura, const QString& inicio, const QString& fim);
+    /// A picture (PNG bytes) with its top-left corner on the cell; `escala` sizes it (1: its own pixels).
+    void InserirImagem(int linha, int coluna, const QByteArray& png, double escala = 1.0);
     void FonteFaixa(const QString& fonte, const QString& inicio, const QString& fim);
     void TamanhoFonteFaixa(double tamanho, const QString& inicio, const QString& fim);
     void EstiloFonteFaixa(TFontStyle estilo, const QString& inicio, const QString& fim);
@@ -168,6 +172,12 @@ private:
     QString arquivo_;
     QString erro_;
     QMap<QPair<int, int>, Celula> celulas_;
+    struct Imagem {
+        int linha, coluna;
+        QByteArray png; ///< kept until the workbook is closed, which reads it
+        double escala;
+    };
+    QList<Imagem> imagens_;
     QMap<int, double> larguras_;
     Faixa selecao_;
     std::unique_ptr<Gravacao> continua_; ///< the workbook being written, when opened to be written as filled

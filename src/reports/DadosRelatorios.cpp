@@ -111,10 +111,14 @@ QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList&
         for (const QString& t : tipos)
             parametros << t;
     }
+    // Only the enhancement tables have the kind column: a development list never asks a row for it.
+    const bool melhoria = !tipos.isEmpty();
     return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela},
-                     [&soma](const QSqlQuery& q) {
+                     [&soma, melhoria](const QSqlQuery& q) {
                          const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
                          soma.total += pontos;
+                         if (!melhoria)
+                             return;
                          if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
                              *alvo += pontos;
                      });
@@ -290,19 +294,43 @@ LinhaDados linha(const std::shared_ptr<const QStringList>& colunas, QStringList 
     return LinhaDados(colunas, std::move(valores));
 }
 
-// The three scenarios side by side: one row per measure, a column per scenario, and their chart.
-QList<LinhaDados> cenarios(const PedidoRelatorio& p, QMap<QString, QString>& v)
+// The three scenarios side by side: one row per measure, a column per scenario, and their chart; each scenario's
+// own lists of scale factors and multipliers in a table of their own, one row per scenario.
+QList<LinhaDados> cenarios(const PedidoRelatorio& p, DadosRelatorio& d)
 {
     if (!p.estimativa)
         return {};
+    QMap<QString, QString>& v = d.variaveis;
     v.insert(QStringLiteral("Cenario"), QStringLiteral("Pessimista, Médio e Otimista, lado a lado"));
     const QList<EstimativaCenario> lista = EstimarCenarios(*p.estimativa);
     v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCenarios(lista)));
     static const auto colunas =
         std::make_shared<const QStringList>(QStringList{"MEDIDA", "PESSIMISTA", "MEDIO", "OTIMISTA"});
+    const QList<LinhaComparacao> parametros = ParametrosCenarios(lista);
     QList<LinhaDados> linhas;
     for (const LinhaComparacao& l : LinhasComparacao(lista))
         linhas << linha(colunas, {l.rotulo, l.valores[0], l.valores[1], l.valores[2]});
+    for (const LinhaComparacao& l : parametros)
+        if (l.chave == QLatin1String("ExpoenteEsforco") || l.chave == QLatin1String("ProdutoMultiplicadores"))
+            linhas << linha(colunas, {l.rotulo, l.valores[0], l.valores[1], l.valores[2]});
+    static const auto colunasParametros =
+        std::make_shared<const QStringList>(QStringList{"CENARIO", "FATORES_ESCALA", "MULTIPLICADORES"});
+    QList<LinhaDados> porCenario;
+    for (int i = 0; i < lista.size() && i < 3; ++i) {
+        QString fatores, multiplicadores;
+        for (const LinhaComparacao& l : parametros) {
+            if (l.chave == QLatin1String("FatoresEscala"))
+                fatores = l.valores[size_t(i)];
+            else if (l.chave == QLatin1String("MultiplicadoresEsforco"))
+                multiplicadores = l.valores[size_t(i)];
+        }
+        porCenario << linha(colunasParametros, {NomeCenario(lista.at(i).cenario), fatores, multiplicadores});
+    }
+    d.listas.insert(QStringLiteral("frxDBParametrosCenarios"), porCenario);
+    // Each scenario's own parameters are in the tables; the inputs list only what the scenarios share.
+    for (const QString& chave : ChavesEntradasDoCenario())
+        if (chave != QLatin1String("Cenario"))
+            v.insert(chave, QStringLiteral("Por cenário, nas tabelas acima"));
     return linhas;
 }
 
@@ -436,7 +464,7 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         break;
     case R::ComparacaoCenarios:
         variaveisCusto(r, p, d.variaveis);
-        d.linhas = cenarios(p, d.variaveis);
+        d.linhas = cenarios(p, d);
         break;
     }
     d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(d.linhas.size()));

@@ -1,14 +1,19 @@
 #include "ExportacaoRelatorio.h"
 
 #include "DocumentoRelatorio.h"
+#include "ModeloRelatorio.h"
 #include "TbsExcel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -36,7 +41,72 @@ QString textoCelula(QTextTable* t, int linha, int coluna)
     for (auto it = c.begin(); !it.atEnd(); ++it)
         if (it.currentBlock().isValid())
             partes << it.currentBlock().text();
-    return partes.join(QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+    return partes.join(QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n')).remove(QChar(QuebraOpcional)).trimmed();
+}
+
+// The picture of an image character of a block, as PNG bytes with its size on the page in pixels; empty when the
+// fragment is text or its picture cannot be had.
+struct ImagemBloco {
+    QByteArray png;
+    QSizeF tamanho;
+};
+ImagemBloco imagemDoFragmento(const QTextFragment& f, const QTextDocument* documento)
+{
+    if (!f.charFormat().isImageFormat())
+        return {};
+    const QTextImageFormat formato = f.charFormat().toImageFormat();
+    const QString nome = formato.name();
+    QImage imagem;
+    static const QString Prefixo = QStringLiteral("data:image/png;base64,");
+    if (nome.startsWith(Prefixo))
+        imagem = QImage::fromData(QByteArray::fromBase64(nome.mid(Prefixo.size()).toLatin1()), "PNG");
+    if (imagem.isNull() && documento) {
+        const QVariant r = documento->resource(QTextDocument::ImageResource, QUrl(nome));
+        imagem = r.canConvert<QImage>() ? r.value<QImage>() : QImage::fromData(r.toByteArray());
+    }
+    if (imagem.isNull())
+        return {};
+    QByteArray png;
+    QBuffer saida(&png);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "PNG");
+    const QSizeF tamanho(formato.width() > 0 ? formato.width() : imagem.width(),
+                         formato.height() > 0 ? formato.height() : imagem.height());
+    return {png, tamanho};
+}
+
+// The pictures of a block, in order.
+QList<ImagemBloco> imagensDoBloco(const QTextBlock& b)
+{
+    QList<ImagemBloco> imagens;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        ImagemBloco i = imagemDoFragmento(it.fragment(), b.document());
+        if (!i.png.isEmpty())
+            imagens << i;
+    }
+    return imagens;
+}
+
+// The text of a block without its image characters.
+QString textoSemImagens(const QTextBlock& b)
+{
+    return b.text()
+        .remove(QChar::ObjectReplacementCharacter)
+        .remove(QChar(QuebraOpcional))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .trimmed();
+}
+
+// A per cent as the reports print it ("-6,72 %"): the fraction and its decimals.
+bool PercentualExibido(const QString& texto, double& fracao, int& decimais)
+{
+    static const QRegularExpression forma(QStringLiteral("^(.*\\d)[\\s\\x{00A0}]*%$")); // the page keeps a no-break space
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    double valor = 0;
+    if (!m.hasMatch() || !NumeroExibido(m.captured(1), valor, decimais))
+        return false;
+    fracao = valor / 100;
+    return true;
 }
 
 bool celulaNegrito(QTextTable* t, int linha, int coluna)
@@ -53,7 +123,13 @@ public:
 
     void paragrafo(const QTextBlock& b)
     {
-        const QString texto = b.text().replace(QChar::LineSeparator, QLatin1Char('\n')).trimmed();
+        // A chart is a picture in the workbook, on as many rows as it is high.
+        for (const ImagemBloco& i : imagensDoBloco(b)) {
+            x_.InserirImagem(linha_, 1, i.png, LarguraImagem / std::max(LarguraImagem, i.tamanho.width()));
+            const double altura = i.tamanho.height() * LarguraImagem / std::max(LarguraImagem, i.tamanho.width());
+            linha_ += int(std::ceil(altura / AlturaLinha)) + 1;
+        }
+        const QString texto = textoSemImagens(b);
         if (texto.isEmpty())
             return;
         TbsExcel::Estilo e;
@@ -102,12 +178,21 @@ public:
     }
 
 private:
+    static constexpr double LarguraImagem = 720; ///< pixels: a wider picture is scaled down to it
+    static constexpr double AlturaLinha = 20;    ///< pixels of a row of the default height
+
     void escrever(int linha, int coluna, const QString& texto, TbsExcel::Estilo e)
     {
         double valor = 0;
         int decimais = 0;
         QVariant v = texto;
-        if (NumeroExibido(texto, valor, decimais)) {
+        if (PercentualExibido(texto, valor, decimais)) {
+            v = valor;
+            e.formato = QStringLiteral("0") + (decimais > 0 ? QStringLiteral(".") + QString(decimais, QLatin1Char('0')) : QString())
+                        + QLatin1Char('%');
+            e.alinhado = true;
+            e.alinhamento = TCellAlignment::ceaRight;
+        } else if (NumeroExibido(texto, valor, decimais)) {
             v = valor;
             e.formato = decimais > 0 ? QStringLiteral("#,##0.") + QString(decimais, QLatin1Char('0')) : QStringLiteral("#,##0");
             e.alinhado = true;
@@ -128,6 +213,8 @@ QString escaparRtf(const QString& texto)
     QString s;
     for (const QChar ch : texto) {
         const ushort u = ch.unicode();
+        if (u == QuebraOpcional)
+            continue; // the page's break opportunity, not text
         if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
             s += QLatin1Char('\\') + ch;
         else if (ch == QLatin1Char('\t'))
@@ -142,6 +229,19 @@ QString escaparRtf(const QString& texto)
     return s;
 }
 
+// A picture as RTF: the PNG bytes in hexadecimal, with its size in pixels and on the page in twips (15 per pixel).
+QString imagemRtf(const ImagemBloco& i)
+{
+    const int largura = qRound(i.tamanho.width()), altura = qRound(i.tamanho.height());
+    QImage lida = QImage::fromData(i.png, "PNG");
+    return QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n%5}")
+        .arg(lida.width())
+        .arg(lida.height())
+        .arg(largura * 15)
+        .arg(altura * 15)
+        .arg(QString::fromLatin1(i.png.toHex()));
+}
+
 QString runs(const QTextBlock& b)
 {
     QString s;
@@ -149,6 +249,11 @@ QString runs(const QTextBlock& b)
         const QTextFragment f = it.fragment();
         if (!f.isValid())
             continue;
+        const ImagemBloco imagem = imagemDoFragmento(f, b.document());
+        if (!imagem.png.isEmpty()) {
+            s += imagemRtf(imagem);
+            continue;
+        }
         const QTextCharFormat c = f.charFormat();
         QString abre = QStringLiteral("{");
         if (c.fontWeight() >= QFont::Bold)

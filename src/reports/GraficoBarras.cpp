@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -11,7 +12,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
-#include <QtCharts/QChartView> // QChart and the graphics scene it is drawn in
+#include <QtCharts/QChartView> // QChart, the graphics scene it is drawn in and its text items
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QValueAxis>
 
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr double AlturaTitulo = 24;
+constexpr double LarguraBarras = 0.7; ///< the share of a category the bars of its series take together
+constexpr int PixelsValores = 9, PixelsValoresMinimo = 6;
 
 QString numero(double v, int decimais)
 {
@@ -93,12 +96,10 @@ QChart* novoPainel(const PainelGrafico& painel)
         conjunto->setLabelFont(fonte(9));
         series->append(conjunto);
     }
-    series->setBarWidth(0.7);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    // The values are rounded already: enough significant digits to write them whole.
-    series->setLabelsPrecision(15);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setBarWidth(LarguraBarras);
+    // The values over the bars are written by the scene (ValoresSobreBarras): every value of a panel with the
+    // same decimals, never two of them on top of each other.
+    series->setLabelsVisible(false);
     chart->addSeries(series);
 
     auto* categorias = new QBarCategoryAxis;
@@ -154,6 +155,8 @@ public:
             chart->setGeometry(QRectF(largura * i, topo, largura, std::max(1.0, tamanho.height() - topo)));
             // The chart lays itself out on the layout request it posted: now, not at the next turn of the loop.
             QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+            quebrarCategorias(chart, g.paineis.at(i));
+            escreverValores(chart, g.paineis.at(i));
             // The legend's squares a shade lighter than the bars: only a bar is drawn in exactly its series' colour.
             for (QLegendMarker* marca : chart->legend()->markers()) {
                 const QColor cor = marca->brush().color().lighter(115);
@@ -183,7 +186,120 @@ public:
         p.restore();
     }
 
+    /// Every text the drawing shows: titles, category labels (as shown, line breaks as blanks) and values.
+    QList<TextoGrafico> textos() const
+    {
+        QList<TextoGrafico> t;
+        for (QGraphicsItem* item : cena_.items(Qt::AscendingOrder)) {
+            if (!item->isVisible())
+                continue;
+            const QRectF caixa = item->mapRectToScene(item->boundingRect());
+            const QRectF naArea(area_.topLeft() + caixa.topLeft() / fator_, caixa.size() / fator_);
+            if (auto* simples = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                t.append({simples->text(), naArea});
+            else if (auto* rico = dynamic_cast<QGraphicsTextItem*>(item))
+                t.append({rico->toPlainText().replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                          naArea});
+        }
+        return t;
+    }
+
 private:
+    // A category label wider than its share of the axis goes on two or more lines at its blanks (the axis
+    // would cut it short with "…" although the height has room).
+    static void quebrarCategorias(QChart* chart, const PainelGrafico& painel)
+    {
+        auto* eixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+        if (!eixo || painel.categorias.isEmpty())
+            return;
+        // The axis keeps a margin of its own around each label: wrap before it would cut. A word wider than that
+        // takes a smaller font for the axis, down to a legible least.
+        const double largura = chart->plotArea().width() / painel.categorias.size() * 0.75 - 4;
+        int pixels = PixelsValores;
+        for (; pixels > PixelsValoresMinimo; --pixels) {
+            const QFontMetricsF m(fonte(pixels));
+            bool cabe = true;
+            for (const QString& categoria : painel.categorias)
+                for (const QString& palavra : categoria.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    cabe = cabe && m.horizontalAdvance(palavra) <= largura;
+            if (cabe)
+                break;
+        }
+        bool mudou = pixels != PixelsValores;
+        if (mudou)
+            eixo->setLabelsFont(fonte(pixels));
+        const QFontMetricsF medida(eixo->labelsFont());
+        QStringList rotulos;
+        for (const QString& categoria : painel.categorias) {
+            if (medida.horizontalAdvance(categoria) <= largura) {
+                rotulos << categoria.toHtmlEscaped();
+                continue;
+            }
+            QStringList linhas;
+            for (const QString& palavra : categoria.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!linhas.isEmpty() && medida.horizontalAdvance(linhas.last() + QLatin1Char(' ') + palavra) <= largura)
+                    linhas.last() += QLatin1Char(' ') + palavra;
+                else
+                    linhas << palavra;
+            }
+            for (QString& l : linhas)
+                l = l.toHtmlEscaped();
+            rotulos << linhas.join(QStringLiteral("<br>"));
+            mudou = true;
+        }
+        if (!mudou)
+            return;
+        eixo->setCategories(rotulos);
+        QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+    }
+
+    // The values over the bars, each as the panel's decimals write it, centred on its bar. Labels wider than their
+    // bar's room get a smaller font, down to a legible least; if they still overlap, every other label (left to
+    // right) stands one line higher.
+    static void escreverValores(QChart* chart, const PainelGrafico& painel)
+    {
+        auto* series = qobject_cast<QBarSeries*>(chart->series().value(0));
+        const int n = int(painel.series.size()), categorias = int(painel.categorias.size());
+        if (!series || n == 0 || categorias == 0)
+            return;
+        const int decimais = decimaisBarras(painel);
+        const double vaga = chart->plotArea().width() / categorias * LarguraBarras / n - 2;
+        double maisLargo = 0;
+        QList<QStringList> textos;
+        for (const SerieGrafico& serie : painel.series) {
+            QStringList t;
+            for (int c = 0; c < categorias; ++c)
+                t << numero(std::max(0.0, serie.valores.value(c)), decimais);
+            textos << t;
+        }
+        int pixels = PixelsValores;
+        for (; pixels >= PixelsValoresMinimo; --pixels) {
+            maisLargo = 0;
+            const QFontMetricsF medida(fonte(pixels));
+            for (const QStringList& t : textos)
+                for (const QString& texto : t)
+                    maisLargo = std::max(maisLargo, medida.horizontalAdvance(texto));
+            if (maisLargo <= vaga)
+                break;
+        }
+        pixels = std::max(pixels, PixelsValoresMinimo);
+        const bool alternar = maisLargo > vaga;
+        const QFont f = fonte(pixels);
+        const double altura = QFontMetricsF(f).height();
+        for (int s = 0; s < n; ++s)
+            for (int c = 0; c < categorias; ++c) {
+                const double valor = Arredondar(std::max(0.0, painel.series.at(s).valores.value(c)), decimais);
+                const double x = c - LarguraBarras / 2 + (s + 0.5) * LarguraBarras / n;
+                const QPointF topo = chart->mapToScene(chart->mapToPosition(QPointF(x, valor), series));
+                auto* rotulo = new QGraphicsSimpleTextItem(textos.at(s).at(c), chart);
+                rotulo->setFont(f);
+                rotulo->setBrush(QColor(0x33, 0x33, 0x33));
+                const double largura = rotulo->boundingRect().width();
+                const double acima = altura * (1 + (alternar && (c * n + s) % 2 == 1 ? 1 : 0));
+                rotulo->setPos(chart->mapFromScene(QPointF(topo.x() - largura / 2, topo.y() - acima)));
+            }
+    }
+
     QRectF area_;
     double fator_ = 1; // scene size / area size
     QGraphicsScene cena_; // owns the charts
@@ -249,6 +365,11 @@ double TopoEscala(const PainelGrafico& painel)
         if (passo * potencia >= maior * (1 - 1e-12))
             return passo * potencia;
     return 10 * potencia;
+}
+
+QList<TextoGrafico> TextosGrafico(const Grafico& g, const QSize& tamanho)
+{
+    return podeDesenhar() ? Cena(g, QRectF(QPointF(0, 0), QSizeF(tamanho))).textos() : QList<TextoGrafico>();
 }
 
 QRectF AreaBarras(const Grafico& g, const QRectF& area, int indice)

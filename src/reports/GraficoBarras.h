@@ -6,12 +6,12 @@
 
 #include <QColor>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
 class QImage;
 class QPainter;
-class QRectF;
 class QSize;
 
 /// One series of bars: a value per category, drawn in one colour.
@@ -44,6 +44,14 @@ double TopoEscala(const PainelGrafico& painel);
 /// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the
 /// top of the scale at its top): the plot area of that panel's QChart, in the painter's coordinates.
 QRectF AreaBarras(const Grafico& grafico, const QRectF& area, int indice);
+/// One text of a drawn chart and where it stands.
+struct TextoGrafico {
+    QString texto;
+    QRectF caixa;
+};
+/// Every text the chart drawn at that size shows: titles, legend, axis and category labels (as shown, cut short
+/// when the axis cuts them, lines joined by blanks) and the values over the bars.
+QList<TextoGrafico> TextosGrafico(const Grafico& grafico, const QSize& tamanho);
 /// Draws the chart in `area` of the painter.
 void DesenharGrafico(QPainter& pintor, const QRectF& area, const Grafico& grafico);
 /// The chart drawn on a white picture of that size.

@@ -17,7 +17,9 @@ Grafico GraficoContagemDesenvolvimento(const PontosDesenvolvimento& p)
     PainelGrafico painel{QStringLiteral("Pontos por tipo de função"), {}, {}, 2};
     SerieGrafico brutos{naoAjustados(), CoresSeries().at(0), {}};
     SerieGrafico finais{ajustados(), CoresSeries().at(1), {}};
-    for (const QString& tipo : TiposDesenvolvimento()) {
+    // In the order of the count's table and window: the functions, then the conversion.
+    for (const QString& tipo : {Codigos::ALI, Codigos::AIE, Codigos::EE, Codigos::SE, Codigos::CE, Codigos::EEC,
+                                Codigos::AEC}) {
         painel.categorias << tipo;
         brutos.valores << p.valorTipo(tipo);
         finais.valores << Arredondar(p.valorTipo(tipo) * p.fatorAjuste, 2);

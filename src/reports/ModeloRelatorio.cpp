@@ -30,11 +30,28 @@ bool lerArquivo(const QString& caminho, QString& texto)
     return true;
 }
 
+// A typed word longer than a narrow column (a description of 40 characters without a blank) gets a break
+// opportunity every few characters, so that it wraps inside its column instead of pushing the table past the
+// margin. The exports that copy the text drop the marks again.
+QString comQuebras(const QString& valor)
+{
+    constexpr int Longa = 20, Trecho = 10;
+    QString saida;
+    int corrida = 0;
+    for (QChar c : valor) {
+        corrida = c.isSpace() ? 0 : corrida + 1;
+        if (corrida > Longa && (corrida - 1) % Trecho == 0)
+            saida += QChar(QuebraOpcional);
+        saida += c;
+    }
+    return saida;
+}
+
 mu::data dadosLinha(const LinhaDados& l)
 {
     mu::data linha;
     for (qsizetype i = 0; i < l.colunas().size(); ++i)
-        linha.set(l.colunas().at(i).toStdString(), l.valores().value(i).toStdString());
+        linha.set(l.colunas().at(i).toStdString(), comQuebras(l.valores().value(i)).toStdString());
     return linha;
 }
 

@@ -9,6 +9,10 @@
 #include <functional>
 #include <stdexcept>
 
+/// The break opportunity (a zero-width space) the report puts into long words of its rows; the exports that
+/// copy text remove it.
+inline constexpr char16_t QuebraOpcional = u'\u200B';
+
 /// A template that is missing or cannot be read; the message is for the user.
 class ErroRelatorio : public std::runtime_error {
 public:

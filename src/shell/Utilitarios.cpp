@@ -26,13 +26,16 @@
 namespace {
 const QChar Separador = QLatin1Char('/');
 
-// Keeps the characters a typed number may hold: digits, "-", "E" and the decimal comma.
+// Keeps the characters a typed number may hold: digits, "-", the exponent letter (either case, as "1e3" is
+// written) and the decimal comma.
 QString filtrarNumero(const QString& texto)
 {
     QString r;
     for (QChar c : texto)
-        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char(','))
+        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char(','))
             r += c;
+        else if (c == QLatin1Char('E') || c == QLatin1Char('e'))
+            r += QLatin1Char('E');
     return r;
 }
 
@@ -158,9 +161,38 @@ double LerNumero(const QString& texto)
     c.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = c.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         throw ErroConversao(texto);
     return v;
+}
+
+double LerNumeroEstrito(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    static const QRegularExpression forma(
+        QStringLiteral("^-?(?:\\d{1,3}(?:\\.\\d{3})+|\\d+)?(?:,\\d*)?(?:[eE][-+]?\\d+)?$"));
+    if (!forma.match(t).hasMatch() || !std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })
+        || t.front() == QLatin1Char('e') || t.front() == QLatin1Char('E'))
+        throw ErroConversao(texto);
+    QString c = t;
+    c.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw ErroConversao(texto);
+    return v;
+}
+
+bool NumeroEstritoLegivel(const QString& texto)
+{
+    try {
+        LerNumeroEstrito(texto);
+        return true;
+    } catch (const ErroConversao&) {
+        return false;
+    }
 }
 
 bool NumeroLegivel(const QString& texto)

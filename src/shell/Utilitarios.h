@@ -34,14 +34,21 @@ QString FormatarNumero(double valor, int n);
 /// Fixed-point text with n decimals and a decimal point (statement text), rounded half away from zero on the
 /// decimal value (5190,905 gives 5190.91, never the binary neighbour's 5190.90). Every number shown goes through it.
 QString FormatarNumeroSQL(double valor, int n);
-/// Reads a typed number (digits, "-", "E", decimal comma; anything else dropped); empty reads as 0.
-/// Throws ErroConversao when what is left is not a number ("350,,50", "1-2", "E").
+/// Reads a typed number (digits, "-", "E" or "e", decimal comma; anything else dropped); empty reads as 0.
+/// Throws ErroConversao when what is left is not a number ("350,,50", "1-2", "E") or not finite ("1e309").
 double LerNumero(const QString& texto);
 /// True when LerNumero reads the text without throwing.
 bool NumeroLegivel(const QString& texto);
 /// LerNumero for texts nobody is asked about (saved settings, the model's inputs): an unreadable text reads as
 /// the digits it contains, or 0 when it has none.
 double LerNumeroTolerante(const QString& texto);
+/// Reads a text where nothing but a number may stand: blanks around it, an optional minus, digits with optional
+/// thousands points in groups of three, a decimal comma and an exponent ("1,5E3" or "1,5e3"); empty reads as 0.
+/// Throws ErroConversao for anything else ("12,5%", "350,,50", "1-2", "12.5") and for a value beyond what a
+/// double holds ("1e309").
+double LerNumeroEstrito(const QString& texto);
+/// True when LerNumeroEstrito reads the text without throwing.
+bool NumeroEstritoLegivel(const QString& texto);
 /// What a window says when a typed number cannot be read: names the field and shows the text.
 QString MensagemNumeroInvalido(const QString& campo, const QString& texto);
 /// The typed number rewritten with n decimals and the decimal comma.

@@ -19,6 +19,7 @@
 #include "TfContagemPrevia.h"
 #include "TfExportarProjeto.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QTabWidget>
 #include <QApplication>
@@ -104,6 +105,17 @@ TEST_F(JanelasContagem, GraficoDaContagemNumaPaginaPropria)
     EXPECT_EQ(p.series.at(0).valores.at(aie), LerNumero(j.Valor("lblAIE")->text()));
     EXPECT_DOUBLE_EQ(p.series.at(1).valores.at(ali), 7.49);
     EXPECT_DOUBLE_EQ(p.series.at(1).valores.at(aie), 5.35);
+    // A screen reader hears each figure with its caption.
+    for (const char* nome : {"lblALI", "lblAIE", "lblTotalPontos", "lblTamanho"}) {
+        QLabel* valor = j.findChild<QLabel*>(QLatin1String(nome));
+        ASSERT_NE(valor, nullptr) << nome;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(valor);
+        ASSERT_NE(i, nullptr);
+        const QString dito = i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Description);
+        EXPECT_TRUE(dito.contains(valor->text().trimmed())) << nome << ": " << dito.toStdString();
+        EXPECT_FALSE(valor->text().trimmed().isEmpty());
+    }
+    EXPECT_EQ(j.Valor("lblALI")->accessibleName(), "Arquivos Lógicos Internos: " + j.Valor("lblALI")->text().trimmed());
 
     // The page as drawn: the raw bars of ALI and AIE stand 7 to 5.
     paginas->setCurrentIndex(1);

@@ -228,6 +228,11 @@ TEST_P(Estimativa_, ComandoEstimate)
     EXPECT_EQ(entradas["Cenario"].toString(), "Médio");
     EXPECT_EQ(entradas["EquacaoTempoN"].toString(), "3,67");
     EXPECT_EQ(entradas["BaseCusto"].toString(), "Por prazo (equipe alocada)");
+    EXPECT_EQ(entradas["CustoPorPonto"].toString(), "0,00");
+    EXPECT_EQ(entradas["FatorAjusteUtilizado"].toString(), "0,65 (não utilizado)");
+    EXPECT_EQ(entradas["PontosNaoMensuraveis"].toString(), "0,00");
+    EXPECT_EQ(entradas["Equipe"].toString(),
+              "2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/hora)");
     EXPECT_FALSE(entradas.contains("Redutor")) << "a development project has no reduction factor";
 
     const Execucao porPonto = estimar({"APP", "D", "--cost-per-point", "100,00", "--cost-basis", "pf", "--json"});
@@ -324,6 +329,111 @@ TEST_P(Estimativa_, TodosOsCenariosComoTresExecucoes)
     EXPECT_TRUE(texto.saida.contains(QRegularExpression("Pessimista\\s+Médio\\s+Otimista"))) << texto.saida.toStdString();
     EXPECT_TRUE(texto.saida.contains("Entradas\n"));
     EXPECT_TRUE(texto.saida.contains("Ambiente utilizado          10 - Java"));
+    // Each scenario's own scale factors, multipliers, E and M; the shared inputs do not repeat one of them.
+    const Execucao linhas = estimar({"APP", "D", "--environment", "10", "--lines", "--all-scenarios"});
+    ASSERT_EQ(linhas.codigo, 0) << linhas.erros.toStdString();
+    for (const char* esperado : {"\nFatores de escala\n  Pessimista  PREC 0,04; FLEX 0,04; RESL 0,04; TEAM 0,04; PMAT 0,04\n"
+                                 "  Médio       PREC 0,03;",
+                                 "  Otimista    PREC 0,02;", "\nE (expoente de esforço)\n  Pessimista  0,9120\n  Médio       0,9115\n"
+                                 "  Otimista    0,9110\n",
+                                 "\nMultiplicadores de esforço\n  Pessimista  RELY 1,15; DATA 1,08;",
+                                 "  Otimista    RELY 0,88; DATA 0,94;", "\nM (produto dos multiplicadores)\n",
+                                 "  Médio       1,0000\n", "Fatores de escala           por cenário, acima\n"})
+        EXPECT_TRUE(linhas.saida.contains(QString::fromUtf8(esperado))) << esperado << "\n" << linhas.saida.toStdString();
+}
+
+// Only a number a person could have typed stands in a numeric option; options that contradict each other are refused;
+// an estimate that fails prints no figure, only why.
+TEST_P(Estimativa_, OpcoesQueNaoSaoNumeroOuSeContradizem)
+{
+    projetoComEquipe();
+    ambiente(11, "Cobol", 8, 0);
+    for (const char* opcao : {"--days", "--cost-per-point", "--reduction", "--n", "--c"})
+        for (const char* texto : {"1e309", "12,5%", "-1e309"}) {
+            const Execucao r = estimar({"APP", "D", "--environment", "10", opcao, texto});
+            EXPECT_EQ(r.codigo, 2) << opcao << ' ' << texto;
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("Valor inválido em %1: \"%2\" não é um número.")
+                                             .arg(opcao, texto)))
+                << r.erros.toStdString();
+            EXPECT_TRUE(r.saida.isEmpty()) << r.saida.toStdString();
+        }
+    for (const char* opcao : {"--cost-per-point", "--n", "--c"}) {
+        const Execucao r = estimar({"APP", "D", "--environment", "10", opcao, "-0,5"});
+        EXPECT_EQ(r.codigo, 2) << opcao;
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("Valor inválido em %1: \"-0,5\" não pode ser negativo.").arg(opcao)))
+            << r.erros.toStdString();
+    }
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{"--scale", "FLEX=1e309"}, 2, "Valor inválido em --scale: \"1e309\" não é um número."},
+        {{"--multiplier", "RELY=1,15"}, 2, "use --multiplier com --lines"},
+        {{"--lines", "--scenario", "pessimista", "--multiplier", "RELY=1,15"}, 2, "--scenario define todos"},
+        {{"--scale", "PREC=0,01", "--scenario", "otimista"}, 2, "--scenario define todos"},
+        {{"--all-scenarios", "--scale", "PREC=0,01"}, 2, "Cada cenário define todos"},
+        {{"--c", "99999999999999"}, 1, "O valor de \"Prazo Ideal (meses)\" sai do alcance do cálculo"},
+        {{"--cost-per-point", "1e308", "--json"}, 1, "O valor de \"Custo Previsto (por PF)\" sai do alcance"},
+        {{"--days", "31"}, 1, "A quantidade deve estar entre 1 e 30."},
+        {{"--days", "31", "--json"}, 1, "A quantidade deve estar entre 1 e 30."},
+        {{"--days", "31", "--all-scenarios"}, 1, "A quantidade deve estar entre 1 e 30."},
+    };
+    for (const Caso& c : casos) {
+        const Execucao r = estimar(QStringList{"APP", "D", "--environment", "10", "--days", "20"} + c.argumentos);
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.isEmpty()) << "no figure of a refused or failed estimate: " << r.saida.toStdString();
+        EXPECT_FALSE(r.erros.contains(QRegularExpression("\\b(inf|nan)\\b"))) << r.erros.toStdString();
+    }
+    // The lines rule asked for with an environment that has no lines per point would drop the multipliers.
+    const Execucao semLinhas =
+        estimar({"APP", "D", "--environment", "11", "--lines", "--multiplier", "RELY=1,15"});
+    EXPECT_EQ(semLinhas.codigo, 2);
+    EXPECT_TRUE(semLinhas.erros.contains("o ambiente escolhido não tem KSLOC/PF")) << semLinhas.erros.toStdString();
+    EXPECT_TRUE(semLinhas.saida.isEmpty());
+    // A scale factor far outside its table is used, with a warning beside the figures.
+    const Execucao foraDaTabela = estimar({"APP", "D", "--environment", "10", "--scale", "FLEX=0,5"});
+    EXPECT_EQ(foraDaTabela.codigo, 0);
+    EXPECT_TRUE(foraDaTabela.erros.contains("Aviso: FLEX 0,5 está muito fora da tabela (0,00 a 0,05)."))
+        << foraDaTabela.erros.toStdString();
+    EXPECT_TRUE(foraDaTabela.saida.contains("C:                          0,28124000")) << foraDaTabela.saida.toStdString();
+    EXPECT_TRUE(foraDaTabela.saida.contains("Avisos                      FLEX 0,5 está muito fora da tabela"))
+        << "and among the printed inputs";
+    const Execucao emJson = estimar({"APP", "D", "--environment", "10", "--scale", "FLEX=0,5", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(emJson.saida.toUtf8()).object()["Entradas"].toObject()["Avisos"].toString(),
+              "FLEX 0,5 está muito fora da tabela (0,00 a 0,05).");
+    // A multiplier with the lines rule in effect is taken.
+    EXPECT_EQ(estimar({"APP", "D", "--environment", "10", "--lines", "--multiplier", "RELY=1,15"}).codigo, 0);
+}
+
+// A phase range that cannot be read replaces nothing (never the widest range in its place).
+TEST_P(Estimativa_, FaixaDeFasesIlegivelNadaApropria)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "D", Codigos::Desenvolvimento);
+    GarantirFasesPadrao(dm());
+    for (int f = 1; f <= 6; ++f)
+        fase("APP", "D", f, 10);
+    ASSERT_EQ(ApropriarCustos(dm(), "APP", "D", 600, "1:6"), 6);
+    for (const char* faixa : {"350,,50", "1e309", "a:b", "1:", ":6", "1:2:3", "1,5:6", "99999999999:1"}) {
+        EXPECT_FALSE(FaixaFases(QString::fromUtf8(faixa))) << faixa;
+        EXPECT_EQ(ApropriarCustos(dm(), "APP", "D", 1200, QString::fromUtf8(faixa)), -1) << faixa;
+    }
+    for (int f = 1; f <= 5; ++f)
+        EXPECT_DOUBLE_EQ(custo("APP", "D", f, 0), 60) << f;
+    EXPECT_EQ(contar("CUSTO"), 6);
+}
+
+TEST(ValorItemCusto, NumeroAteOMaiorValorGuardadoAoCentavo)
+{
+    EXPECT_TRUE(ProblemaValorCustoItem("Valor Previsto", "9.999.999.999.999,99").isEmpty());
+    EXPECT_TRUE(ProblemaValorCustoItem("Valor Previsto", "").isEmpty());
+    EXPECT_TRUE(ProblemaValorCustoItem("Valor Previsto", QString(60, QLatin1Char('9')))
+                    .contains("passa do maior valor aceito, 9.999.999.999.999,99"));
+    EXPECT_TRUE(ProblemaValorCustoItem("Valor Efetivo", "12,5%").contains("\"Valor Efetivo\" não é um número válido"));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(Estimativa_);

@@ -240,3 +240,88 @@ TEST(ModeloCusto, ItensNaoMensuraveisECustoTotal)
     EXPECT_EQ(t(r.custoTotal(true)), "33.000,00");
     EXPECT_EQ(TextoTamanho(1234.5), "1.234,50");
 }
+
+TEST(ModeloCusto, ValoresDigitadosQueNaoSaoNumeroOuSaoNegativos)
+{
+    struct Caso {
+        const char* texto;
+        bool naoNegativo;
+        const char* problema; ///< empty: accepted
+    } casos[] = {
+        {"10,00", true, ""},         {"1.234,50", true, ""},       {"0", true, ""},  {"", true, ""},
+        {"-3", false, ""},           {"1e309", false, "não é um número válido"},
+        {"12,5%", false, "não é um número válido"},                {"1-2", true, "não é um número válido"},
+        {"-0,01", true, "não pode ser negativo"},                  {"-1E3", true, "não pode ser negativo"},
+    };
+    for (const Caso& c : casos) {
+        const QString problema = ProblemaValorCusto(QStringLiteral("Custo/PF"), QString::fromUtf8(c.texto), c.naoNegativo);
+        if (*c.problema == '\0') {
+            EXPECT_TRUE(problema.isEmpty()) << c.texto << ": " << problema.toStdString();
+        } else {
+            EXPECT_TRUE(problema.contains(QString::fromUtf8(c.problema))) << c.texto << ": " << problema.toStdString();
+            EXPECT_TRUE(problema.contains("\"Custo/PF\"")) << "the field is named";
+        }
+    }
+    // The environment's productivity is 1 / effort only for an effort that is a number.
+    for (const char* esforco : {"1e309", "12,5%", "8 h"})
+        EXPECT_EQ(ProdutividadeAmbiente(QString::fromUtf8(esforco)), "0") << esforco;
+    EXPECT_EQ(ProdutividadeAmbiente("1.000"), "0,001");
+}
+
+TEST(ModeloCusto, FatorMuitoForaDaTabelaDaUmAvisoEOCalculoSegue)
+{
+    EntradaCusto e = taxa(8, 100, "20");
+    e.fatores.insert("FLEX", "0,5");
+    e.fatores.insert("RELY", "40"); // a multiplier only counts under the lines rule
+    ResultadoCusto r = CalcularCusto(e);
+    EXPECT_EQ(r.avisos, QStringList{"FLEX 0,5 está muito fora da tabela (0,00 a 0,05)."});
+    EXPECT_TRUE(r.mensagem.isEmpty());
+    EXPECT_EQ(r.c, "0,28124000") << "the typed value is still used: 0,28 + 0,002 × 0,62";
+    e.ambiente.linhas = 50;
+    e.modoLinhas = true;
+    r = CalcularCusto(e);
+    EXPECT_EQ(r.avisos, QStringList({"FLEX 0,5 está muito fora da tabela (0,00 a 0,05).",
+                                     "RELY 40 está muito fora da tabela (0,75 a 1,40)."}));
+    // Values between or near the table's own draw nothing.
+    for (const char* v : {"0,06", "0,10", "0,00"})
+        EXPECT_TRUE(AvisoFatorForaDaTabela(FatoresEscala().at(0), QString::fromUtf8(v)).isEmpty()) << v;
+    for (const char* v : {"1,05", "0,40", "2,80"})
+        EXPECT_TRUE(AvisoFatorForaDaTabela(MultiplicadoresEsforco().at(0), QString::fromUtf8(v)).isEmpty()) << v;
+    for (const char* v : {"0,11", "-0,01"})
+        EXPECT_FALSE(AvisoFatorForaDaTabela(FatoresEscala().at(0), QString::fromUtf8(v)).isEmpty()) << v;
+}
+
+// A value beyond the range of numbers never reaches a figure: the calculation stops and names the output.
+TEST(ModeloCusto, NuncaUmValorNaoFinito)
+{
+    struct Caso {
+        const char* custoPF;
+        const char* c;
+        const char* multiplicador;
+        const char* saida;
+    } casos[] = {
+        {"0,00", "99999999999999", "1,00", "Prazo Ideal (meses)"},
+        {"1e308", "", "1,00", "Custo Previsto (por PF)"},
+        {"0,00", "", "1e308", "Prazo Previsto (meses)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.saida);
+        EntradaCusto e = taxa(16, 100, "20"); // PM 10
+        e.ambiente.linhas = 50;
+        e.modoLinhas = QString::fromUtf8(c.multiplicador) != "1,00";
+        e.custoPF = QString::fromUtf8(c.custoPF);
+        e.utilizarSalvos = *c.c != '\0';
+        e.cSalvo = QString::fromUtf8(c.c);
+        for (const DefinicaoFator& d : MultiplicadoresEsforco())
+            e.fatores.insert(d.chave, QString::fromUtf8(c.multiplicador));
+        const ResultadoCusto r = CalcularCusto(e);
+        EXPECT_EQ(r.mensagem, MensagemForaDoAlcance.arg(QString::fromUtf8(c.saida)));
+        for (const QString* v : {&r.prazoIdeal, &r.equipeIdeal, &r.prazoPrevisto, &r.equipePrevista, &r.horasPrevistas,
+                                 &r.custoPrazo, &r.custoPF, &r.itensNaoMensuraveis, &r.e, &r.c}) {
+            EXPECT_FALSE(v->contains("inf", Qt::CaseInsensitive) || v->contains("nan", Qt::CaseInsensitive))
+                << v->toStdString();
+            EXPECT_TRUE(v->isEmpty() || LerNumero(*v) == 0) << v->toStdString();
+        }
+        EXPECT_FALSE(r.custoTotal(false).contains("inf"));
+    }
+}

@@ -23,7 +23,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -160,6 +163,15 @@ TEST_F(JanelaCusto, ComparacaoDeCenariosNaJanela)
     }
     ASSERT_GE(linhaCusto, 0);
     ASSERT_GE(linhaPrazo, 0);
+    // Each scenario's own parameters: E of its scale factors, its multipliers and their product M.
+    QMap<QString, QStringList> parametros;
+    for (int i = 0; i < tabela->rowCount(); ++i)
+        parametros.insert(tabela->verticalHeaderItem(i)->text(),
+                          {tabela->item(i, 0)->text(), tabela->item(i, 1)->text(), tabela->item(i, 2)->text()});
+    EXPECT_EQ(parametros.value("E (expoente de esforço)"), QStringList({"0,9120", "0,9115", "0,9110"}));
+    EXPECT_EQ(parametros.value("M (produto dos multiplicadores)").value(1), "1,0000");
+    EXPECT_TRUE(parametros.value("Multiplicadores de esforço").value(0).startsWith("RELY 1,15; DATA 1,08"));
+    EXPECT_TRUE(parametros.value("Fatores de escala").value(2).startsWith("PREC 0,02; FLEX 0,02"));
     EXPECT_EQ(tabela->item(linhaCusto, 1)->text(), saida(j, "edtCustoPrazo")) << "medium = the defaults on screen";
     const QString pessimista = tabela->item(linhaCusto, 0)->text(), otimista = tabela->item(linhaCusto, 2)->text();
     EXPECT_GT(LerNumero(pessimista), LerNumero(otimista));
@@ -317,7 +329,7 @@ TEST_F(JanelaCusto, NumerosMalFormadosDaoMensagemENadaGravam)
         {campo<QLineEdit>(j, "edtC"), "C"},
     };
     for (const auto& [caixa, legenda] : campos) {
-        for (const char* texto : {"350,,50", "1-2", "E", "2,,0"}) {
+        for (const char* texto : {"350,,50", "1-2", "E", "2,,0", "1e309", "12,5%"}) {
             SCOPED_TRACE(legenda.toStdString() + " " + texto);
             const QString antes = caixa->text();
             j.findChild<QTabWidget*>("pgcCusto")->setCurrentIndex(j.Fator(legenda) ? 1 : 0);
@@ -349,6 +361,8 @@ TEST_F(JanelaCusto, ConfiguracaoComNumerosIlegiveisAbreECalcula)
     AlocarRecurso(dm(), "APP", "D1", 1, 1);
     GravarIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF", "350,,50");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "PREC", "1-2");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "FLEX", "1e309");
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "TEAM", "12,5%");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "RELY", "E");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "N", "2,,0");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "C", "E");
@@ -359,12 +373,161 @@ TEST_F(JanelaCusto, ConfiguracaoComNumerosIlegiveisAbreECalcula)
     campo<QCheckBox>(j, "chkUtilizar")->setChecked(true);
     j.Calcular();
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
-    // Saved texts read as the digits they hold.
-    EXPECT_EQ(campo<QLineEdit>(j, "edtCustoPF")->text(), "35050,00");
-    EXPECT_EQ(j.Fator("PREC")->currentText(), "12,00");
-    EXPECT_EQ(campo<QLineEdit>(j, "edtN")->text(), "20,00");
-    EXPECT_EQ(j.EstimativaAtual().resultado.custoPF.trimmed(), "701.000,00"); // 35 050 × 20 points
+    // A saved text that is not a number reads as the value's default, never as the digits it holds ("1e309" as 1309).
+    EXPECT_EQ(campo<QLineEdit>(j, "edtCustoPF")->text(), "0,00");
+    for (const char* chave : {"PREC", "FLEX", "TEAM"})
+        EXPECT_EQ(j.Fator(chave)->currentText(), "0,03") << chave;
+    EXPECT_EQ(campo<QLineEdit>(j, "edtN")->text(), "3,67");
+    EXPECT_EQ(campo<QLineEdit>(j, "edtC")->text(), "0,28030000");
+    EXPECT_EQ(j.EstimativaAtual().resultado.custoPF.trimmed(), "0,00");
     EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000");
+    EXPECT_EQ(saida(j, "edtPrazoIdeal"), FormatarNumero(Arredondar(3.67 * std::pow(2.0, 0.2803), 4), 4));
+}
+
+// A refused value leaves no figure of the last good calculation beside it; a value out of the range of numbers
+// draws a message, never "inf"; a factor far outside its table draws a warning beside the figures.
+TEST_F(JanelaCusto, ValorRecusadoLimpaAsSaidas)
+{
+    montar();
+    AlocarRecurso(dm(), "APP", "D1", 1, 1);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    const char* saidas[] = {"edtPrazoIdeal", "edtEquipeIdeal", "edtCustoPrazo", "edtHorasPrevistas",
+                            "edtPrazoPrevisto", "edtEquipePrevista", "edtItensNaoMensuraveis"};
+    struct Caso {
+        const char* campo; ///< a line edit, or the days' drop-down
+        const char* texto;
+        QString mensagem;
+    } casos[] = {
+        {"edtCustoPF", "12,5%", MensagemNumeroInvalido("Custo/PF", "12,5%")},
+        {"edtCustoPF", "-5", "O valor \"-5\" do campo \"Custo/PF\" não pode ser negativo."},
+        {"cbxDias", "1e309", MensagemNumeroInvalido("Quantidade de dias no mês", "1e309")},
+        {"cbxDias", "20 dias", MensagemNumeroInvalido("Quantidade de dias no mês", "20 dias")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        digitar(j, "edtCustoPF", "10,00");
+        campo<QComboBox>(j, "cbxDias")->setCurrentText("20");
+        j.Calcular();
+        ASSERT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000");
+        QLineEdit* e = QLatin1String(c.campo) == "cbxDias" ? campo<QComboBox>(j, "cbxDias")->lineEdit()
+                                                           : campo<QLineEdit>(j, c.campo);
+        e->setText(QString::fromUtf8(c.texto));
+        caixas_.textos.clear();
+        j.Calcular();
+        EXPECT_EQ(caixas_.textos, QStringList{c.mensagem});
+        for (const char* s : saidas)
+            EXPECT_EQ(saida(j, s), "") << s;
+        const ResultadoCusto r = j.EstimativaAtual().resultado;
+        EXPECT_EQ(r.custoPrazo + r.custoPF, "") << "the report and the appropriation see no figure";
+        EXPECT_EQ(j.Cenarios()->Tabela()->rowCount(), 0) << "nor the comparison of the scenarios";
+        Ativar(&j);
+    }
+
+    // An environment code that is not a whole number: said, and no environment is used until one is typed.
+    digitar(j, "edtCustoPF", "10,00");
+    campo<QComboBox>(j, "cbxDias")->setCurrentText("20");
+    j.Calcular();
+    for (const char* codigo : {"1-2", "12,5%", "10,5"}) {
+        SCOPED_TRACE(codigo);
+        escolherAmbiente(j);
+        ASSERT_EQ(campo<QLabel>(j, "lblAmbiente")->text(), "Java");
+        campo<QLineEdit>(j, "edtAmbiente")->setText(QString::fromUtf8(codigo));
+        caixas_.textos.clear();
+        j.AoSairAmbiente();
+        EXPECT_EQ(caixas_.textos,
+                  QStringList{QStringLiteral("O valor \"%1\" do campo \"Ambiente\" não é um número inteiro.").arg(codigo)});
+        EXPECT_EQ(campo<QLabel>(j, "lblAmbiente")->text(), "");
+        EXPECT_EQ(campo<QLineEdit>(j, "edtEsforco")->text(), "");
+        EXPECT_EQ(j.EstimativaAtual().entrada.ambiente.codigo, 0);
+        EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "");
+        Ativar(&j);
+    }
+
+    // N and C beyond the range of numbers: the output is named, no figure is shown.
+    escolherAmbiente(j);
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "C", "99999999999999");
+    campo<QCheckBox>(j, "chkUtilizar")->setChecked(true);
+    caixas_.textos.clear();
+    j.Calcular();
+    EXPECT_EQ(caixas_.textos, QStringList{MensagemForaDoAlcance.arg("Prazo Ideal (meses)")});
+    for (QLineEdit* e : j.findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->text().contains(QRegularExpression("\\b(inf|nan)\\b", QRegularExpression::CaseInsensitiveOption)))
+            << e->objectName().toStdString();
+    GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "C", "0,2803");
+    campo<QLineEdit>(j, "edtC")->setText("0,2803");
+    campo<QCheckBox>(j, "chkUtilizar")->setChecked(false);
+    Ativar(&j);
+
+    // A scale factor typed far outside its table is used, with a warning beside the figures.
+    QLabel* avisos = campo<QLabel>(j, "lblAvisos");
+    EXPECT_TRUE(avisos->isHidden());
+    j.Fator("PREC")->setCurrentText("0,50");
+    caixas_.textos.clear();
+    j.Calcular();
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+    EXPECT_FALSE(avisos->isHidden());
+    EXPECT_EQ(avisos->text(), "PREC 0,50 está muito fora da tabela (0,00 a 0,05).");
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000");
+    j.Fator("PREC")->setCurrentText("0,03");
+    j.Calcular();
+    EXPECT_TRUE(avisos->isHidden());
+}
+
+TEST_F(JanelaCusto, AlocarComQuantidadeIlegivelDiz)
+{
+    montar();
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    for (const auto& [recurso, quantidade, mensagem] :
+         {std::tuple{"1", "2,5", "O valor \"2,5\" do campo \"Quantidade de Recursos\" não é um número inteiro."},
+          std::tuple{"1", "1e3", "O valor \"1e3\" do campo \"Quantidade de Recursos\" não é um número inteiro."},
+          std::tuple{"1-", "2", "O valor \"1-\" do campo \"Código do Recurso\" não é um número inteiro."}}) {
+        SCOPED_TRACE(quantidade);
+        campo<QLineEdit>(j, "edtRecurso")->setText(QString::fromUtf8(recurso));
+        campo<QLineEdit>(j, "edtQuantidade")->setText(QString::fromUtf8(quantidade));
+        caixas_.textos.clear();
+        clicar(j, "btnAlocar");
+        EXPECT_EQ(caixas_.textos, QStringList{QString::fromUtf8(mensagem)});
+        EXPECT_EQ(LerEquipeProjeto(dm(), "APP", "D1").size(), 0);
+        EXPECT_EQ(campo<QLineEdit>(j, "edtQuantidade")->text(), QString::fromUtf8(quantidade)) << "the text stays";
+        Ativar(&j);
+    }
+}
+
+// A phase range that cannot be read, typed or saved in the settings file, is refused and nothing is rewritten.
+TEST_F(JanelaCusto, FaixaDeFasesIlegivelNaoApropria)
+{
+    montar();
+    GarantirFasesPadrao(dm());
+    GarantirFasesProjeto(dm(), "APP", "D1");
+    const auto itens = [this]() {
+        QString n;
+        dm().ConsultarValor("SELECT COUNT(*) FROM CUSTO WHERE CO_PROJETO = 'D1'", n);
+        return n.toInt();
+    };
+    for (const char* faixa : {"350,,50", "1e309", "a:b"}) {
+        SCOPED_TRACE(faixa);
+        GravarIni(uGlobal.ArquivoIni, "Preferences", "FasesDeAte", faixa);
+        TfCustoProjetoDEstimar j;
+        Ativar(&j);
+        EXPECT_EQ(campo<QLineEdit>(j, "edtFases")->text(), faixa);
+        campo<QCheckBox>(j, "chkCustoPF")->setChecked(true);
+        digitar(j, "edtCustoPF", "50,00");
+        j.Calcular();
+        caixas_.textos.clear();
+        j.ApropriarCustos();
+        EXPECT_EQ(caixas_.textos, QStringList{MensagemFaixaFasesInvalida.arg(faixa)});
+        EXPECT_EQ(itens(), 0);
+        digitar(j, "edtFases", "1:6");
+        caixas_.textos.clear();
+        j.ApropriarCustos();
+        EXPECT_EQ(caixas_.textos, QStringList{"Operação concluída!"});
+        EXPECT_EQ(itens(), 6);
+        dm().ExecutarComando("DELETE FROM CUSTO");
+    }
 }
 
 TEST_F(JanelaCusto, DiasDigitadosForaDaListaRecalculamAoSair)

@@ -118,6 +118,10 @@ TEST_F(JanelasEstimativa, ValorIlegivelNaoGravaEMantemAEdicao)
         {"edtLinhas", "x", "O valor \"x\" do campo \"KSLOC/PF (Backfiring)\" não é um número válido."},
         {"edtLinhas", "12,5", "O valor \"12,5\" do campo \"KSLOC/PF (Backfiring)\" não é um número válido."},
         {"edtCodigo", "7-", "O valor \"7-\" do campo \"Código\" não é um número válido."},
+        // Text beside a number, or a number beyond what the calculation holds, is no number either.
+        {"edtEsforco", "1e309", "O valor \"1e309\" do campo \"Esforço (h/pf)\" não é um número válido."},
+        {"edtEsforco", "12,5%", "O valor \"12,5%\" do campo \"Esforço (h/pf)\" não é um número válido."},
+        {"edtEsforco", "8 h", "O valor \"8 h\" do campo \"Esforço (h/pf)\" não é um número válido."},
     };
     TfAmbienteRegistrar j;
     Ativar(&j);
@@ -134,6 +138,70 @@ TEST_F(JanelasEstimativa, ValorIlegivelNaoGravaEMantemAEdicao)
         EXPECT_TRUE(j.EmEdicao()) << c.texto;
         EXPECT_EQ(caixa(j, c.campo)->text(), QString::fromUtf8(c.texto)) << "what was typed stays";
         EXPECT_EQ(contar("AMBIENTE"), 0) << c.texto;
+        Teclar(&j, Qt::Key_F6);
+    }
+}
+
+TEST_F(JanelasEstimativa, AmbienteGravadoTemProdutividadeUmSobreOEsforco)
+{
+    TfAmbienteRegistrar j;
+    Ativar(&j);
+    const std::pair<const char*, double> casos[] = {{"3", 0.3333}, {"1E3", 0.001}, {"1.000", 0.001}, {"0,5", 2}};
+    int codigo = 1;
+    for (const auto& [esforco, produtividade] : casos) {
+        SCOPED_TRACE(esforco);
+        Teclar(&j, Qt::Key_F2);
+        digitar(j, "edtCodigo", QString::number(codigo));
+        digitar(j, "edtDescricao", "Java");
+        digitar(j, "edtEsforco", QString::fromUtf8(esforco));
+        Teclar(&j, Qt::Key_F5);
+        ASSERT_FALSE(j.EmEdicao()) << caixas_.textos.join('|').toStdString();
+        const QString onde = QStringLiteral(" FROM AMBIENTE WHERE CO_AMBIENTE = %1").arg(codigo++);
+        const double gravado = LerNumero(valor("SELECT ESFORCO" + onde));
+        EXPECT_DOUBLE_EQ(gravado, LerNumeroEstrito(QString::fromUtf8(esforco)));
+        EXPECT_DOUBLE_EQ(LerNumero(valor("SELECT PRODUTIVIDADE" + onde)), produtividade);
+        EXPECT_DOUBLE_EQ(Arredondar(1 / gravado, 4), produtividade);
+    }
+}
+
+TEST_F(JanelasEstimativa, RecursoRecusaTextoQueNaoENumero)
+{
+    TfRecursoRegistrar j;
+    Ativar(&j);
+    for (const auto& [nome, legenda] : {std::pair{"edtCargaHoraria", "Carga Horária/Dia"}, {"edtCustoHora", "Custo/Hora"}})
+        for (const char* texto : {"12,5%", "1e309", "R$ 50"}) {
+            SCOPED_TRACE(std::string(nome) + " " + texto);
+            caixas_.textos.clear();
+            Teclar(&j, Qt::Key_F2);
+            digitar(j, "edtCodigo", "3");
+            digitar(j, "edtDescricao", "Analista");
+            digitar(j, "edtCargaHoraria", "8");
+            caixa(j, nome)->setText(QString::fromUtf8(texto));
+            Teclar(&j, Qt::Key_F5);
+            EXPECT_EQ(caixas_.textos, QStringList{MensagemNumeroInvalido(QString::fromUtf8(legenda), QString::fromUtf8(texto))});
+            EXPECT_TRUE(j.EmEdicao());
+            EXPECT_EQ(contar("RECURSO"), 0);
+            Teclar(&j, Qt::Key_F6);
+        }
+}
+
+TEST_F(JanelasEstimativa, PontosDoParametroRecusamTextoQueNaoENumero)
+{
+    TfParametrosRegistrar j;
+    Ativar(&j);
+    for (const char* texto : {"2,5 pf", "1e309", "12,5%"}) {
+        SCOPED_TRACE(texto);
+        caixas_.textos.clear();
+        Teclar(&j, Qt::Key_F2);
+        digitar(j, "edtId", "5");
+        digitar(j, "edtTitulo", "Tela");
+        digitar(j, "edtDescricao", "Tela");
+        j.findChild<QComboBox*>("cbxBaseCalculo")->setCurrentIndex(0);
+        caixa(j, "edtPontos")->setText(QString::fromUtf8(texto));
+        Teclar(&j, Qt::Key_F5);
+        EXPECT_EQ(caixas_.textos, QStringList{MensagemNumeroInvalido("Qt. Pontos de Função", QString::fromUtf8(texto))});
+        EXPECT_TRUE(j.EmEdicao());
+        EXPECT_EQ(contar("PARMS_N"), 0);
         Teclar(&j, Qt::Key_F6);
     }
 }
@@ -404,6 +472,21 @@ TEST_F(JanelasEstimativa, DetalharCustosItensETotais)
     j.Confirmar();
     EXPECT_EQ(caixa(j, "edtItem")->text(), "2");
     EXPECT_EQ(caixa(j, "edtTotalPrevisto")->text(), "3.469,12");
+
+    // A value that is not a number, or too large to keep to the cent, is refused; nothing is written.
+    for (const QString& texto : {QString(60, QLatin1Char('9')), QStringLiteral("12,5%"), QStringLiteral("1e309")}) {
+        SCOPED_TRACE(texto.toStdString());
+        Ativar(&j);
+        j.Incluir();
+        digitar(j, "edtFase", "3");
+        digitar(j, "edtDescricao", "Viagens");
+        digitar(j, "edtValor", texto);
+        caixas_.textos.clear();
+        j.Confirmar();
+        EXPECT_EQ(caixas_.textos, QStringList{ProblemaValorCustoItem("Valor Previsto", texto)});
+        EXPECT_EQ(contar("CUSTO"), 8);
+    }
+    EXPECT_TRUE(ProblemaValorCustoItem("Valor Previsto", QString(60, QLatin1Char('9'))).contains("maior valor aceito"));
 
     digitar(j, "edtFiltroFase", "3");
     j.AoSairFiltro();

@@ -26,6 +26,8 @@ QString formatoEmbutido(int id)
     case 2: return QStringLiteral("0.00");
     case 3: return QStringLiteral("#,##0");
     case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
     default: return QString();
     }
 }

@@ -11,6 +11,7 @@
 #include "GraficosRelatorio.h"
 #include "LeitorPlanilha.h"
 #include "ModuloDados.h"
+#include "RegrasContagem.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,14 @@ TEST_P(EstimativaNosRelatorios, RelatorioDeCustoImprimeAsEntradasUsadas)
           "Pontos utilizados 12,35", "Ambiente 10 - Java", "Esforço (h/pf) 16,00", "Produtividade (pf/h) 0,0625",
           "Dias no mês 20", "Regra de esforço Taxa de esforço (16,00 h/pf)",
           "Fatores de escala PREC 0,05; FLEX 0,03; RESL 0,03; TEAM 0,03; PMAT 0,03", "Cenário Personalizado",
-          "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)"}},
+          "Equação de tempo N = 3,50; C = 0,30000000", "Base de custo Por prazo (equipe alocada)",
+          "Fator de ajuste 0,65", "Custo por ponto de função 0,00", "Pontos não-mensuráveis 0,00",
+          "Equipe 2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/"}},
+        // Under the schedule basis the cost per point still prices the non-measurable items: it is printed. A scale
+        // factor far outside its table is printed with its warning.
+        {{"--environment", "10", "--cost-per-point", "75,50", "--scale", "TEAM=0,9"},
+         {"Base de custo Por prazo (equipe alocada)", "Custo por ponto de função 75,50",
+          "Fator de ajuste 0,65 (não utilizado)", "Avisos TEAM 0,9 está muito fora da tabela (0,00 a 0,05)."}},
         // Lines rule under the pessimistic scenario: its multipliers, estimated size without the factor.
         {{"--environment", "10", "--lines", "--scenario", "pessimista", "--size", "estimated"},
          {"Tamanho utilizado Contagem estimada, sem fator de ajuste", "Pontos não ajustados 19,00",
@@ -230,6 +238,63 @@ TEST_P(EstimativaNosRelatorios, GraficosNoPdfENoHtml)
     EXPECT_NEAR(double(efetivos.at(1)) / previstos.at(1), 300.0 / 400, 0.01);
 }
 
+// The workbook and the RTF of each charted report carry the chart as a picture (never a lone U+FFFC), and the
+// deviation per cent is a number with a per-cent format, as every other figure is a number.
+TEST_P(EstimativaNosRelatorios, GraficosNaPlanilhaENoRtf)
+{
+    projetoComEquipe();
+    GarantirFasesPadrao(dm());
+    custo(1, 0, "Proposta", 100, 120);
+    custo(3, 0, "Desenho", 400, 300);
+    const QStringList relatorios[] = {{"contagem-detalhada", "APP", "D"},
+                                      {"comparacao-cenarios", "APP", "D", "--environment", "10"},
+                                      {"detalhamento-custos", "APP", "D"}};
+    for (const QStringList& pedido : relatorios) {
+        SCOPED_TRACE(pedido.join(' ').toStdString());
+        const QString base = arquivo(pedido.first());
+        const Execucao r = relatorio(pedido + QStringList{"--xlsx", base + ".xlsx", "--rtf", base + ".rtf"});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        // The picture inside the workbook's zip, and no cell holding the object character.
+        const QString conteudo = executarPrograma("unzip", {"-l", base + ".xlsx"});
+        EXPECT_TRUE(conteudo.contains(QRegularExpression("xl/media/image1\\.png"))) << conteudo.toStdString();
+        EXPECT_TRUE(conteudo.contains("xl/drawings/drawing1.xml")) << conteudo.toStdString();
+        const QString textos = executarPrograma("unzip", {"-p", base + ".xlsx", "xl/sharedStrings.xml"});
+        EXPECT_FALSE(textos.contains(QChar(0xFFFC))) << "a cell with only the object character";
+        PlanilhaLida planilha;
+        QString erro;
+        ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();
+        for (int l = 1; l <= planilha.ultimaLinha(); ++l)
+            for (const QString& t : planilha.linha(l, "H"))
+                EXPECT_FALSE(t.contains(QChar(0xFFFC))) << l;
+        // The RTF embeds the PNG: its signature in hexadecimal follows the picture's control words.
+        const QString rtf = lerTexto(base + ".rtf");
+        EXPECT_TRUE(rtf.contains(QRegularExpression("\\{\\\\pict\\\\pngblip\\\\picw\\d+\\\\pich\\d+\\\\picwgoal\\d+"
+                                                    "\\\\pichgoal\\d+\\s*89504e470d0a1a0a")))
+            << rtf.left(2000).toStdString();
+        EXPECT_FALSE(rtf.contains("\\u-4?")) << "no object character in the text";
+        EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    }
+    // "Desvio (%)": 20 % over on phase 1, 25 % under on phase 3, 16 % under for the project (420 against 500).
+    PlanilhaLida planilha;
+    QString erro;
+    ASSERT_TRUE(planilha.abrir(arquivo("detalhamento-custos.xlsx"), erro)) << erro.toStdString();
+    QStringList percentuais;
+    for (int l = 1; l <= planilha.ultimaLinha(); ++l)
+        for (const char* coluna : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+            const QString ref = QString::fromLatin1(coluna) + QString::number(l);
+            if (planilha.estilo(ref).formato.endsWith('%')) {
+                EXPECT_EQ(planilha.estilo(ref).formato, "0.00%") << ref.toStdString();
+                EXPECT_EQ(planilha.celula(ref).tipo, "n") << ref.toStdString();
+                percentuais << planilha.texto(ref);
+            }
+            EXPECT_FALSE(planilha.texto(ref).endsWith(QLatin1Char(0x25))) << ref.toStdString() << " a per cent stored as text";
+        }
+    ASSERT_EQ(percentuais.size(), 3) << percentuais.join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(percentuais.at(0).toDouble(), 0.2);
+    EXPECT_DOUBLE_EQ(percentuais.at(1).toDouble(), -0.25);
+    EXPECT_DOUBLE_EQ(percentuais.at(2).toDouble(), -0.16);
+}
+
 // The comparison report shows, for each scenario, the figures of that scenario's own estimate.
 TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
 {
@@ -252,7 +317,15 @@ TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
     EXPECT_TRUE(texto.contains("Medida Pessimista Médio Otimista")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Pontos de função: 19,00 - Ambiente: Java")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Custo Previsto (por prazo) " + custos.join(' '))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Regra de esforço Linhas de código (KSLOC/PF 50)"));
+    // Each scenario's own parameters: scale factors, multipliers, E and M (0,91 + 0,01 × 5 × 0,04, 0,03, 0,02).
+    EXPECT_TRUE(texto.contains("E (expoente de esforço) 0,9120 0,9115 0,9110")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("M \\(produto dos multiplicadores\\) (\\d+,\\d{4}) 1,0000 (\\d+,\\d{4})")))
+        << texto.toStdString();
+    for (const char* lista : {"Pessimista PREC 0,04; FLEX 0,04", "Otimista PREC 0,02; FLEX 0,02", "RELY 1,15; DATA 1,08",
+                              "RELY 0,88; DATA 0,94"})
+        EXPECT_TRUE(texto.contains(lista)) << lista;
+    EXPECT_TRUE(texto.contains("Fatores de escala Por cenário, nas tabelas acima")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Multiplicadores de esforço Por cenário, nas tabelas acima"));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(EstimativaNosRelatorios);
@@ -291,6 +364,71 @@ TEST(GraficoBarras, AlturasProporcionaisAosValores)
                           Caso{13376, 20000}, Caso{45000, 50000}})
         EXPECT_DOUBLE_EQ(TopoEscala(PainelGrafico{{}, {"x"}, {SerieGrafico{{}, Qt::red, {c.maior}}}, 0}), c.topo)
             << c.maior;
+}
+
+// The texts of a chart: category labels whole when there is room, values with the panel's decimals, and no two
+// values on top of each other.
+TEST(GraficoBarras, RotulosInteirosValoresSemColisao)
+{
+    PainelGrafico fases{QStringLiteral("Custo por fase"), {}, {}, 2};
+    SerieGrafico previsto{"Previsto", CoresSeries().at(0), {}}, efetivo{"Efetivo", CoresSeries().at(1), {}};
+    const char* nomes[] = {"1 Proposta", "2 Requerimentos", "3 Desenho", "4 Construção", "5 Entrega",
+                           "6 Manutenção Corretiva"};
+    for (int i = 0; i < 6; ++i) {
+        fases.categorias << QString::fromUtf8(nomes[i]);
+        previsto.valores << 62500000 + i;
+        efetivo.valores << 66875000 + i;
+    }
+    fases.series = {previsto, efetivo};
+    PainelGrafico cenarios{QStringLiteral("Prazo (meses)"), {"Pessimista", "Médio", "Otimista"},
+                           {SerieGrafico{"Prazo previsto", CoresSeries().at(1), {17.8, 12.92, 3}},
+                            SerieGrafico{"Prazo ideal", CoresSeries().at(2), {9.5, 8.25, 7}}},
+                           2};
+    for (const QSize tamanho : {QSize(620, 280), QSize(900, 420)}) {
+        SCOPED_TRACE(tamanho.width());
+        const QList<TextoGrafico> textos = TextosGrafico(Grafico{"Custo", {fases}}, tamanho);
+        QStringList todos;
+        for (const TextoGrafico& t : textos)
+            todos << t.texto;
+        for (const char* nome : nomes)
+            EXPECT_TRUE(todos.contains(QString::fromUtf8(nome))) << nome << ": " << todos.join('|').toStdString();
+        EXPECT_FALSE(todos.join(QString()).contains(QChar(0x2026))) << todos.join('|').toStdString();
+        // The twelve values, none overlapping another.
+        QList<QRectF> valores;
+        for (const TextoGrafico& t : textos)
+            if (t.texto.contains(QRegularExpression("^6\\d\\.\\d{3}\\.\\d{3}$")))
+                valores << t.caixa;
+        ASSERT_EQ(valores.size(), 12) << todos.join('|').toStdString();
+        for (int a = 0; a < valores.size(); ++a)
+            for (int b = a + 1; b < valores.size(); ++b)
+                EXPECT_FALSE(valores.at(a).intersects(valores.at(b))) << a << " and " << b;
+
+        // One series of wide values: neighbours never overlap either.
+        PainelGrafico uma = fases;
+        uma.series = {previsto};
+        QList<QRectF> sozinhos;
+        for (const TextoGrafico& t : TextosGrafico(Grafico{"Custo", {uma}}, tamanho))
+            if (t.texto.contains(QRegularExpression("^6\\d\\.\\d{3}\\.\\d{3}$")))
+                sozinhos << t.caixa;
+        ASSERT_EQ(sozinhos.size(), 6);
+        for (int a = 0; a + 1 < sozinhos.size(); ++a)
+            EXPECT_FALSE(sozinhos.at(a).intersects(sozinhos.at(a + 1))) << a;
+
+        const QList<TextoGrafico> prazos = TextosGrafico(Grafico{"Cenários", {cenarios, cenarios}}, tamanho);
+        QStringList textosPrazo;
+        for (const TextoGrafico& t : prazos)
+            textosPrazo << t.texto;
+        for (const char* v : {"17,80", "12,92", "3,00", "9,50", "8,25", "7,00", "Pessimista", "Otimista"})
+            EXPECT_TRUE(textosPrazo.contains(QString::fromUtf8(v))) << v << ": " << textosPrazo.join('|').toStdString();
+    }
+}
+
+// The count's chart lists the function types in the order of the count's table and window.
+TEST(GraficoBarras, CategoriasNaOrdemDaTabela)
+{
+    PontosDesenvolvimento p;
+    EXPECT_EQ(GraficoContagemDesenvolvimento(p).paineis.value(0).categorias,
+              QStringList({"ALI", "AIE", "EE", "SE", "CE", "EEC", "AEC"}));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -137,11 +138,19 @@ TEST_P(Relatorios, ListaDeMelhoriaSomaPorTipoDeMelhoria)
     EXPECT_FALSE(texto.contains("Não é dado"));
 }
 
+QStringList avisosDaLista;
+
 TEST_P(Relatorios, ListaDeDesenvolvimentoSemTotaisMostraZeros)
 {
     funcaoDesenvolvimento(1, "X", QStringLiteral("Cliente"), 7);
     funcaoDesenvolvimento(2, "X", QStringLiteral("Pedido"), 10);
+    // A development list never asks its rows for the enhancement kind, which its table does not have.
+    avisosDaLista.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { avisosDaLista << m; });
     const RelatorioPreparado r = preparar(Relatorio::FuncoesDadosD, pedido("APP", "X", Codigos::Desenvolvimento));
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(avisosDaLista.isEmpty()) << avisosDaLista.join('|').toStdString();
     EXPECT_EQ(r.variaveis.value("TotalPontos").trimmed(), "17,00");
     EXPECT_EQ(r.variaveis.value("FatorAjuste").trimmed(), "0,00");
     EXPECT_EQ(r.variaveis.value("PontosAjustados").trimmed(), "0,00");
@@ -324,6 +333,69 @@ TEST_P(Relatorios, ValoresEPalavrasNaoQuebramNasColunas)
     }
 }
 
+// The word boxes of a PDF (pdftotext -bbox): each word with its right edge, and the width of its page.
+struct PalavraPdf {
+    QString texto;
+    double xMin, xMax;
+};
+QList<PalavraPdf> palavrasPdf(const QString& arquivo, double& larguraPagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch pagina = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(html);
+    larguraPagina = pagina.hasMatch() ? pagina.captured(1).toDouble() : 0;
+    QList<PalavraPdf> palavras;
+    static const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        palavras.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return palavras;
+}
+
+// A 40-character description without blanks (the field allows 40) never pushes the cost table past the margin:
+// every figure, cents included, is printed whole inside the text area, in the PDF and on the printer's pages that
+// the preview shows.
+TEST_P(Relatorios, PalavraLongaNaoEmpurraATabelaParaForaDaPagina)
+{
+    GarantirFasesPadrao(dm());
+    const QByteArray longa(40, 'W');
+    custo(2, 1, longa.constData(), 1234567.89);
+    custo(2, 2, "Licenças", 98765.43);
+    dm().ExecutarComando("UPDATE CUSTO SET VALOR_EFETIVO = 7654321.01 WHERE ITEM = 1");
+    PedidoRelatorio p = pedido("APP", "D", Codigos::Desenvolvimento);
+    const RelatorioPreparado r = preparar(Relatorio::DetalhamentoCustos, p);
+    const QString impresso = pasta_.filePath("impresso.pdf");
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(impresso);
+        PrepararPagina(impressora);
+        r.documento->Desenhar(impressora);
+    }
+    const double margem = 15 / 25.4 * 72; // points
+    for (const QString& arquivo : {pdf(r), impresso}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        double largura = 0;
+        const QList<PalavraPdf> palavras = palavrasPdf(arquivo, largura);
+        ASSERT_GT(largura, 500);
+        ASSERT_FALSE(palavras.isEmpty());
+        QStringList textos;
+        for (const PalavraPdf& w : palavras) {
+            textos << w.texto;
+            EXPECT_LE(w.xMax, largura - margem + 1) << w.texto.toStdString() << " ends at " << w.xMax;
+            EXPECT_GE(w.xMin, margem - 1) << w.texto.toStdString();
+        }
+        for (const char* figura : {"1.234.567,89", "7.654.321,01", "98.765,43", "1.333.333,32"})
+            EXPECT_TRUE(textos.contains(QString::fromLatin1(figura))) << figura << "\n" << textos.join(' ').toStdString();
+        // The long word is all there, in pieces.
+        EXPECT_EQ(textos.join(QString()).count(QLatin1Char('W')), 40 * 1) << textos.join(' ').toStdString();
+    }
+}
+
 TEST_P(Relatorios, ContagensDetalhadaEstimadaEIndicativa)
 {
     criarAplicacao("APP");
@@ -388,6 +460,9 @@ TEST_P(Relatorios, ExportacoesPlanilhaRtfEHtml)
     ASSERT_TRUE(ExportarRelatorio(r, todas, arquivos, erro)) << erro.toStdString();
     const QString base = QDir(pasta_.path()).filePath("saida/Lista");
     EXPECT_EQ(arquivos, QStringList({base + ".pdf", base + ".html", base + ".xlsx", base + ".rtf"}));
+    // The workbook is a document like the others: one file mode for every export.
+    for (const char* extensao : {".html", ".xlsx", ".rtf"})
+        EXPECT_EQ(QFileInfo(base + extensao).permissions(), QFileInfo(base + ".pdf").permissions()) << extensao;
 
     PlanilhaLida planilha;
     ASSERT_TRUE(planilha.abrir(base + ".xlsx", erro)) << erro.toStdString();

@@ -146,6 +146,34 @@ TEST(Numeros, LeituraToleranteNuncaFalha)
     }
 }
 
+TEST(Numeros, LeituraEstritaRecusaOQueNaoENumero)
+{
+    struct Caso {
+        const char* texto;
+        bool legivel;
+        double valor;
+    } casos[] = {
+        {"350,50", true, 350.5},  {" 1.234,5 ", true, 1234.5}, {"-4", true, -4},       {"", true, 0},
+        {"1E3", true, 1000},      {"1,5e3", true, 1500},       {",5", true, 0.5},      {"1.234.567", true, 1234567},
+        {"1e309", false, 0},      {"-1e309", false, 0},        {"12,5%", false, 0},    {"350,,50", false, 0},
+        {"1-2", false, 0},        {"12.5", false, 0},          {"1234.567", false, 0}, {"abc", false, 0},
+        {"R$ 10,00", false, 0},   {"E5", false, 0},            {"1 2", false, 0},      {",", false, 0},
+        {"2,5 h", false, 0},      {"1,2,3abc", false, 0},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(NumeroEstritoLegivel(t), c.legivel) << c.texto;
+        if (c.legivel)
+            EXPECT_DOUBLE_EQ(LerNumeroEstrito(t), c.valor) << c.texto;
+        else
+            EXPECT_THROW(LerNumeroEstrito(t), ErroConversao) << c.texto;
+    }
+    // The lenient reader reads an exponent in either case and never returns a value that is not finite.
+    EXPECT_DOUBLE_EQ(LerNumero(QStringLiteral("1e3")), 1000);
+    EXPECT_THROW(LerNumero(QStringLiteral("1e309")), ErroConversao);
+    EXPECT_FALSE(NumeroLegivel(QStringLiteral("1e309")));
+}
+
 TEST(Numeros, FormatosDeExibicao)
 {
     struct Caso {

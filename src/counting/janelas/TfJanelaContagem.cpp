@@ -129,9 +129,18 @@ void TfJanelaContagem::adicionarValor(QFormLayout* formulario, const QString& le
     auto* valor = new QLabel(Marcador, formulario->parentWidget());
     valor->setObjectName(nome);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valor->setAccessibleName(legenda);
+    valor->setProperty(PropriedadeLegenda, legenda);
+    anunciarValor(valor);
     formulario->addRow(legenda, valor);
     valores_.insert(nome, valor);
+}
+
+void TfJanelaContagem::anunciarValor(QLabel* valor)
+{
+    // A screen reader hears the caption with its figure, not the caption alone.
+    const QString legenda = valor->property(PropriedadeLegenda).toString();
+    valor->setAccessibleName(QStringLiteral("%1: %2").arg(legenda, valor->text().trimmed()));
+    valor->setAccessibleDescription(valor->text().trimmed());
 }
 
 void TfJanelaContagem::AdicionarFuncoes(bool conversaoUnica)
@@ -176,15 +185,18 @@ void TfJanelaContagem::AdicionarTamanho(const QString& titulo, const QString& le
     auto* formulario = new QFormLayout(grupo);
     tamanho_ = new QLabel(ClasseTamanho(0), grupo);
     tamanho_->setObjectName(QStringLiteral("lblTamanho"));
-    tamanho_->setAccessibleName(legenda);
+    tamanho_->setProperty(PropriedadeLegenda, legenda);
+    anunciarValor(tamanho_);
     formulario->addRow(legenda, tamanho_);
     corpo_->addWidget(grupo);
 }
 
 void TfJanelaContagem::Mostrar(const QString& nome, const QString& formato, double valor)
 {
-    if (QLabel* l = valores_.value(nome))
+    if (QLabel* l = valores_.value(nome)) {
         l->setText(FormatarExibicao(formato, valor));
+        anunciarValor(l);
+    }
 }
 
 void TfJanelaContagem::MostrarTipos(const PontosDesenvolvimento& pontos, const QStringList& tipos)
@@ -210,8 +222,10 @@ void TfJanelaContagem::MostrarCaracteristicas(const ItensInfluencia& itens)
 
 void TfJanelaContagem::MostrarTamanho(const QString& classe)
 {
-    if (tamanho_)
+    if (tamanho_) {
         tamanho_->setText(classe);
+        anunciarValor(tamanho_);
+    }
 }
 
 void TfJanelaContagem::AdicionarGrafico()

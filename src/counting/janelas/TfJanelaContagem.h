@@ -85,6 +85,9 @@ protected:
 private:
     /// A value label (starting with the placeholder) on a line of the group's form.
     void adicionarValor(QFormLayout* formulario, const QString& legenda, const QString& nome);
+    /// The label's accessible name and description follow the figure it shows.
+    static void anunciarValor(QLabel* valor);
+    static constexpr char PropriedadeLegenda[] = "legendaValor";
     void relatorio(bool visualizar);
     /// Reads the count again when the functions of the project it shows were saved elsewhere.
     void aoMudarFuncoes(const QString& aplicativo, const QString& projeto);

@@ -17,9 +17,10 @@ PaginaCenarios::PaginaCenarios(QWidget* pai) : QWidget(pai)
     tabela_->setObjectName(QStringLiteral("grdCenarios"));
     tabela_->setAccessibleName(QStringLiteral("Comparação de Cenários"));
     tabela_->setHorizontalHeaderLabels({QStringLiteral("Pessimista"), QStringLiteral("Médio"), QStringLiteral("Otimista")});
+    tabela_->setWordWrap(true); // a scenario's list of multipliers wraps in its cell
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tabela_->horizontalHeader()->setStretchLastSection(true);
+    // The three columns share the width; a long list wraps and its row grows.
+    tabela_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grafico_ = new QuadroGrafico(this);
     auto* visualizar = new QPushButton(QStringLiteral("Visualizar Comparação"), this);
@@ -36,17 +37,26 @@ PaginaCenarios::PaginaCenarios(QWidget* pai) : QWidget(pai)
 void PaginaCenarios::Mostrar(const Estimativa& base)
 {
     cenarios_ = EstimarCenarios(base);
-    const QList<LinhaComparacao> linhas = LinhasComparacao(cenarios_);
+    const QList<LinhaComparacao> linhas = LinhasComparacao(cenarios_) + ParametrosCenarios(cenarios_);
     tabela_->setRowCount(int(linhas.size()));
     QStringList rotulos;
     for (int i = 0; i < linhas.size(); ++i) {
         rotulos << linhas.at(i).rotulo;
         for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(linhas.at(i).valores[size_t(c)]);
+            const QString texto = linhas.at(i).valores[size_t(c)];
+            auto* item = new QTableWidgetItem(texto);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setToolTip(texto);
             tabela_->setItem(i, c, item);
         }
     }
     tabela_->setVerticalHeaderLabels(rotulos);
     grafico_->DefinirGrafico(GraficoCenarios(cenarios_));
+}
+
+void PaginaCenarios::Limpar()
+{
+    cenarios_.clear();
+    tabela_->setRowCount(0);
+    grafico_->DefinirGrafico(Grafico{});
 }

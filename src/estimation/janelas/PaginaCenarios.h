@@ -16,6 +16,8 @@ public:
 
     /// Recomputes the three scenarios from the estimate and shows them.
     void Mostrar(const Estimativa& base);
+    /// No figure: the calculation could not run.
+    void Limpar();
     QTableWidget* Tabela() const { return tabela_; }
     QuadroGrafico* Quadro() const { return grafico_; }
     const QList<EstimativaCenario>& Cenarios() const { return cenarios_; }

@@ -1,5 +1,6 @@
 #include "TfAmbienteRegistrar.h"
 
+#include "CamposNumericos.h"
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "ModeloCusto.h"
@@ -49,7 +50,9 @@ void TfAmbienteRegistrar::derivarProdutividade()
 
 void TfAmbienteRegistrar::Salvar()
 {
-    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro()))
+    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro())
+        || CampoNumericoRecusado(this, {{edtEsforco_, QStringLiteral("Esforço (h/pf)")},
+                                        {edtLinhas_, QStringLiteral("KSLOC/PF (Backfiring)")}}))
         return;
     derivarProdutividade();
     SalvarRegistro();

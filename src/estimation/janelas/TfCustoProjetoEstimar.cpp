@@ -41,6 +41,15 @@ int inteiroDigitado(const QLineEdit* campo)
     return ok ? v : 0;
 }
 
+// A text that is a number a person could have typed there and, where it must be, not negative.
+bool legivel(const QString& texto, bool naoNegativo = false)
+{
+    return ProblemaValorCusto(QString(), texto, naoNegativo).isEmpty();
+}
+
+const QString MensagemInteiroInvalido =
+    QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número inteiro.");
+
 void pintar(QWidget* painel, const QColor& cor)
 {
     if (!cor.isValid())
@@ -148,7 +157,7 @@ void TfCustoProjetoEstimar::salvarPreferencias()
     const QString& ini = uGlobal.ArquivoIni;
     if (chkUtilizar_->isChecked()) {
         for (auto [campo, chave] : {std::pair{edtN_, "N"}, std::pair{edtC_, "C"}})
-            if (NumeroLegivel(campo->text()))
+            if (legivel(campo->text(), true))
                 GravarParametroTempo(ini, QLatin1String(chave), campo->text());
     }
     PreferenciasCusto p = LerPreferenciasCusto(ini);
@@ -156,7 +165,7 @@ void TfCustoProjetoEstimar::salvarPreferencias()
     p.custoPorPF = chkCustoPF_->isChecked();
     p.faixaFases = edtFases_->text();
     for (auto it = fatores_.cbegin(); it != fatores_.cend(); ++it)
-        if (NumeroLegivel(it.value()->currentText()))
+        if (legivel(it.value()->currentText()))
             p.fatores.insert(it.key(), it.value()->currentText());
     GravarPreferenciasCusto(ini, p);
 }
@@ -164,7 +173,7 @@ void TfCustoProjetoEstimar::salvarPreferencias()
 void TfCustoProjetoEstimar::gravarParametroTempo(QLineEdit* campo, const QString& chave)
 {
     // While a command finishes the edit, the command's own check names an unreadable text, once.
-    if (calculando_ ? NumeroLegivel(campo->text()) : conferirNumero(campo, campo->text(), chave))
+    if (calculando_ ? legivel(campo->text(), true) : conferirNumero(campo, campo->text(), chave, true))
         GravarParametroTempo(uGlobal.ArquivoIni, chave, campo->text());
 }
 
@@ -178,13 +187,16 @@ bool TfCustoProjetoEstimar::terminarEdicao()
     return camposLegiveis();
 }
 
-bool TfCustoProjetoEstimar::conferirNumero(QWidget* campo, const QString& texto, const QString& legenda)
+bool TfCustoProjetoEstimar::conferirNumero(QWidget* campo, const QString& texto, const QString& legenda,
+                                           bool naoNegativo)
 {
-    if (NumeroLegivel(texto))
+    const QString problema = ProblemaValorCusto(legenda, texto, naoNegativo);
+    if (problema.isEmpty())
         return true;
+    limparSaidas();
     const bool antes = calculando_;
     calculando_ = true; // the message takes the focus; no second check meanwhile
-    MensagemAviso(MensagemNumeroInvalido(legenda, texto), this);
+    MensagemAviso(problema, this);
     calculando_ = antes;
     if (isVisible())
         campo->setFocus();
@@ -194,11 +206,11 @@ bool TfCustoProjetoEstimar::conferirNumero(QWidget* campo, const QString& texto,
 bool TfCustoProjetoEstimar::camposLegiveis()
 {
     if (chkUtilizar_->isChecked()
-        && (!conferirNumero(edtN_, edtN_->text(), QStringLiteral("N"))
-            || !conferirNumero(edtC_, edtC_->text(), QStringLiteral("C"))))
+        && (!conferirNumero(edtN_, edtN_->text(), QStringLiteral("N"), true)
+            || !conferirNumero(edtC_, edtC_->text(), QStringLiteral("C"), true)))
         return false;
     if (!conferirNumero(cbxDias_, cbxDias_->currentText(), QStringLiteral("Quantidade de dias no mês"))
-        || !conferirNumero(edtCustoPF_, edtCustoPF_->text(), QStringLiteral("Custo/PF"))
+        || !conferirNumero(edtCustoPF_, edtCustoPF_->text(), QStringLiteral("Custo/PF"), true)
         || (cbxRedutor_ && !conferirNumero(cbxRedutor_, cbxRedutor_->currentText(), QStringLiteral("Redutor"))))
         return false;
     for (const DefinicaoFator& d : FatoresEscala() + MultiplicadoresEsforco()) {
@@ -306,7 +318,7 @@ void TfCustoProjetoEstimar::aoSairValorDoCalculo()
 {
     // Leaving the days, the cost per point or the reduction factor recalculates when the text differs from the
     // last calculation's; the cost per point is also saved.
-    if (edtCustoPF_->text() != ultimaEntrada_.custoPF && NumeroLegivel(edtCustoPF_->text()))
+    if (edtCustoPF_->text() != ultimaEntrada_.custoPF && legivel(edtCustoPF_->text(), true))
         GravarCustoPF(uGlobal.ArquivoIni, edtCustoPF_->text());
     if (cbxDias_->currentText() != ultimaEntrada_.diasMes || edtCustoPF_->text() != ultimaEntrada_.custoPF
         || (cbxRedutor_ && cbxRedutor_->currentText() != resultado_.redutor))
@@ -349,6 +361,39 @@ void TfCustoProjetoEstimar::mostrarResultado(const ResultadoCusto& r)
     }
     if (cbxRedutor_ && cbxRedutor_->currentText() != r.redutor)
         cbxRedutor_->setCurrentText(r.redutor);
+    lblAvisos_->setText(r.avisos.join(QLatin1Char('\n')));
+    lblAvisos_->setVisible(!r.avisos.isEmpty());
+}
+
+void TfCustoProjetoEstimar::limparSaidas()
+{
+    resultado_ = ResultadoCusto{};
+    for (QLineEdit* e : std::as_const(saidas_))
+        e->clear();
+    edtE_->clear();
+    lblAvisos_->clear();
+    lblAvisos_->hide();
+    cenarios_->Limpar();
+}
+
+bool TfCustoProjetoEstimar::lerInteiro(QLineEdit* campo, const QString& legenda, int& valor)
+{
+    valor = 0;
+    const QString texto = campo->text().trimmed();
+    if (texto.isEmpty())
+        return true;
+    bool ok = false;
+    valor = texto.toInt(&ok);
+    if (ok)
+        return true;
+    valor = 0;
+    const bool antes = calculando_;
+    calculando_ = true; // the message takes the focus; no second check meanwhile
+    MensagemAviso(MensagemInteiroInvalido.arg(texto, legenda), this);
+    calculando_ = antes;
+    if (isVisible())
+        campo->setFocus();
+    return false;
 }
 
 void TfCustoProjetoEstimar::Calcular()
@@ -362,7 +407,17 @@ void TfCustoProjetoEstimar::Calcular()
 
 void TfCustoProjetoEstimar::AoSairAmbiente()
 {
-    const int codigo = inteiroDigitado(edtAmbiente_);
+    int codigo = 0;
+    if (!lerInteiro(edtAmbiente_, QStringLiteral("Ambiente"), codigo)) {
+        // The environment of the last good code is no longer the one shown: none is used until one is typed.
+        ambiente_ = AmbienteEscolhido{};
+        lblAmbiente_->clear();
+        edtEsforco_->clear();
+        edtProdutividade_->clear();
+        edtLinhas_->clear();
+        limparSaidas();
+        return;
+    }
     if (!dm_ || lblClasse_->text() == ClasseTamanho(0) || codigo == 0)
         return;
     std::optional<AmbienteEscolhido> lido;
@@ -434,7 +489,10 @@ void TfCustoProjetoEstimar::aoSairRecurso()
 
 void TfCustoProjetoEstimar::Alocar()
 {
-    const int recurso = inteiroDigitado(edtRecurso_), quantidade = inteiroDigitado(edtQuantidade_);
+    int recurso = 0, quantidade = 0;
+    if (!lerInteiro(edtRecurso_, QStringLiteral("Código do Recurso"), recurso)
+        || !lerInteiro(edtQuantidade_, QStringLiteral("Quantidade de Recursos"), quantidade))
+        return;
     if (!dm_ || recurso == 0 || quantidade == 0)
         return;
     try {
@@ -519,6 +577,11 @@ void TfCustoProjetoEstimar::ApropriarCustos()
     }
     if (edtFases_->text().trimmed().isEmpty())
         edtFases_->setText(LerFaixaFases(uGlobal.ArquivoIni));
+    if (!FaixaFases(edtFases_->text())) {
+        MensagemAviso(MensagemFaixaFasesInvalida.arg(edtFases_->text().trimmed()), this);
+        edtFases_->setFocus();
+        return;
+    }
     try {
         if (::ApropriarCustos(*dm_, aplicacao_, projeto_, base, edtFases_->text()) < 0)
             return; // the phases could not be read

@@ -76,7 +76,7 @@ private:
     /// Saves N or C on leaving its field, when the text reads as a number.
     void gravarParametroTempo(QLineEdit* campo, const QString& chave);
     /// False (after the message, with the focus back in the field) when the text does not read as a number.
-    bool conferirNumero(QWidget* campo, const QString& texto, const QString& legenda);
+    bool conferirNumero(QWidget* campo, const QString& texto, const QString& legenda, bool naoNegativo = false);
     /// Every number typed for the calculation reads; the first that does not is named.
     bool camposLegiveis();
     /// Ends the edit in progress (its field saves what it must) and checks every number; false after a message.
@@ -85,6 +85,10 @@ private:
     void ajustarMultiplicadores(bool reiniciar);
     void mostrarEquipe(const QList<MembroEquipe>& equipe);
     void mostrarResultado(const ResultadoCusto& r);
+    /// Empties every output: the figures of a calculation that could not run are never left beside its inputs.
+    void limparSaidas();
+    /// A whole number typed in `campo`: 0 when empty; false, after saying so, when the text is not one.
+    bool lerInteiro(QLineEdit* campo, const QString& legenda, int& valor);
     void trocarUtilizar(bool ligado);
     void aoSairRecurso();
     void aoSairValorDoCalculo();
@@ -140,6 +144,7 @@ private:
     QLineEdit* edtFases_;
     QHash<QString, QComboBox*> fatores_;
     QLabel* lblDica_;
+    QLabel* lblAvisos_; ///< the parameters typed far outside their tables, beside the figures
     PaginaCenarios* cenarios_;
 };
 

@@ -291,6 +291,12 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     fases->addWidget(edtFases_, 1);
     fases->addWidget(apropriar);
     form->addRow(QStringLiteral("Fases atuais"), fases);
+    lblAvisos_ = new QLabel(planilha);
+    lblAvisos_->setObjectName(QStringLiteral("lblAvisos"));
+    lblAvisos_->setWordWrap(true);
+    lblAvisos_->setAccessibleName(QStringLiteral("Avisos do cálculo"));
+    lblAvisos_->hide();
+    form->addRow(lblAvisos_);
     colunas->addWidget(planilha, 2);
 
     edtRecurso_->installEventFilter(this);

@@ -192,14 +192,15 @@ void TfDetalharCustos::Confirmar()
         return;
     }
     for (auto [campo, legenda] : {std::pair{edtValor_, "Valor Previsto"}, std::pair{edtValorEfetivo_, "Valor Efetivo"}}) {
-        if (NumeroLegivel(campo->text()))
+        const QString problema = ProblemaValorCustoItem(QString::fromUtf8(legenda), campo->text());
+        if (problema.isEmpty())
             continue;
-        MensagemAviso(MensagemNumeroInvalido(QString::fromUtf8(legenda), campo->text()), this);
+        MensagemAviso(problema, this);
         campo->setFocus();
         return;
     }
     ItemCusto c{edtFase_->text().trimmed().toInt(), edtItem_->text().toInt(), edtDescricao_->text(),
-                LerNumero(edtValor_->text()), LerNumero(edtValorEfetivo_->text())};
+                LerNumeroEstrito(edtValor_->text()), LerNumeroEstrito(edtValorEfetivo_->text())};
     try {
         if (Operacao() == Inclusao)
             edtItem_->setText(QString::number(IncluirItemCusto(*dm_, aplicacao_, projeto_, c)));

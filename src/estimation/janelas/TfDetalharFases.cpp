@@ -170,12 +170,12 @@ void TfDetalharFases::Confirmar()
         edtFase_->setFocus();
         return;
     }
-    if (!NumeroLegivel(edtPercentual_->text())) {
+    if (!NumeroEstritoLegivel(edtPercentual_->text())) {
         MensagemAviso(MensagemNumeroInvalido(QStringLiteral("Percentual"), edtPercentual_->text()), this);
         edtPercentual_->setFocus();
         return;
     }
-    const double percentual = LerNumero(edtPercentual_->text());
+    const double percentual = LerNumeroEstrito(edtPercentual_->text());
     if (!PercentualValido(percentual)) {
         MensagemAviso(MensagemPercentual, this);
         edtPercentual_->setFocus();

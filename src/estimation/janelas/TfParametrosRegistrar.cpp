@@ -1,5 +1,6 @@
 #include "TfParametrosRegistrar.h"
 
+#include "CamposNumericos.h"
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
@@ -58,7 +59,8 @@ void TfParametrosRegistrar::Alterar()
 
 void TfParametrosRegistrar::Salvar()
 {
-    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro()))
+    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro())
+        || CampoNumericoRecusado(this, {{Campo<QLineEdit>("edtPontos"), QStringLiteral("Qt. Pontos de Função")}}))
         return;
     SalvarRegistro();
 }

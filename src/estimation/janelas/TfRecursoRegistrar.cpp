@@ -1,5 +1,6 @@
 #include "TfRecursoRegistrar.h"
 
+#include "CamposNumericos.h"
 #include "CicloVida.h"
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
@@ -32,7 +33,9 @@ TfRecursoRegistrar::TfRecursoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringL
 
 void TfRecursoRegistrar::Salvar()
 {
-    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro()))
+    if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro())
+        || CampoNumericoRecusado(this, {{Campo<QLineEdit>("edtCargaHoraria"), QStringLiteral("Carga Horária/Dia")},
+                                        {Campo<QLineEdit>("edtCustoHora"), QStringLiteral("Custo/Hora")}}))
         return;
     SalvarRegistro();
 }
