@@ -2,6 +2,7 @@
 // TfCustoProjetoEstimarPaineis.cpp.
 #include "TfCustoProjetoEstimar.h"
 
+#include "Cores.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
@@ -39,16 +40,6 @@ int inteiroDigitado(const QLineEdit* campo)
     bool ok = false;
     const int v = campo->text().trimmed().toInt(&ok);
     return ok ? v : 0;
-}
-
-void pintar(QWidget* painel, const QColor& cor)
-{
-    if (!cor.isValid())
-        return;
-    QPalette p = painel->palette();
-    p.setColor(QPalette::Window, cor);
-    painel->setPalette(p);
-    painel->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -108,8 +99,8 @@ void TfCustoProjetoEstimar::showEvent(QShowEvent* e)
     carregarPreferencias();
     const EstadoGlobal& g = uGlobal;
     AplicarEstiloAbas(paginas_);
-    pintar(findChild<QWidget*>(QStringLiteral("pnlTamanho")), g.CorDestaque1);
-    pintar(findChild<QWidget*>(QStringLiteral("pnlParametros")), g.CorDestaque2);
+    PintarFundo(findChild<QWidget*>(QStringLiteral("pnlTamanho")), g.CorDestaque1);
+    PintarFundo(findChild<QWidget*>(QStringLiteral("pnlParametros")), g.CorDestaque2);
     AplicarCoresGrade(grdEquipe_);
     if (!tamanhoMostrado_)
         CalcularTamanho();

@@ -1,5 +1,6 @@
 #include "TfPadraoInformacao.h"
 
+#include "Cores.h"
 #include "ImpressaoDocumento.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* p
     redTexto_->setReadOnly(true);
     redTexto_->setAccessibleName(windowTitle());
     origem_ = CarregarDocumento(documento, *redTexto_->document());
+    AjustarCoresDocumento(*redTexto_->document(), redTexto_->palette().color(QPalette::Base));
     redTexto_->moveCursor(QTextCursor::Start);
 
     auto* layout = new QVBoxLayout(this);
