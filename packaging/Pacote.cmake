@@ -9,6 +9,8 @@ install(TARGETS Medirix medirix-cli TarvokSFX RUNTIME DESTINATION ${CMAKE_INSTAL
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/instalacao/ DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix PATTERN ".keep" EXCLUDE)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The program's icon: the drawing and the sizes the desktop looks up, drawn from it (rsvg-convert) and kept here.
+install(DIRECTORY ${MEDIRIX_EMBALAGEM}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${MEDIRIX_EMBALAGEM}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/medirix)
 
 # Manual pages and the changelog go compressed, without the time stamp gzip would store.

@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "Inicio.h"
+#include "Icones.h"
 #include "LembreteBackup.h"
 #include "MenuFerramentas.h"
 #include "ModuloDados.h"
@@ -185,7 +186,7 @@ void TfMain::criarAcoes()
     }
     for (const BotaoFerramenta& b : BotoesFerramentas()) {
         acoes_.value(b.comando)->setToolTip(b.dica);
-        acoes_.value(b.comando)->setIcon(QIcon::fromTheme(b.icone));
+        acoes_.value(b.comando)->setIcon(IconeComando(b.icone));
     }
 }
 

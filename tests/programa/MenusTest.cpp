@@ -1,6 +1,7 @@
 // The keyboard and the bars of the main window: mnemonics, the quit keys, the lock-key panes, the pictures of the
 // menu entries and the Visualizar entries following the bars.
 #include "BaseDeTeste.h"
+#include "Cores.h"
 #include "Comandos.h"
 #include "Dialogos.h"
 #include "Global.h"
@@ -169,6 +170,68 @@ TEST_F(MenusPrincipal, EntradasDeVisualizarSeguemAsBarrasFechadasPorSeusControle
     w.acao(C::VerBarraPrincipal)->trigger();
     EXPECT_TRUE(principal->isVisible());
     EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "Preferences", "ProcessingBar"), "1");
+}
+
+} // namespace
+
+namespace {
+
+// The mean colour of the visible pixels of a picture.
+QColor CorMedia(const QImage& figura)
+{
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x) {
+            const QColor c = QColor::fromRgba(figura.pixel(x, y));
+            if (c.alpha() < 128)
+                continue;
+            r += c.redF();
+            g += c.greenF();
+            b += c.blueF();
+            ++n;
+        }
+    return n ? QColor::fromRgbF(float(r / n), float(g / n), float(b / n)) : QColor();
+}
+
+TEST_F(MenusPrincipal, ComandosHabilitadosNaoParecemDesabilitados)
+{
+    PrepararIcones();
+    TfMain w;
+    const QColor fundo = QApplication::palette().color(QPalette::Button);
+    QStringList palidas;
+    for (const BotaoFerramenta& b : BotoesFerramentas()) {
+        const QIcon icone = w.acao(b.comando)->icon();
+        const QImage normal = icone.pixmap(24, 24).toImage();
+        const QImage desabilitada = icone.pixmap(24, 24, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull()) << b.dica.toStdString();
+        EXPECT_NE(normal, desabilitada) << b.dica.toStdString();
+        // A one-colour picture takes the palette's text colour; its contrast is that of a control's outline.
+        if (FiguraMonocromatica(normal) && Contraste(CorMedia(normal), fundo) < 3.0)
+            palidas << b.dica + QStringLiteral(" ") + CorMedia(normal).name();
+    }
+    EXPECT_TRUE(palidas.isEmpty()) << palidas.join("\n").toStdString();
+    for (C c : {C::Suspender, C::Reativar, C::ContagemIndicativa, C::FuncoesDados}) {
+        const QImage figura = w.acao(c)->icon().pixmap(24, 24).toImage();
+        EXPECT_GE(Contraste(CorMedia(figura), fundo), 3.0) << LegendaComando(c).toStdString();
+    }
+}
+
+TEST_F(MenusPrincipal, IconeProprioNoTemaHicolor)
+{
+    PrepararIcones();
+    const QIcon icone = QIcon::fromTheme(IconePrograma);
+    ASSERT_FALSE(icone.isNull()) << "the program's icon is not found in the hicolor theme";
+    EXPECT_EQ(IconePrograma, QStringLiteral("br.com.tarvok.Medirix"));
+    // The sizes the desktop asks for come from the drawn files.
+    for (int tamanho : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage figura = icone.pixmap(tamanho, tamanho).toImage();
+        EXPECT_EQ(figura.width(), tamanho);
+        EXPECT_FALSE(FiguraMonocromatica(figura));
+    }
+    TfMain w;
+    EXPECT_EQ(w.windowIcon().name(), IconePrograma);
+    EXPECT_EQ(QApplication::windowIcon().name(), IconePrograma);
 }
 
 } // namespace
