@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +43,51 @@ int inteiroDigitado(const QLineEdit* campo)
     return ok ? v : 0;
 }
 
+// A scroll area as large as what it holds wants, so that the window opens showing it all when there is room.
+class AreaRolagem : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int moldura = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(moldura, moldura) : QScrollArea::sizeHint();
+    }
+};
+
+// Puts the two upper panels one above the other when the window is too narrow for them side by side.
+class EmpilharPaineis : public QObject {
+public:
+    EmpilharPaineis(QBoxLayout* topo, QWidget* a, QWidget* b, QObject* pai) : QObject(pai), topo_(topo), a_(a), b_(b) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const int lado = a_->minimumSizeHint().width() + b_->minimumSizeHint().width() + topo_->spacing();
+            const auto direcao = static_cast<QWidget*>(objeto)->width() < lado ? QBoxLayout::TopToBottom
+                                                                               : QBoxLayout::LeftToRight;
+            if (topo_->direction() != direcao)
+                topo_->setDirection(direcao);
+        }
+        return QObject::eventFilter(objeto, e);
+    }
+
+private:
+    QBoxLayout* topo_;
+    QWidget *a_, *b_;
+};
+
+QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, QWidget* a, QWidget* b, QWidget* pai)
+{
+    auto* rolagem = new AreaRolagem(pai);
+    rolagem->setObjectName(QStringLiteral("rolPaineis"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    rolagem->viewport()->installEventFilter(new EmpilharPaineis(topo, a, b, rolagem));
+    return rolagem;
+}
+
 } // namespace
 
 TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai)
@@ -52,16 +98,23 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
     DefinirTopicoAjuda(topico);
     auto* principal = new QVBoxLayout(this);
     criarComandos();
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(criarPainelTamanho());
-    topo->addWidget(criarPainelParametros(), 1);
-    principal->addLayout(topo);
+    // Panels and pages keep the room their text needs at any font size: what the window cannot hold scrolls.
+    auto* conteudo = new QWidget;
+    auto* colunas = new QVBoxLayout(conteudo);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    auto* topo = new QBoxLayout(QBoxLayout::LeftToRight);
+    QWidget* tamanho = criarPainelTamanho();
+    QWidget* parametros = criarPainelParametros();
+    topo->addWidget(tamanho);
+    topo->addWidget(parametros, 1);
+    colunas->addLayout(topo);
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("pgcCusto"));
     paginas_->addTab(criarPaginaCusto(), QStringLiteral("Custo Previsto"));
     paginas_->addTab(criarPaginaCocomo(), QStringLiteral("Parâmetros COCOMO II"));
     paginas_->addTab(criarPaginaCenarios(), QStringLiteral("Comparação de Cenários"));
-    principal->addWidget(paginas_, 1);
+    colunas->addWidget(paginas_, 1);
+    principal->addWidget(CriarRolagemPaineis(conteudo, topo, tamanho, parametros, this), 1);
     connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this,
             [this](const QString& aplicativo, const QString& projeto) {
                 if (aplicativo == aplicacao_ && projeto == projeto_)

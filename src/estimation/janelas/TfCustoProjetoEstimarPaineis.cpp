@@ -258,6 +258,10 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     alocar->setObjectName(QStringLiteral("btnAlocar"));
     auto* excluir = new QPushButton(QStringLiteral("Excluir"), pagina);
     excluir->setObjectName(QStringLiteral("btnExcluir"));
+    // Codes, quantities and the phase range keep room for their digits when the page is narrow.
+    const int digitos = edtRecurso_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12;
+    edtRecurso_->setMinimumWidth(digitos);
+    edtQuantidade_->setMinimumWidth(digitos);
     auto* alocacao = new QHBoxLayout;
     alocacao->addWidget(new QLabel(QStringLiteral("Código do Recurso"), pagina));
     alocacao->addWidget(edtRecurso_);
@@ -285,6 +289,7 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     edtFases_ = new QLineEdit(planilha);
     edtFases_->setObjectName(QStringLiteral("edtFases"));
     edtFases_->setAccessibleName(QStringLiteral("Fases atuais"));
+    edtFases_->setMinimumWidth(digitos);
     auto* apropriar = new QPushButton(QStringLiteral("Apropriar Custos"), planilha);
     apropriar->setObjectName(QStringLiteral("btnApropriar"));
     auto* fases = new QHBoxLayout;
