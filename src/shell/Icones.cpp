@@ -41,16 +41,42 @@ QImage Recolorida(QImage figura, const QColor& cor)
     return figura;
 }
 
-// The picture drawn most of the way towards the colour, its shading kept: a pale picture reads on a pale bar.
-QImage Escurecida(QImage figura, const QColor& cor)
+// Whether the picture is grey: hardly any visible pixel (under one in twenty) has a colour.
+bool FiguraCinza(const QImage& figura)
 {
+    int visiveis = 0, coloridos = 0;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x) {
+            const QColor c = QColor::fromRgba(figura.pixel(x, y));
+            if (c.alpha() < 128)
+                continue;
+            ++visiveis;
+            if (c.hslSaturation() > 40)
+                ++coloridos;
+        }
+    return visiveis > 0 && coloridos * 20 < visiveis;
+}
+
+// A pale grey picture with its shades spread from near black to a middle grey: outlines dark, fills lighter, so
+// that it reads like the coloured pictures beside it.
+QImage Contrastada(QImage figura)
+{
+    int menor = 255, maior = 0;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x) {
+            const QRgb c = figura.pixel(x, y);
+            if (qAlpha(c) < 128)
+                continue;
+            menor = std::min(menor, qGray(c));
+            maior = std::max(maior, qGray(c));
+        }
+    const int faixa = std::max(1, maior - menor);
     for (int y = 0; y < figura.height(); ++y) {
         auto* linha = reinterpret_cast<QRgb*>(figura.scanLine(y));
         for (int x = 0; x < figura.width(); ++x) {
             const QRgb c = linha[x];
-            auto mistura = [](int a, int b) { return (a * 35 + b * 65) / 100; };
-            linha[x] = qRgba(mistura(qRed(c), cor.red()), mistura(qGreen(c), cor.green()), mistura(qBlue(c), cor.blue()),
-                             qAlpha(c));
+            const int v = 20 + (std::clamp(qGray(c), menor, maior) - menor) * 130 / faixa;
+            linha[x] = qRgba(v, v, v, qAlpha(c));
         }
     }
     return figura;
@@ -58,7 +84,8 @@ QImage Escurecida(QImage figura, const QColor& cor)
 
 // Draws the theme's picture for an enabled command in the palette of the moment: a one-colour picture in the
 // palette's text colour; a picture as pale as the bar it stands on (light grey on a light bar) by the theme's
-// symbolic picture of the same name in that colour, or, without one, drawn most of the way towards that colour.
+// symbolic picture of the same name in that colour, or, a grey one without it, with its shades spread wider. A
+// coloured picture is drawn as the theme gives it.
 class MotorIconeComando : public QIconEngine {
 public:
     MotorIconeComando(QIcon origem, QIcon simbolica) : origem_(std::move(origem)), simbolica_(std::move(simbolica)) {}
@@ -94,7 +121,10 @@ public:
             } else if (Contraste(CorMediaVisivel(figura), paleta.color(QPalette::Button)) < 3.0) {
                 const QImage s = simbolica_.isNull() ? QImage()
                     : simbolica_.pixmap(tamanho, escala, QIcon::Normal, estado).toImage().convertToFormat(QImage::Format_ARGB32);
-                figura = s.isNull() ? Escurecida(figura, texto) : Recolorida(s, texto);
+                if (!s.isNull())
+                    figura = Recolorida(s, texto);
+                else if (FiguraCinza(figura))
+                    figura = Contrastada(figura);
             }
         }
         QPixmap normal = QPixmap::fromImage(figura);

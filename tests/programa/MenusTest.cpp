@@ -211,6 +211,24 @@ TEST_F(MenusPrincipal, ComandosHabilitadosNaoParecemDesabilitados)
             palidas << b.dica + QStringLiteral(" ") + CorMedia(normal).name();
     }
     EXPECT_TRUE(palidas.isEmpty()) << palidas.join("\n").toStdString();
+    // A coloured picture (one pixel in ten or more with a colour) is drawn as the theme gives it.
+    int coloridas = 0;
+    for (const BotaoFerramenta& b : BotoesFerramentas()) {
+        const QImage tema = QIcon::fromTheme(b.icone).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        int visiveis = 0, comCor = 0;
+        for (int y = 0; y < tema.height(); ++y)
+            for (int x = 0; x < tema.width(); ++x)
+                if (const QColor c = QColor::fromRgba(tema.pixel(x, y)); c.alpha() >= 128) {
+                    ++visiveis;
+                    comCor += c.hslSaturation() > 40;
+                }
+        if (comCor * 10 < visiveis)
+            continue;
+        ++coloridas;
+        EXPECT_EQ(w.acao(b.comando)->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32), tema)
+            << b.dica.toStdString() << " was redrawn";
+    }
+    EXPECT_GT(coloridas, 10);
     for (C c : {C::Suspender, C::Reativar, C::ContagemIndicativa, C::FuncoesDados}) {
         const QImage figura = w.acao(c)->icon().pixmap(24, 24).toImage();
         EXPECT_GE(Contraste(CorMedia(figura), fundo), 3.0) << LegendaComando(c).toStdString();
