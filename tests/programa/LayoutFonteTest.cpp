@@ -55,6 +55,21 @@ QStringList Ilegiveis(QWidget* janela)
         if (visivel(b) && !texto.isEmpty() && b->width() < b->fontMetrics().horizontalAdvance(texto))
             faltas << QStringLiteral("botão \"%1\" cortado: %2").arg(texto).arg(b->width());
     }
+    // Every control lies inside the window (or inside the scroll area that holds it).
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        const bool controle = qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w);
+        if (!controle || !visivel(w) || w->window() != janela->window())
+            continue;
+        bool rolando = false;
+        for (QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+            rolando = rolando || qobject_cast<QScrollArea*>(p);
+        if (rolando || qobject_cast<QToolButton*>(w))
+            continue;
+        const QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+        if (!janela->rect().contains(r))
+            faltas << QStringLiteral("%1 \"%2\" fora da janela").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                                     w->accessibleName().isEmpty() ? w->objectName() : w->accessibleName());
+    }
     return faltas;
 }
 
