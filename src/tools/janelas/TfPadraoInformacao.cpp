@@ -7,7 +7,10 @@
 #include <QIcon>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* pai)
     : TfFormPadrao(NomeJanelaDocumento(documento), pai), documento_(documento)
@@ -41,9 +44,19 @@ TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* p
 
 QString TfPadraoInformacao::TituloImpressao() const { return TituloImpressaoDocumento(documento_); }
 
-void TfPadraoInformacao::Imprimir() { ImprimirDocumento(*redTexto_->document(), TituloImpressao(), this); }
+namespace {
+// The document as it goes on paper: its colours read on white, whatever the screen's palette made of them.
+std::unique_ptr<QTextDocument> ParaPapel(const QTextDocument& tela)
+{
+    std::unique_ptr<QTextDocument> copia(tela.clone());
+    AjustarCoresDocumento(*copia, Qt::white);
+    return copia;
+}
+} // namespace
+
+void TfPadraoInformacao::Imprimir() { ImprimirDocumento(*ParaPapel(*redTexto_->document()), TituloImpressao(), this); }
 
 bool TfPadraoInformacao::ImprimirEm(QPrinter& impressora)
 {
-    return ImprimirDocumentoEm(*redTexto_->document(), TituloImpressao(), impressora, this);
+    return ImprimirDocumentoEm(*ParaPapel(*redTexto_->document()), TituloImpressao(), impressora, this);
 }
