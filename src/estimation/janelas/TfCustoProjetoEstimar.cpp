@@ -33,6 +33,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // A whole number other than 0 typed in a field; 0 otherwise.
@@ -54,37 +56,47 @@ public:
     }
 };
 
-// Puts the two upper panels one above the other when the window is too narrow for them side by side.
+// Puts the two upper panels one above the other when the window is too narrow for what it holds side by side,
+// and tells the window to lay its parameters and pages out narrower.
 class EmpilharPaineis : public QObject {
 public:
-    EmpilharPaineis(QBoxLayout* topo, QWidget* a, QWidget* b, QObject* pai) : QObject(pai), topo_(topo), a_(a), b_(b) {}
+    EmpilharPaineis(QBoxLayout* topo, QWidget* conteudo, std::function<void(bool)> estreitar, QObject* pai)
+        : QObject(pai), topo_(topo), conteudo_(conteudo), estreitar_(std::move(estreitar))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override
     {
         if (e->type() == QEvent::Resize) {
-            const int lado = a_->minimumSizeHint().width() + b_->minimumSizeHint().width() + topo_->spacing();
-            const auto direcao = static_cast<QWidget*>(objeto)->width() < lado ? QBoxLayout::TopToBottom
-                                                                               : QBoxLayout::LeftToRight;
-            if (topo_->direction() != direcao)
+            // The width side by side is measured while side by side: stacked, the window needs less.
+            if (topo_->direction() == QBoxLayout::LeftToRight)
+                lado_ = conteudo_->minimumSizeHint().width();
+            const bool estreita = static_cast<QWidget*>(objeto)->width() < lado_;
+            const auto direcao = estreita ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (topo_->direction() != direcao) {
                 topo_->setDirection(direcao);
+                estreitar_(estreita);
+            }
         }
         return QObject::eventFilter(objeto, e);
     }
 
 private:
     QBoxLayout* topo_;
-    QWidget *a_, *b_;
+    QWidget* conteudo_;
+    std::function<void(bool)> estreitar_;
+    int lado_ = 0;
 };
 
-QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, QWidget* a, QWidget* b, QWidget* pai)
+QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, std::function<void(bool)> estreitar, QWidget* pai)
 {
     auto* rolagem = new AreaRolagem(pai);
     rolagem->setObjectName(QStringLiteral("rolPaineis"));
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidgetResizable(true);
     rolagem->setWidget(conteudo);
-    rolagem->viewport()->installEventFilter(new EmpilharPaineis(topo, a, b, rolagem));
+    rolagem->viewport()->installEventFilter(new EmpilharPaineis(topo, conteudo, std::move(estreitar), rolagem));
     return rolagem;
 }
 
@@ -114,7 +126,8 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
     paginas_->addTab(criarPaginaCocomo(), QStringLiteral("Parâmetros COCOMO II"));
     paginas_->addTab(criarPaginaCenarios(), QStringLiteral("Comparação de Cenários"));
     colunas->addWidget(paginas_, 1);
-    principal->addWidget(CriarRolagemPaineis(conteudo, topo, tamanho, parametros, this), 1);
+    principal->addWidget(
+        CriarRolagemPaineis(conteudo, topo, [this](bool estreita) { disporParametros(estreita); }, this), 1);
     connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this,
             [this](const QString& aplicativo, const QString& projeto) {
                 if (aplicativo == aplicacao_ && projeto == projeto_)
