@@ -12,8 +12,11 @@ install(FILES ${MEDIRIX_EMBALAGEM}/lintian-overrides DESTINATION ${CMAKE_INSTALL
         RENAME medirix)
 # The placeholders that keep empty folders in the repository stay out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/instalacao/ DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix PATTERN ".keep" EXCLUDE)
+install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ArquivosDistribuidos.lst DESTINATION ${CMAKE_INSTALL_DATADIR}/medirix)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MEDIRIX_EMBALAGEM}/br.com.tarvok.Medirix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The program's icon: the drawing and the sizes the desktop looks up, drawn from it (rsvg-convert) and kept here.
+install(DIRECTORY ${MEDIRIX_EMBALAGEM}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${MEDIRIX_EMBALAGEM}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/medirix)
 
 # Manual pages and the changelog go compressed, without the time stamp gzip would store.
@@ -49,9 +52,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tarvok.com.br/medirix/")
-# dpkg-shlibdeps adds the libraries the programs link; these are loaded at run time: the SQL drivers and the
-# icon theme of the windows.
+# dpkg-shlibdeps adds the libraries the programs link; these are loaded at run time: the SQL drivers, the
+# icon theme of the windows and the toolkit's Portuguese texts (its dialogs are English without them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, adwaita-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, postgresql-client")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, adwaita-icon-theme, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client")
 include(CPack)

@@ -57,7 +57,13 @@ int ComandoVerify(const QStringList& argumentos, ContextoComando& contexto);
 /// calculation stops (days out of range), 2 for an unknown application, project, environment or option.
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
 
+/// The usage line of estimate, with every option (its errors and --help show it).
+extern const char* const FormaEstimate;
+
 // ---- Reports (ComandosRelatorio.cpp) ----------------------------------------------
+
+/// The usage line of report, with every report name.
+extern const char* const FormaReport;
 
 /// report NAME APP PROJECT [--pdf|--html|--xlsx|--rtf FILE]... [--phase N] [estimate options]: writes a report
 /// without windows; with no output option the PDF under the default name in the documents folder. 1 when the

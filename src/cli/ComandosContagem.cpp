@@ -12,6 +12,8 @@
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -223,7 +225,10 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     exigirBaseExistente(pasta);
     // An upgraded installation's newer templates reach the folder here too, not only when the workstation starts;
     // a file that cannot be copied leaves its older copy, which still works.
-    CopiarArquivosDistribuidos(pasta);
+    QStringList preservados;
+    CopiarArquivosDistribuidos(pasta, &preservados);
+    if (!preservados.isEmpty())
+        std::fprintf(stderr, "%s\n", AvisoArquivosPreservados(preservados).toUtf8().constData());
     PrepararPastas(pasta);
     CarregarConfiguracao();
     RemoverSobrasTemporarias();

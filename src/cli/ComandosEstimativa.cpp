@@ -19,9 +19,10 @@ namespace {
 
 constexpr int Feito = 0, Parou = 1, UsoErrado = 2;
 constexpr const char* Forma =
-    "estimate APP PROJECT [--size detailed|indicative|estimated] [--factor] [--environment CODE] [--days N] "
-    "[--cost-per-point V] [--lines] [--reduction R] [--n V] [--c V] [--scale KEY=V]... [--multiplier KEY=V]... "
-    "[--scenario pessimista|medio|otimista] [--all-scenarios] [--cost-basis prazo|pf] [--json]";
+    "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] [--days N] "
+    "[--cost-per-point VALOR] [--lines] [--reduction FATOR] [--n VALOR] [--c VALOR] [--scale CHAVE=VALOR]... "
+    "[--multiplier CHAVE=VALOR]... [--scenario pessimista|medio|otimista] [--all-scenarios] [--cost-basis prazo|pf] "
+    "[--json]";
 
 struct Pedido {
     QString pasta;
@@ -133,6 +134,8 @@ void escreverCenarios(const Estimativa& base, bool json, QTextStream& saida)
 }
 
 } // namespace
+
+const char* const FormaEstimate = Forma;
 
 bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa& o, QString& problema)
 {

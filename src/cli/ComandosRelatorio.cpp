@@ -20,8 +20,8 @@ namespace {
 constexpr int Feito = 0, Recusado = 1, UsoErrado = 2;
 constexpr const char* Forma =
     "report funcoes-dados|funcoes-transacao|processos|contagem-detalhada|contagem-estimada|contagem-indicativa|"
-    "custo-previsto|detalhamento-custos|comparacao-cenarios APP PROJECT [--pdf FILE] [--html FILE] [--xlsx FILE] [--rtf FILE] "
-    "[--phase N] [estimate options]";
+    "custo-previsto|detalhamento-custos|comparacao-cenarios APLICACAO PROJETO [--pdf ARQUIVO] [--html ARQUIVO] "
+    "[--xlsx ARQUIVO] [--rtf ARQUIVO] [--phase N] [opções de estimate]";
 
 struct Pedido {
     QString pasta;
@@ -122,6 +122,8 @@ int exportar(const RelatorioPreparado& preparado, const Pedido& p, ContextoComan
 }
 
 } // namespace
+
+const char* const FormaReport = Forma;
 
 int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
 {

@@ -4,6 +4,8 @@
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "FiltroMensagensQt.h"
+#include "Global.h"
+#include "ModeloCusto.h"
 #include "TabelasAcesso.h"
 #include "Utilitarios.h"
 
@@ -42,11 +44,8 @@ const Comando Comandos[] = {
     {"verify", "verify", ComandoVerify},
     {"reset-supervisor", "reset-supervisor  (nova senha do Supervisor: digitada duas vezes ou lida da entrada padrão)",
      ComandoResetSupervisor},
-    {"estimate", "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] ...",
-     ComandoEstimate},
-    {"report", "report NOME APLICACAO PROJETO [--pdf ARQ] [--html ARQ] [--xlsx ARQ] [--rtf ARQ] [--phase N] "
-               "[opções de estimate]",
-     ComandoReport},
+    {"estimate", FormaEstimate, ComandoEstimate},
+    {"report", FormaReport, ComandoReport},
     {"finalize", "finalize APLICACAO PROJETO", ComandoFinalize},
     {"suspend", "suspend APLICACAO PROJETO", ComandoSuspend},
     {"reactivate", "reactivate APLICACAO PROJETO", ComandoReactivate},
@@ -54,14 +53,50 @@ const Comando Comandos[] = {
     {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
 };
 
+QString Chaves(const QList<DefinicaoFator>& fatores)
+{
+    QStringList chaves;
+    for (const DefinicaoFator& f : fatores)
+        chaves << f.chave;
+    return chaves.join(QLatin1Char(' '));
+}
+
 void MostrarUso(QTextStream& destino)
 {
-    destino << "Uso: medirix-cli [--home PASTA] COMANDO [ARGUMENTOS]\nComandos:\n";
+    destino << "Uso: medirix-cli [--home PASTA] COMANDO [ARGUMENTOS]\n"
+               "     medirix-cli --help | --version\n"
+               "Comandos:\n";
     for (const Comando& c : Comandos)
         destino << "  " << c.uso << '\n';
-    destino << "ESPEC é um arquivo ou um curinga (pasta/*.txt); termine com \" /s\" para incluir as subpastas.\n"
+    destino << "\nESPEC é um arquivo ou um curinga (pasta/*.txt); termine com \" /s\" para incluir as subpastas.\n"
             << "A base de dados da estação (Medirix.db) entra como cópia consistente, sem os arquivos de diário;\n"
             << "para o backup da base use backup-db.\n"
+            << "\nRelatórios (NOME de report):\n"
+            << "  funcoes-dados          funções do tipo dados do projeto\n"
+            << "  funcoes-transacao      funções do tipo transação do projeto\n"
+            << "  processos              estrutura de processos\n"
+            << "  contagem-detalhada     contagem detalhada (desenvolvimento ou melhoria)\n"
+            << "  contagem-estimada      contagem estimada (desenvolvimento)\n"
+            << "  contagem-indicativa    contagem indicativa (desenvolvimento)\n"
+            << "  custo-previsto         custo previsto por prazo, ou por ponto de função com --cost-basis pf\n"
+            << "  detalhamento-custos    custos previstos e realizados por fase (--phase N: só a fase N)\n"
+            << "  comparacao-cenarios    os cenários pessimista, médio e otimista lado a lado\n"
+            << "\nOpções de estimate (report aceita as mesmas):\n"
+            << "  --size detailed|indicative|estimated  tamanho pela contagem detalhada (padrão), indicativa ou estimada\n"
+            << "  --factor                  aplica o fator de ajuste ao tamanho\n"
+            << "  --environment CODIGO      ambiente de desenvolvimento\n"
+            << "  --days N                  quantidade de dias no mês\n"
+            << "  --cost-per-point VALOR    custo por ponto de função\n"
+            << "  --lines                   trabalha com KSLOC/PF\n"
+            << "  --reduction FATOR         redutor (projeto de melhoria)\n"
+            << "  --n VALOR, --c VALOR      coeficientes N e C da equação de tempo\n"
+            << "  --scale CHAVE=VALOR       fator de escala: " << Chaves(FatoresEscala()) << '\n'
+            << "  --multiplier CHAVE=VALOR  multiplicador de esforço: " << Chaves(MultiplicadoresEsforco()) << '\n'
+            << "  --scenario pessimista|medio|otimista  aplica o cenário aos parâmetros\n"
+            << "  --all-scenarios           os três cenários lado a lado (só estimate)\n"
+            << "  --cost-basis prazo|pf     custo previsto pela equipe e o prazo, ou pelos pontos de função\n"
+            << "  --json                    saída em JSON (só estimate)\n"
+            << "\nO manual: man medirix-cli\n"
             << Qt::flush;
 }
 
@@ -94,7 +129,7 @@ bool Interrompido() { return pedidoParar != 0; }
 
 int main(int argc, char** argv)
 {
-    InstalarFiltroMensagensQt();
+    InstalarFiltroMensagensQt(true);
     std::signal(SIGINT, AoSinal);
     std::signal(SIGTERM, AoSinal);
 #ifdef SIGHUP
@@ -115,6 +150,11 @@ int main(int argc, char** argv)
     QStringList argumentos = app.arguments().mid(1);
     if (!LerOpcoesGlobais(argumentos, contexto))
         return 2;
+    if (!argumentos.isEmpty() && (argumentos.first() == QLatin1String("--version") || argumentos.first() == QLatin1String("-V"))) {
+        LerVersaoPrograma();
+        saida << "medirix-cli " << uGlobal.VersaoProduto << '\n' << Qt::flush;
+        return 0;
+    }
     if (argumentos.isEmpty() || argumentos.first() == QLatin1String("--help") || argumentos.first() == QLatin1String("-h")) {
         MostrarUso(argumentos.isEmpty() ? erros : saida);
         return argumentos.isEmpty() ? 2 : 0;

@@ -4,8 +4,13 @@
 // message on to the handler that was installed before.
 
 #include <QString>
+#include <QtGlobal>
 
 /// True for the messages the filter drops.
 bool MensagemQtDescartada(const QString& mensagem);
-/// Installs the filter in front of the current handler (once per process).
-void InstalarFiltroMensagensQt();
+/// True for a debug, information or warning message of the toolkit (any category but the program's "medirix.*").
+bool MensagemDoToolkit(QtMsgType tipo, const char* categoria);
+/// Installs the filter in front of the current handler (once per process). A program a person runs passes
+/// `silenciarDoToolkit`: the toolkit's own debug, information and warning messages stay off the terminal, unless
+/// QT_LOGGING_RULES or MEDIRIX_MENSAGENS_QT=1 asks for them.
+void InstalarFiltroMensagensQt(bool silenciarDoToolkit = false);

@@ -1,5 +1,7 @@
 #include "AcoesBarra.h"
 
+#include "Icones.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QWidget>
@@ -7,7 +9,10 @@
 QAction* CriarAcaoBarra(QWidget* dono, const char* nome, const QString& texto, const char* icone,
                         QStyle::StandardPixmap reserva)
 {
-    auto* a = new QAction(QIcon::fromTheme(QLatin1String(icone), dono->style()->standardIcon(reserva)), texto, dono);
+    QIcon figura = IconeComando(QLatin1String(icone));
+    if (figura.isNull())
+        figura = dono->style()->standardIcon(reserva);
+    auto* a = new QAction(figura, texto, dono);
     a->setObjectName(QLatin1String(nome));
     return a;
 }

@@ -495,5 +495,8 @@ QVariant ConjuntoCache::headerData(int secao, Qt::Orientation orientacao, int pa
         return colunas_.at(secao).titulo;
     if (papel == Qt::BackgroundRole && secao == destacada_)
         return QBrush(CorTituloDestacado());
+    // The highlighted title keeps its fixed colour under any palette, so its text is fixed with it.
+    if (papel == Qt::ForegroundRole && secao == destacada_)
+        return QBrush(Qt::black);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "EstiloAbas.h"
 
+#include "Cores.h"
 #include "Global.h"
 
 #include <QAbstractItemView>
@@ -93,11 +94,5 @@ void AplicarEstiloAbas(QTabWidget* paginas)
 
 void AplicarCoresGrade(QAbstractItemView* grade)
 {
-    const EstadoGlobal& g = uGlobal;
-    QPalette p = grade->palette();
-    if (g.CorGrade.isValid())
-        p.setColor(QPalette::Base, g.CorGrade);
-    if (g.CorGradeAlternada.isValid())
-        p.setColor(QPalette::AlternateBase, g.CorGradeAlternada);
-    grade->setPalette(p);
+    PintarLinhas(grade, uGlobal.CorGrade, uGlobal.CorGradeAlternada);
 }

@@ -1,5 +1,7 @@
 #include "TbsMenu.h"
 
+#include "Cores.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -13,6 +15,20 @@ CoresMenu CoresMenu::DasJanelas()
     CoresMenu c;
     c.BackColor = Qt::white;
     c.IconBackColor = QApplication::palette().color(QPalette::Button);
+    return c;
+}
+
+CoresMenu CoresMenu::ParaPaleta(const QPalette& paleta) const
+{
+    CoresMenu c = *this;
+    c.BackColor = CorFundoParaPaleta(BackColor, paleta);
+    c.IconBackColor = CorFundoParaPaleta(IconBackColor, paleta);
+    c.SelectedBackColor = CorFundoParaPaleta(SelectedBackColor, paleta);
+    c.SeparatorColor = CorFundoParaPaleta(SeparatorColor, paleta);
+    // The text reads both in the text area and on the menu bar, which is filled with the icon column's colour.
+    c.FontColor = CorTextoLegivel(CorTextoLegivel(FontColor, c.BackColor), c.IconBackColor);
+    c.SelectedFontColor = CorTextoLegivel(SelectedFontColor, c.SelectedBackColor);
+    c.DisabledFontColor = PaletaEscura(paleta) ? paleta.color(QPalette::Disabled, QPalette::WindowText) : DisabledFontColor;
     return c;
 }
 
@@ -63,8 +79,9 @@ void desenharTexto(QPainter* p, const QStyleOptionMenuItem& o, const QRect& area
 
 } // namespace
 
-void DesenharItemMenu(QPainter* p, const QStyleOptionMenuItem& o, const CoresMenu& c, bool barra)
+void DesenharItemMenu(QPainter* p, const QStyleOptionMenuItem& o, const CoresMenu& cores, bool barra)
 {
+    const CoresMenu c = cores.ParaPaleta(o.palette);
     const QRect item = o.rect;
     const bool direitaEsquerda = o.direction == Qt::RightToLeft;
     QRect icone(item.left(), item.top(), LarguraColunaIcone, item.height());

@@ -3,6 +3,7 @@
 // menu bar and menus are drawn item by item in flat colours.
 
 #include <QColor>
+#include <QPalette>
 #include <QObject>
 #include <QPointer>
 #include <QProxyStyle>
@@ -26,6 +27,9 @@ struct CoresMenu {
 
     /// The settings every window that uses the painter gives it: white text area, button-face icon column.
     static CoresMenu DasJanelas();
+    /// The settings as drawn under the palette: themselves in a light one, derived from it in a dark one, every text
+    /// readable on its background.
+    CoresMenu ParaPaleta(const QPalette& paleta) const;
 };
 
 /// Width of the icon column of a menu item.

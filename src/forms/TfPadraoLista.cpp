@@ -1,5 +1,6 @@
 #include "TfPadraoLista.h"
 
+#include "Cores.h"
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "EstiloAbas.h"
@@ -211,12 +212,7 @@ void TfPadraoLista::menuTitulos(const QPoint& ponto)
 void TfPadraoLista::aplicarAparencia()
 {
     const EstadoGlobal& g = uGlobal;
-    if (g.CorPainel.isValid()) {
-        QPalette p = paginaLista_->palette();
-        p.setColor(QPalette::Window, g.CorPainel);
-        paginaLista_->setPalette(p);
-        paginaLista_->setAutoFillBackground(true);
-    }
+    PintarFundo(paginaLista_, g.CorPainel);
     AplicarCoresGrade(grade_);
     AplicarEstiloAbas(paginas_);
 }

@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -132,12 +133,40 @@ void amostras(TfdmApf& dm)
     GravarItensInfluencia(dm, p.aplicativo, p.projeto, itens, p.categoria);
 }
 
+// The dark scheme of a desktop's Fusion style (qt6ct's "darker" and Breeze Dark are alike).
+QPalette PaletaEscura()
+{
+    QPalette p;
+    const QColor janela(53, 53, 53), base(42, 42, 42), desabilitado(127, 127, 127);
+    p.setColor(QPalette::Window, janela);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    p.setColor(QPalette::ToolTipBase, janela);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, janela);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(42, 130, 218));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, papel, desabilitado);
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IdentificarAplicacao();
+    // MEDIRIX_CAPTURA_ESCURA=1: the pictures under a desktop's dark palette.
+    if (qEnvironmentVariableIntValue("MEDIRIX_CAPTURA_ESCURA") == 1) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(PaletaEscura());
+    }
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "uso: medirix-capturas PASTA_SAIDA PASTA_PROGRAMA\n");

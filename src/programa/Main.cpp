@@ -47,7 +47,7 @@ int encerrar(const QString& mensagem, JanelaAbertura& abertura)
 
 int main(int argc, char** argv)
 {
-    InstalarFiltroMensagensQt();
+    InstalarFiltroMensagensQt(true);
     FixarLocalidadeToolkit();
     QApplication app(argc, argv);
     IdentificarAplicacao();
@@ -59,7 +59,10 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const QString pastaPrograma = PastaPrograma();
     ProtegerPastaPrograma(pastaPrograma); // the user's own folder holds the access tables' digests
-    const QStringList naoCopiados = CopiarArquivosDistribuidos(pastaPrograma);
+    QStringList preservados;
+    const QStringList naoCopiados = CopiarArquivosDistribuidos(pastaPrograma, &preservados);
+    if (!preservados.isEmpty())
+        informar(AvisoArquivosPreservados(preservados), Gravidade::Aviso, abertura);
     if (!naoCopiados.isEmpty())
         informar(QStringLiteral("Não foi possível copiar para a pasta do programa os arquivos instalados:\n%1\n"
                                 "Verifique o espaço livre e as permissões da pasta.")

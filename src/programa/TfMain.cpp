@@ -5,12 +5,14 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "Inicio.h"
+#include "Icones.h"
 #include "LembreteBackup.h"
 #include "MenuFerramentas.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TabelasAcesso.h"
 #include "TbsMenu.h"
+#include "TeclasTrava.h"
 #include "TfFormPadrao.h"
 #include "TfPadraoCadastro.h"
 #include "Utilitarios.h"
@@ -137,6 +139,10 @@ TfMain::TfMain(QWidget* pai) : QMainWindow(pai)
 
 TfMain::~TfMain()
 {
+    qApp->removeEventFilter(this);
+    for (QAction* exibir : {barraPrincipal_->toggleViewAction(), barraAuxiliar_->toggleViewAction(),
+                            barraLateral_->toggleViewAction()})
+        disconnect(exibir, nullptr, this, nullptr);
     // The child windows go first, while the tab strip and the window table they report to still exist; the strip
     // no longer steers the child area, whose own destructor has run when the last tab goes.
     disconnect(abas_, nullptr, this, nullptr);
@@ -169,8 +175,12 @@ void TfMain::criarAcoes()
         a->setObjectName(QStringLiteral("mnu%1").arg(int(d.comando)));
         if (!d.atalho.isEmpty())
             a->setShortcut(QKeySequence(d.atalho));
-        a->setIconVisibleInMenu(false);
         const C c = d.comando;
+        // The desktop's own quit keys (Ctrl+Q) close the program like "Sair".
+        if (c == C::Sair)
+            a->setShortcuts(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
+                                ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                : QKeySequence::keyBindings(QKeySequence::Quit));
         if (c == C::VerBarraPrincipal || c == C::VerBarraAuxiliar || c == C::VerBarraLateral || c == C::VerBarraMensagens) {
             a->setCheckable(true);
             connect(a, &QAction::triggered, this, [this, c](bool marcado) { alternarBarra(c, marcado); });
@@ -181,7 +191,7 @@ void TfMain::criarAcoes()
     }
     for (const BotaoFerramenta& b : BotoesFerramentas()) {
         acoes_.value(b.comando)->setToolTip(b.dica);
-        acoes_.value(b.comando)->setIcon(QIcon::fromTheme(b.icone));
+        acoes_.value(b.comando)->setIcon(IconeComando(b.icone));
     }
 }
 
@@ -209,6 +219,22 @@ void TfMain::criarBarraPrincipal()
             barraPrincipal_->addSeparator();
         barraPrincipal_->addAction(acoes_.value(b.comando));
     }
+    seguirBarra(C::VerBarraPrincipal, barraPrincipal_->toggleViewAction());
+}
+
+void TfMain::seguirBarra(Comando c, QAction* exibir)
+{
+    // A bar hidden or shown by its own controls (its close button, the bars' context menu) moves its Visualizar
+    // entry and its setting with it.
+    connect(exibir, &QAction::toggled, this, [this, c](bool visivel) {
+        // The bars are hidden with the main window itself as it closes: that changes no setting.
+        if (isHidden())
+            return;
+        if ((valorDaBarra(c) == QLatin1String("1")) != visivel)
+            alternarBarra(c, visivel);
+        else
+            acoes_.value(c)->setChecked(visivel);
+    });
 }
 
 void TfMain::criarBarraAuxiliar()
@@ -232,6 +258,7 @@ void TfMain::criarBarraAuxiliar()
     abas_->setMinimumHeight(abas_->sizeHint().height());
     abas_->removeTab(0);
     barraAuxiliar_->addWidget(abas_);
+    seguirBarra(C::VerBarraAuxiliar, barraAuxiliar_->toggleViewAction());
     connect(abas_, &QTabBar::currentChanged, this, [this](int i) {
         if (auto* sub = abas_->tabData(i).value<QMdiSubWindow*>())
             mdi_->setActiveSubWindow(sub);
@@ -242,7 +269,7 @@ void TfMain::criarBarraLateral()
 {
     barraLateral_ = new QDockWidget(QStringLiteral("Barra Lateral"), this);
     barraLateral_->setObjectName(QStringLiteral("dkLateral"));
-    barraLateral_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    barraLateral_->setFeatures(QDockWidget::DockWidgetClosable);
     barraLateral_->setMaximumWidth(210);
     auto* grupos = new QToolBox(barraLateral_);
     grupos->setObjectName(QStringLiteral("tbxGrupos"));
@@ -265,6 +292,7 @@ void TfMain::criarBarraLateral()
     }
     barraLateral_->setWidget(grupos);
     addDockWidget(Qt::LeftDockWidgetArea, barraLateral_);
+    seguirBarra(C::VerBarraLateral, barraLateral_->toggleViewAction());
 }
 
 void TfMain::criarBarraStatus()
@@ -278,6 +306,48 @@ void TfMain::criarBarraStatus()
     statusBar()->addWidget(painelVersao_);
     statusBar()->addWidget(painelProduto_, 1);
     statusBar()->addWidget(painelUsuario_);
+    for (QLabel** painel : {&painelMaiusculas_, &painelNumeros_}) {
+        *painel = new QLabel(this);
+        (*painel)->setAlignment(Qt::AlignCenter);
+        (*painel)->setMinimumWidth((*painel)->fontMetrics().horizontalAdvance(QStringLiteral(" CAPS ")));
+        statusBar()->addPermanentWidget(*painel);
+    }
+    painelMaiusculas_->setObjectName(QStringLiteral("pnlCapsLock"));
+    painelNumeros_->setObjectName(QStringLiteral("pnlNumLock"));
+    // The lock keys are read again after each key press; where the display server cannot be asked, a press of
+    // the key itself flips the pane.
+    qApp->installEventFilter(this);
+    if (const auto lido = LerTravasTeclado())
+        travas_ = *lido;
+    mostrarTravas();
+}
+
+void TfMain::mostrarTravas()
+{
+    painelMaiusculas_->setText(travas_.maiusculas ? QStringLiteral("CAPS") : QString());
+    painelNumeros_->setText(travas_.numeros ? QStringLiteral("NUM") : QString());
+    painelMaiusculas_->setAccessibleName(travas_.maiusculas ? QStringLiteral("Caps Lock ligado") : QStringLiteral("Caps Lock desligado"));
+    painelNumeros_->setAccessibleName(travas_.numeros ? QStringLiteral("Num Lock ligado") : QStringLiteral("Num Lock desligado"));
+}
+
+bool TfMain::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress)
+        teclaContada_ = nullptr;
+    if ((e->type() == QEvent::KeyRelease && objeto->isWidgetType() && e != teclaContada_)
+        || (e->type() == QEvent::WindowActivate && objeto == this)) {
+        // A release travels up the widgets that ignore it, as one event: it counts once.
+        const auto* tecla = e->type() == QEvent::KeyRelease ? static_cast<QKeyEvent*>(e) : nullptr;
+        teclaContada_ = tecla;
+        if (const auto lido = LerTravasTeclado())
+            travas_ = *lido;
+        else if (tecla && !tecla->isAutoRepeat() && tecla->key() == Qt::Key_CapsLock)
+            travas_.maiusculas = !travas_.maiusculas;
+        else if (tecla && !tecla->isAutoRepeat() && tecla->key() == Qt::Key_NumLock)
+            travas_.numeros = !travas_.numeros;
+        mostrarTravas();
+    }
+    return QMainWindow::eventFilter(objeto, e);
 }
 
 // ---- Refresh ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "Comandos.h"
 #include "RegrasComandos.h"
+#include "TeclasTrava.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -83,6 +84,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void criarAcoes();
@@ -91,6 +93,8 @@ private:
     void criarBarraAuxiliar();
     void criarBarraLateral();
     void criarBarraStatus();
+    void mostrarTravas();
+    void seguirBarra(Comando c, QAction* exibir);
     void aplicarAparencia();
     void aplicarRegras();
 
@@ -121,6 +125,10 @@ private:
     QLabel* painelVersao_;
     QLabel* painelProduto_;
     QLabel* painelUsuario_;
+    QLabel* painelMaiusculas_ = nullptr;
+    QLabel* painelNumeros_ = nullptr;
+    EstadoTravas travas_;
+    const QEvent* teclaContada_ = nullptr; ///< the key release already counted for the lock panes
     QHash<Comando, QAction*> acoes_;
     QList<QList<QListWidgetItem*>> itensLaterais_;
     QHash<QString, FabricaJanela> fabricas_;

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -376,20 +378,90 @@ QString pastaDadosUsuario()
 
 bool podeGravar(const QString& pasta) { return ::access(QFile::encodeName(pasta).constData(), W_OK) == 0; }
 
-bool copiarDistribuido(const QFileInfo& origem, const QString& destino)
+// The SHA-256 of a file in hexadecimal; empty when it cannot be read.
+QByteArray resumoArquivo(const QString& caminho)
 {
-    const QFileInfo copia(destino);
-    if (copia.exists() && copia.lastModified() >= origem.lastModified())
-        return true;
-    if (!QDir().mkpath(copia.absolutePath()))
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result().toHex();
+}
+
+// Writes the shipped file's content as a new file renamed over the name, writable by its owner.
+bool copiarDistribuido(const QString& origem, const QString& destino)
+{
+    if (!QDir().mkpath(QFileInfo(destino).absolutePath()))
         return false;
-    QFile::remove(destino);
-    if (!QFile::copy(origem.filePath(), destino))
+    QFile entrada(origem);
+    QSaveFile saida(destino);
+    if (!entrada.open(QIODevice::ReadOnly) || !saida.open(QIODevice::WriteOnly))
         return false;
-    // The copy carries the shipped file's time, so that only a newer shipped file replaces it.
-    QFile f(destino);
-    f.setPermissions(f.permissions() | QFile::WriteOwner);
-    return f.open(QIODevice::ReadWrite) && f.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
+    while (!entrada.atEnd()) {
+        const QByteArray bloco = entrada.read(1 << 16);
+        if (bloco.isEmpty() && entrada.error() != QFileDevice::NoError)
+            return false;
+        if (saida.write(bloco) != bloco.size())
+            return false;
+    }
+    return saida.commit();
+}
+
+// The shipped files of a folder, relative to it: those its list names (a build keeps other files beside them),
+// else every file in it but the list.
+QStringList arquivosDistribuidos(const QString& origem)
+{
+    const QDir raiz(origem);
+    QStringList arquivos;
+    QFile lista(raiz.filePath(QLatin1String(ListaArquivosDistribuidos)));
+    if (lista.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!lista.atEnd()) {
+            const QString linha = QString::fromUtf8(lista.readLine()).trimmed();
+            // Only paths inside the folder.
+            if (!linha.isEmpty() && !QDir::isAbsolutePath(linha) && !QDir::cleanPath(linha).startsWith(QLatin1String("..")))
+                arquivos << QDir::cleanPath(linha);
+        }
+        return arquivos;
+    }
+    QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relativo = raiz.relativeFilePath(it.next());
+        if (relativo != QLatin1String(ListaArquivosDistribuidos))
+            arquivos << relativo;
+    }
+    arquivos.sort();
+    return arquivos;
+}
+
+// The record of the shipped files last copied into a program folder: relative path -> SHA-256.
+QHash<QString, QByteArray> lerRegistroCopiados(const QString& pastaPrograma)
+{
+    QHash<QString, QByteArray> registro;
+    QFile f(QDir(pastaPrograma).filePath(QLatin1String(RegistroArquivosDistribuidos)));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return registro;
+    while (!f.atEnd()) {
+        // The lines of sha256sum: the digest, two blanks, the path.
+        const QByteArray linha = f.readLine().trimmed();
+        const qsizetype separador = linha.indexOf("  ");
+        if (separador == 64)
+            registro.insert(QString::fromUtf8(linha.mid(separador + 2)), linha.left(separador));
+    }
+    return registro;
+}
+
+bool gravarRegistroCopiados(const QString& pastaPrograma, const QHash<QString, QByteArray>& registro)
+{
+    QStringList nomes = registro.keys();
+    nomes.sort();
+    QSaveFile f(QDir(pastaPrograma).filePath(QLatin1String(RegistroArquivosDistribuidos)));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    for (const QString& nome : nomes)
+        f.write(registro.value(nome) + "  " + nome.toUtf8() + '\n');
+    return f.commit();
 }
 
 } // namespace
@@ -420,24 +492,65 @@ QString PastaArquivosDistribuidos()
     return instalada.isEmpty() ? pastaExecutavel() : instalada;
 }
 
-QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma)
+QString AvisoArquivosPreservados(const QStringList& preservados)
 {
-    return CopiarArquivosDistribuidos(PastaDistribuidaDe(pastaExecutavel()), pastaPrograma);
+    return QStringLiteral("Estes arquivos foram alterados por você e foram mantidos como estão. A versão nova de cada "
+                          "um, instalada com esta atualização, foi gravada ao lado, com o nome terminado em \"%1\":\n%2\n"
+                          "Compare as duas versões e leve para o seu arquivo o que quiser da nova.")
+        .arg(QLatin1String(SufixoDistribuidoNovo), QDir::toNativeSeparators(preservados.join(QLatin1Char('\n'))));
 }
 
-QStringList CopiarArquivosDistribuidos(const QString& origem, const QString& pastaPrograma)
+QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma, QStringList* preservados)
+{
+    return CopiarArquivosDistribuidos(PastaArquivosDistribuidos(), pastaPrograma, preservados);
+}
+
+QStringList CopiarArquivosDistribuidos(const QString& origem, const QString& pastaPrograma, QStringList* preservados)
 {
     QStringList falhas;
-    if (origem.isEmpty() || QDir(origem) == QDir(pastaPrograma))
+    if (origem.isEmpty() || pastaPrograma.isEmpty() || QDir(origem) == QDir(pastaPrograma))
         return falhas;
-    const QDir raiz(origem);
-    QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo arquivo(it.next());
-        const QString destino = QDir(pastaPrograma).filePath(raiz.relativeFilePath(arquivo.filePath()));
-        if (!copiarDistribuido(arquivo, destino))
+    const QDir raiz(origem), programa(pastaPrograma);
+    const QHash<QString, QByteArray> anterior = lerRegistroCopiados(pastaPrograma);
+    QHash<QString, QByteArray> registro = anterior;
+    for (const QString& relativo : arquivosDistribuidos(origem)) {
+        const QString fonte = raiz.filePath(relativo), destino = programa.filePath(relativo);
+        const QByteArray novo = resumoArquivo(fonte);
+        if (novo.isEmpty())
+            continue; // listed but not shipped
+        const QFileInfo copia(destino);
+        bool copiar = !copia.exists();
+        if (!copiar) {
+            const QByteArray atual = resumoArquivo(destino);
+            if (atual == novo) {
+                registro.insert(relativo, novo);
+                continue;
+            }
+            // The copy is as it was shipped last time: nobody changed it, the new version replaces it.
+            copiar = anterior.contains(relativo) && atual == anterior.value(relativo);
+            if (!copiar) {
+                // Changed by the user (or of a version before the record): it stays. The new shipped file goes
+                // beside it, once for each new version.
+                if (anterior.value(relativo) != novo) {
+                    const QString aoLado = destino + QLatin1String(SufixoDistribuidoNovo);
+                    if (copiarDistribuido(fonte, aoLado)) {
+                        if (preservados)
+                            *preservados << destino;
+                        registro.insert(relativo, novo);
+                    } else {
+                        falhas << aoLado;
+                    }
+                }
+                continue;
+            }
+        }
+        if (copiarDistribuido(fonte, destino))
+            registro.insert(relativo, novo);
+        else
             falhas << destino;
     }
+    if (registro != anterior && !gravarRegistroCopiados(pastaPrograma, registro))
+        falhas << programa.filePath(QLatin1String(RegistroArquivosDistribuidos));
     return falhas;
 }
 

@@ -105,12 +105,24 @@ QString PastaProgramaDe(const QString& pastaExecutavel, const QString& escolhida
 QString PastaPrograma(const QString& escolhida = QString());
 /// Where the running program reads its shipped files: share/medirix when installed, its own folder in a build.
 QString PastaArquivosDistribuidos();
-/// Copies the shipped files in `pastaDistribuida` into `pastaPrograma`, keeping their tree: those missing there
-/// and those whose copy is older than the shipped file (a copy edited since stays). Nothing when
-/// `pastaDistribuida` is empty or is `pastaPrograma`. Returns the files that could not be copied.
-QStringList CopiarArquivosDistribuidos(const QString& pastaDistribuida, const QString& pastaPrograma);
-/// CopiarArquivosDistribuidos from the running program's share/medirix: nothing for a build.
-QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma);
+/// In a folder of shipped files, the list of them (one relative path a line); a folder without it ships every file.
+inline constexpr char ListaArquivosDistribuidos[] = "ArquivosDistribuidos.lst";
+/// In a program folder, the SHA-256 of each shipped file as last copied there, in the lines of sha256sum.
+inline constexpr char RegistroArquivosDistribuidos[] = "ArquivosDistribuidos.sha256";
+/// Ending of the name of a new shipped file put beside the user's changed copy.
+inline constexpr char SufixoDistribuidoNovo[] = ".novo";
+/// Brings the shipped files of `pastaDistribuida` into `pastaPrograma`, keeping their tree. A missing copy is
+/// written; a copy that is still what was shipped last (by content, as the record says) takes the new version;
+/// a copy the user changed stays, and a new version different from the last shipped is written beside it
+/// (name + ".novo") and its path added to `preservados`, once. Nothing when `pastaDistribuida` is empty or is
+/// `pastaPrograma`. Returns the files that could not be written.
+QStringList CopiarArquivosDistribuidos(const QString& pastaDistribuida, const QString& pastaPrograma,
+                                       QStringList* preservados = nullptr);
+/// What a person is told, once, of the changed files kept by CopiarArquivosDistribuidos.
+QString AvisoArquivosPreservados(const QStringList& preservados);
+/// CopiarArquivosDistribuidos from where the running program reads its shipped files (share/medirix when
+/// installed, a build's own folder otherwise), so that any program folder a run uses has them.
+QStringList CopiarArquivosDistribuidos(const QString& pastaPrograma, QStringList* preservados = nullptr);
 
 // ---- Operating system ------------------------------------------------------
 

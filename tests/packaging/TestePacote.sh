@@ -2,7 +2,8 @@
 # Makes the Debian package from this build's programs (CPack, into a throw-away folder), checks it with lintian,
 # desktop-file-validate and appstreamcli, unpacks it with dpkg-deb into a throw-away root and starts the unpacked
 # workstation as an ordinary user (and, when we are root, as root) under throw-away HOME folders with the timed
-# close: the program folder, its database and its settings must appear under that HOME, nothing under the root.
+# close: the program folder, its database and its settings must appear under that HOME, nothing under the root;
+# the program icon resolves in hicolor, and a newer package keeps the template a user edited.
 # Usage: TestePacote.sh BUILD_DIR VERSION PACKAGING_DIR
 set -euo pipefail
 build=$1 versao=$2 embalagem=$3
@@ -32,7 +33,8 @@ deb="$tmp/pacote/medirix_${versao}_amd64.deb"
 
 # Dependencies found by dpkg-shlibdeps, beside the ones loaded at run time.
 depende=$(dpkg-deb -f "$deb" Depends)
-for pacote in libqt6widgets6 libqt6sql6 libsodium23 zlib1g libc6 libqt6sql6-sqlite adwaita-icon-theme; do
+for pacote in libqt6widgets6 libqt6sql6 libsodium23 zlib1g libc6 libqt6sql6-sqlite adwaita-icon-theme \
+              qt6-translations-l10n; do
     grep -Eq "(^|, )$pacote( |,|$)" <<<"$depende" || falhar "Depends sem $pacote: $depende"
 done
 
@@ -59,6 +61,19 @@ if readelf -d "$stub" | grep -q NEEDED; then falhar "o TarvokSFX-stub instalado 
 desktop-file-validate "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "desktop-file-validate"
 grep -qx 'Categories=Office;.*' "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop" || falhar "entrada fora de Office"
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" || falhar "appstreamcli validate"
+# The program's own icon, as the menu entry and the metadata name it, in the hicolor theme.
+icone=$(sed -n 's/^Icon=//p' "$raiz/usr/share/applications/br.com.tarvok.Medirix.desktop")
+[ "$icone" = br.com.tarvok.Medirix ] || falhar "a entrada do menu usa o ícone $icone"
+grep -q "<icon type=\"stock\">$icone</icon>" "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" \
+    || falhar "os metadados AppStream não nomeiam o ícone $icone"
+[ -f "$raiz/usr/share/icons/hicolor/scalable/apps/$icone.svg" ] || falhar "sem o desenho do ícone em hicolor/scalable"
+for tamanho in 16 22 24 32 48 64 128 256; do
+    png="$raiz/usr/share/icons/hicolor/${tamanho}x${tamanho}/apps/$icone.png"
+    [ -f "$png" ] || falhar "sem o ícone $tamanho×$tamanho em hicolor"
+    # The picture is of the size its folder says (PNG header: width and height at bytes 16 to 23).
+    read -r largura altura < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+    [ "$largura $altura" = "$tamanho $tamanho" ] || falhar "$png tem ${largura}×$altura, não $tamanho×$tamanho"
+done
 grep -q "<release version=\"$versao\"" "$raiz/usr/share/metainfo/br.com.tarvok.Medirix.metainfo.xml" \
     || falhar "a versão $versao não está nos metadados AppStream"
 grep -q "Medirix $versao" "$embalagem/medirix-cli.1" || falhar "a versão $versao não está no manual"
@@ -149,3 +164,34 @@ rodar "$(id -un)" "$tmp/casa-variavel" Medirix MEDIRIX_HOME="$outra" MEDIRIX_ENC
 [ ! -e "$tmp/casa-variavel/.local/share/Medirix" ] || falhar "com MEDIRIX_HOME a pasta do usuário foi criada"
 retrato | diff "$tmp/antes" - || falhar "a execução com MEDIRIX_HOME gravou na árvore instalada"
 echo "ok: MEDIRIX_HOME"
+
+# ---- An upgrade keeps what the user edited ---------------------------------------------------------------------
+usuario=$(id -un)
+casa="$tmp/casa-$usuario"
+pasta="$casa/.local/share/Medirix"
+modelo="$pasta/Reports/ContagemDetalhadaD.html"
+instalado="$raiz/usr/share/medirix/Reports/ContagemDetalhadaD.html"
+editar() { printf '<!-- alterado pelo usuário -->\n' >>"$1"; }
+rodarDeNovo() { # SAIDA
+    rodar "$usuario" "$casa" Medirix MEDIRIX_ENCERRAR_APOS_MS=500 MEDIRIX_MENSAGENS_AUTOMATICAS=1 >"$1" 2>&1 \
+        || { cat "$1"; falhar "Medirix depois da atualização"; }
+}
+editar "$modelo"
+cp "$modelo" "$tmp/editado"
+# A newer package with the same templates: every file is newer, as each build makes them.
+find "$raiz/usr/share/medirix" -type f -exec touch -d '+1 day' {} +
+rodarDeNovo "$tmp/saida-mesma-versao"
+cmp -s "$tmp/editado" "$modelo" || falhar "o modelo editado foi substituído por um pacote de mesmo conteúdo"
+[ ! -e "$modelo.novo" ] || falhar "um pacote de mesmo conteúdo pôs $modelo.novo"
+# A newer package that changes both the edited template and one the user left alone.
+outro="$pasta/Reports/CustoPrevistoPorPrazo.html"
+printf '<!-- versão nova -->\n' >>"$instalado"
+printf '<!-- versão nova -->\n' >>"$raiz/usr/share/medirix/Reports/CustoPrevistoPorPrazo.html"
+rodarDeNovo "$tmp/saida-nova-versao"
+cmp -s "$tmp/editado" "$modelo" || falhar "a atualização substituiu o modelo editado"
+cmp -s "$instalado" "$modelo.novo" || falhar "a versão nova do modelo editado não foi posta ao lado"
+cmp -s "$raiz/usr/share/medirix/Reports/CustoPrevistoPorPrazo.html" "$outro" || falhar "o modelo não editado não foi atualizado"
+grep -q "ContagemDetalhadaD.html" "$tmp/saida-nova-versao" || { cat "$tmp/saida-nova-versao"; falhar "a pessoa não foi avisada"; }
+rodarDeNovo "$tmp/saida-de-novo"
+! grep -q "ContagemDetalhadaD.html" "$tmp/saida-de-novo" || falhar "o aviso se repete a cada início"
+echo "ok: a atualização manteve o modelo editado e pôs o novo ao lado"

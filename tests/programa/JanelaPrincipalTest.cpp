@@ -472,7 +472,7 @@ TEST_F(JanelaPrincipal, RegistroDeAplicacaoAbreUmaVezComAba)
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus.mid(menus.size() - 2), (QStringList{"&Cadastro", "Janelas"})) << menus.join("|").toStdString();
+    EXPECT_EQ(menus.mid(menus.size() - 2), (QStringList{"&Cadastro", "&Janelas"})) << menus.join("|").toStdString();
     EXPECT_FALSE(janela->BarraMenu()->isVisible());
     w.areaFilhas()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,4 +1,9 @@
 #include "Dialogos.h"
+#include "Traducoes.h"
+
+#include <QAbstractFileIconProvider>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,3 +43,12 @@ TEST(Confirmar, DevolveVerdadeiroSoParaSim)
 }
 
 } // namespace
+
+// The file dialog's list names the kind of each entry in Portuguese, a folder among them.
+TEST(Traducoes, TipoDaPastaNoDialogoDeArquivos)
+{
+    ASSERT_TRUE(InstalarTraducoes());
+    QTemporaryDir dir;
+    QAbstractFileIconProvider tipos;
+    EXPECT_EQ(tipos.type(QFileInfo(dir.path())), QStringLiteral("Pasta"));
+}

@@ -428,4 +428,71 @@ TEST(PastaPrograma, CopiaOsArquivosDistribuidosFaltantesOuMaisNovos)
     EXPECT_EQ(ler(origem + "/Help/Medirix.html"), "manual v2");
 }
 
+// Upgrades compare contents with what was shipped last, never file times: a file the user changed stays, and a
+// new shipped version goes beside it, told once.
+TEST(PastaPrograma, AtualizacaoMantemOArquivoAlteradoEPoeONovoAoLado)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath("share/medirix"), programa = dir.filePath("programa");
+    const QString modelo = programa + "/Reports/Modelo.html", outro = programa + "/Reports/Outro.html";
+    gravar(origem + "/Reports/Modelo.html", "modelo v1");
+    gravar(origem + "/Reports/Outro.html", "outro v1");
+    QStringList preservados;
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa, &preservados).isEmpty());
+    EXPECT_TRUE(preservados.isEmpty());
+    EXPECT_TRUE(QFile::exists(programa + "/" + RegistroArquivosDistribuidos));
+    gravar(modelo, "modelo do usuário");
+
+    // A new package with the same contents and newer times, as every build makes.
+    const QDateTime amanha = QDateTime::currentDateTime().addDays(1);
+    for (const char* nome : {"/Reports/Modelo.html", "/Reports/Outro.html"})
+        datar(origem + nome, amanha);
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa, &preservados).isEmpty());
+    EXPECT_EQ(ler(modelo), "modelo do usuário");
+    EXPECT_FALSE(QFile::exists(modelo + SufixoDistribuidoNovo));
+    EXPECT_TRUE(preservados.isEmpty());
+
+    // New contents: the unchanged copy takes them, the changed one stays with the new version beside it.
+    gravar(origem + "/Reports/Modelo.html", "modelo v2");
+    gravar(origem + "/Reports/Outro.html", "outro v2");
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa, &preservados).isEmpty());
+    EXPECT_EQ(ler(modelo), "modelo do usuário");
+    EXPECT_EQ(ler(modelo + SufixoDistribuidoNovo), "modelo v2");
+    EXPECT_EQ(ler(outro), "outro v2");
+    EXPECT_EQ(preservados, QStringList{QDir(programa).filePath("Reports/Modelo.html")});
+    EXPECT_TRUE(AvisoArquivosPreservados(preservados).contains("Modelo.html"));
+
+    // Told once: the next start finds nothing new.
+    preservados.clear();
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa, &preservados).isEmpty());
+    EXPECT_TRUE(preservados.isEmpty());
+    EXPECT_EQ(ler(modelo), "modelo do usuário");
+
+    // A copy from before the record differs from the shipped file: it may be the user's, so it stays too.
+    QFile::remove(programa + "/" + RegistroArquivosDistribuidos);
+    gravar(outro, "outro editado antes");
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa, &preservados).isEmpty());
+    EXPECT_EQ(ler(outro), "outro editado antes");
+    EXPECT_EQ(ler(outro + SufixoDistribuidoNovo), "outro v2");
+}
+
+// A build folder holds the programs beside the shipped files: only those its list names reach a program folder.
+TEST(PastaPrograma, PastaDeCompilacaoCopiaSoOsArquivosDaLista)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath("bin"), programa = dir.filePath("casa/Medirix");
+    gravar(origem + "/Reports/Modelo.html", "modelo");
+    gravar(origem + "/Help/Medirix.html", "manual");
+    gravar(origem + "/Medirix", "programa");
+    gravar(origem + "/Medirix.ini", "[CurrentVersion]");
+    gravar(origem + "/" + ListaArquivosDistribuidos, "Reports/Modelo.html\nHelp/Medirix.html\n../fora.txt\n/etc/passwd\n");
+    gravar(dir.filePath("fora.txt"), "fora");
+    EXPECT_TRUE(CopiarArquivosDistribuidos(origem, programa).isEmpty());
+    EXPECT_EQ(ler(programa + "/Reports/Modelo.html"), "modelo");
+    EXPECT_EQ(ler(programa + "/Help/Medirix.html"), "manual");
+    for (const char* fora : {"/Medirix", "/Medirix.ini", "/fora.txt", "/passwd", "/etc/passwd"})
+        EXPECT_FALSE(QFile::exists(programa + fora)) << fora;
+    EXPECT_FALSE(QFile::exists(dir.filePath("casa/fora.txt")));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // TfCustoProjetoEstimarPaineis.cpp.
 #include "TfCustoProjetoEstimar.h"
 
+#include "Cores.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
@@ -29,7 +30,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -50,14 +54,59 @@ bool legivel(const QString& texto, bool naoNegativo = false)
 const QString MensagemInteiroInvalido =
     QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número inteiro.");
 
-void pintar(QWidget* painel, const QColor& cor)
+// A scroll area as large as what it holds wants, so that the window opens showing it all when there is room.
+class AreaRolagem : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int moldura = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(moldura, moldura) : QScrollArea::sizeHint();
+    }
+};
+
+// Puts the two upper panels one above the other when the window is too narrow for what it holds side by side,
+// and tells the window to lay its parameters and pages out narrower.
+class EmpilharPaineis : public QObject {
+public:
+    EmpilharPaineis(QBoxLayout* topo, QWidget* conteudo, std::function<void(bool)> estreitar, QObject* pai)
+        : QObject(pai), topo_(topo), conteudo_(conteudo), estreitar_(std::move(estreitar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            // The width side by side is measured while side by side: stacked, the window needs less.
+            if (topo_->direction() == QBoxLayout::LeftToRight)
+                lado_ = conteudo_->minimumSizeHint().width();
+            const bool estreita = static_cast<QWidget*>(objeto)->width() < lado_;
+            const auto direcao = estreita ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (topo_->direction() != direcao) {
+                topo_->setDirection(direcao);
+                estreitar_(estreita);
+            }
+        }
+        return QObject::eventFilter(objeto, e);
+    }
+
+private:
+    QBoxLayout* topo_;
+    QWidget* conteudo_;
+    std::function<void(bool)> estreitar_;
+    int lado_ = 0;
+};
+
+QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, std::function<void(bool)> estreitar, QWidget* pai)
 {
-    if (!cor.isValid())
-        return;
-    QPalette p = painel->palette();
-    p.setColor(QPalette::Window, cor);
-    painel->setPalette(p);
-    painel->setAutoFillBackground(true);
+    auto* rolagem = new AreaRolagem(pai);
+    rolagem->setObjectName(QStringLiteral("rolPaineis"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    rolagem->viewport()->installEventFilter(new EmpilharPaineis(topo, conteudo, std::move(estreitar), rolagem));
+    return rolagem;
 }
 
 } // namespace
@@ -70,16 +119,24 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
     DefinirTopicoAjuda(topico);
     auto* principal = new QVBoxLayout(this);
     criarComandos();
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(criarPainelTamanho());
-    topo->addWidget(criarPainelParametros(), 1);
-    principal->addLayout(topo);
+    // Panels and pages keep the room their text needs at any font size: what the window cannot hold scrolls.
+    auto* conteudo = new QWidget;
+    auto* colunas = new QVBoxLayout(conteudo);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    auto* topo = new QBoxLayout(QBoxLayout::LeftToRight);
+    QWidget* tamanho = criarPainelTamanho();
+    QWidget* parametros = criarPainelParametros();
+    topo->addWidget(tamanho);
+    topo->addWidget(parametros, 1);
+    colunas->addLayout(topo);
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("pgcCusto"));
     paginas_->addTab(criarPaginaCusto(), QStringLiteral("Custo Previsto"));
     paginas_->addTab(criarPaginaCocomo(), QStringLiteral("Parâmetros COCOMO II"));
     paginas_->addTab(criarPaginaCenarios(), QStringLiteral("Comparação de Cenários"));
-    principal->addWidget(paginas_, 1);
+    colunas->addWidget(paginas_, 1);
+    principal->addWidget(
+        CriarRolagemPaineis(conteudo, topo, [this](bool estreita) { disporParametros(estreita); }, this), 1);
     connect(&AvisoFuncoes::instancia(), &AvisoFuncoes::FuncoesAlteradas, this,
             [this](const QString& aplicativo, const QString& projeto) {
                 if (aplicativo == aplicacao_ && projeto == projeto_)
@@ -117,8 +174,8 @@ void TfCustoProjetoEstimar::showEvent(QShowEvent* e)
     carregarPreferencias();
     const EstadoGlobal& g = uGlobal;
     AplicarEstiloAbas(paginas_);
-    pintar(findChild<QWidget*>(QStringLiteral("pnlTamanho")), g.CorDestaque1);
-    pintar(findChild<QWidget*>(QStringLiteral("pnlParametros")), g.CorDestaque2);
+    PintarFundo(findChild<QWidget*>(QStringLiteral("pnlTamanho")), g.CorDestaque1);
+    PintarFundo(findChild<QWidget*>(QStringLiteral("pnlParametros")), g.CorDestaque2);
     AplicarCoresGrade(grdEquipe_);
     if (!tamanhoMostrado_)
         CalcularTamanho();

@@ -11,7 +11,9 @@
 #include <QHash>
 
 class PaginaCenarios;
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,9 @@ private:
     QWidget* criarPaginaCocomo();
     QWidget* criarPaginaCenarios();
     void criarComandos();
+    /// Lays the parameters' label and field pairs out three in a row, or two in a narrow window (with the time
+    /// equation's text above its fields and the outputs under the team).
+    void disporParametros(bool estreita);
     void carregarPreferencias();
     void salvarPreferencias();
     /// Saves N or C on leaving its field, when the text reads as a number.
@@ -135,6 +140,10 @@ private:
     QLineEdit* edtE_;
     QLineEdit* edtC_;
     QCheckBox* chkUtilizar_;
+    QGridLayout* gradeParametros_ = nullptr;
+    QList<std::pair<QWidget*, QWidget*>> paresParametros_; ///< label and field, in reading order
+    QBoxLayout* linhaEquacao_ = nullptr;
+    QBoxLayout* colunasCusto_ = nullptr;
     QTabWidget* paginas_;
     QTableWidget* grdEquipe_;
     QLineEdit* edtRecurso_;

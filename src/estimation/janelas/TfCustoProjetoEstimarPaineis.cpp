@@ -157,7 +157,8 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
 
     // Label and field pairs, up to three in a row (columns 0-1, 2-3, 4-5), keep the panel low enough for the
     // page below it on a small screen.
-    auto rotulo = [painel, grade](const QString& texto, QWidget* campo, int linha, int par) {
+    gradeParametros_ = grade;
+    auto rotulo = [this, painel, grade](const QString& texto, QWidget* campo, int linha, int par) {
         auto* l = new QLabel(texto, painel);
         l->setBuddy(campo);
         // An editable drop-down would otherwise be announced by its value ("19"), not by what it is.
@@ -165,6 +166,8 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
             campo->setAccessibleName(texto);
         grade->addWidget(l, linha, 2 * par);
         grade->addWidget(campo, linha, 2 * par + 1);
+        if (linha > 0)
+            paresParametros_.append({l, campo});
     };
     auto* ambiente = new QWidget(painel);
     auto* linhaAmbiente = new QHBoxLayout(ambiente);
@@ -202,8 +205,12 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     const int largura = edtE_->fontMetrics().horizontalAdvance(QStringLiteral("00,00000000")) + 12;
     for (QLineEdit* e : {edtN_, edtE_, edtC_})
         e->setMinimumWidth(largura);
+    // The equation's text and its fields: one line, or the text above the fields when the window is narrow.
+    auto* linhaEquacao = linhaEquacao_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    linhaEquacao->setObjectName(QStringLiteral("layEquacao"));
+    linhaEquacao->addWidget(new QLabel(QStringLiteral("Equação de Tempo = 3.67 x (E^C)  ==> "), painel));
     auto* equacao = new QHBoxLayout;
-    equacao->addWidget(new QLabel(QStringLiteral("Equação de Tempo = 3.67 x (E^C)  ==> "), painel));
+    linhaEquacao->addLayout(equacao, 1);
     equacao->addWidget(edtN_);
     equacao->addWidget(new QLabel(QStringLiteral("x ("), painel));
     equacao->addWidget(edtE_);
@@ -211,7 +218,8 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     equacao->addWidget(edtC_);
     equacao->addWidget(new QLabel(QStringLiteral(")  <=="), painel));
     equacao->addWidget(chkUtilizar_);
-    grade->addLayout(equacao, 3, 0, 1, 6);
+    equacao->addStretch(1);
+    grade->addLayout(linhaEquacao, 3, 0, 1, 6);
 
     edtAmbiente_->installEventFilter(this);
     connect(btnAmbiente_, &QToolButton::clicked, this, &TfCustoProjetoEstimar::pesquisarAmbiente);
@@ -228,10 +236,29 @@ QWidget* TfCustoProjetoEstimar::criarPainelParametros()
     return painel;
 }
 
+void TfCustoProjetoEstimar::disporParametros(bool estreita)
+{
+    const int porLinha = estreita ? 2 : 3;
+    for (const auto& [rotulo, campo] : paresParametros_) {
+        gradeParametros_->removeWidget(rotulo);
+        gradeParametros_->removeWidget(campo);
+    }
+    gradeParametros_->removeItem(linhaEquacao_);
+    for (int i = 0; i < paresParametros_.size(); ++i) {
+        gradeParametros_->addWidget(paresParametros_.at(i).first, 1 + i / porLinha, 2 * (i % porLinha));
+        gradeParametros_->addWidget(paresParametros_.at(i).second, 1 + i / porLinha, 2 * (i % porLinha) + 1);
+    }
+    const int linhas = (int(paresParametros_.size()) + porLinha - 1) / porLinha;
+    gradeParametros_->addLayout(linhaEquacao_, 1 + linhas, 0, 1, 6);
+    linhaEquacao_->setDirection(estreita ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The team and the "PLANILHA": side by side, or the outputs under the team.
+    colunasCusto_->setDirection(estreita ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
 QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
 {
     auto* pagina = new QWidget(this);
-    auto* colunas = new QHBoxLayout(pagina);
+    auto* colunas = colunasCusto_ = new QBoxLayout(QBoxLayout::LeftToRight, pagina);
     auto* esquerda = new QVBoxLayout;
     grdEquipe_ = new QTableWidget(0, 5, pagina);
     grdEquipe_->setObjectName(QStringLiteral("grdEquipe"));
@@ -258,6 +285,10 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     alocar->setObjectName(QStringLiteral("btnAlocar"));
     auto* excluir = new QPushButton(QStringLiteral("Excluir"), pagina);
     excluir->setObjectName(QStringLiteral("btnExcluir"));
+    // Codes, quantities and the phase range keep room for their digits when the page is narrow.
+    const int digitos = edtRecurso_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12;
+    edtRecurso_->setMinimumWidth(digitos);
+    edtQuantidade_->setMinimumWidth(digitos);
     auto* alocacao = new QHBoxLayout;
     alocacao->addWidget(new QLabel(QStringLiteral("Código do Recurso"), pagina));
     alocacao->addWidget(edtRecurso_);
@@ -285,6 +316,7 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     edtFases_ = new QLineEdit(planilha);
     edtFases_->setObjectName(QStringLiteral("edtFases"));
     edtFases_->setAccessibleName(QStringLiteral("Fases atuais"));
+    edtFases_->setMinimumWidth(digitos);
     auto* apropriar = new QPushButton(QStringLiteral("Apropriar Custos"), planilha);
     apropriar->setObjectName(QStringLiteral("btnApropriar"));
     auto* fases = new QHBoxLayout;

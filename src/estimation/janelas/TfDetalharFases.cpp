@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -41,11 +42,17 @@ TfDetalharFases::TfDetalharFases(QWidget* pai)
     chkSalvar_->setChecked(true);
     auto* atualizar = new QPushButton(QStringLiteral("Atualizar"), this);
     atualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    // The range keeps room for its digits; the two options stand one above the other, so that the row fits a
+    // small screen at a large font.
+    edtFaixa_->setMinimumWidth(edtFaixa_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
     PainelSuperior()->addWidget(new QLabel(QStringLiteral("Fases de:a (Exemplo: 1:6) =>"), this));
     PainelSuperior()->addWidget(edtFaixa_);
     PainelSuperior()->addWidget(new QLabel(QStringLiteral("PREFERÊNCIAS"), this));
-    PainelSuperior()->addWidget(chkConsiderar_);
-    PainelSuperior()->addWidget(chkSalvar_);
+    auto* opcoes = new QVBoxLayout;
+    opcoes->setSpacing(0);
+    opcoes->addWidget(chkConsiderar_);
+    opcoes->addWidget(chkSalvar_);
+    PainelSuperior()->addLayout(opcoes);
     PainelSuperior()->addWidget(atualizar);
     PainelSuperior()->addStretch(1);
     connect(atualizar, &QPushButton::clicked, this, &TfDetalharFases::LerLista);

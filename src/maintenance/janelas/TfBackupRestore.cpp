@@ -1,5 +1,6 @@
 #include "TfBackupRestore.h"
 
+#include "Cores.h"
 #include "ConfirmacaoRestauracao.h"
 #include "Dialogos.h"
 #include "EstruturaBase.h"
@@ -28,10 +29,7 @@ QGroupBox* Grupo(const QString& titulo, const QColor& cor)
 {
     auto* g = new QGroupBox(titulo);
     g->setAutoFillBackground(true);
-    QPalette p = g->palette();
-    if (cor.isValid())
-        p.setColor(QPalette::Window, cor);
-    g->setPalette(p);
+    PintarFundo(g, cor);
     return g;
 }
 

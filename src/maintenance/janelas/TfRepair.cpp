@@ -1,5 +1,6 @@
 #include "TfRepair.h"
 
+#include "Cores.h"
 #include "Dialogos.h"
 #include "EstiloAbas.h"
 #include "Global.h"
@@ -29,12 +30,7 @@ namespace {
 QGroupBox* grupo(const QString& titulo, const QColor& cor, QWidget* pai)
 {
     auto* g = new QGroupBox(titulo, pai);
-    if (cor.isValid()) {
-        g->setAutoFillBackground(true);
-        QPalette p = g->palette();
-        p.setColor(QPalette::Window, cor);
-        g->setPalette(p);
-    }
+    PintarFundo(g, cor);
     return g;
 }
 

@@ -1,5 +1,6 @@
 #include "TfAtualizarVersao.h"
 
+#include "Cores.h"
 #include "Acessibilidade.h"
 #include "AtualizacaoVersao.h"
 #include "Dialogos.h"
@@ -38,12 +39,7 @@ TfAtualizarVersao::TfAtualizarVersao(QWidget* pai) : TfFormPadrao(QStringLiteral
     hosts_[1] = sites.site2;
     auto* grupo = new QGroupBox(QStringLiteral(" Selecione um site "), this);
     grupo->setObjectName(QStringLiteral("grpSites"));
-    if (uGlobal.CorDestaque2.isValid()) {
-        grupo->setAutoFillBackground(true);
-        QPalette p = grupo->palette();
-        p.setColor(QPalette::Window, uGlobal.CorDestaque2);
-        grupo->setPalette(p);
-    }
+    PintarFundo(grupo, uGlobal.CorDestaque2);
     auto* ls = new QVBoxLayout(grupo);
     for (int i = 0; i < 2; ++i) {
         rbSites_[i] = new QRadioButton(QStringLiteral("Site %1 - ").arg(i + 1) + hosts_[i], grupo);

@@ -1,12 +1,16 @@
 #include "TfPadraoInformacao.h"
 
+#include "Cores.h"
 #include "ImpressaoDocumento.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* pai)
     : TfFormPadrao(NomeJanelaDocumento(documento), pai), documento_(documento)
@@ -28,6 +32,7 @@ TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* p
     redTexto_->setReadOnly(true);
     redTexto_->setAccessibleName(windowTitle());
     origem_ = CarregarDocumento(documento, *redTexto_->document());
+    AjustarCoresDocumento(*redTexto_->document(), redTexto_->palette().color(QPalette::Base));
     redTexto_->moveCursor(QTextCursor::Start);
 
     auto* layout = new QVBoxLayout(this);
@@ -39,9 +44,19 @@ TfPadraoInformacao::TfPadraoInformacao(DocumentoInformacao documento, QWidget* p
 
 QString TfPadraoInformacao::TituloImpressao() const { return TituloImpressaoDocumento(documento_); }
 
-void TfPadraoInformacao::Imprimir() { ImprimirDocumento(*redTexto_->document(), TituloImpressao(), this); }
+namespace {
+// The document as it goes on paper: its colours read on white, whatever the screen's palette made of them.
+std::unique_ptr<QTextDocument> ParaPapel(const QTextDocument& tela)
+{
+    std::unique_ptr<QTextDocument> copia(tela.clone());
+    AjustarCoresDocumento(*copia, Qt::white);
+    return copia;
+}
+} // namespace
+
+void TfPadraoInformacao::Imprimir() { ImprimirDocumento(*ParaPapel(*redTexto_->document()), TituloImpressao(), this); }
 
 bool TfPadraoInformacao::ImprimirEm(QPrinter& impressora)
 {
-    return ImprimirDocumentoEm(*redTexto_->document(), TituloImpressao(), impressora, this);
+    return ImprimirDocumentoEm(*ParaPapel(*redTexto_->document()), TituloImpressao(), impressora, this);
 }
