@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 namespace {
 using C = Comando;
@@ -316,7 +317,8 @@ TEST(Cores, ContrasteEDerivacao)
     EXPECT_NEAR(Contraste(Qt::black, Qt::white), 21.0, 0.01);
     EXPECT_NEAR(Contraste(QColor(250, 245, 200), QColor(250, 245, 200)), 1.0, 0.001);
     const QPalette escura = PaletaEscuraDesktop();
-    const QPalette clara = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette clara = fusion->standardPalette();
     EXPECT_TRUE(PaletaEscura(escura));
     EXPECT_FALSE(PaletaEscura(clara));
     for (const QColor fixa : {QColor(Qt::white), QColor(250, 245, 200), QColor(198, 213, 241), QColor(215, 207, 220),
