@@ -194,7 +194,8 @@ TEST_F(EnvioEmailTeste, CertificadoNaoConfiavelRecusaALigacaoAntesDoLogin)
     const ResultadoEnvio r = enviar(m);
     EXPECT_FALSE(r.enviado);
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O certificado do servidor não é confiável"))) << r.erro.toStdString();
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    // The cause follows in Portuguese.
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("autoassinado"))) << r.erro.toStdString();
     EXPECT_TRUE(status_.last().startsWith(StatusEnvio::Erro));
     EXPECT_EQ(quantasRecebidas(), 0);
 
@@ -318,7 +319,7 @@ TEST(EnvioEmailSemServidor, ServidorQueNaoRespondeDesisteNoTempoDeConexao)
     const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
     const qint64 ms = relogio.elapsed();
     EXPECT_FALSE(r.enviado);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("não respondeu na porta"))) << r.erro.toStdString();
     EXPECT_EQ(status.last(), StatusEnvio::Erro + r.erro);
     // Gives up at the connect timeout of 5 s, not at the system's own (over two minutes); the ceiling is far
     // from both so that a busy machine does not fail it.

@@ -126,14 +126,17 @@ void TfAtualizarVersao::Atualizar()
             QTimer::singleShot(0, this, [this] { Fechar(); });
     };
 
+    QString causa;
     const std::optional<VersaoOferecida> oferecida
-        = emSegundoPlano([&] { return ConsultarVersao(host, pastaTemp, &cancelado_); });
+        = emSegundoPlano([&] { return ConsultarVersao(host, pastaTemp, &cancelado_, &causa); });
     if (fecharAoTerminar_) {
         terminar();
         return;
     }
     if (!oferecida) {
-        MensagemErro(MensagensAtualizacao::SemConexao, this);
+        MensagemErro(causa.isEmpty() ? MensagensAtualizacao::SemConexao
+                                     : MensagensAtualizacao::SemConexao + QLatin1Char('\n') + causa,
+                     this);
         terminar();
         return;
     }
