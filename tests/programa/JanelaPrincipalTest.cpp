@@ -532,11 +532,20 @@ QStringList controlesSemNome(QWidget* raiz)
         // A tab strip without tabs offers nothing to operate (with tabs, it is read by its current tab).
         if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->count() == 0)
             continue;
-        // A combo's own edit box and the views inside other controls are named through their owner.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
-            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        // The views inside other controls are named through their owner; a combo's own text field is read on its
+        // own and needs its name.
+        if (qobject_cast<QAbstractItemView*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QLineEdit*>(w))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        // A combo read by the value it shows has no name of its own.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && i && combo->accessibleName().isEmpty()) {
+            sem << QStringLiteral("%1 \"%2\" em %3 (lido pelo valor \"%4\")")
+                       .arg(w->metaObject()->className(), w->objectName(),
+                            w->parentWidget() ? w->parentWidget()->objectName() : QString(), combo->currentText());
+            continue;
+        }
         if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
             sem << QStringLiteral("%1 \"%2\" em %3").arg(w->metaObject()->className(), w->objectName(),
                                                         w->parentWidget() ? w->parentWidget()->objectName() : QString());

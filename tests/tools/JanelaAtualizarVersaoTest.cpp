@@ -206,6 +206,11 @@ TEST_F(JanelaAtualizarVersao, PacoteAusenteMostraOErroEAJanelaFica)
                 && caixas_.textos[1].contains(QStringLiteral("404 Not Found")))
         << caixas_.textos[1].toStdString();
     EXPECT_EQ(janela_->Linha()->text(), QStringLiteral("Não foi possível concluir o download do arquivo!"));
+    // A screen reader reads the line by its name and the text it shows now.
+    QAccessibleInterface* linha = QAccessible::queryAccessibleInterface(janela_->Linha());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(QAccessible::Name), QStringLiteral("Situação do download"));
+    EXPECT_EQ(linha->text(QAccessible::Description), QStringLiteral("Não foi possível concluir o download do arquivo!"));
     EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoPacote));
     EXPECT_TRUE(janela_->isVisible());
 }

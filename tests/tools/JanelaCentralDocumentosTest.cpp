@@ -436,6 +436,11 @@ TEST_F(CentralDocumentosEnvio, SenhaErradaNaLinhaDeStatus)
     EXPECT_EQ(janela_->Status()->text(), QStringLiteral("ERRO: O servidor recusou o usuário ou a senha: confira a conta "
                                                         "e a senha (5.7.8 Authentication credentials invalid)."));
     EXPECT_TRUE(caixas_.textos.isEmpty()) << "failures of the sending go to the status line only";
+    // A screen reader reads the line by its name and the last text, never an older one.
+    QAccessibleInterface* linha = QAccessible::queryAccessibleInterface(janela_->Status());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(QAccessible::Name), QStringLiteral("Situação do envio"));
+    EXPECT_EQ(linha->text(QAccessible::Description), janela_->Status()->text());
 }
 
 TEST_F(CentralDocumentosEnvio, CancelarParaUmEnvioQueEspera)
@@ -551,6 +556,9 @@ TEST_F(CentralDocumentos, NomesParaTecnologiaAssistiva)
     };
     for (const auto& [w, nome] : esperados)
         EXPECT_EQ(NomeAcessivel(w), nome) << w->objectName().toStdString();
+    // The text field of the editable "Filtrar" is read by its own name.
+    ASSERT_TRUE(janela_->Filtro()->lineEdit());
+    EXPECT_EQ(NomeAcessivel(janela_->Filtro()->lineEdit()), QStringLiteral("Filtrar"));
     QSet<QString> nomesContas;
     for (int i = 0; i < NumeroContasAlternativas; ++i)
         for (QWidget* w : std::initializer_list<QWidget*>{janela_->Servidor(i), janela_->Conta(i), janela_->Porta(i),

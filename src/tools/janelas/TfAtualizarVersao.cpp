@@ -107,7 +107,7 @@ void TfAtualizarVersao::mostrarProgresso(int porcentagem)
         return;
     pbDownload_->setValue(qMin(porcentagem, 100));
     if (porcentagem >= 100)
-        lblDownload_->setText(LinhaDownloadConcluido(uGlobal.PastaTemp));
+        MostrarSituacao(lblDownload_, LinhaDownloadConcluido(uGlobal.PastaTemp));
 }
 
 void TfAtualizarVersao::Atualizar()
@@ -148,7 +148,7 @@ void TfAtualizarVersao::Atualizar()
 
     pbDownload_->setValue(0);
     pbDownload_->setVisible(true);
-    lblDownload_->setText(MensagensAtualizacao::EmAndamento);
+    MostrarSituacao(lblDownload_, MensagensAtualizacao::EmAndamento);
     lblDownload_->setVisible(true);
     QPointer<TfAtualizarVersao> janela(this);
     auto progresso = [janela](qint64 recebidos, qint64 declarado, bool chunked) {
@@ -162,7 +162,7 @@ void TfAtualizarVersao::Atualizar()
     if (!r.erroHttp.isEmpty() && !fecharAoTerminar_)
         MensagemErro(r.erroHttp, this);
     // Saved: the line says where, also for a package without a length, whose bar never reached 100.
-    lblDownload_->setText(r.salvo ? LinhaDownloadConcluido(uGlobal.PastaTemp) : MensagensAtualizacao::SemDownload);
+    MostrarSituacao(lblDownload_, r.salvo ? LinhaDownloadConcluido(uGlobal.PastaTemp) : MensagensAtualizacao::SemDownload);
     terminar();
 }
 
