@@ -88,10 +88,13 @@ protected:
         if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier || !modal
             || static_cast<QWidget*>(objeto)->window() != modal)
             return false;
-        // The modal window's own topic: a standard window's, or the one a dialog carries; a message box has none
-        // and keeps the topic of the window under it.
-        const auto* padrao = qobject_cast<TfFormPadrao*>(modal);
-        const int proprio = padrao ? padrao->TopicoAjuda() : modal->property("topicoAjuda").toInt();
+        // The modal window's own topic: a standard window's, or the one a dialog carries; a message box or a file
+        // dialog has none and takes the topic of the window it was opened from.
+        int proprio = 0;
+        for (QWidget* w = modal; w && proprio <= 0; w = w->parentWidget()) {
+            const auto* padrao = qobject_cast<TfFormPadrao*>(w);
+            proprio = padrao ? padrao->TopicoAjuda() : w->property("topicoAjuda").toInt();
+        }
         AbrirManual(proprio > 0 ? proprio : uGlobal.ContextoAjuda);
         return true;
     }

@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,16 +179,31 @@ TEST_F(Ajuda, F1NasJanelasModais)
     atualizar->close();
 
     // "Configurar Ferramentas": a dialog run to its end.
-    QString fragmento;
+    QString fragmento, fragmentoPergunta, fragmentoArquivos;
     QTimer::singleShot(0, [&] {
         QWidget* dialogo = QApplication::activeModalWidget();
         if (!dialogo)
             return;
         fragmento = f1(dialogo).fragment();
+        // Its question and its file dialog take the dialog's topic, not the main window's.
+        QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Confirmação"),
+                             QStringLiteral("Excluir o item selecionado?"), QMessageBox::Yes | QMessageBox::No, dialogo);
+        pergunta.open();
+        Ativar(&pergunta);
+        fragmentoPergunta = f1(&pergunta).fragment();
+        pergunta.close();
+        QFileDialog arquivos(dialogo, QStringLiteral("Selecione o programa"));
+        arquivos.setOption(QFileDialog::DontUseNativeDialog);
+        arquivos.open();
+        Ativar(&arquivos);
+        fragmentoArquivos = f1(&arquivos).fragment();
+        arquivos.close();
         dialogo->close();
     });
     w.Executar(C::ConfigurarFerramentas);
     EXPECT_EQ(fragmento, QStringLiteral("350"));
+    EXPECT_EQ(fragmentoPergunta, QStringLiteral("350"));
+    EXPECT_EQ(fragmentoArquivos, QStringLiteral("350"));
     for (const QString& a : {QStringLiteral("730"), QStringLiteral("350")})
         EXPECT_TRUE(AncorasDoManual().contains(a.toInt())) << a.toStdString();
 
