@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -69,8 +70,15 @@ void AbrirManual(int topico)
     const QString arquivo = uGlobal.PastaAjuda + QStringLiteral("Medirix.html");
     QUrl url = QUrl::fromLocalFile(arquivo);
     url.setFragment(QString::number(topico));
-    if (QFileInfo::exists(arquivo))
-        QDesktopServices::openUrl(url);
+    // Said in a box over the window in use: F1 gives no other sign.
+    if (!QFileInfo::exists(arquivo))
+        MensagemErro(QStringLiteral("O manual %1 não foi encontrado.").arg(QDir::toNativeSeparators(arquivo)),
+                     QApplication::activeWindow());
+    else if (!QDesktopServices::openUrl(url))
+        MensagemErro(QStringLiteral("Não foi possível abrir o manual %1: nenhum programa do sistema abriu o "
+                                    "documento. Confira o programa padrão para páginas HTML.")
+                         .arg(QDir::toNativeSeparators(arquivo)),
+                     QApplication::activeWindow());
 }
 
 /// F1 in a modal window: a modal window blocks the application's shortcuts, so the key is caught on its way there.

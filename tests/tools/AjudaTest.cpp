@@ -211,6 +211,24 @@ TEST_F(Ajuda, F1NasJanelasModais)
     EXPECT_EQ(f1(&w).fragment(), QStringLiteral("10"));
 }
 
+// A desktop that opens nothing, or a manual that is missing: F1 says so instead of doing nothing.
+TEST_F(Ajuda, F1SemProgramaQueAbraOManualAvisa)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    Ativar(&w);
+    // The offscreen platform has no program for documents: its opener fails, as a desktop without one does.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    Teclar(&w, Qt::Key_F1);
+    ASSERT_EQ(mensagens_.size(), 1);
+    EXPECT_TRUE(mensagens_.first().startsWith(QStringLiteral("Não foi possível abrir o manual"))) << mensagens_.first().toStdString();
+    EXPECT_TRUE(mensagens_.first().contains(QStringLiteral("Medirix.html")));
+    ASSERT_TRUE(QFile::remove(uGlobal.PastaAjuda + QStringLiteral("Medirix.html")));
+    Teclar(&w, Qt::Key_F1);
+    ASSERT_EQ(mensagens_.size(), 2);
+    EXPECT_TRUE(mensagens_.last().contains(QStringLiteral("não foi encontrado"))) << mensagens_.last().toStdString();
+}
+
 // Every topic number the code gives a window (the topic table, DefinirTopicoAjuda and the topic arguments of
 // the window bases), the main window's 10 and the 0 of windows without a topic has its anchor in the manual.
 TEST(ManualAjuda, TodoTopicoDasJanelasTemAncora)
