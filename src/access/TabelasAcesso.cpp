@@ -25,25 +25,9 @@ constexpr int TamanhoSenha = 10;
 const QString Marcador = QStringLiteral("logon_name");
 const QString TracoMarcador = QStringLiteral("-");
 
-constexpr QFileDevice::Permissions SomenteDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-constexpr QFileDevice::Permissions Outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-// The settings file that holds the password is readable by its owner only; an empty file is made that way before
-// the password is written into it (the atomic rewrite of the settings keeps the permissions of the file it replaces).
-// False when the file stays open to others.
-bool restringirArquivo(const QString& arquivo)
-{
-    if (!QFileInfo::exists(arquivo)) {
-        QFile f(arquivo);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
-    }
-    if (QFile::permissions(arquivo) & Outros)
-        QFile::setPermissions(arquivo, SomenteDono);
-    return !(QFile::permissions(arquivo) & Outros);
-}
+// The settings file that holds the password is readable by its owner only (never through a link, never made
+// writable when it was not). False when the file stays open to others.
+bool restringirArquivo(const QString& arquivo) { return RestringirArquivoIni(arquivo); }
 
 // A digest written by this program: hex of 32 bytes with the hex of a 16-byte salt. An older row keeps a reversible
 // form as long as the password instead, which never matches.
@@ -100,9 +84,8 @@ QString SenhaInicialSupervisor()
 {
     QString senha = LerIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial);
     if (senha.isEmpty()) {
-        restringirArquivo(uGlobal.ArquivoIni);
         senha = SenhaAleatoria(TamanhoSenha);
-        GravarIni(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial, senha);
+        GravarIniRestrito(uGlobal.ArquivoIni, SecaoInstalacao, ChaveSenhaInicial, senha);
     } else {
         restringirArquivo(uGlobal.ArquivoIni); // a file written by the installation with wider permissions
     }

@@ -1,5 +1,7 @@
 #include "TfFormPadrao.h"
 
+#include "Acessibilidade.h"
+
 #include "Global.h"
 #include "PerfisJanela.h"
 #include "TopicosAjuda.h"
@@ -52,6 +54,7 @@ QSize TfFormPadrao::TamanhoInicial() const
 TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)
     : QWidget(pai), nome_(nomeJanela), topico_(TopicoAjudaDaJanela(nomeJanela))
 {
+    InstalarAcessibilidade(); // combos named after their labels as they are shown
     setObjectName(nomeJanela);
     resize(TamanhoPadrao);
 }

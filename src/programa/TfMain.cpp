@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,8 +72,15 @@ void AbrirManual(int topico)
     const QString arquivo = uGlobal.PastaAjuda + QStringLiteral("Medirix.html");
     QUrl url = QUrl::fromLocalFile(arquivo);
     url.setFragment(QString::number(topico));
-    if (QFileInfo::exists(arquivo))
-        QDesktopServices::openUrl(url);
+    // Said in a box over the window in use: F1 gives no other sign.
+    if (!QFileInfo::exists(arquivo))
+        MensagemErro(QStringLiteral("O manual %1 não foi encontrado.").arg(QDir::toNativeSeparators(arquivo)),
+                     QApplication::activeWindow());
+    else if (!QDesktopServices::openUrl(url))
+        MensagemErro(QStringLiteral("Não foi possível abrir o manual %1: nenhum programa do sistema abriu o "
+                                    "documento. Confira o programa padrão para páginas HTML.")
+                         .arg(QDir::toNativeSeparators(arquivo)),
+                     QApplication::activeWindow());
 }
 
 /// F1 in a modal window: a modal window blocks the application's shortcuts, so the key is caught on its way there.
@@ -90,10 +98,13 @@ protected:
         if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier || !modal
             || static_cast<QWidget*>(objeto)->window() != modal)
             return false;
-        // The modal window's own topic: a standard window's, or the one a dialog carries; a message box has none
-        // and keeps the topic of the window under it.
-        const auto* padrao = qobject_cast<TfFormPadrao*>(modal);
-        const int proprio = padrao ? padrao->TopicoAjuda() : modal->property("topicoAjuda").toInt();
+        // The modal window's own topic: a standard window's, or the one a dialog carries; a message box or a file
+        // dialog has none and takes the topic of the window it was opened from.
+        int proprio = 0;
+        for (QWidget* w = modal; w && proprio <= 0; w = w->parentWidget()) {
+            const auto* padrao = qobject_cast<TfFormPadrao*>(w);
+            proprio = padrao ? padrao->TopicoAjuda() : w->property("topicoAjuda").toInt();
+        }
         AbrirManual(proprio > 0 ? proprio : uGlobal.ContextoAjuda);
         return true;
     }

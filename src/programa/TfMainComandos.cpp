@@ -127,7 +127,10 @@ void TfMain::abrirSiteAutor()
         MensagemInformacao(QStringLiteral("Endereço não encontrado! Verifique a opção Ferramentas | Preferências"), this);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromUserInput(uGlobal.SiteInicial));
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(uGlobal.SiteInicial)))
+        MensagemErro(QStringLiteral("Não foi possível abrir o endereço %1: nenhum programa do sistema abriu a página.")
+                         .arg(uGlobal.SiteInicial.trimmed()),
+                     this);
 }
 
 void TfMain::mostrarSobre()

@@ -73,10 +73,41 @@ void PrepararPastas(const QString& pastaPrograma)
 QString VerificarArquivoConfiguracao()
 {
     const LaudoIni laudo = RepararIni(uGlobal.ArquivoIni, QDateTime::currentDateTime());
+    const QString arquivo = QDir::toNativeSeparators(uGlobal.ArquivoIni);
+    const QString padroes = QStringLiteral("O programa inicia com as configurações padrão e não altera esse arquivo; "
+                                           "as alterações desta sessão não serão gravadas.");
+    switch (laudo.leitura) {
+    case LeituraIni::Pasta:
+        return QStringLiteral("O arquivo de configuração %1 é uma pasta. %2\nRemova ou renomeie a pasta para que "
+                              "as configurações possam ser gravadas.").arg(arquivo, padroes);
+    case LeituraIni::Ilegivel:
+        return QStringLiteral("O arquivo de configuração %1 não pôde ser lido. %2\nVerifique as permissões do "
+                              "arquivo.").arg(arquivo, padroes);
+    case LeituraIni::NaoConfiguracao:
+        return QStringLiteral("O arquivo %1 não é um arquivo de configuração: nenhuma linha dele tem a forma "
+                              "[Seção] ou Chave=Valor. %2\nRemova-o ou substitua-o por um arquivo de configuração.")
+            .arg(arquivo, padroes);
+    case LeituraIni::CodificacaoIlegivel:
+        return QStringLiteral("O arquivo de configuração %1 está gravado em %2, codificação que o programa não lê "
+                              "(são lidos UTF-8, UTF-16 com marca de ordem de bytes e Windows-1252). %3\nSalve-o em "
+                              "UTF-8.").arg(arquivo, laudo.codificacao, padroes);
+    case LeituraIni::Ausente:
+    case LeituraIni::Lida:
+        break;
+    }
+    const QString somenteLeitura = QStringLiteral("O arquivo de configuração %1 é somente leitura: as configurações "
+                                                  "são lidas dele, mas as alterações desta sessão não serão gravadas.")
+                                       .arg(arquivo);
     if (laudo.defeitos.isEmpty())
-        return QString();
+        return laudo.somenteLeitura ? somenteLeitura : QString();
+    const QString nome = laudo.codificacao.startsWith(QLatin1String("UTF-16"))
+        ? QStringLiteral("%1 (%2)").arg(arquivo, laudo.codificacao)
+        : arquivo;
     QString m = QStringLiteral("O arquivo de configuração %1 não pôde ser lido por inteiro: %2.")
-                    .arg(QDir::toNativeSeparators(uGlobal.ArquivoIni), DescreverDefeitos(laudo.defeitos));
+                    .arg(nome, DescreverDefeitos(laudo.defeitos));
+    if (laudo.somenteLeitura)
+        return m + QStringLiteral("\nO arquivo é somente leitura e não foi alterado: as linhas indicadas ficam de "
+                                  "fora, e as alterações desta sessão não serão gravadas.");
     if (laudo.copia.isEmpty())
         return m + QStringLiteral("\nNão foi possível guardar uma cópia dele: as configurações não serão gravadas "
                                   "até que o arquivo seja corrigido ou substituído.");

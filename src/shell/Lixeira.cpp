@@ -70,6 +70,20 @@ QString PastaTopo(const QString& caminho)
     return atual;
 }
 
+/// "$topdir/.Trash/$uid" when "$topdir/.Trash" is a folder (not a link) with the sticky bit and the user's folder in
+/// it is missing or a folder of the user's own (not a link); empty otherwise.
+QString LixeiraCompartilhada(const QString& topo)
+{
+    const QString pasta = topo + QStringLiteral("/.Trash");
+    struct stat s {};
+    if (::lstat(Nativo(pasta).constData(), &s) != 0 || !S_ISDIR(s.st_mode) || !(s.st_mode & S_ISVTX))
+        return QString();
+    const QString propria = pasta + QLatin1Char('/') + QString::number(::getuid());
+    if (::lstat(Nativo(propria).constData(), &s) == 0 && (!S_ISDIR(s.st_mode) || s.st_uid != ::getuid()))
+        return QString();
+    return propria;
+}
+
 /// Reserves a name free in both "files" and "info" by creating its record exclusively; the name, or empty.
 QString ReservarNome(const QString& lixeira, const QString& nomeOriginal, const QByteArray& registro)
 {
@@ -133,12 +147,23 @@ ResultadoLixeira MoverParaLixeira(const QString& caminho, const QDateTime& agora
         return r;
     int erro = MoverPara(pessoal, origem, origem, agora, r.destino);
     if (erro == EXDEV) {
-        // Another file system: its own trash, at its top, with the path recorded from there.
+        // Another file system: its own trash, at its top, with the path recorded from there. The administrator's
+        // "$topdir/.Trash" holds one folder per user when it is a real folder with the sticky bit; otherwise
+        // "$topdir/.Trash-$uid".
         const QString topo = PastaTopo(origem);
-        const QString lixeira = topo + QStringLiteral("/.Trash-") + QString::number(::getuid());
-        if (!PrepararLixeira(lixeira, r.motivo))
-            return r;
-        erro = MoverPara(lixeira, origem, QDir(topo).relativeFilePath(origem), agora, r.destino);
+        const QString relativo = QDir(topo).relativeFilePath(origem);
+        erro = -1;
+        if (const QString compartilhada = LixeiraCompartilhada(topo); !compartilhada.isEmpty()) {
+            QString motivo;
+            if (PrepararLixeira(compartilhada, motivo))
+                erro = MoverPara(compartilhada, origem, relativo, agora, r.destino);
+        }
+        if (erro != 0) {
+            const QString lixeira = topo + QStringLiteral("/.Trash-") + QString::number(::getuid());
+            if (!PrepararLixeira(lixeira, r.motivo))
+                return r;
+            erro = MoverPara(lixeira, origem, relativo, agora, r.destino);
+        }
     }
     r.movido = erro == 0;
     if (!r.movido) {

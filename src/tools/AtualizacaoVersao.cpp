@@ -46,13 +46,35 @@ VersaoOferecida LerVersaoOferecida(const QString& arquivo)
 }
 
 std::optional<VersaoOferecida> ConsultarVersao(const QString& host, const QString& pastaTemp,
-                                               const std::atomic_bool* cancelado)
+                                               const std::atomic_bool* cancelado, QString* causa)
 {
+    QString motivo;
+    const auto falhar = [&](const QString& texto) {
+        if (causa)
+            *causa = texto;
+        return std::nullopt;
+    };
     const QString local = QDir(pastaTemp).filePath(ArquivoVersaoAtual);
     QFile::remove(local);
     const QString url = EnderecoSite(host, CaminhoVersaoAtual);
-    if (url.isEmpty() || !BaixarArquivo(url, local, nullptr, cancelado, LimiteArquivoVersao) || !QFile::exists(local))
-        return std::nullopt;
+    if (url.isEmpty())
+        return falhar(QStringLiteral("O endereço do site é inválido: %1.").arg(host));
+    if (!BaixarArquivo(url, local, &motivo, cancelado, LimiteArquivoVersao)) {
+        // Longer than any version file: something else answered.
+        if (motivo.startsWith(QStringLiteral("O arquivo recebido é maior")))
+            motivo = QStringLiteral("O servidor não entregou um arquivo de versão (%1 é maior do que um arquivo de "
+                                    "versão).").arg(ArquivoVersaoAtual);
+        return falhar(motivo);
+    }
+    if (!QFile::exists(local))
+        return falhar(QStringLiteral("O arquivo de versão não foi gravado em %1.").arg(QDir::toNativeSeparators(pastaTemp)));
+    DocumentoIni ini(local);
+    const bool versao = ini.carregar() && ini.secoes().contains(SecaoVersao, Qt::CaseInsensitive);
+    if (!versao) {
+        QFile::remove(local);
+        return falhar(QStringLiteral("O servidor não entregou um arquivo de versão (%1 não tem a seção [%2]).")
+                          .arg(ArquivoVersaoAtual, SecaoVersao));
+    }
     VersaoOferecida v = LerVersaoOferecida(local);
     QFile::remove(local);
     return v;

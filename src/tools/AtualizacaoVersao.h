@@ -49,9 +49,10 @@ struct VersaoOferecida {
 /// Reads the version file's section "MedirixCurrentVersion" (defaults "0").
 VersaoOferecida LerVersaoOferecida(const QString& arquivo);
 /// Deletes an old local copy, fetches the version file of the host into the folder, reads it and deletes the
-/// copy. Nothing when the fetch fails or leaves no file.
+/// copy. Nothing when the fetch fails, leaves no file or gets something that is not a version file; `causa` then
+/// says why, in Portuguese (file not found, server error, redirected, not a version file, no answer...).
 std::optional<VersaoOferecida> ConsultarVersao(const QString& host, const QString& pastaTemp,
-                                               const std::atomic_bool* cancelado = nullptr);
+                                               const std::atomic_bool* cancelado = nullptr, QString* causa = nullptr);
 /// The question to ask: the "atualizada" one when Release equals the installed product version.
 QString PerguntaAtualizacao(const VersaoOferecida& oferecida, const QString& versaoArquivo, const QString& versaoProduto);
 

@@ -2,7 +2,12 @@
 
 #include "RedeCurl.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -11,6 +16,7 @@ struct EstadoGet {
     const ProgressoHttp* progresso = nullptr;
     const std::atomic_bool* cancelado = nullptr;
     QIODevice* saida = nullptr; ///< where the body goes; null: into `dados`
+    QString nomeSaida;          ///< its file name
     qint64 limite = -1;         ///< most bytes of the body; -1: no limit
     QByteArray dados;
     qint64 recebidos = 0;
@@ -46,6 +52,13 @@ size_t Cabecalho(char* dados, size_t tamanho, size_t n, void* ponteiro)
     return tamanho * n;
 }
 
+/// Puts what the file holds in memory on disk, so that a full disk shows while the data still arrive.
+bool Descarregar(QIODevice* saida)
+{
+    auto* arquivo = qobject_cast<QFileDevice*>(saida);
+    return !arquivo || arquivo->flush();
+}
+
 size_t Escrever(char* dados, size_t tamanho, size_t n, void* ponteiro)
 {
     auto* e = static_cast<EstadoGet*>(ponteiro);
@@ -63,7 +76,8 @@ size_t Escrever(char* dados, size_t tamanho, size_t n, void* ponteiro)
     }
     e->recebidos += bytes;
     if (e->saida) {
-        if (e->saida->write(dados, bytes) != bytes) {
+        errno = 0;
+        if (e->saida->write(dados, bytes) != bytes || (e->recebidos % (1 << 20) < bytes && !Descarregar(e->saida))) {
             e->falhaGravacao = true;
             return 0;
         }
@@ -97,6 +111,18 @@ QString TextoStatusHttp(int status, const QByteArray& linha)
     if (status >= 500)
         return QStringLiteral("O servidor falhou ao atender o pedido; tente mais tarde") + causa + QLatin1Char('.');
     return QStringLiteral("O servidor não entregou o arquivo") + causa + QLatin1Char('.');
+}
+
+/// A file that could not be written: a full disk says so and where, anything else gives the system's reason.
+QString TextoFalhaGravacao(const QString& arquivo, const QString& razao)
+{
+    const QFileInfo info(arquivo);
+    const QStorageInfo disco(info.absolutePath());
+    if (errno == ENOSPC || (disco.isValid() && disco.bytesAvailable() < 64 * 1024))
+        return QStringLiteral("O disco está cheio: não há espaço em %1 (%2) para gravar %3.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()), QDir::toNativeSeparators(disco.rootPath()),
+                 info.fileName());
+    return QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(QDir::toNativeSeparators(arquivo), razao);
 }
 
 /// Runs the GET with the state's destination and returns the outcome (the body stays in the state).
@@ -140,7 +166,7 @@ RespostaHttp Transferir(const QString& url, EstadoGet& estado)
                                 "interrompida.")
                      .arg(estado.limite);
     } else if (estado.falhaGravacao) {
-        r.erro = QStringLiteral("Não foi possível gravar o arquivo recebido (%1).").arg(estado.saida->errorString());
+        r.erro = TextoFalhaGravacao(estado.nomeSaida, estado.saida->errorString());
     } else if (codigo == CURLE_ABORTED_BY_CALLBACK || estado.interrompido) {
         r.erro = QStringLiteral("Transferência cancelada.");
     } else {
@@ -177,11 +203,12 @@ bool BaixarArquivo(const QString& url, const QString& arquivo, QString* erro, co
         estado.cancelado = cancelado;
         estado.limite = limite;
         estado.saida = &saida;
+        estado.nomeSaida = arquivo;
         const RespostaHttp r = Transferir(url, estado);
+        errno = 0;
         if (r.ok && saida.commit())
             return true;
-        falha = r.ok ? QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(arquivo, saida.errorString())
-                     : r.erro;
+        falha = r.ok ? TextoFalhaGravacao(arquivo, saida.errorString()) : r.erro;
         saida.cancelWriting();
     }
     if (erro)

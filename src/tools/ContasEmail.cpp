@@ -61,6 +61,39 @@ bool GravarContasAlternativas(const QString& arquivoIni, bool usar, const Contas
     return ini.salvar();
 }
 
+std::optional<FalhaContaAlternativa> VerificarContasAlternativas(const ContasAlternativas& contas)
+{
+    using Campo = FalhaContaAlternativa::Campo;
+    for (int i = 0; i < int(contas.size()); ++i) {
+        const ContaAlternativa& c = contas[size_t(i)];
+        const std::pair<Campo, std::pair<const QString*, const char*>> campos[] = {
+            {Campo::Servidor, {&c.servidor, "Servidor (Host)"}},
+            {Campo::Conta, {&c.conta, "Conta (E-mail)"}},
+            {Campo::Porta, {&c.porta, "Porta"}},
+        };
+        for (const auto& [campo, par] : campos)
+            if (par.first->contains(QLatin1Char(';')))
+                return FalhaContaAlternativa{i, campo,
+                                             QStringLiteral("O campo \"%1\" da conta %2 não pode conter \";\": o "
+                                                            "caractere separa os dados da conta no arquivo de "
+                                                            "configuração.")
+                                                 .arg(QString::fromUtf8(par.second))
+                                                 .arg(i + 1)};
+        if (!c.completa())
+            continue;
+        const QString porta = c.porta.trimmed();
+        bool numero = !porta.isEmpty() && porta.size() <= 5;
+        for (QChar ch : porta)
+            numero = numero && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        const int valor = numero ? porta.toInt() : 0;
+        if (valor < 1 || valor > 65535)
+            return FalhaContaAlternativa{i, Campo::Porta,
+                                         QStringLiteral("A porta da conta %1 deve ser um número inteiro de 1 a 65535.")
+                                             .arg(i + 1)};
+    }
+    return std::nullopt;
+}
+
 QStringList EntradasOrigemAlternativas(const ContasAlternativas& contas)
 {
     QStringList entradas;

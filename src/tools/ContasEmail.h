@@ -39,6 +39,16 @@ bool GravarUsarContasAlternativas(const QString& arquivoIni, bool usar);
 ContasAlternativas LerContasAlternativas(const QString& arquivoIni);
 /// Erases the section, writes "Carregar" and the complete rows under consecutive keys from "1", in one write.
 bool GravarContasAlternativas(const QString& arquivoIni, bool usar, const ContasAlternativas& contas);
+/// A row of page "E-mails alternativos" that cannot be stored: the field to put the focus on and the message.
+struct FalhaContaAlternativa {
+    enum class Campo { Servidor, Conta, Porta };
+    int linha = 0; ///< from 0
+    Campo campo = Campo::Servidor;
+    QString mensagem;
+};
+/// The checks before "Aplicar": no field holds the separator ";" of the stored value, and the port of a complete
+/// row is a whole number from 1 to 65535. The first failure, in screen order.
+std::optional<FalhaContaAlternativa> VerificarContasAlternativas(const ContasAlternativas& contas);
 /// The entries of "E-mail de origem" for the alternative accounts (the complete ones, in key order).
 QStringList EntradasOrigemAlternativas(const ContasAlternativas& contas);
 

@@ -8,6 +8,12 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <optional>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,11 +24,22 @@ constexpr int SilencioMaximoServidor = 60;
 
 // ---- Header texts --------------------------------------------------------------
 
-/// Line breaks in a header value would start a header of their own.
+/// Line breaks and other control characters in a header value would start a header of their own, or end the
+/// header block: such a value is refused, never flattened.
+bool TemQuebraOuControle(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+/// For the error texts: the value on one line.
 QString UmaLinha(QString texto)
 {
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar& c : texto)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
     return texto.trimmed();
 }
 
@@ -34,20 +51,22 @@ bool SoAsciiVisivel(const QString& texto)
     return true;
 }
 
-/// The text as it may stand in a header: as is when plain ASCII, otherwise as UTF-8 encoded words (each short
-/// enough for the limit of 75 characters, split between characters).
-QByteArray CodificarCabecalho(const QString& texto)
+/// A header line (field name included) is kept within 78 characters where it can be: longer values are folded,
+/// a fold being a line break followed by a blank.
+constexpr int LinhaCabecalho = 78;
+const QByteArray Dobra = "\r\n ";
+/// Raw octets per encoded word: 39 octets give 52 characters of base64 and a word of 64, which with the field
+/// name stays within the line.
+constexpr int OctetosPalavra = 39;
+
+/// The text as UTF-8 encoded words, one per folded line, split between characters.
+QByteArray PalavrasCodificadas(const QString& texto)
 {
-    if (SoAsciiVisivel(texto))
-        return texto.toLatin1();
-    QByteArray resultado;
+    QByteArrayList palavras;
     QByteArray pedaco;
     auto fechar = [&] {
-        if (pedaco.isEmpty())
-            return;
-        if (!resultado.isEmpty())
-            resultado += ' ';
-        resultado += "=?UTF-8?B?" + pedaco.toBase64() + "?=";
+        if (!pedaco.isEmpty())
+            palavras << "=?UTF-8?B?" + pedaco.toBase64() + "?=";
         pedaco.clear();
     };
     for (int i = 0; i < texto.size(); ++i) {
@@ -55,22 +74,53 @@ QByteArray CodificarCabecalho(const QString& texto)
         const int n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
         const QByteArray c = texto.mid(i, n).toUtf8();
         i += n - 1;
-        if (pedaco.size() + c.size() > 45)
+        if (pedaco.size() + c.size() > OctetosPalavra)
             fechar();
         pedaco += c;
     }
     fechar();
-    return resultado;
+    return palavras.join(Dobra);
+}
+
+/// The text as it may stand in a header whose field name (with ": ") takes `inicio` characters: plain ASCII
+/// folded at its blanks, otherwise (or when a word would not fit a line) as encoded words. No line of the
+/// result goes over the limit of 998 octets.
+QByteArray CodificarCabecalho(const QString& texto, int inicio)
+{
+    if (!SoAsciiVisivel(texto))
+        return PalavrasCodificadas(texto);
+    // A word that looks like an encoded word would be decoded by the reader: the text is encoded instead.
+    if (texto.contains(QLatin1String("=?")))
+        return PalavrasCodificadas(texto);
+    const QStringList palavras = texto.split(QLatin1Char(' '));
+    QByteArray r;
+    int coluna = inicio;
+    for (int i = 0; i < palavras.size(); ++i) {
+        const QByteArray p = palavras.at(i).toLatin1();
+        if (p.size() > 900)
+            return PalavrasCodificadas(texto);
+        if (i == 0) {
+            r += p;
+            coluna += int(p.size());
+        } else if (coluna + 1 + p.size() > LinhaCabecalho && coluna > 1) {
+            r += Dobra + p; // the blank of the fold is the blank between the words
+            coluna = 1 + int(p.size());
+        } else {
+            r += ' ' + p;
+            coluna += 1 + int(p.size());
+        }
+    }
+    return r;
 }
 
 QByteArray FormatarEndereco(const EnderecoEmail& e)
 {
-    const QString nome = UmaLinha(e.nome);
+    const QString nome = e.nome.trimmed();
     const QByteArray endereco = e.endereco.toUtf8();
     if (nome.isEmpty())
         return endereco;
-    if (!SoAsciiVisivel(nome))
-        return CodificarCabecalho(nome) + " <" + endereco + '>';
+    if (!SoAsciiVisivel(nome) || nome.contains(QLatin1String("=?")) || nome.size() > 60)
+        return PalavrasCodificadas(nome) + Dobra + '<' + endereco + '>';
     QString citado = nome;
     citado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     citado.replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -82,7 +132,8 @@ QByteArray FormatarLista(const QList<EnderecoEmail>& lista)
     QByteArrayList partes;
     for (const EnderecoEmail& e : lista)
         partes << FormatarEndereco(e);
-    return partes.join(", ");
+    // One address a line: a long list never makes a line over the limit.
+    return partes.join("," + Dobra);
 }
 
 QByteArray CabecalhosPrioridade(PrioridadeEmail p, QByteArray& importancia)
@@ -101,6 +152,43 @@ QByteArray CabecalhosPrioridade(PrioridadeEmail p, QByteArray& importancia)
     return "X-Priority: 3 (Normal)";
 }
 
+QStringList enderecosDe(const ListaEnderecos& lista)
+{
+    QStringList r;
+    for (const EnderecoEmail& e : lista.enderecos)
+        r << e.endereco;
+    return r;
+}
+
+/// The value of an attachment's Content-Disposition: the name quoted when it is plain ASCII that no reader takes
+/// for something else, otherwise in RFC 2231 form (UTF-8, percent-encoded, in folded pieces of whole characters).
+QByteArray DisposicaoAnexo(const QString& nome)
+{
+    const bool simples = SoAsciiVisivel(nome) && !nome.contains(QLatin1Char('"')) && !nome.contains(QLatin1Char('\\'))
+        && !nome.contains(QLatin1String("=?")) && nome.size() <= 60;
+    if (simples)
+        return "attachment; filename=\"" + nome.toLatin1() + '"';
+    QByteArrayList pedacos;
+    QByteArray pedaco;
+    for (int i = 0; i < nome.size(); ++i) {
+        const int n = nome.at(i).isHighSurrogate() && i + 1 < nome.size() ? 2 : 1;
+        const QByteArray c = nome.mid(i, n).toUtf8().toPercentEncoding();
+        i += n - 1;
+        if (pedaco.size() + c.size() > 60) {
+            pedacos << pedaco;
+            pedaco.clear();
+        }
+        pedaco += c;
+    }
+    pedacos << pedaco;
+    if (pedacos.size() == 1)
+        return "attachment;" + Dobra + "filename*=UTF-8''" + pedacos.first();
+    QByteArray r = "attachment";
+    for (int i = 0; i < pedacos.size(); ++i)
+        r += ";" + Dobra + "filename*" + QByteArray::number(i) + "*=" + (i == 0 ? "UTF-8''" : "") + pedacos.at(i);
+    return r;
+}
+
 // ---- libcurl callbacks ---------------------------------------------------------
 
 struct EstadoTransferencia {
@@ -111,6 +199,17 @@ struct EstadoTransferencia {
     bool enviando = false;
     bool autenticado = false;   ///< the server accepted the login (235)
     bool semAutenticacao = false; ///< stopped before the envelope: authentication required and not done
+    bool dados = false;           ///< the server took "DATA" (354): the message's text is going out
+    std::optional<std::chrono::steady_clock::time_point> fimDados; ///< when the whole text had gone out
+    bool aceita = false;          ///< the server's reply after the text accepted the message (2xx)
+    /// Once the message is accepted, the rest ("QUIT") gets the same limit; libcurl waits for it without calling
+    /// back, so a watch of its own shuts the connection down when it runs out.
+    std::mutex mutexVigia;
+    std::condition_variable avisoVigia;
+    std::optional<std::chrono::steady_clock::time_point> prazoAposAceite;
+    bool terminou = false;
+    std::chrono::milliseconds limiteRespostaFinal{60000};
+    curl_off_t enviados = 0; ///< bytes of the text written at the last look
 };
 
 bool ComecaCom(const char* dados, size_t tamanho, const char* prefixo)
@@ -130,6 +229,14 @@ int Depurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* pontei
             e->ultimaResposta = linha;
         if (linha.startsWith("235"))
             e->autenticado = true;
+        if (e->dados && !e->aceita && !linha.startsWith("354") && linha.startsWith('2')) {
+            e->aceita = true;
+            std::lock_guard trava(e->mutexVigia);
+            e->prazoAposAceite = std::chrono::steady_clock::now() + e->limiteRespostaFinal;
+            e->avisoVigia.notify_all();
+        }
+        if (linha.startsWith("354"))
+            e->dados = true;
     } else if (tipo == CURLINFO_HEADER_OUT && !e->enviando && ComecaCom(dados, tamanho, "MAIL FROM")) {
         // libcurl goes on without a login when the server offers none: the message must not leave then.
         if (e->exigeAutenticacao && !e->autenticado) {
@@ -144,10 +251,29 @@ int Depurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* pontei
     return 0;
 }
 
-int Progresso(void* ponteiro, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int Progresso(void* ponteiro, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
 {
     auto* e = static_cast<EstadoTransferencia*>(ponteiro);
-    return e->cancelamento->cancelado() ? 1 : 0;
+    if (e->cancelamento->cancelado())
+        return 1;
+    // One limit for everything after the text has gone out (libcurl's own limits count per reply and per read,
+    // and a reply trickling in or a stalled "QUIT" would outlast them). Called at least once a second.
+    const auto agora = std::chrono::steady_clock::now();
+    // libcurl gives no total for a message it builds itself: the text has gone out when nothing more was written
+    // since the last call and the connection holds nothing unsent (libcurl writes whenever it has something).
+    if (e->dados && ulnow > 0) {
+        if (ulnow != e->enviados) {
+            e->enviados = ulnow;
+            e->fimDados.reset();
+        } else if (!e->fimDados && e->cancelamento->filaDeSaidaVazia()) {
+            e->fimDados = agora;
+        }
+    }
+    if (!e->fimDados || agora - *e->fimDados <= e->limiteRespostaFinal)
+        return 0;
+    // libcurl does not look at this answer while it waits for a reply: the connection is shut down as well.
+    e->cancelamento->interromper();
+    return 1;
 }
 
 curl_socket_t AbrirSocket(void* ponteiro, curlsocktype, curl_sockaddr* endereco)
@@ -196,6 +322,13 @@ void CancelamentoEnvio::interromper()
     std::lock_guard trava(mutex_);
     if (socket_ >= 0)
         ::shutdown(socket_, SHUT_RDWR);
+}
+
+bool CancelamentoEnvio::filaDeSaidaVazia()
+{
+    std::lock_guard trava(mutex_);
+    int fila = 0;
+    return socket_ >= 0 && ::ioctl(socket_, SIOCOUTQ, &fila) == 0 && fila == 0;
 }
 
 int CancelamentoEnvio::abrirSocket(int familia, int tipo, int protocolo)
@@ -255,20 +388,26 @@ ListaEnderecos AnalisarEnderecos(const QString& texto)
         if (entrada.isEmpty())
             continue;
         EnderecoEmail e;
+        // A line break in an entry would reach the envelope or start a header of its own.
+        bool valida = !TemQuebraOuControle(entrada);
         const qsizetype abre = entrada.lastIndexOf(QLatin1Char('<'));
-        if (abre >= 0 && entrada.endsWith(QLatin1Char('>'))) {
+        if (valida && abre >= 0 && entrada.endsWith(QLatin1Char('>'))) {
             e.endereco = entrada.mid(abre + 1, entrada.size() - abre - 2).trimmed();
             QString nome = entrada.left(abre).trimmed();
             if (nome.size() >= 2 && nome.startsWith(QLatin1Char('"')) && nome.endsWith(QLatin1Char('"'))) {
                 nome = nome.mid(1, nome.size() - 2);
                 nome.replace(QStringLiteral("\\\""), QStringLiteral("\""));
                 nome.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            } else {
+                // Unquoted, a display name holds no address, bracket or quote: "<a@b.br> x <c@d.br>" is no name.
+                static const QRegularExpression especiais(QStringLiteral(R"([<>@"\[\]\\():])"));
+                valida = !nome.contains(especiais);
             }
-            e.nome = UmaLinha(nome);
+            e.nome = nome;
         } else {
             e.endereco = entrada;
         }
-        if (!EnderecoValido(e.endereco)) {
+        if (!valida || !EnderecoValido(e.endereco)) {
             r.invalido = entrada;
             r.enderecos.clear();
             return r;
@@ -310,6 +449,16 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
     const ListaEnderecos copias = AnalisarEnderecos(m.copias);
     if (!copias.ok())
         return falhar(QStringLiteral("Endereço inválido: ") + UmaLinha(copias.invalido));
+    // Without the server's SMTPUTF8 extension (not used here) an address travels in ASCII only.
+    for (const QString& endereco : QStringList{remetente} + enderecosDe(para) + enderecosDe(copias))
+        if (!SoAsciiVisivel(endereco))
+            return falhar(QStringLiteral("O endereço %1 tem letras acentuadas ou outros caracteres fora do padrão "
+                                         "ASCII, que o envio não aceita: use a forma ASCII do endereço.")
+                              .arg(endereco));
+    if (TemQuebraOuControle(m.assunto))
+        return falhar(QStringLiteral("O assunto não pode ter quebras de linha: escreva-o em uma linha só."));
+    if (TemQuebraOuControle(m.nomeRemetente))
+        return falhar(QStringLiteral("O nome do remetente não pode ter quebras de linha: confira a conta."));
 
     CurlPtr curl = NovoCurl("smtp,smtps");
     if (!curl)
@@ -338,7 +487,10 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
         curl_mimepart* parte = curl_mime_addpart(mime.get());
         if (curl_mime_filedata(parte, QFile::encodeName(info.absoluteFilePath()).constData()) != CURLE_OK)
             return falhar(QStringLiteral("Não foi possível ler o documento ") + info.fileName());
-        curl_mime_filename(parte, UmaLinha(info.fileName()).toUtf8().constData());
+        // The name goes in a disposition header of our own (RFC 2231 where it is not plain ASCII).
+        curl_mime_filename(parte, nullptr);
+        curl_slist* disposicao = curl_slist_append(nullptr, ("Content-Disposition: " + DisposicaoAnexo(info.fileName())).constData());
+        curl_mime_headers(parte, disposicao, 1);
         curl_mime_type(parte, tipos.mimeTypeForFile(info).name().toLatin1().constData());
         curl_mime_encoder(parte, "base64");
     }
@@ -354,7 +506,7 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
     };
     if (!copias.enderecos.isEmpty())
         cabecalhos << "Cc: " + FormatarLista(copias.enderecos);
-    cabecalhos << "Subject: " + CodificarCabecalho(UmaLinha(m.assunto))
+    cabecalhos << "Subject: " + CodificarCabecalho(m.assunto.trimmed(), 9)
                << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
             + dominio.toUtf8() + '>'
                << prioridade << importancia;
@@ -394,7 +546,11 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
         curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());
         curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     } else if (!tlsDireto) {
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        // Opportunistic: STARTTLS when the server offers it, in clear otherwise. No credentials travel, so a
+        // certificate that cannot be checked does not stop the message (it would have gone in clear).
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
     }
     if (!m.arquivoCA.isEmpty()) {
         arquivoCA = QFile::encodeName(m.arquivoCA);
@@ -405,6 +561,7 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
     estado.status = &status;
     estado.cancelamento = &controle;
     estado.exigeAutenticacao = m.autenticacao;
+    estado.limiteRespostaFinal = std::chrono::milliseconds(m.tempoRespostaFinalMs);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Depurar);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &estado);
@@ -413,17 +570,38 @@ ResultadoEnvio EnviarEmail(const MensagemEmail& m, const StatusEnvioFn& status, 
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &estado);
 
     informar(StatusEnvio::Conectando);
+    std::thread vigia([&estado, &controle] {
+        std::unique_lock trava(estado.mutexVigia);
+        while (!estado.terminou) {
+            if (estado.prazoAposAceite && std::chrono::steady_clock::now() >= *estado.prazoAposAceite) {
+                controle.interromper();
+                return;
+            }
+            estado.avisoVigia.wait_for(trava, std::chrono::milliseconds(100));
+        }
+    });
     const CURLcode r = curl_easy_perform(h);
     senha.fill('\0');
-    // The handle (and with it the connection) goes before the message parts it refers to.
+    // The handle (and with it the connection) goes before the message parts it refers to. Its "QUIT" is sent
+    // here, still under the watch.
     curl.reset();
+    {
+        std::lock_guard trava(estado.mutexVigia);
+        estado.terminou = true;
+        estado.avisoVigia.notify_all();
+    }
+    vigia.join();
 
-    if (r == CURLE_OK) {
+    // A message the server accepted is sent, whatever happens after its reply (a stalled "QUIT", a reset).
+    if (r == CURLE_OK || estado.aceita) {
         informar(StatusEnvio::Enviada);
         return ResultadoEnvio{true, QString()};
     }
     if (controle.cancelado())
         return falhar(StatusEnvio::Cancelado);
+    // The whole message went out and no reply came: it may have been delivered.
+    if (estado.fimDados && RecusaServidor(estado.ultimaResposta).isEmpty())
+        return falhar(StatusEnvio::SemConfirmacao);
     const QString recusa = RecusaServidor(estado.ultimaResposta);
     // A login refused by the server carries its reply; without one, libcurl found no method it could use.
     if (estado.semAutenticacao || (m.autenticacao && r == CURLE_LOGIN_DENIED && recusa.isEmpty()))

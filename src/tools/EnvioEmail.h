@@ -2,7 +2,8 @@
 // Building and sending one e-mail message through an SMTP server: recipients
 // and copies as address lists, a text body, files attached in order, the
 // priority headers, LOGIN authentication over TLS with the server's
-// certificate verified, and the status-line texts of the document centre.
+// certificate verified (without authentication, STARTTLS whenever the server
+// offers it), folded headers, and the status-line texts of the document centre.
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,8 @@ struct ListaEnderecos {
 };
 
 /// Reads "a@b.br; Nome <c@d.br>, \"Sobrenome, Nome\" <e@f.br>": entries split at "," or ";" outside quotes and
-/// angle brackets; blank entries are skipped.
+/// angle brackets; blank entries are skipped. An entry with a line break or another control character, or whose
+/// unquoted name holds an address or a bracket, is not an address.
 ListaEnderecos AnalisarEnderecos(const QString& texto);
 /// True when the text is one bare address (local part "@" domain, no blanks, brackets or separators).
 bool EnderecoValido(const QString& endereco);
@@ -51,6 +53,8 @@ struct MensagemEmail {
     /// A PEM file of the certificates to trust instead of the system's store; empty: the system's store.
     QString arquivoCA;
     int tempoConexaoMs = 5000;
+    /// The one limit for the server's reply once the whole message has gone out.
+    int tempoRespostaFinalMs = 60000;
 };
 
 /// Status-line texts.
@@ -62,6 +66,9 @@ inline const QString Enviando = QStringLiteral("Enviando mensagem...");
 inline const QString Enviada = QStringLiteral("Mensagem enviada!");
 inline const QString Erro = QStringLiteral("ERRO: ");
 inline const QString Cancelado = QStringLiteral("Envio cancelado pelo usuário.");
+inline const QString SemConfirmacao =
+    QStringLiteral("A mensagem foi transmitida, mas o servidor não confirmou o recebimento em até um minuto: ela pode "
+                   "ter sido entregue. Confira com o destinatário antes de enviá-la de novo.");
 inline const QString SemAutenticacao =
     QStringLiteral("O servidor não oferece autenticação pelo método LOGIN, exigida pela conta; a mensagem não foi "
                    "enviada. Confira o servidor e a porta da conta.");
@@ -80,6 +87,8 @@ public:
     int abrirSocket(int familia, int tipo, int protocolo);
     void fecharSocket(int socket);
     void interromper();
+    /// True when the connection is open and everything written to it has been taken by the server.
+    bool filaDeSaidaVazia();
 
 private:
     std::atomic_bool cancelado_{false};
@@ -98,6 +107,9 @@ using StatusEnvioFn = std::function<void(const QString&)>;
 /// Sends the message and reports every status text, ending with "Mensagem enviada!" or "ERRO: " + the failure
 /// (the server's own reply when it refused). Blocks until done: call it from a worker thread to keep a window
 /// responsive. `cancelamento.cancelar()` stops it at once, whatever the server does. With authentication required
-/// the message never leaves before the login succeeded. A server silent for a minute ends the sending too.
+/// the message never leaves before the login succeeded. A server silent for a minute ends the sending too; once the
+/// whole message has gone out, one limit (`tempoRespostaFinalMs`) holds for the server's reply, and a message the
+/// server accepted is reported sent whatever follows. Subjects and names with a line break, and addresses that are
+/// not ASCII, are refused.
 ResultadoEnvio EnviarEmail(const MensagemEmail& mensagem, const StatusEnvioFn& status,
                            CancelamentoEnvio* cancelamento = nullptr);

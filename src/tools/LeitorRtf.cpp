@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
+#include <QTextOption>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -464,6 +465,10 @@ private:
         f.setLeftMargin(atual_.recuoEsquerdo / TwipsPorPixel);
         f.setRightMargin(atual_.recuoDireito / TwipsPorPixel);
         f.setTextIndent(atual_.recuoPrimeira / TwipsPorPixel);
+        // A hanging first line (a list's bullet and a tab): the tab goes to the indent of the other lines, as the
+        // word processors that write it do, not to the next default stop. Tab stops count from the line's start.
+        if (atual_.recuoPrimeira < 0)
+            f.setTabPositions({QTextOption::Tab(-atual_.recuoPrimeira / TwipsPorPixel, QTextOption::LeftTab)});
         f.setTopMargin(atual_.espacoAntes / TwipsPorPixel);
         f.setBottomMargin(atual_.espacoDepois / TwipsPorPixel);
         return f;

@@ -67,10 +67,58 @@ QString FraseErroRede(CURLcode codigo)
     }
 }
 
+QString TraduzirCausaCurl(const QString& causa)
+{
+    struct Traducao {
+        const char* padrao;
+        const char* texto; ///< %1, %2: the captured parts
+    };
+    static const Traducao traducoes[] = {
+        {R"(server response timeout)", "o servidor deixou de responder"},
+        {R"(Operation timed out after (\d+) milliseconds.*)", "tempo esgotado após %1 ms sem resposta"},
+        {R"(Connection timed out after (\d+) milliseconds.*)", "a conexão não se completou em %1 ms"},
+        {R"(Connection timeout after (\d+) ms.*)", "a conexão não se completou em %1 ms"},
+        {R"(Failed to connect to (\S+) port (\d+) after (\d+) ms: (?:Timeout was reached|Connection timed out))",
+         "%1 não respondeu na porta %2 em %3 ms"},
+        {R"(Failed to connect to (\S+) port (\d+).*Connection refused.*)", "%1 recusou a conexão na porta %2"},
+        {R"(Failed to connect to (\S+) port (\d+).*)", "não foi possível conectar a %1 na porta %2"},
+        {R"(Could not resolve host: (\S+).*)", "o nome %1 não foi encontrado"},
+        {R"((?:Send|Recv) failure: Connection reset by peer)", "a conexão foi encerrada pelo servidor"},
+        {R"((?:Send|Recv) failure: Broken pipe)", "a conexão foi encerrada pelo servidor"},
+        {R"(transfer closed with (\d+) bytes remaining to read)", "a transferência terminou faltando %1 bytes"},
+        {R"(transfer closed with outstanding read data remaining)", "a transferência terminou antes do fim dos dados"},
+        {R"(Empty reply from server)", "o servidor fechou a conexão sem responder"},
+        {R"(SSL certificate problem: self[- ]signed certificate.*)", "o certificado do servidor é autoassinado"},
+        {R"(SSL certificate problem: unable to get local issuer certificate)",
+         "o emissor do certificado do servidor não é conhecido"},
+        {R"(SSL certificate problem: certificate has expired)", "o certificado do servidor expirou"},
+        {R"(SSL: no alternative certificate subject name matches target host name '(.*)')",
+         "o certificado do servidor não é do nome %1"},
+        {R"(Maximum file size exceeded)", "o arquivo passa do tamanho máximo"},
+        {R"(Failed writing body.*|Failure writing output to destination.*)", "os dados recebidos não puderam ser gravados"},
+        {R"(Callback aborted)", "transferência interrompida"},
+    };
+    for (const Traducao& t : traducoes) {
+        const QRegularExpression re(QStringLiteral("^(?:") + QString::fromUtf8(t.padrao) + QStringLiteral(")$"));
+        const QRegularExpressionMatch m = re.match(causa.trimmed());
+        if (!m.hasMatch())
+            continue;
+        QString texto = QString::fromUtf8(t.texto);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            texto = texto.arg(m.captured(i));
+        return texto;
+    }
+    return QString();
+}
+
 QString TextoErroCurl(CURLcode codigo, const char* buffer)
 {
     const QString causa = buffer && *buffer ? QString::fromUtf8(buffer).trimmed()
                                             : QString::fromUtf8(curl_easy_strerror(codigo));
+    // libcurl's English only where no translation exists.
+    const QString traduzida = TraduzirCausaCurl(causa);
+    if (!traduzida.isEmpty())
+        return FraseErroRede(codigo) + QStringLiteral(" (") + traduzida + QStringLiteral(").");
     return FraseErroRede(codigo) + QStringLiteral(" (") + causa + QStringLiteral(").");
 }
 

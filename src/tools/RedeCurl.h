@@ -18,8 +18,11 @@ using CurlPtr = std::unique_ptr<CURL, LiberarCurl>;
 CurlPtr NovoCurl(const char* protocolos);
 /// What a failure means for the person, in Portuguese, with what to do (no final period).
 QString FraseErroRede(CURLcode codigo);
-/// The failure's text: FraseErroRede, then the technical cause in parentheses (the handle's error buffer when it
-/// holds one, otherwise libcurl's text for the code).
+/// The failure's text: FraseErroRede, then the cause in parentheses: translated into Portuguese when it is one of
+/// libcurl's known texts, otherwise libcurl's own text (the handle's error buffer, or its text for the code).
 QString TextoErroCurl(CURLcode codigo, const char* buffer);
+/// libcurl's English text of a failure ("server response timeout", "transfer closed with 10 bytes remaining to
+/// read") in Portuguese; empty when it is not one the program knows.
+QString TraduzirCausaCurl(const QString& causa);
 /// True when the text is a host name or address, optionally followed by ":" and a port.
 bool HostValido(const QString& host);

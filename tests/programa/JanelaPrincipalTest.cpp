@@ -532,11 +532,20 @@ QStringList controlesSemNome(QWidget* raiz)
         // A tab strip without tabs offers nothing to operate (with tabs, it is read by its current tab).
         if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->count() == 0)
             continue;
-        // A combo's own edit box and the views inside other controls are named through their owner.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())
-            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        // The views inside other controls are named through their owner; a combo's own text field is read on its
+        // own and needs its name.
+        if (qobject_cast<QAbstractItemView*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QLineEdit*>(w))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        // A combo read by the value it shows has no name of its own.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && i && combo->accessibleName().isEmpty()) {
+            sem << QStringLiteral("%1 \"%2\" em %3 (lido pelo valor \"%4\")")
+                       .arg(w->metaObject()->className(), w->objectName(),
+                            w->parentWidget() ? w->parentWidget()->objectName() : QString(), combo->currentText());
+            continue;
+        }
         if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
             sem << QStringLiteral("%1 \"%2\" em %3").arg(w->metaObject()->className(), w->objectName(),
                                                         w->parentWidget() ? w->parentWidget()->objectName() : QString());
@@ -571,9 +580,37 @@ TEST_F(JanelaPrincipal, TodoControleTemNomeAcessivel)
 
 // What a window shows assistive technology: every enabled control named on each of its pages, and a window of its
 // own announced as a dialog, a child as a window of the main one.
+// The same read the way a screen reader reads it: down the accessibility tree from the window, every control a
+// person operates that has no name.
+void ArvoreSemNome(QAccessibleInterface* i, const QString& caminho, QStringList& sem, int profundidade = 0)
+{
+    if (!i || profundidade > 40 || i->state().invisible)
+        return;
+    static const QSet<QAccessible::Role> operaveis{
+        QAccessible::PushButton, QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::EditableText, QAccessible::SpinBox, QAccessible::List, QAccessible::Table, QAccessible::Tree,
+        QAccessible::PageTab, QAccessible::Slider, QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
+    const QString nome = i->text(QAccessible::Name).trimmed();
+    if (operaveis.contains(i->role()) && !i->state().disabled && nome.isEmpty()) {
+        QObject* o = i->object();
+        sem << QStringLiteral("%1 (papel %2, %3 \"%4\")")
+                   .arg(caminho)
+                   .arg(int(i->role()))
+                   .arg(o ? QString::fromLatin1(o->metaObject()->className()) : QString(),
+                        o ? o->objectName() : QString());
+    }
+    // The cells of tables and lists are data, read by their own text.
+    if (i->role() == QAccessible::Table || i->role() == QAccessible::List || i->role() == QAccessible::Tree)
+        return;
+    for (int n = 0; n < i->childCount(); ++n)
+        ArvoreSemNome(i->child(n), caminho + QLatin1Char('/') + (nome.isEmpty() ? QString::number(n) : nome), sem,
+                      profundidade + 1);
+}
+
 QStringList faltasAcessiveis(QWidget* janela)
 {
     QStringList faltas;
+    ArvoreSemNome(QAccessible::queryAccessibleInterface(janela), janela->windowTitle(), faltas);
     QAccessibleInterface* moldura = QAccessible::queryAccessibleInterface(janela->isWindow() ? janela : janela->parentWidget());
     const QAccessible::Role papel = janela->isWindow() ? QAccessible::Dialog : QAccessible::Window;
     if (!moldura || moldura->role() != papel)

@@ -74,6 +74,7 @@ struct CasoDanificado {
     QByteArray texto;
     int linha;
     const char* motivo;
+    const char* descricao; ///< every damaged line, as the start's message lists them
 };
 
 const QByteArray Inicio = "[Preferences]\nStatusBar=1\nLeftTop=S\n";
@@ -83,9 +84,12 @@ const QByteArray Fim = "[Sites]\nHome=http://meu.site/?a=1\n[CurrentParameters]\
 QList<CasoDanificado> CasosDanificados()
 {
     return {
-        {"byte nulo", Inicio + "DiasBackup=7" + QByteArray(1, '\0') + "\n" + Fim, 4, "byte nulo"},
-        {"linha cortada", Inicio + "DiasBa\n" + Fim, 4, "linha incompleta"},
-        {"seção cortada", Inicio + "DiasBackup=7\n[Sit\nX=1\n" + Fim, 5, "linha incompleta"},
+        {"byte nulo", Inicio + "DiasBackup=7" + QByteArray(1, '\0') + "\n" + Fim, 4, "byte nulo",
+         "linha 4 (byte nulo)"},
+        {"linha cortada", Inicio + "DiasBa\n" + Fim, 4, "linha incompleta", "linha 4 (linha incompleta)"},
+        // The keys under a section name cut short would land in a section of another name: left out and listed.
+        {"seção cortada", Inicio + "DiasBackup=7\n[Sit\nX=1\n" + Fim, 5, "linha incompleta",
+         "linha 5 (linha incompleta), linha 6 (chaves fora da leitura)"},
     };
 }
 
@@ -115,7 +119,8 @@ TEST(IniDanificado, LeTudoApontaALinhaENuncaGravaPorCima)
         escreverBytes(arq, c.texto);
         DocumentoIni ini(arq);
         ASSERT_TRUE(ini.carregar());
-        ASSERT_EQ(ini.defeitos().size(), 1);
+        ASSERT_GE(ini.defeitos().size(), 1);
+        EXPECT_EQ(DescreverDefeitos(ini.defeitos()), c.descricao);
         EXPECT_EQ(ini.defeitos().at(0).linha, c.linha);
         EXPECT_EQ(ini.defeitos().at(0).motivo, c.motivo);
         esperarChavesIntactas(arq);
@@ -136,8 +141,8 @@ TEST(IniDanificado, ReparoGuardaCopiaDatadaEMantemTodasAsChaves)
         const QString arq = dir.filePath("Medirix.ini");
         escreverBytes(arq, c.texto);
         const LaudoIni laudo = RepararIni(arq, agora);
-        ASSERT_EQ(laudo.defeitos.size(), 1);
-        EXPECT_EQ(DescreverDefeitos(laudo.defeitos), QStringLiteral("linha %1 (%2)").arg(c.linha).arg(c.motivo));
+        ASSERT_GE(laudo.defeitos.size(), 1);
+        EXPECT_EQ(DescreverDefeitos(laudo.defeitos), c.descricao);
         EXPECT_EQ(laudo.copia, dir.filePath("Medirix-danificado-20261215-210509.ini"));
         EXPECT_EQ(conteudo(laudo.copia), c.texto);
         EXPECT_TRUE(laudo.regravado);

@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +80,63 @@ TEST(Lixeira, CasaSemPastaDeDadosGanhaALixeiraDoPadrao)
     for (const char* pasta : {"", "/files", "/info"})
         EXPECT_EQ(QFileInfo(lixeira + pasta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                   QFileDevice::Permissions()) << pasta;
+}
+
+// A file on another file system goes to that file system's trash: "$topdir/.Trash/$uid" when the administrator's
+// "$topdir/.Trash" is valid (a folder with the sticky bit), "$topdir/.Trash-$uid" when it is not (no sticky bit, or a
+// link), the path recorded from the top.
+TEST(Lixeira, OutroSistemaDeArquivosUsaALixeiraDoTopo)
+{
+    QTemporaryDir casa, topo;
+    QProcess montar;
+    montar.start("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", topo.path()});
+    if (!montar.waitForFinished(10000) || montar.exitStatus() != QProcess::NormalExit || montar.exitCode() != 0) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI")) << "a second file system is needed (mount as root)";
+        GTEST_SKIP() << "mount of a tmpfs not permitted (not root)";
+    }
+    const auto desmontar = qScopeGuard([&] { QProcess::execute("umount", {topo.path()}); });
+    Ambiente amb;
+    amb.definir("XDG_DATA_HOME", QByteArray());
+    amb.definir("HOME", QFile::encodeName(casa.path()));
+    const QString uid = QString::number(::getuid());
+    const QString adm = topo.path() + "/.Trash";
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        QString lixeira;
+    };
+    const Caso casos[] = {
+        {"sem .Trash", [] {}, topo.path() + "/.Trash-" + uid},
+        {".Trash válida",
+         [&] {
+             QDir().mkdir(adm);
+             ::chmod(QFile::encodeName(adm).constData(), 01777);
+         },
+         adm + "/" + uid},
+        {".Trash sem o bit", [&] { ::chmod(QFile::encodeName(adm).constData(), 0777); }, topo.path() + "/.Trash-" + uid},
+        {".Trash é link",
+         [&] {
+             QDir(adm).removeRecursively();
+             QDir().mkdir(topo.path() + "/outra");
+             ::chmod(QFile::encodeName(topo.path() + "/outra").constData(), 01777);
+             QFile::link(topo.path() + "/outra", adm);
+         },
+         topo.path() + "/.Trash-" + uid},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        const QString original = criar(topo.path() + "/docs/custos.pdf", "custos");
+        const ResultadoLixeira r = MoverParaLixeira(original, QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
+        ASSERT_TRUE(r.movido) << r.motivo.toStdString();
+        EXPECT_EQ(r.destino, c.lixeira + "/files/custos.pdf");
+        EXPECT_EQ(ler(r.destino), QByteArray("custos"));
+        EXPECT_TRUE(ler(c.lixeira + "/info/custos.pdf.trashinfo").contains("\nPath=docs/custos.pdf\n"));
+        EXPECT_FALSE(QFile::exists(original));
+        QDir(c.lixeira).removeRecursively();
+    }
+    EXPECT_FALSE(QFileInfo::exists(topo.path() + "/outra/" + uid)) << "never through a link";
 }
 
 TEST(Lixeira, NomesIguaisNaoSeSobrepoem)

@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,21 +179,54 @@ TEST_F(Ajuda, F1NasJanelasModais)
     atualizar->close();
 
     // "Configurar Ferramentas": a dialog run to its end.
-    QString fragmento;
+    QString fragmento, fragmentoPergunta, fragmentoArquivos;
     QTimer::singleShot(0, [&] {
         QWidget* dialogo = QApplication::activeModalWidget();
         if (!dialogo)
             return;
         fragmento = f1(dialogo).fragment();
+        // Its question and its file dialog take the dialog's topic, not the main window's.
+        QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Confirmação"),
+                             QStringLiteral("Excluir o item selecionado?"), QMessageBox::Yes | QMessageBox::No, dialogo);
+        pergunta.open();
+        Ativar(&pergunta);
+        fragmentoPergunta = f1(&pergunta).fragment();
+        pergunta.close();
+        QFileDialog arquivos(dialogo, QStringLiteral("Selecione o programa"));
+        arquivos.setOption(QFileDialog::DontUseNativeDialog);
+        arquivos.open();
+        Ativar(&arquivos);
+        fragmentoArquivos = f1(&arquivos).fragment();
+        arquivos.close();
         dialogo->close();
     });
     w.Executar(C::ConfigurarFerramentas);
     EXPECT_EQ(fragmento, QStringLiteral("350"));
+    EXPECT_EQ(fragmentoPergunta, QStringLiteral("350"));
+    EXPECT_EQ(fragmentoArquivos, QStringLiteral("350"));
     for (const QString& a : {QStringLiteral("730"), QStringLiteral("350")})
         EXPECT_TRUE(AncorasDoManual().contains(a.toInt())) << a.toStdString();
 
     // Without a modal window F1 keeps the topic of the window in use.
     EXPECT_EQ(f1(&w).fragment(), QStringLiteral("10"));
+}
+
+// A desktop that opens nothing, or a manual that is missing: F1 says so instead of doing nothing.
+TEST_F(Ajuda, F1SemProgramaQueAbraOManualAvisa)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    Ativar(&w);
+    // The offscreen platform has no program for documents: its opener fails, as a desktop without one does.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    Teclar(&w, Qt::Key_F1);
+    ASSERT_EQ(mensagens_.size(), 1);
+    EXPECT_TRUE(mensagens_.first().startsWith(QStringLiteral("Não foi possível abrir o manual"))) << mensagens_.first().toStdString();
+    EXPECT_TRUE(mensagens_.first().contains(QStringLiteral("Medirix.html")));
+    ASSERT_TRUE(QFile::remove(uGlobal.PastaAjuda + QStringLiteral("Medirix.html")));
+    Teclar(&w, Qt::Key_F1);
+    ASSERT_EQ(mensagens_.size(), 2);
+    EXPECT_TRUE(mensagens_.last().contains(QStringLiteral("não foi encontrado"))) << mensagens_.last().toStdString();
 }
 
 // Every topic number the code gives a window (the topic table, DefinirTopicoAjuda and the topic arguments of

@@ -2,12 +2,15 @@
 // progress and the package download against a local HTTP server.
 
 #include "AtualizacaoVersao.h"
+#include "RedeCurl.h"
 #include "Ini.h"
 #include "ServidoresRedeTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,6 +257,98 @@ TEST_F(ServidorAtualizacao, ArquivoDeVersaoGrandeDemaisERecusado)
     EXPECT_FALSE(QFile::exists(temp() + QStringLiteral("x")));
     EXPECT_TRUE(BaixarArquivo(EnderecoSite(chunked.host(), CaminhoPacote), temp() + QStringLiteral("x"), &erro, nullptr, 5000))
         << erro.toStdString();
+}
+
+// Every failure of the version file says its cause in Portuguese (never libcurl's English where a translation
+// exists), after the text the window shows.
+TEST(CausasAtualizacao, CadaFalhaDizSuaCausa)
+{
+    PortaSemResposta mudo;
+    struct Caso {
+        const char* modo;    ///< of the test server; empty: no server
+        QByteArray versao;   ///< the version file it serves; empty: none
+        QString host;        ///< when there is no server
+        const char* trecho;
+    };
+    const Caso casos[] = {
+        {"tamanho", {}, {}, "O arquivo não foi encontrado no servidor (HTTP/1.1 404"},
+        {"erro500", {}, {}, "O servidor falhou ao atender o pedido"},
+        {"redirecao", {}, {}, "redirecionamento"},
+        {"tamanho", QByteArray(LimiteArquivoVersao + 10, 'x'), {}, "não entregou um arquivo de versão"},
+        {"tamanho", "<html><body>Página inicial</body></html>\n", {}, "não tem a seção [MedirixCurrentVersion]"},
+        {"cortado", {}, {}, "faltando 90 bytes"},
+        {"", {}, QStringLiteral("127.0.0.1:%1").arg(mudo.porta()), "O servidor não respondeu a tempo"},
+        {"", {}, QStringLiteral("medirix-sem-nome.invalid"), "Não foi possível encontrar o servidor"},
+        {"", {}, QStringLiteral("host com brancos"), "O endereço do site é inválido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + " " + c.host.toStdString() + " " + c.trecho);
+        SiteTeste site;
+        QString host = c.host;
+        if (*c.modo) {
+            QString motivo;
+            ASSERT_TRUE(site.iniciar(QString::fromLatin1(c.modo), motivo)) << motivo.toStdString();
+            if (!c.versao.isEmpty())
+                site.versao(c.versao);
+            host = site.host();
+        }
+        QTemporaryDir temp;
+        QString causa;
+        EXPECT_FALSE(ConsultarVersao(host, temp.path() + QLatin1Char('/'), nullptr, &causa));
+        EXPECT_TRUE(causa.contains(QString::fromUtf8(c.trecho))) << causa.toStdString();
+        for (const char* ingles : {"timeout", "timed out", "failure", "transfer closed", "Could not", "Failed"})
+            EXPECT_FALSE(causa.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << causa.toStdString();
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing is left";
+    }
+}
+
+TEST(CausasAtualizacao, TextosDaLibcurlTraduzidos)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"server response timeout", "o servidor deixou de responder"},
+        {"Send failure: Connection reset by peer", "a conexão foi encerrada pelo servidor"},
+        {"transfer closed with 1234 bytes remaining to read", "a transferência terminou faltando 1234 bytes"},
+        {"Operation timed out after 30001 milliseconds with 0 bytes received", "tempo esgotado após 30001 ms sem resposta"},
+        {"Could not resolve host: x.invalid", "o nome x.invalid não foi encontrado"},
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Connection refused", "127.0.0.1 recusou a conexão na porta 9"},
+        {"Failed to connect to 127.0.0.1 port 9 after 5001 ms: Timeout was reached",
+         "127.0.0.1 não respondeu na porta 9 em 5001 ms"},
+        {"SSL certificate problem: self-signed certificate", "o certificado do servidor é autoassinado"},
+        {"something libcurl says that we do not know", ""},
+    };
+    for (const auto& [ingles, portugues] : casos)
+        EXPECT_EQ(TraduzirCausaCurl(QString::fromLatin1(ingles)), QString::fromUtf8(portugues)) << ingles;
+    EXPECT_EQ(TextoErroCurl(CURLE_RECV_ERROR, "Recv failure: Connection reset by peer"),
+              QStringLiteral("A conexão com o servidor foi interrompida: tente novamente (a conexão foi encerrada pelo "
+                             "servidor)."));
+    EXPECT_TRUE(TextoErroCurl(CURLE_RECV_ERROR, "texto novo").endsWith(QStringLiteral("(texto novo).")))
+        << "no translation: libcurl's text stays";
+}
+
+// A full disk says so and where, not "unknown error"; the package is not left half-written.
+TEST(CausasAtualizacao, DiscoCheioDizOndeEstaCheio)
+{
+    QTemporaryDir pequeno;
+    QProcess montar;
+    montar.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                           QStringLiteral("size=256k"), QStringLiteral("tmpfs"), pequeno.path()});
+    const bool montado = montar.waitForFinished(10000) && montar.exitStatus() == QProcess::NormalExit
+        && montar.exitCode() == 0;
+    if (!montado) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI")) << "a small file system is needed (mount as root)";
+        GTEST_SKIP() << "mount of a small tmpfs not permitted (not root)";
+    }
+    const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {pequeno.path()}); });
+    SiteTeste site;
+    QString motivo;
+    ASSERT_TRUE(site.iniciar(QStringLiteral("tamanho"), motivo)) << motivo.toStdString();
+    site.pacote(Pacote(2 * 1024 * 1024));
+    const ResultadoPacote r = BaixarPacote(site.host(), pequeno.path() + QLatin1Char('/'), {});
+    EXPECT_FALSE(r.salvo);
+    EXPECT_TRUE(r.erroHttp.contains(QStringLiteral("O disco está cheio"))) << r.erroHttp.toStdString();
+    EXPECT_TRUE(r.erroHttp.contains(pequeno.path())) << r.erroHttp.toStdString();
+    EXPECT_FALSE(r.erroHttp.contains(QStringLiteral("desconhecido"))) << r.erroHttp.toStdString();
+    EXPECT_EQ(QDir(pequeno.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 qint64 PicoMemoriaKb()

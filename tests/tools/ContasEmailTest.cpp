@@ -72,6 +72,49 @@ TEST_F(ContasAlternativasTeste, CarregarSoValeComUm)
     EXPECT_EQ(LerIni(ini(), SecaoEmails, ChaveCarregar), QStringLiteral("0"));
 }
 
+// The separator of the stored value in a field would split the account on the next reading ("b;c@x.br" came back
+// as account "b", port "c@x.br"); a port outside 1-65535 never reaches a server.
+TEST(ContasAlternativas, SeparadorEPortaRecusados)
+{
+    using Campo = FalhaContaAlternativa::Campo;
+    struct Caso {
+        ContaAlternativa conta;
+        std::optional<Campo> campo;
+        const char* trecho;
+    };
+    const QString s = QStringLiteral("smtp.x.br"), c = QStringLiteral("eu@x.br");
+    const Caso casos[] = {
+        {Conta(s, c, "25", AutenticacaoNao), std::nullopt, ""},
+        {Conta(s, c, " 587 ", AutenticacaoSim), std::nullopt, ""},
+        {Conta(s, c, "1", AutenticacaoNao), std::nullopt, ""},
+        {Conta(s, c, "65535", AutenticacaoNao), std::nullopt, ""},
+        {Conta(s, "b;c@x.br", "25", AutenticacaoNao), Campo::Conta, "\"Conta (E-mail)\" da conta 2"},
+        {Conta("smtp;x", c, "25", AutenticacaoNao), Campo::Servidor, "\"Servidor (Host)\" da conta 2"},
+        {Conta(s, c, "25;1", AutenticacaoNao), Campo::Porta, "\"Porta\" da conta 2"},
+        {Conta("a;b", QString(), "25", AutenticacaoNao), Campo::Servidor, "não pode conter \";\""},
+        {Conta(s, c, "0", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, c, "65536", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, c, "-25", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, c, "2,5", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, c, "vinte", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, c, "0000025", AutenticacaoNao), Campo::Porta, "de 1 a 65535"},
+        {Conta(s, QString(), "99999", AutenticacaoNao), std::nullopt, ""}, // incomplete: not stored, not checked
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE((k.conta.servidor + " | " + k.conta.conta + " | " + k.conta.porta).toStdString());
+        ContasAlternativas contas;
+        contas[0] = Conta(s, c, "25", AutenticacaoNao);
+        contas[1] = k.conta;
+        const auto falha = VerificarContasAlternativas(contas);
+        ASSERT_EQ(falha.has_value(), k.campo.has_value()) << (falha ? falha->mensagem.toStdString() : "");
+        if (!falha)
+            continue;
+        EXPECT_EQ(falha->linha, 1);
+        EXPECT_EQ(falha->campo, *k.campo);
+        EXPECT_TRUE(falha->mensagem.contains(QString::fromUtf8(k.trecho))) << falha->mensagem.toStdString();
+    }
+}
+
 TEST(ContaEnvio, EntradaAlternativaDaOsQuatroCampos)
 {
     const ContaEnvio c = ContaDeEntradaAlternativa(QStringLiteral("eu@medirix.br;smtp.medirix.br;587;1 - Sim"));

@@ -150,7 +150,9 @@ TEST_F(EnvioEmailTeste, MensagemCompletaChegaComoFoiMontada)
               QByteArrayLiteral("linha 1\nlinha 2\n"));
 }
 
-TEST_F(EnvioEmailTeste, SemDocumentosESemAutenticacaoVaiSemAnexosEmTextoSimples)
+// Without authentication the message still goes inside TLS when the server offers STARTTLS (its certificate is
+// self-signed here and not trusted: no credentials travel, and in clear it would have been readable anyway).
+TEST_F(EnvioEmailTeste, SemDocumentosESemAutenticacaoVaiSemAnexosPorStartTlsOferecido)
 {
     MensagemEmail m = mensagem();
     m.prioridade = PrioridadeEmail::Baixa;
@@ -159,7 +161,7 @@ TEST_F(EnvioEmailTeste, SemDocumentosESemAutenticacaoVaiSemAnexosEmTextoSimples)
     const QJsonObject msg = recebida(1);
     EXPECT_TRUE(msg[QStringLiteral("anexos")].toArray().isEmpty());
     EXPECT_EQ(msg[QStringLiteral("mecanismo")].toString(), QString());
-    EXPECT_FALSE(msg[QStringLiteral("tls")].toBool());
+    EXPECT_TRUE(msg[QStringLiteral("tls")].toBool());
     const QJsonObject cab = msg[QStringLiteral("cabecalhos")].toObject();
     EXPECT_FALSE(cab.contains(QStringLiteral("Cc")));
     EXPECT_EQ(cab[QStringLiteral("X-Priority")].toString(), QStringLiteral("5 (Lowest)"));
@@ -193,7 +195,8 @@ TEST_F(EnvioEmailTeste, CertificadoNaoConfiavelRecusaALigacaoAntesDoLogin)
     const ResultadoEnvio r = enviar(m);
     EXPECT_FALSE(r.enviado);
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O certificado do servidor não é confiável"))) << r.erro.toStdString();
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    // The cause follows in Portuguese.
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("autoassinado"))) << r.erro.toStdString();
     ASSERT_FALSE(status_.isEmpty());
     EXPECT_TRUE(status_.last().startsWith(StatusEnvio::Erro));
     EXPECT_EQ(quantasRecebidas(), 0);
@@ -213,6 +216,10 @@ TEST_F(EnvioEmailTeste, EnderecosInvalidosNaoChegamAoServidor)
         {QStringLiteral("gerente"), QString(), Usuario},
         {QStringLiteral("gerente@medirix.test"), QStringLiteral("a@b.c, sem-arroba"), Usuario},
         {QStringLiteral("gerente@medirix.test"), QString(), QStringLiteral("conta@medirix.test>\r\nRCPT TO:<x@y.z")},
+        {QStringLiteral("<gerente@medirix.test>\r\nRCPT TO:<intruso@medirix.test>"), QString(), Usuario},
+        {QStringLiteral("gerente@medirix.test <intruso@medirix.test>"), QString(), Usuario},
+        {QStringLiteral("joão@medirix.test"), QString(), Usuario},
+        {QStringLiteral("gerente@medirix.test"), QStringLiteral("Ana <ana@médirix.test>"), Usuario},
         {QStringLiteral(" ; , "), QString(), Usuario},
     };
     for (const auto& c : casos) {
@@ -226,13 +233,67 @@ TEST_F(EnvioEmailTeste, EnderecosInvalidosNaoChegamAoServidor)
     }
     EXPECT_EQ(quantasRecebidas(), 0);
 
-    // A subject with a line break stays one header.
-    MensagemEmail m = mensagem();
-    m.assunto = QStringLiteral("Assunto\r\nBcc: intruso@medirix.test");
-    ASSERT_TRUE(enviar(m).enviado);
-    const QJsonObject msg = recebida(1);
-    EXPECT_EQ(msg[QStringLiteral("destinatarios")].toArray().size(), 1);
-    EXPECT_FALSE(msg[QStringLiteral("cabecalhos")].toObject().contains(QStringLiteral("Bcc")));
+    // A subject or a sender name with a line break would be a header of its own: refused, never flattened.
+    for (const auto& [assunto, nome] : {std::pair{QStringLiteral("Assunto\r\nBcc: intruso@medirix.test"), QString()},
+                                        std::pair{QStringLiteral("Assunto"), QStringLiteral("Ana\nBcc: x@y.z")},
+                                        std::pair{QStringLiteral("Assunto\n"), QString()}}) {
+        MensagemEmail m = mensagem();
+        m.assunto = assunto;
+        m.nomeRemetente = nome;
+        const ResultadoEnvio r = enviar(m);
+        EXPECT_FALSE(r.enviado) << assunto.toStdString();
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("quebras de linha"))) << r.erro.toStdString();
+        EXPECT_FALSE(status_.contains(StatusEnvio::Conectando));
+    }
+    EXPECT_EQ(quantasRecebidas(), 0);
+}
+
+// Long subjects and names are folded: no line of the message goes over 998 octets, and each reads back whole.
+// Attachment names that are not plain ASCII, or that a reader would decode, arrive as they are.
+TEST_F(EnvioEmailTeste, CabecalhosDobradosENomesDeAnexoExatos)
+{
+    const QString acentuado = QStringLiteral("Relação de funções – ").repeated(60).trimmed();
+    const QString longoAscii = QStringLiteral("Contagem ").repeated(220).trimmed();
+    const QString semBrancos = QString(1500, QLatin1Char('x'));
+    const QStringList nomes{QStringLiteral("relação de funções.pdf"), QStringLiteral("=?UTF-8?B?SGk=?=.txt"),
+                            QStringLiteral("Planilha \"final\".xlsx"),
+                            QStringLiteral("Estimativa de custos do módulo de faturamento – versão revisada ").repeated(2)
+                                + QStringLiteral(".pdf")};
+    int n = 0;
+    for (const QString& assunto : {acentuado, longoAscii, semBrancos}) {
+        SCOPED_TRACE(assunto.left(20).toStdString());
+        MensagemEmail m = mensagem();
+        m.assunto = assunto;
+        m.nomeRemetente = QStringLiteral("Analista de Função da Equipe de Medição ").repeated(5).trimmed();
+        m.copias = QStringLiteral("Ana <ana@medirix.test>, ").repeated(60);
+        if (n == 0)
+            for (const QString& nome : nomes)
+                m.anexos << documento(nome, nome.toUtf8());
+        const ResultadoEnvio r = enviar(m);
+        ASSERT_TRUE(r.enviado) << r.erro.toStdString();
+        ++n;
+        QFile eml(QDir(recebidas_.path()).filePath(QStringLiteral("%1.eml").arg(n)));
+        ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+        int maior = 0;
+        for (const QByteArray& linha : eml.readAll().split('\n'))
+            maior = std::max(maior, int(linha.size()));
+        EXPECT_LE(maior, 998);
+        const QJsonObject msg = recebida(n);
+        const QJsonObject cab = msg[QStringLiteral("cabecalhos")].toObject();
+        EXPECT_EQ(cab[QStringLiteral("Subject")].toString(), assunto);
+        const QJsonObject decodificados = msg[QStringLiteral("decodificados")].toObject();
+        EXPECT_EQ(decodificados[QStringLiteral("From")].toString(), m.nomeRemetente + " <" + Usuario + ">");
+        EXPECT_EQ(msg[QStringLiteral("destinatarios")].toArray().size(), 61);
+        if (n == 1) {
+            const QJsonArray anexos = msg[QStringLiteral("anexos")].toArray();
+            ASSERT_EQ(anexos.size(), nomes.size());
+            for (int i = 0; i < nomes.size(); ++i) {
+                EXPECT_EQ(anexos[i].toObject()[QStringLiteral("nome")].toString(), nomes.at(i));
+                EXPECT_EQ(QByteArray::fromBase64(anexos[i].toObject()[QStringLiteral("dados")].toString().toLatin1()),
+                          nomes.at(i).toUtf8());
+            }
+        }
+    }
 }
 
 TEST_F(EnvioEmailTeste, DocumentoQueSumiuFalhaSemEnviar)
@@ -263,7 +324,7 @@ TEST(EnvioEmailSemServidor, ServidorQueNaoRespondeDesisteNoTempoDeConexao)
     ASSERT_EQ(envio.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the system's connect timeout";
     const ResultadoEnvio r = envio.get();
     EXPECT_FALSE(r.enviado);
-    EXPECT_TRUE(r.erro.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("não respondeu na porta"))) << r.erro.toStdString();
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), StatusEnvio::Erro + r.erro);
 }
@@ -336,6 +397,47 @@ TEST_F(EnvioEmailServidorFalho, CancelarDepoisDosDadosTerminaNaHora)
     EXPECT_TRUE(marcado("fechada"));
 }
 
+// After the message's text one limit holds for the server's reply: a silent server ends the sending at that limit
+// with a text that says the message may have arrived (never "error, send again").
+TEST_F(EnvioEmailServidorFalho, SilencioDepoisDosDadosTerminaNoLimiteSemDizerQueFalhou)
+{
+    ASSERT_TRUE(iniciar(QStringLiteral("parado")));
+    MensagemEmail m = mensagem();
+    m.tempoRespostaFinalMs = 1500;
+    auto envio = std::async(std::launch::async, [&] { return EnviarEmail(m, {}); });
+    ASSERT_TRUE(marcado("dados"));
+    // The server stays silent for ever: only the limit can end the wait (libcurl's own would take minutes).
+    ASSERT_EQ(envio.wait_for(std::chrono::seconds(45)), std::future_status::ready);
+    const ResultadoEnvio r = envio.get();
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.erro, StatusEnvio::SemConfirmacao);
+}
+
+// A message the server accepted is sent: a reply that trickles in (one byte a tenth of a second), and a server that
+// never answers "QUIT" after its "250".
+TEST_F(EnvioEmailServidorFalho, MensagemAceitaPorRespostaLentaEEnviada)
+{
+    ASSERT_TRUE(iniciar(QStringLiteral("lento")));
+    MensagemEmail m = mensagem();
+    QStringList status;
+    const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
+    EXPECT_TRUE(r.enviado) << r.erro.toStdString();
+    EXPECT_EQ(status.last(), StatusEnvio::Enviada);
+    EXPECT_TRUE(marcado("mensagem"));
+}
+
+TEST_F(EnvioEmailServidorFalho, MensagemAceitaEEnviadaMesmoSemRespostaAoQuit)
+{
+    ASSERT_TRUE(iniciar(QStringLiteral("aceitaparado")));
+    MensagemEmail m = mensagem();
+    m.tempoRespostaFinalMs = 1500;
+    QStringList status;
+    const ResultadoEnvio r = EnviarEmail(m, [&](const QString& t) { status << t; });
+    EXPECT_TRUE(r.enviado) << r.erro.toStdString();
+    EXPECT_EQ(status.last(), StatusEnvio::Enviada);
+    EXPECT_TRUE(marcado("mensagem"));
+}
+
 // With authentication required, a server whose only method is not LOGIN does not get the message either.
 TEST_F(EnvioEmailServidorFalho, AutenticacaoExigidaSemLoginNoServidorFalha)
 {
@@ -403,6 +505,11 @@ TEST(ListaEnderecos, FormasAceitasERecusadas)
         {QStringLiteral("a b@c.br"), {}, {}, false},
         {QStringLiteral("<a@b.br>x@y.z"), {}, {}, false},
         {QStringLiteral("a@b.br\nBcc: c@d.br"), {}, {}, false},
+        {QStringLiteral("<dest@x.br>\r\nRCPT TO:<evil@evil.br>"), {}, {}, false},
+        {QStringLiteral("dest@x.br <evil@evil.br>"), {}, {}, false},
+        {QStringLiteral("<dest@x.br> <evil@evil.br>"), {}, {}, false},
+        {QStringLiteral("Ana\tSilva <a@b.br>"), {}, {}, false},
+        {QStringLiteral("\"dest@x.br\" <a@b.br>"), {QStringLiteral("a@b.br")}, {QStringLiteral("dest@x.br")}, true},
     };
     for (const auto& c : casos) {
         const ListaEnderecos l = AnalisarEnderecos(c.texto);

@@ -147,7 +147,9 @@ TEST_F(JanelaAtualizarVersao, RedirecionamentoNaoEAVersao)
     sites(QStringLiteral("redirecao"), QStringLiteral("tamanho"));
     abrir();
     QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
-    EXPECT_EQ(caixas_.textos, QStringList{QStringLiteral("Não foi possível estabelecer conexão com o servidor!")});
+    ASSERT_EQ(caixas_.textos.size(), 1);
+    EXPECT_TRUE(caixas_.textos.first().startsWith(QStringLiteral("Não foi possível estabelecer conexão com o servidor!\n")));
+    EXPECT_TRUE(caixas_.textos.first().contains(QStringLiteral("redirecionamento"))) << caixas_.textos.first().toStdString();
     EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoPacote));
     EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoVersaoAtual));
     EXPECT_FALSE(janela_->Barra()->isVisible());
@@ -173,7 +175,10 @@ TEST_F(JanelaAtualizarVersao, SemVersaoNoServidorNaoHaConexao)
     sites(QStringLiteral("tamanho"), QStringLiteral("tamanho"));
     abrir();
     QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
-    EXPECT_EQ(caixas_.textos, QStringList{QStringLiteral("Não foi possível estabelecer conexão com o servidor!")});
+    // The text of the message, then the cause.
+    ASSERT_EQ(caixas_.textos.size(), 1);
+    EXPECT_TRUE(caixas_.textos.first().startsWith(QStringLiteral("Não foi possível estabelecer conexão com o servidor!\n")));
+    EXPECT_TRUE(caixas_.textos.first().contains(QStringLiteral("não foi encontrado no servidor"))) << caixas_.textos.first().toStdString();
     EXPECT_FALSE(janela_->Barra()->isVisible());
     EXPECT_TRUE(janela_->BotaoAtualizar()->isEnabled());
 
@@ -184,7 +189,8 @@ TEST_F(JanelaAtualizarVersao, SemVersaoNoServidorNaoHaConexao)
     abrir();
     QTest::mouseClick(janela_->BotaoAtualizar(), Qt::LeftButton);
     ASSERT_EQ(caixas_.textos.size(), 2);
-    EXPECT_EQ(caixas_.textos.last(), QStringLiteral("Não foi possível estabelecer conexão com o servidor!"));
+    EXPECT_TRUE(caixas_.textos.last().startsWith(QStringLiteral("Não foi possível estabelecer conexão com o servidor!\n")));
+    EXPECT_TRUE(caixas_.textos.last().contains(QStringLiteral("não respondeu a tempo"))) << caixas_.textos.last().toStdString();
 }
 
 TEST_F(JanelaAtualizarVersao, PacoteAusenteMostraOErroEAJanelaFica)
@@ -200,6 +206,11 @@ TEST_F(JanelaAtualizarVersao, PacoteAusenteMostraOErroEAJanelaFica)
                 && caixas_.textos[1].contains(QStringLiteral("404 Not Found")))
         << caixas_.textos[1].toStdString();
     EXPECT_EQ(janela_->Linha()->text(), QStringLiteral("Não foi possível concluir o download do arquivo!"));
+    // A screen reader reads the line by its name and the text it shows now.
+    QAccessibleInterface* linha = QAccessible::queryAccessibleInterface(janela_->Linha());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(QAccessible::Name), QStringLiteral("Situação do download"));
+    EXPECT_EQ(linha->text(QAccessible::Description), QStringLiteral("Não foi possível concluir o download do arquivo!"));
     EXPECT_FALSE(QFile::exists(uGlobal.PastaTemp + ArquivoPacote));
     EXPECT_TRUE(janela_->isVisible());
 }

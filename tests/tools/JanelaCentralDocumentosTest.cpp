@@ -119,6 +119,42 @@ TEST_F(CentralDocumentos, ContasAlternativasGravadasEmChavesSeguidas)
     EXPECT_EQ(janela_->Servidor(0)->text(), QStringLiteral("smtp.um.br"));
 }
 
+// "Aplicar" refuses a row the file could not hold: the message, the focus on the field, the file as it was.
+TEST_F(CentralDocumentos, AplicarRecusaSeparadorEPortaInvalida)
+{
+    janela_->Paginas()->setCurrentIndex(2);
+    janela_->Alternativos()->setChecked(true);
+    linha(0, QStringLiteral("smtp.um.br"), QStringLiteral("um@um.br"), QStringLiteral("587"), AutenticacaoSim);
+    QTest::mouseClick(botao("btnAplicar"), Qt::LeftButton);
+    const QByteArray antes = [] {
+        QFile f(uGlobal.ArquivoIni);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(antes.contains("smtp.um.br"));
+    struct Caso {
+        const char* conta;
+        const char* porta;
+        QLineEdit* (TfCentralDocumentos::*campo)(int) const;
+        const char* trecho;
+    };
+    for (const Caso& c : {Caso{"b;c@x.br", "25", &TfCentralDocumentos::Conta, "não pode conter"},
+                          Caso{"b@x.br", "70000", &TfCentralDocumentos::Porta, "de 1 a 65535"}}) {
+        SCOPED_TRACE(c.conta);
+        linha(1, QStringLiteral("smtp.dois.br"), QString::fromUtf8(c.conta), QString::fromUtf8(c.porta), AutenticacaoNao);
+        caixas_.textos.clear();
+        caixas_.proximas({QMessageBox::Ok});
+        QTest::mouseClick(botao("btnAplicar"), Qt::LeftButton);
+        caixas_.verificarUsadas();
+        ASSERT_EQ(caixas_.textos.size(), 1);
+        EXPECT_TRUE(caixas_.textos.first().contains(QString::fromUtf8(c.trecho))) << caixas_.textos.first().toStdString();
+        EXPECT_EQ(janela_->focusWidget(), (janela_.get()->*c.campo)(1));
+        QFile f(uGlobal.ArquivoIni);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        EXPECT_EQ(janela_->Conta(1)->text(), QString::fromUtf8(c.conta)) << "the row is kept for correction";
+    }
+}
+
 TEST_F(CentralDocumentos, CaixaDeAlternativosGravaNaHoraETrocaALista)
 {
     GravarContasAlternativas(uGlobal.ArquivoIni, false, {ContaAlternativa{QStringLiteral("smtp.x.br"), Usuario,
@@ -402,6 +438,11 @@ TEST_F(CentralDocumentosEnvio, SenhaErradaNaLinhaDeStatus)
     EXPECT_EQ(janela_->Status()->text(), QStringLiteral("ERRO: O servidor recusou o usuário ou a senha: confira a conta "
                                                         "e a senha (5.7.8 Authentication credentials invalid)."));
     EXPECT_TRUE(caixas_.textos.isEmpty()) << "failures of the sending go to the status line only";
+    // A screen reader reads the line by its name and the last text, never an older one.
+    QAccessibleInterface* linha = QAccessible::queryAccessibleInterface(janela_->Status());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->text(QAccessible::Name), QStringLiteral("Situação do envio"));
+    EXPECT_EQ(linha->text(QAccessible::Description), janela_->Status()->text());
 }
 
 TEST_F(CentralDocumentosEnvio, CancelarParaUmEnvioQueEspera)
@@ -523,6 +564,9 @@ TEST_F(CentralDocumentos, NomesParaTecnologiaAssistiva)
     };
     for (const auto& [w, nome] : esperados)
         EXPECT_EQ(NomeAcessivel(w), nome) << w->objectName().toStdString();
+    // The text field of the editable "Filtrar" is read by its own name.
+    ASSERT_TRUE(janela_->Filtro()->lineEdit());
+    EXPECT_EQ(NomeAcessivel(janela_->Filtro()->lineEdit()), QStringLiteral("Filtrar"));
     QSet<QString> nomesContas;
     for (int i = 0; i < NumeroContasAlternativas; ++i)
         for (QWidget* w : std::initializer_list<QWidget*>{janela_->Servidor(i), janela_->Conta(i), janela_->Porta(i),

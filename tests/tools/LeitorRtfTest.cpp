@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +137,29 @@ TEST(LeitorRtf, CoresFontesEParagrafos)
     EXPECT_DOUBLE_EQ(d.findBlockByNumber(1).blockFormat().leftMargin(), 48.0);
     EXPECT_DOUBLE_EQ(d.findBlockByNumber(1).blockFormat().textIndent(), -24.0);
     EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// A bullet list written with a hanging indent (the bullet, a tab, the text): the text starts at the indent, as in the
+// word processor that wrote it, not at the next default tab stop far to the right.
+TEST(LeitorRtf, TextoDaListaComecaNoRecuo)
+{
+    QTextDocument d;
+    LerRtf("{\\rtf1\\ansi\\pard\\li360\\fi-240\\bullet\\tab Registro de aplica\\'e7\\'f5es\\par"
+           "\\pard\\li720\\fi-360\\bullet\\tab Segundo n\\'edvel\\par}",
+           d);
+    d.setTextWidth(600);
+    (void)d.size(); // lays the document out
+    for (int bloco : {0, 1}) {
+        const QTextBlock b = d.findBlockByNumber(bloco);
+        ASSERT_TRUE(b.isValid());
+        ASSERT_TRUE(b.text().contains(QLatin1Char('\t')));
+        const QTextLayout* layout = b.layout();
+        ASSERT_TRUE(layout && layout->lineCount() > 0);
+        const QTextLine linha = layout->lineAt(0);
+        const int depoisDoTab = int(b.text().indexOf(QLatin1Char('\t'))) + 1;
+        const qreal x = linha.cursorToX(depoisDoTab) + d.documentLayout()->blockBoundingRect(b).x();
+        EXPECT_NEAR(x, b.blockFormat().leftMargin() + d.documentMargin(), 2.0) << "block " << bloco;
+    }
 }
 
 TEST(LeitorRtf, TextoQueNaoERtfEntraComoTextoSimples)

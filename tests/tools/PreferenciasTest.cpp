@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -115,6 +116,14 @@ TEST_F(JanelaPreferencias, MostraOsValoresGuardados)
     // Fixed size; one instance.
     QMdiSubWindow* sub = j->JanelaFilha();
     EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    // Nothing to maximise: no button, and the frame's menu offers no "Maximizar".
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(sub->isVisible());
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* a : menu->actions())
+            EXPECT_FALSE(a->isVisible() && a->isEnabled() && a->text().contains(QStringLiteral("Maximiz")))
+                << a->text().toStdString();
     w.Executar(Comando::Preferencias);
     EXPECT_EQ(w.areaFilhas()->subWindowList().size(), 1);
 }

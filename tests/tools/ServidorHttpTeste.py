@@ -7,7 +7,10 @@ Arguments: folder, mode. Serves the files of the folder:
   redirecao        every path answers "302 Found" to another address, with a
                    body that looks like a version file;
   redirecao-vazia  every path answers "301 Moved Permanently" with no body;
-  grande:N         the ".zip" files are N bytes made up on the fly.
+  grande:N         the ".zip" files are N bytes made up on the fly;
+  erro500          every path answers "500 Internal Server Error";
+  cortado          every file is announced with its length and cut after its
+                   first 10 bytes.
 Every requested path is appended to <folder>/pedidos.log. Prints its port when
 ready and serves until its standard input closes.
 """
@@ -33,6 +36,17 @@ class Pedido(http.server.BaseHTTPRequestHandler):
             self.send_header('Content-Length', str(len(corpo)))
             self.end_headers()
             self.wfile.write(corpo)
+            return
+        if modo == 'erro500':
+            self.send_error(500)
+            return
+        if modo == 'cortado':
+            self.send_response(200)
+            self.send_header('Content-Length', '100')
+            self.end_headers()
+            self.wfile.write(b'[Medirix]\n')
+            self.wfile.flush()
+            self.close_connection = True
             return
         if modo.startswith('grande:') and self.path.endswith('.zip'):
             restante = int(modo.split(':')[1])

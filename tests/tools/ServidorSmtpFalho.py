@@ -8,6 +8,10 @@ Arguments: mode, folder, and for the mode "semauth" a certificate and its key.
   semauth  offers STARTTLS but no AUTH at all; writes <folder>/mensagem when it
            accepts a message, and <folder>/fechada when the client has left.
   semlogin as "semauth", but offers AUTH CRAM-MD5 (never LOGIN) once in TLS.
+  aceitaparado  accepts the message ("250"), then never answers again (not even
+           "QUIT"); writes <folder>/mensagem and <folder>/fechada.
+  lento    accepts the message with a reply sent one byte every tenth of a
+           second; writes <folder>/mensagem and <folder>/fechada.
 Prints its port when ready and runs until its standard input closes.
 """
 import os
@@ -15,6 +19,7 @@ import socket
 import ssl
 import sys
 import threading
+import time
 
 modo, pasta = sys.argv[1:3]
 contexto = None
@@ -70,7 +75,16 @@ def atender(conexao):
                         pass
                     return
                 marcar('mensagem')
+                if modo == 'lento':
+                    for b in b'250 2.0.0 Ok: queued as 4F2A9 for delivery\r\n':
+                        conexao.sendall(bytes([b]))
+                        time.sleep(0.1)
+                    continue
                 enviar('250 OK')
+                if modo == 'aceitaparado':
+                    while arquivo.readline():
+                        pass
+                    return
             elif comando == b'QUIT':
                 enviar('221 Bye')
                 return

@@ -10,6 +10,7 @@ Prints its port when ready and runs until its standard input closes.
 """
 import base64
 import email
+import email.header
 import email.policy
 import json
 import os
@@ -35,12 +36,17 @@ class Receptor:
         mensagem = email.message_from_bytes(envelope.original_content or envelope.content,
                                             policy=email.policy.default)
         corpo = mensagem.get_body(preferencelist=('plain',))
+        # The headers as a reader that follows RFC 2047 strictly decodes them (the parser above keeps a blank
+        # between the encoded words of a display name).
+        bruta = email.message_from_bytes(envelope.original_content or envelope.content)
+        decodificados = {k: str(email.header.make_header(email.header.decode_header(v))) for k, v in bruta.items()}
         resumo = {
             'remetente': envelope.mail_from,
             'destinatarios': list(envelope.rcpt_tos),
             'mecanismo': getattr(session, 'mecanismo', '') if session.authenticated else '',
             'tls': session.ssl is not None,
             'cabecalhos': {k: str(v) for k, v in mensagem.items()},
+            'decodificados': decodificados,
             'corpo': corpo.get_content().replace('\r\n', '\n') if corpo is not None else None,
             'anexos': [{'nome': parte.get_filename(),
                         'tipo': parte.get_content_type(),

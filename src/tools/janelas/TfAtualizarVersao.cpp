@@ -103,7 +103,7 @@ void TfAtualizarVersao::mostrarProgresso(int porcentagem)
         return;
     pbDownload_->setValue(qMin(porcentagem, 100));
     if (porcentagem >= 100)
-        lblDownload_->setText(LinhaDownloadConcluido(uGlobal.PastaTemp));
+        MostrarSituacao(lblDownload_, LinhaDownloadConcluido(uGlobal.PastaTemp));
 }
 
 void TfAtualizarVersao::Atualizar()
@@ -122,14 +122,17 @@ void TfAtualizarVersao::Atualizar()
             QTimer::singleShot(0, this, [this] { Fechar(); });
     };
 
+    QString causa;
     const std::optional<VersaoOferecida> oferecida
-        = emSegundoPlano([&] { return ConsultarVersao(host, pastaTemp, &cancelado_); });
+        = emSegundoPlano([&] { return ConsultarVersao(host, pastaTemp, &cancelado_, &causa); });
     if (fecharAoTerminar_) {
         terminar();
         return;
     }
     if (!oferecida) {
-        MensagemErro(MensagensAtualizacao::SemConexao, this);
+        MensagemErro(causa.isEmpty() ? MensagensAtualizacao::SemConexao
+                                     : MensagensAtualizacao::SemConexao + QLatin1Char('\n') + causa,
+                     this);
         terminar();
         return;
     }
@@ -141,7 +144,7 @@ void TfAtualizarVersao::Atualizar()
 
     pbDownload_->setValue(0);
     pbDownload_->setVisible(true);
-    lblDownload_->setText(MensagensAtualizacao::EmAndamento);
+    MostrarSituacao(lblDownload_, MensagensAtualizacao::EmAndamento);
     lblDownload_->setVisible(true);
     QPointer<TfAtualizarVersao> janela(this);
     auto progresso = [janela](qint64 recebidos, qint64 declarado, bool chunked) {
@@ -155,7 +158,7 @@ void TfAtualizarVersao::Atualizar()
     if (!r.erroHttp.isEmpty() && !fecharAoTerminar_)
         MensagemErro(r.erroHttp, this);
     // Saved: the line says where, also for a package without a length, whose bar never reached 100.
-    lblDownload_->setText(r.salvo ? LinhaDownloadConcluido(uGlobal.PastaTemp) : MensagensAtualizacao::SemDownload);
+    MostrarSituacao(lblDownload_, r.salvo ? LinhaDownloadConcluido(uGlobal.PastaTemp) : MensagensAtualizacao::SemDownload);
     terminar();
 }
 

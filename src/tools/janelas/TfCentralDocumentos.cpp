@@ -444,6 +444,16 @@ void TfCentralDocumentos::AplicarContasAlternativas()
         c.porta = edtPorta_[i]->text();
         c.autenticacao = cbAutenticacao_[i]->currentText();
     }
+    if (const auto falha = VerificarContasAlternativas(contas)) {
+        MensagemErro(falha->mensagem, this);
+        using Campo = FalhaContaAlternativa::Campo;
+        QLineEdit* campo = falha->campo == Campo::Servidor ? edtServidor_[falha->linha]
+            : falha->campo == Campo::Conta                 ? edtConta_[falha->linha]
+                                                           : edtPorta_[falha->linha];
+        campo->setFocus();
+        campo->selectAll();
+        return;
+    }
     if (!GravarContasAlternativas(uGlobal.ArquivoIni, chkAlternativos_->isChecked(), contas))
         MensagemErro(QStringLiteral("Não foi possível gravar as contas no arquivo de configuração!"), this);
     CarregarModoConta();

@@ -3,6 +3,8 @@
 
 #include "TfCentralDocumentos.h"
 
+#include "Acessibilidade.h"
+
 #include "Dialogos.h"
 #include "DocumentosPasta.h"
 #include "EnvioEmail.h"
@@ -22,8 +24,7 @@
 
 void TfCentralDocumentos::mostrarStatus(const QString& texto)
 {
-    lblStatus_->setText(texto);
-    lblStatus_->setToolTip(texto);
+    MostrarSituacao(lblStatus_, texto);
     emit statusEnvio(texto);
 }
 

@@ -137,7 +137,11 @@ void TfPreferencias::centralizar()
     QMdiSubWindow* sub = JanelaFilha();
     if (!sub)
         return;
-    // A fixed size: the frame takes the window's size whatever size was remembered.
+    // A fixed size: the frame takes the window's size whatever size was remembered, and offers no maximising.
+    if (sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
+        sub->setWindowFlags((sub->windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint
+                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                            | Qt::WindowCloseButtonHint);
     sub->adjustSize();
     sub->setFixedSize(sub->sizeHint());
     if (QMdiArea* area = sub->mdiArea())
