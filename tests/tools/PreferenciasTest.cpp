@@ -120,10 +120,12 @@ TEST_F(JanelaPreferencias, MostraOsValoresGuardados)
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(sub->isVisible());
-    if (QMenu* menu = sub->systemMenu())
-        for (QAction* a : menu->actions())
+    if (QMenu* menu = sub->systemMenu()) {
+        for (QAction* a : menu->actions()) {
             EXPECT_FALSE(a->isVisible() && a->isEnabled() && a->text().contains(QStringLiteral("Maximiz")))
                 << a->text().toStdString();
+        }
+    }
     w.Executar(Comando::Preferencias);
     EXPECT_EQ(w.areaFilhas()->subWindowList().size(), 1);
 }
