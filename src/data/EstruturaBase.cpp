@@ -311,12 +311,25 @@ void ProtegerTabelasAcesso(TfdmApf& dm)
                       dono);
     if (dono.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
         return;
+    // Installed once per version of the functions: the policies' statements lock the logon table, which every
+    // workstation writes, so a start that finds them in place changes nothing.
+    static const QString Versao = QStringLiteral("Medirix: funções de acesso 1");
+    const QString marcada = QStringLiteral("public.medirix_remover_marcador(integer, text)");
+    QString versao, protegida;
+    // A restored database has the functions with their comment but open to everyone again.
+    dm.ConsultarValor(QStringLiteral("SELECT obj_description(p, 'pg_proc') FROM to_regprocedure(?) p "
+                                     "WHERE NOT has_function_privilege('public', p, 'EXECUTE')"),
+                      versao, {marcada});
+    dm.ConsultarValor(QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'public.logon'::regclass"), protegida);
+    if (versao == Versao && protegida.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return;
     Transacao t(dm);
     for (const char* comando : ComandosProtecaoAcesso)
         dm.ExecutarComando(QString::fromUtf8(comando));
     // Only the roles the administrator names may call them (see the README's rights).
     for (const QString& f : FuncoesAcesso())
         dm.ExecutarComando(QStringLiteral("REVOKE ALL ON FUNCTION public.%1 FROM PUBLIC").arg(f));
+    dm.ExecutarComando(QStringLiteral("COMMENT ON FUNCTION %1 IS '%2'").arg(marcada, Versao));
     t.confirmar();
 }
 

@@ -37,6 +37,23 @@ protected:
         VerificarEstrutura(dono_.dm());
         InserirMarcadorSeguranca(dono_.dm());
         ASSERT_FALSE(AcessoPorFuncoes(dono_.dm())) << "the owner writes the access tables itself";
+        {
+            // A later start finds the functions in place and locks nothing that workstations write.
+            QSqlDatabase outra = dono_.segundaConexao(QStringLiteral("trava"));
+            QSqlQuery q(outra);
+            ASSERT_TRUE(q.exec("BEGIN") && q.exec("LOCK TABLE logon IN ROW EXCLUSIVE MODE"));
+            EXPECT_NO_THROW(ProtegerTabelasAcesso(dono_.dm()));
+            q.exec("ROLLBACK");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+        // A restored database has them open to everyone again: the next start closes them.
+        dono_.dm().ExecutarComando("GRANT EXECUTE ON FUNCTION public.medirix_remover_marcador(integer, text) TO PUBLIC");
+        ProtegerTabelasAcesso(dono_.dm());
+        QString aberta;
+        dono_.dm().ConsultarValor("SELECT has_function_privilege('public', "
+                                  "'public.medirix_remover_marcador(integer, text)', 'EXECUTE')",
+                                  aberta);
+        EXPECT_EQ(aberta, QStringLiteral("false"));
         const DigestoSenha d = GerarDigesto(QStringLiteral("Ana12345"));
         dono_.dm().InserirLinha("USUARIO", {1, QStringLiteral("Ana Técnica"), d.senha, d.chave, QStringLiteral("Técnico"),
                                             QStringLiteral("A"), QVariant()});
