@@ -1,7 +1,7 @@
 #include "Usuario.h"
 
-#include "ModuloDados.h"
 #include "EstruturaBase.h"
+#include "ModuloDados.h"
 #include "Senha.h"
 #include "UsuariosServidor.h"
 
