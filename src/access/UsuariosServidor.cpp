@@ -1,5 +1,6 @@
 #include "UsuariosServidor.h"
 
+#include "Global.h"
 #include "ModuloDados.h"
 
 namespace {
@@ -14,12 +15,17 @@ ProvaAcesso& prova()
 
 QVariant textoOuNulo(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
+// The proof counts for the user signed on now only (a sign-on checked and then cancelled leaves the previous user).
+bool provaDoUsuarioAtual() { return !prova().digesto.isEmpty() && prova().codigo == uGlobal.UsuarioAtual; }
+
 QVariant codigoProva()
 {
     bool numero = false;
     const int c = prova().codigo.toInt(&numero);
-    return numero ? QVariant(c) : QVariant(QMetaType(QMetaType::Int));
+    return numero && provaDoUsuarioAtual() ? QVariant(c) : QVariant(QMetaType(QMetaType::Int));
 }
+
+QVariant digestoProva() { return provaDoUsuarioAtual() ? QVariant(prova().digesto) : QVariant(QMetaType(QMetaType::QString)); }
 
 bool verdadeiro(const QString& s) { return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"); }
 } // namespace
@@ -91,7 +97,7 @@ bool RemoverMarcadorServidor(TfdmApf& dm)
 {
     QString removido;
     dm.ConsultarValor(QStringLiteral("SELECT public.medirix_remover_marcador(?, ?)"), removido,
-                      {codigoProva(), textoOuNulo(prova().digesto)});
+                      {codigoProva(), digestoProva()});
     return verdadeiro(removido);
 }
 
@@ -104,7 +110,7 @@ void GravarUsuarioServidor(TfdmApf& dm, const DadosUsuario& usuario, const QStri
     QString alteradas;
     dm.ConsultarValor(QStringLiteral("SELECT public.medirix_gravar_usuario(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       alteradas,
-                      {codigoProva(), textoOuNulo(prova().digesto), lido == nullptr, usuario.codigo,
+                      {codigoProva(), digestoProva(), lido == nullptr, usuario.codigo,
                        textoOuNulo(usuario.nome), textoOuNulo(usuario.acesso), textoOuNulo(usuario.status),
                        textoOuNulo(d.senha), textoOuNulo(d.chave), textoOuNulo(antes.nome), textoOuNulo(antes.acesso),
                        textoOuNulo(antes.status), textoOuNulo(antes.conexao)});
@@ -116,7 +122,7 @@ void ExcluirUsuarioServidor(TfdmApf& dm, const DadosUsuario& lido)
 {
     QString excluidas;
     dm.ConsultarValor(QStringLiteral("SELECT public.medirix_excluir_usuario(?, ?, ?, ?, ?, ?, ?)"), excluidas,
-                      {codigoProva(), textoOuNulo(prova().digesto), lido.codigo, textoOuNulo(lido.nome),
+                      {codigoProva(), digestoProva(), lido.codigo, textoOuNulo(lido.nome),
                        textoOuNulo(lido.acesso), textoOuNulo(lido.status), textoOuNulo(lido.conexao)});
     if (excluidas.toInt() == 0)
         throw ErroRegistroAlteradoPorOutro();

@@ -205,6 +205,14 @@ TEST_F(AcessoPorFuncoesServidor, AcessoTrocaDeSenhaERegistroDeUsuariosFuncionam)
     EXPECT_FALSE(TrocarSenhaServidor(dm(), 1, "Ana12345", "Tomada1", MarcaConexaoHoje()));
     EXPECT_EQ(entrar("1", "NovaAna9"), R::Conferido);
 
+    // A supervisor's sign-on checked and then cancelled leaves the technician signed on, without the supervisor's
+    // authority.
+    {
+        const UsuarioConectado antes = UsuarioConectado::Atual();
+        ASSERT_EQ(entrar("0", supervisor_), R::Conferido);
+        antes.Restaurar();
+        EXPECT_THROW(GravarUsuarioServidor(dm(), {7, "Eva", "Gerência", "A", {}}, "Eva77", nullptr), ErroBanco);
+    }
     // The supervisor signs on and registers, changes and deletes users.
     ASSERT_EQ(entrar("0", supervisor_), R::Conferido);
     ASSERT_NO_THROW(GravarUsuarioServidor(dm(), {7, "Eva", "Gerência", "A", {}}, "Eva77", nullptr));
