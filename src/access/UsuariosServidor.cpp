@@ -127,3 +127,14 @@ void ExcluirUsuarioServidor(TfdmApf& dm, const DadosUsuario& lido)
     if (excluidas.toInt() == 0)
         throw ErroRegistroAlteradoPorOutro();
 }
+
+void GravarGrupoServidor(TfdmApf& dm, const QString& aplicacao, const QString& projeto, int usuario,
+                         const QString& papel, const QString* papelLido)
+{
+    QString alteradas;
+    dm.ConsultarValor(QStringLiteral("SELECT public.medirix_gravar_grupo(?, ?, ?, ?, ?, ?, ?, ?)"), alteradas,
+                      {codigoProva(), digestoProva(), papelLido == nullptr, aplicacao, projeto, usuario, papel,
+                       papelLido ? textoOuNulo(*papelLido) : QVariant(QMetaType(QMetaType::QString))});
+    if (alteradas.toInt() == 0)
+        throw ErroRegistroAlteradoPorOutro();
+}

@@ -39,6 +39,10 @@ struct DadosUsuario {
 /// a change. Throws ErroBanco: "Registro duplicado!" for a code in use, the refusal of a stale write when the row
 /// changed since `lido` was read, a permission error without a supervisor's proof.
 void GravarUsuarioServidor(TfdmApf& dm, const DadosUsuario& usuario, const QString& novaSenha, const DadosUsuario* lido);
+/// Includes (`papelLido` null) or changes the role of a user in a project, as the signed-on supervisor. Throws
+/// ErroBanco as GravarUsuarioServidor does.
+void GravarGrupoServidor(TfdmApf& dm, const QString& aplicacao, const QString& projeto, int usuario,
+                         const QString& papel, const QString* papelLido);
 /// Deletes a user and the user's group rows, as the signed-on supervisor; the stale write's refusal when the row
 /// changed since it was read. Throws ErroBanco.
 void ExcluirUsuarioServidor(TfdmApf& dm, const DadosUsuario& lido);

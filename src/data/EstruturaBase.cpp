@@ -157,7 +157,11 @@ QStringList PermissoesAusentes(TfdmApf& dm)
                 ausentes << QStringLiteral("%1 (%2)").arg(t.nome, faltam.join(QStringLiteral(", ")));
             continue;
         }
+        // Group rows are added and changed only through the access functions; deleting them takes rights away.
+        const bool grupoPorFuncoes = porFuncoes && t.nome == QLatin1String("GRUPO");
         for (const QString& direito : direitos) {
+            if (grupoPorFuncoes && (direito == QLatin1String("INSERT") || direito == QLatin1String("UPDATE")))
+                continue;
             QString tem;
             dm.ConsultarValor(QStringLiteral("SELECT has_table_privilege(?, ?)"), tem, {t.nome.toLower(), direito});
             if (tem.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
@@ -260,6 +264,25 @@ BEGIN
   END IF;
   RETURN n;
 END $f$)",
+    R"(CREATE OR REPLACE FUNCTION public.medirix_gravar_grupo(p_ator integer, p_prova text, p_inclusao boolean,
+  p_aplicativo text, p_projeto text, p_usuario integer, p_papel text, p_papel_lido text) RETURNS integer
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE n integer;
+BEGIN
+  IF NOT public.medirix_supervisao(p_ator, p_prova) THEN
+    RAISE EXCEPTION 'permission denied for table grupo' USING ERRCODE = '42501';
+  END IF;
+  IF p_inclusao THEN
+    INSERT INTO public.grupo (co_aplicativo, co_projeto, co_usuario, papel)
+      VALUES (p_aplicativo, p_projeto, p_usuario, p_papel);
+    RETURN 1;
+  END IF;
+  UPDATE public.grupo SET papel = p_papel
+    WHERE co_aplicativo = p_aplicativo AND co_projeto = p_projeto AND co_usuario = p_usuario
+      AND coalesce(papel, '') = coalesce(p_papel_lido, '');
+  GET DIAGNOSTICS n = ROW_COUNT;
+  RETURN n;
+END $f$)",
     R"(CREATE OR REPLACE FUNCTION public.medirix_inserir_marcador() RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
@@ -296,7 +319,8 @@ const QStringList& FuncoesAcesso()
         QStringLiteral("medirix_supervisao"),      QStringLiteral("medirix_marcar_conexao"),
         QStringLiteral("medirix_trocar_senha"),    QStringLiteral("medirix_preparar_supervisor"),
         QStringLiteral("medirix_gravar_usuario"),  QStringLiteral("medirix_excluir_usuario"),
-        QStringLiteral("medirix_inserir_marcador"), QStringLiteral("medirix_remover_marcador")};
+        QStringLiteral("medirix_gravar_grupo"),    QStringLiteral("medirix_inserir_marcador"),
+        QStringLiteral("medirix_remover_marcador")};
     return nomes;
 }
 
@@ -313,7 +337,7 @@ void ProtegerTabelasAcesso(TfdmApf& dm)
         return;
     // Installed once per version of the functions: the policies' statements lock the logon table, which every
     // workstation writes, so a start that finds them in place changes nothing.
-    static const QString Versao = QStringLiteral("Medirix: funções de acesso 1");
+    static const QString Versao = QStringLiteral("Medirix: funções de acesso 2");
     const QString marcada = QStringLiteral("public.medirix_remover_marcador(integer, text)");
     QString versao, protegida;
     // A restored database has the functions with their comment but open to everyone again.

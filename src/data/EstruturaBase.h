@@ -62,8 +62,9 @@ QStringList PermissoesAusentes(TfdmApf& dm);
 /// supervisor's authority it needs) and keeps the security marker row out of reach of direct writes. Does nothing
 /// on the embedded store or for another role.
 void ProtegerTabelasAcesso(TfdmApf& dm);
-/// True on the server store when the connected role may not change the user table itself: the access tables are
-/// then read and written only through the functions ProtegerTabelasAcesso installs.
+/// True on the server store when the connected role may not change the user table itself: the user rows, the
+/// group rows' inclusions and changes and the security marker are then read and written only through the functions
+/// ProtegerTabelasAcesso installs.
 bool AcessoPorFuncoes(TfdmApf& dm);
 /// The names of those functions (a role without direct rights on the user table needs EXECUTE on each).
 const QStringList& FuncoesAcesso();

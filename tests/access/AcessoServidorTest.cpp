@@ -141,6 +141,8 @@ TEST_F(AcessoPorFuncoesServidor, PapelNaoLeDigestosNemEscreveUsuariosNemOMarcado
         {"excluir o supervisor", "DELETE FROM USUARIO WHERE CO_USUARIO = 0", {}},
         {"incluir um supervisor", "INSERT INTO USUARIO VALUES (9, 'Eu', ?, ?, 'Supervisão', 'A', NULL)", {outro.senha, outro.chave}},
         {"gravar um marcador", "INSERT INTO LOGON VALUES ('logon_name', 'x', 'x', 'x')", {}},
+        {"dar-se a liderança", "INSERT INTO GRUPO VALUES ('APP', 'P1', 1, 'Liderança')", {}},
+        {"mudar o próprio papel", "UPDATE GRUPO SET PAPEL = 'Liderança' WHERE CO_USUARIO = 1", {}},
         {"gravar sem prova", "SELECT public.medirix_gravar_usuario(0, ?, true, 9, 'Eu', 'Supervisão', 'A', ?, ?, NULL, NULL, NULL, NULL)",
          {outro.senha, outro.senha, outro.chave}},
     };
@@ -205,6 +207,7 @@ TEST_F(AcessoPorFuncoesServidor, AcessoTrocaDeSenhaERegistroDeUsuariosFuncionam)
     EXPECT_FALSE(TrocarSenhaServidor(dm(), 1, "Ana12345", "Tomada1", MarcaConexaoHoje()));
     EXPECT_EQ(entrar("1", "NovaAna9"), R::Conferido);
 
+    EXPECT_THROW(GravarGrupoServidor(dm(), "APP", "P1", 1, "Liderança", nullptr), ErroBanco);
     // A supervisor's sign-on checked and then cancelled leaves the technician signed on, without the supervisor's
     // authority.
     {
@@ -224,6 +227,13 @@ TEST_F(AcessoPorFuncoesServidor, AcessoTrocaDeSenhaERegistroDeUsuariosFuncionam)
     } catch (const ErroBanco& e) {
         EXPECT_EQ(e.codigo(), int(ErroChaveDuplicada)) << e.mensagemComCausa().toStdString();
     }
+    // Project roles: included and changed by the supervisor, a stale change refused.
+    ASSERT_NO_THROW(GravarGrupoServidor(dm(), "APP", "P1", 7, "Análise", nullptr));
+    const QString analise = QStringLiteral("Análise");
+    ASSERT_NO_THROW(GravarGrupoServidor(dm(), "APP", "P1", 7, "Liderança", &analise));
+    EXPECT_EQ(PapelUsuarioProjeto(dm(), "APP", "P1", "7"), QStringLiteral("Liderança"));
+    EXPECT_THROW(GravarGrupoServidor(dm(), "APP", "P1", 7, "Análise", &analise), ErroBanco);
+    EXPECT_EQ(PapelUsuarioProjeto(dm(), "APP", "P1", "7"), QStringLiteral("Liderança"));
     const DadosUsuario comoLido{7, "Eva", "Gerência", "A", doDono("CONEXAO", 7)};
     ASSERT_NO_THROW(GravarUsuarioServidor(dm(), {7, "Eva Lima", "Supervisão", "A", {}}, QString(), &comoLido));
     EXPECT_EQ(doDono("ACESSO", 7), QStringLiteral("Supervisão"));

@@ -837,9 +837,9 @@ TEST_P(JanelasAcesso, NenhumaSenhaDigitadaFicaEmClaro)
 
 INSTANCIAR_NAS_DUAS_BASES(JanelasAcesso);
 
-// "Registrar Usuário" on the server store as a workstation role with the README's rights: the list holds no
-// digest, and the supervisor signed on includes, changes and deletes users through the store's functions, a stale
-// change being refused with the typed text kept.
+// "Registrar Usuário" and "Registrar Grupo" on the server store as a workstation role with the README's rights:
+// the list holds no digest, and the supervisor signed on includes, changes and deletes users and gives project
+// roles through the store's functions, a stale change being refused with the typed text kept.
 TEST(JanelaUsuarioPorFuncoes, SupervisorRegistraAlteraEExcluiSemLerDigestos)
 {
     BaseDeTeste base;
@@ -960,6 +960,33 @@ TEST(JanelaUsuarioPorFuncoes, SupervisorRegistraAlteraEExcluiSemLerDigestos)
         << mensagens.join("|").toStdString();
     EXPECT_EQ(linhaDe("9"), -1);
     j->Fechar();
+
+    // "Registrar Grupo": the supervisor gives and changes a project role through the functions.
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES ('APP', 'Aplicação')"));
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO PROJETO (CO_APLICATIVO, CO_PROJETO, TITULO, CATEGORIA, SITUACAO) "
+                                     "VALUES ('APP', 'P1', 'Projeto 1', 'DESENVOLVIMENTO', 'A')"));
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO USUARIO (CO_USUARIO, NO_USUARIO, ACESSO, STATUS) "
+                                     "VALUES (5, 'Rui', 'Técnico', 'A')"));
+    mensagens.clear();
+    auto* g = new TfGrupoRegistrar;
+    Ativar(g);
+    Teclar(g, Qt::Key_F2);
+    g->DefinirValorCampo("CO_APLICATIVO", "APP");
+    g->findChild<QLineEdit*>("edtProjeto")->setText("P1");
+    g->findChild<QLineEdit*>("edtUsuario")->setText("5");
+    EXPECT_TRUE(g->ConferirUsuario());
+    g->findChild<QComboBox*>("cbxPapel")->setEditText("Análise");
+    Teclar(g, Qt::Key_F5);
+    EXPECT_FALSE(g->EmEdicao()) << mensagens.join("|").toStdString();
+    EXPECT_EQ(PapelUsuarioProjeto(dm, "APP", "P1", "5"), QStringLiteral("Análise"));
+    ASSERT_EQ(g->Conjunto()->rowCount(), 1);
+    g->DefinirLinhaAtual(0);
+    Teclar(g, Qt::Key_F3);
+    g->findChild<QComboBox*>("cbxPapel")->setEditText("Liderança");
+    Teclar(g, Qt::Key_F5);
+    EXPECT_FALSE(g->EmEdicao()) << mensagens.join("|").toStdString();
+    EXPECT_EQ(PapelUsuarioProjeto(dm, "APP", "P1", "5"), QStringLiteral("Liderança"));
+    g->Fechar();
     dono = QSqlDatabase();
 }
 
