@@ -1,8 +1,10 @@
 #include "Acesso.h"
 
+#include "EstruturaBase.h"
 #include "Global.h"
 #include "TabelasAcesso.h"
 #include "Usuario.h"
+#include "UsuariosServidor.h"
 
 VerificacaoAcesso::VerificacaoAcesso(TfdmApf& dm) : dm_(dm) {}
 
@@ -29,6 +31,12 @@ VerificacaoAcesso::Resultado VerificacaoAcesso::SairDaSenha(const QString& codig
         return Resultado::FaltaSenha;
     }
     if (modoTroca_ && conferido_) {
+        // Through the store's functions the change is proven by the password of the sign-on.
+        if (AcessoPorFuncoes(dm_)) {
+            if (TrocarSenhaServidor(dm_, codigoConferido_.toInt(), senhaConferida_, senha, MarcaConexaoHoje()))
+                senhaConferida_ = senha;
+            return Resultado::SenhaAlterada;
+        }
         // Row 0 is written only here, by the supervisor who has just signed on as 0 (Atualizar never writes it).
         if (codigoConferido_ == QLatin1String("0")) {
             GravarSenhaSupervisor(dm_, senha, MarcaConexaoHoje());
@@ -51,7 +59,9 @@ VerificacaoAcesso::Resultado VerificacaoAcesso::SairDaSenha(const QString& codig
     }
     TUsuario u(dm_);
     u.DefinirCodigo(codigo);
-    if (!u.Ler() || !u.SenhaConfere(senha))
+    if (!u.Ler())
+        return Resultado::NaoRegistrado;
+    if (AcessoPorFuncoes(dm_) ? !ConferirAcessoServidor(dm_, u.Codigo().toInt(), senha) : !u.SenhaConfere(senha))
         return Resultado::NaoRegistrado;
     EstadoGlobal& g = uGlobal;
     g.UsuarioAtual = u.Codigo();

@@ -6,6 +6,7 @@
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "Usuario.h"
+#include "UsuariosServidor.h"
 #include "Utilitarios.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,10 @@ void PrepararTabelasAcesso(TfdmApf& dm)
     criarTabelasAcesso(dm);
 
     const QString conexao = MarcaConexaoAgora();
+    if (AcessoPorFuncoes(dm)) {
+        PrepararSupervisorServidor(dm, GerarDigesto(SenhaInicialSupervisor()), conexao);
+        return;
+    }
     Transacao t(dm);
     // A database shared by several workstations keeps the supervisor password of the first one that prepared it:
     // the row is rewritten (name, level, status) but its password is set only while it holds no digest (none, or
@@ -181,6 +186,10 @@ bool NivelSegurancaAtivo(TfdmApf& dm)
 
 void RemoverMarcadorSeguranca(TfdmApf& dm)
 {
+    if (AcessoPorFuncoes(dm)) {
+        RemoverMarcadorServidor(dm);
+        return;
+    }
     if (dm.TabelaExiste(QStringLiteral("LOGON")))
         dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ? AND USER_NAME = ? AND CONNECTION = ? "
                                           "AND NO_USUARIO = ?"),
@@ -191,6 +200,10 @@ void InserirMarcadorSeguranca(TfdmApf& dm)
 {
     if (!dm.TabelaExiste(QStringLiteral("LOGON")) || NivelSegurancaAtivo(dm))
         return;
+    if (AcessoPorFuncoes(dm)) {
+        InserirMarcadorServidor(dm);
+        return;
+    }
     // A computer row that carries the marker's name gives way to the marker.
     Transacao t(dm);
     dm.ExecutarComando(QStringLiteral("DELETE FROM LOGON WHERE COMPUTER_NAME = ?"), {Marcador});

@@ -1,7 +1,9 @@
 #include "Usuario.h"
 
+#include "EstruturaBase.h"
 #include "ModuloDados.h"
 #include "Senha.h"
+#include "UsuariosServidor.h"
 
 #include <QDateTime>
 
@@ -28,8 +30,10 @@ bool TUsuario::Ler()
 {
     bool numero = false;
     const int codigo = codigo_.toInt(&numero);
-    if (!numero || !abrir(QStringLiteral("SELECT CO_USUARIO, NO_USUARIO, ACESSO, SENHA, CHAVE, STATUS, CONEXAO FROM USUARIO "
-                                         "WHERE CO_USUARIO = ?"),
+    // A role that reaches the user table only through the store's functions never reads the digest nor the salt.
+    const QString colunasSenha = numero && AcessoPorFuncoes(base()) ? QStringLiteral("NULL, NULL") : QStringLiteral("SENHA, CHAVE");
+    if (!numero || !abrir(QStringLiteral("SELECT CO_USUARIO, NO_USUARIO, ACESSO, %1, STATUS, CONEXAO FROM USUARIO "
+                                         "WHERE CO_USUARIO = ?").arg(colunasSenha),
                           {codigo})) {
         Limpar();
         return false;
@@ -50,6 +54,8 @@ bool TUsuario::Ler()
 
 bool TUsuario::SenhaConfere(const QString& digitada) const
 {
+    if (Carregado() && senha_.isEmpty() && chave_.isEmpty() && AcessoPorFuncoes(base()))
+        return SenhaConfereServidor(base(), codigo_.toInt(), digitada);
     return Carregado() && ::SenhaConfere(digitada, senha_, chave_);
 }
 
@@ -69,6 +75,14 @@ bool TUsuario::Atualizar()
     const int codigo = codigo_.toInt(&numero);
     if (!numero)
         return false;
+    if (AcessoPorFuncoes(base())) {
+        // Through the store's functions only the connection mark is written here; a new password needs the
+        // current one (TrocarSenhaServidor).
+        if (temNovaSenha_)
+            return false;
+        MarcarConexaoServidor(base(), codigo, conexao_);
+        return true;
+    }
     if (temNovaSenha_) {
         const DigestoSenha d = GerarDigesto(novaSenha_);
         senha_ = d.senha;

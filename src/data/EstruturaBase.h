@@ -57,6 +57,17 @@ QStringList TabelasAusentes(TfdmApf& dm);
 /// On the server store, the rights the workstation uses that the connected role lacks on the existing catalogue
 /// tables, one entry per table ("APLICATI (INSERT, UPDATE)"); empty on the embedded store.
 QStringList PermissoesAusentes(TfdmApf& dm);
+/// On the server store, run by the owner of the user table: installs the functions through which any other role
+/// reads and writes the access tables (owned by the owner, SECURITY DEFINER, each checking the password or the
+/// supervisor's authority it needs) and keeps the security marker row out of reach of direct writes. Does nothing
+/// on the embedded store or for another role.
+void ProtegerTabelasAcesso(TfdmApf& dm);
+/// True on the server store when the connected role may not change the user table itself: the user rows, the
+/// group rows' inclusions and changes and the security marker are then read and written only through the functions
+/// ProtegerTabelasAcesso installs.
+bool AcessoPorFuncoes(TfdmApf& dm);
+/// The names of those functions (a role without direct rights on the user table needs EXECUTE on each).
+const QStringList& FuncoesAcesso();
 /// The whole start-up check; true when an upgrade changed a table (the caller shows the notice).
 bool VerificarEstrutura(TfdmApf& dm);
 /// Deletes the process-structure links whose transactional or data function no longer exists (and nothing else).

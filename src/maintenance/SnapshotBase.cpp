@@ -212,7 +212,22 @@ QStringList DireitosConcedidos(TfdmApf& dm)
         "CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END) "
         "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace CROSS JOIN LATERAL aclexplode(c.relacl) a "
         "LEFT JOIN pg_roles r ON r.oid = a.grantee "
-        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') AND a.grantee <> c.relowner ORDER BY 1"));
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') AND a.grantee <> c.relowner "
+        // Rights on single columns (the user table's readable columns) and on the access functions.
+        "UNION ALL SELECT format('GRANT %s (%I) ON TABLE %I TO %s%s', a.privilege_type, t.attname, c.relname, "
+        "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, "
+        "CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END) "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "JOIN pg_attribute t ON t.attrelid = c.oid AND t.attnum > 0 AND NOT t.attisdropped "
+        "CROSS JOIN LATERAL aclexplode(t.attacl) a LEFT JOIN pg_roles r ON r.oid = a.grantee "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') AND a.grantee <> c.relowner "
+        "UNION ALL SELECT format('GRANT %s ON FUNCTION %I.%I(%s) TO %s%s', a.privilege_type, n.nspname, p.proname, "
+        "pg_get_function_identity_arguments(p.oid), "
+        "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, "
+        "CASE WHEN a.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END) "
+        "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace CROSS JOIN LATERAL aclexplode(p.proacl) a "
+        "LEFT JOIN pg_roles r ON r.oid = a.grantee "
+        "WHERE n.nspname = current_schema() AND a.grantee <> p.proowner ORDER BY 1"));
     while (q->next())
         direitos << q->value(0).toString();
     return direitos;

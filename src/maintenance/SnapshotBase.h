@@ -50,8 +50,9 @@ QString ArquivoBaseSQLite(TfdmApf& dm);
 /// Loads a pg_dump archive into the database `dm` is configured for (the connection must be closed):
 /// existing objects are replaced, in one transaction. Throws ErroSnapshot with pg_restore's message.
 void RestaurarDumpPostgres(TfdmApf& dm, const QString& dump);
-/// The rights on the tables of the server database that roles other than their owner hold (an administrator's
-/// grants, which the dump does not carry), as the statements that give them; empty on the embedded store.
+/// The rights on the tables (whole or by column) and the functions of the server database that roles other than
+/// their owner hold (an administrator's grants, which the dump does not carry), as the statements that give them;
+/// empty on the embedded store.
 QStringList DireitosConcedidos(TfdmApf& dm);
 /// Gives the rights of `DireitosConcedidos` again after a restore; returns the statements that failed.
 QStringList ConcederDireitos(TfdmApf& dm, const QStringList& direitos);

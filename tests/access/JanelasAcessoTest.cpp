@@ -1,15 +1,19 @@
 // The access windows and the main window's rules over real sign-ons, on both stores; two workstations on one
 // database; no typed password left in clear anywhere.
 
+#include "Acesso.h"
 #include "ApoioJanelas.h"
 #include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "DireitosReadme.h"
+#include "EstruturaBase.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "RegistroJanelas.h"
 #include "Senha.h"
+#include "ServidorPostgres.h"
 #include "SessaoAcesso.h"
 #include "TabelasAcesso.h"
 #include "TfAcesso.h"
@@ -19,7 +23,9 @@
 #include "TfUsuarioRegistrar.h"
 #include "TfUsuariosAtividade.h"
 #include "Usuario.h"
+#include "UsuariosServidor.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "Utilitarios.h"
@@ -879,5 +885,158 @@ TEST_P(JanelasAcesso, NenhumaSenhaDigitadaFicaEmClaro)
 }
 
 INSTANCIAR_NAS_DUAS_BASES(JanelasAcesso);
+
+// "Registrar Usuário" and "Registrar Grupo" on the server store as a workstation role with the README's rights:
+// the list holds no digest, and the supervisor signed on includes, changes and deletes users and gives project
+// roles through the store's functions, a stale change being refused with the typed text kept.
+TEST(JanelaUsuarioPorFuncoes, SupervisorRegistraAlteraEExcluiSemLerDigestos)
+{
+    BaseDeTeste base;
+    QString motivo;
+    if (!base.abrir(TipoBase::PostgreSQL, motivo))
+        SEM_BASE_DISPONIVEL(motivo);
+    ServidorPostgres* pg = ServidorPostgres::instancia();
+    TfdmApf& dm = base.dm();
+    PrepararTabelasAcesso(dm);
+    VerificarEstrutura(dm);
+    InserirMarcadorSeguranca(dm);
+    const QString nomeBase = dm.dbApf().databaseName();
+    const QString papel = QStringLiteral("analista_j%1").arg(QCoreApplication::applicationPid());
+    pg->executar(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
+    QString senhaPapel;
+    const QStringList comandos = ComandosDireitosDoReadme(papel, senhaPapel);
+    ASSERT_GE(comandos.size(), 2);
+    for (const QString& c : comandos)
+        ASSERT_TRUE(pg->executar(c, c.startsWith(QLatin1String("CREATE ROLE")) ? QStringLiteral("postgres") : nomeBase));
+    const QString supervisor = LerIni(uGlobal.ArquivoIni, "CurrentVersion", "SupervisorPassword");
+    qputenv("PGUSER", papel.toUtf8());
+    qputenv("PGPASSWORD", senhaPapel.toUtf8());
+    dm.Desconectar();
+    dm.Conectar();
+    struct Limpeza {
+        ServidorPostgres* pg;
+        QString papel, base;
+        ~Limpeza()
+        {
+            DefinirProvaAcesso(QString(), QString());
+            DefinirObservadorMensagens({});
+            qunsetenv("PGPASSWORD");
+            qputenv("PGUSER", "postgres");
+            QSqlDatabase::removeDatabase(QStringLiteral("dono"));
+            pg->executar(QStringLiteral("DROP OWNED BY %1").arg(papel), base);
+            pg->executar(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
+        }
+    } limpeza{pg, papel, nomeBase};
+    ASSERT_TRUE(AcessoPorFuncoes(dm));
+    QStringList mensagens;
+    DefinirObservadorMensagens([&](TipoMensagem, const QString& m) {
+        mensagens << m;
+        return true;
+    });
+    {
+        VerificacaoAcesso v(dm);
+        v.Iniciar();
+        ASSERT_EQ(v.SairDaSenha("0", supervisor), VerificacaoAcesso::Resultado::Conferido);
+    }
+    QSqlDatabase dono = base.segundaConexao(QStringLiteral("dono"));
+    const auto doDono = [&](const QString& sql) {
+        QSqlQuery q(dono);
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    };
+
+    auto* j = new TfUsuarioRegistrar;
+    Ativar(j);
+    RespostaCaixas caixas;
+    ASSERT_GT(j->Conjunto()->rowCount(), 0) << mensagens.join("|").toStdString();
+    for (int i = 0; i < j->Conjunto()->rowCount(); ++i) {
+        EXPECT_TRUE(j->Conjunto()->valor(i, "SENHA").toString().isEmpty());
+        EXPECT_TRUE(j->Conjunto()->valor(i, "CHAVE").toString().isEmpty());
+    }
+    const auto linhaDe = [j](const QString& codigo) {
+        for (int i = 0; i < j->Conjunto()->rowCount(); ++i)
+            if (j->Conjunto()->valor(i, "CO_USUARIO").toString() == codigo)
+                return i;
+        return -1;
+    };
+
+    Teclar(j, Qt::Key_F2);
+    j->findChild<QLineEdit*>("edtCodigo")->setText("9");
+    j->findChild<QLineEdit*>("edtNome")->setText("Novo Usuário");
+    j->findChild<QComboBox*>("cbxAcesso")->setCurrentIndex(2);
+    j->findChild<QLineEdit*>("edtSenha")->setText("Usr#2024");
+    j->findChild<QLineEdit*>("edtSituacao")->setText("a");
+    Teclar(j, Qt::Key_F5);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join("|").toStdString();
+    EXPECT_FALSE(j->EmEdicao());
+    EXPECT_EQ(doDono("SELECT ACESSO FROM USUARIO WHERE CO_USUARIO = 9"), QStringLiteral("Técnico"));
+    EXPECT_EQ(doDono("SELECT STATUS FROM USUARIO WHERE CO_USUARIO = 9"), QStringLiteral("A"));
+    ASSERT_GE(linhaDe("9"), 0);
+    {
+        TUsuario u(dm);
+        u.DefinirCodigo("9");
+        ASSERT_TRUE(u.Ler());
+        EXPECT_TRUE(u.SenhaConfere("Usr#2024"));
+    }
+
+    // A change without a password keeps it.
+    j->DefinirLinhaAtual(linhaDe("9"));
+    Teclar(j, Qt::Key_F3);
+    j->findChild<QLineEdit*>("edtNome")->setText("Nome Novo");
+    Teclar(j, Qt::Key_F5);
+    EXPECT_FALSE(j->EmEdicao()) << mensagens.join("|").toStdString();
+    EXPECT_EQ(doDono("SELECT NO_USUARIO FROM USUARIO WHERE CO_USUARIO = 9"), QStringLiteral("Nome Novo"));
+
+    // Another station changed the row: the save is refused and the typed name stays.
+    ASSERT_TRUE(QSqlQuery(dono).exec("UPDATE USUARIO SET NO_USUARIO = 'Outra Estação' WHERE CO_USUARIO = 9"));
+    mensagens.clear();
+    j->DefinirLinhaAtual(linhaDe("9"));
+    Teclar(j, Qt::Key_F3);
+    j->findChild<QLineEdit*>("edtNome")->setText("Nome Meu");
+    Teclar(j, Qt::Key_F5);
+    EXPECT_TRUE(j->EmEdicao());
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtNome")->text(), QStringLiteral("Nome Meu"));
+    EXPECT_TRUE(mensagens.join("|").contains(MensagemRegistroAlterado)) << mensagens.join("|").toStdString();
+    EXPECT_EQ(doDono("SELECT NO_USUARIO FROM USUARIO WHERE CO_USUARIO = 9"), QStringLiteral("Outra Estação"));
+    j->CancelarEdicao();
+    EXPECT_FALSE(j->EmEdicao());
+    j->AtualizarDados();
+    mensagens.clear();
+
+    j->DefinirLinhaAtual(linhaDe("9"));
+    caixas.proximas({QMessageBox::Yes});
+    Teclar(j, Qt::Key_F4);
+    EXPECT_TRUE(doDono("SELECT COUNT(*) FROM USUARIO WHERE CO_USUARIO = 9") == QStringLiteral("0"))
+        << mensagens.join("|").toStdString();
+    EXPECT_EQ(linhaDe("9"), -1);
+    j->Fechar();
+
+    // "Registrar Grupo": the supervisor gives and changes a project role through the functions.
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO APLICATI (CO_APLICATIVO, NO_APLICATIVO) VALUES ('APP', 'Aplicação')"));
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO PROJETO (CO_APLICATIVO, CO_PROJETO, TITULO, CATEGORIA, SITUACAO) "
+                                     "VALUES ('APP', 'P1', 'Projeto 1', 'DESENVOLVIMENTO', 'A')"));
+    ASSERT_TRUE(QSqlQuery(dono).exec("INSERT INTO USUARIO (CO_USUARIO, NO_USUARIO, ACESSO, STATUS) "
+                                     "VALUES (5, 'Rui', 'Técnico', 'A')"));
+    mensagens.clear();
+    auto* g = new TfGrupoRegistrar;
+    Ativar(g);
+    Teclar(g, Qt::Key_F2);
+    g->DefinirValorCampo("CO_APLICATIVO", "APP");
+    g->findChild<QLineEdit*>("edtProjeto")->setText("P1");
+    g->findChild<QLineEdit*>("edtUsuario")->setText("5");
+    EXPECT_TRUE(g->ConferirUsuario());
+    g->findChild<QComboBox*>("cbxPapel")->setEditText("Análise");
+    Teclar(g, Qt::Key_F5);
+    EXPECT_FALSE(g->EmEdicao()) << mensagens.join("|").toStdString();
+    EXPECT_EQ(PapelUsuarioProjeto(dm, "APP", "P1", "5"), QStringLiteral("Análise"));
+    ASSERT_EQ(g->Conjunto()->rowCount(), 1);
+    g->DefinirLinhaAtual(0);
+    Teclar(g, Qt::Key_F3);
+    g->findChild<QComboBox*>("cbxPapel")->setEditText("Liderança");
+    Teclar(g, Qt::Key_F5);
+    EXPECT_FALSE(g->EmEdicao()) << mensagens.join("|").toStdString();
+    EXPECT_EQ(PapelUsuarioProjeto(dm, "APP", "P1", "5"), QStringLiteral("Liderança"));
+    g->Fechar();
+    dono = QSqlDatabase();
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BackupBase.h"
 #include "DiaDaAcao.h"
 #include "BaseDeTeste.h"
+#include "EstruturaBase.h"
 #include "Global.h"
 #include "ModuloDados.h"
 
@@ -175,6 +176,11 @@ TEST_P(BackupCli, RestauracaoNoServidorConheceAsSessoesEMantemOsDireitos)
     const QString papel = QStringLiteral("relatorio_") + dm().dbApf().databaseName();
     ASSERT_NO_THROW(dm().ExecutarComando(QStringLiteral("CREATE ROLE %1").arg(papel)));
     ASSERT_NO_THROW(dm().ExecutarComando(QStringLiteral("GRANT SELECT ON APLICATI, PROJETO TO %1").arg(papel)));
+    // A workstation role's rights on the user table's columns and on the access functions.
+    ASSERT_NO_THROW(ProtegerTabelasAcesso(dm()));
+    ASSERT_NO_THROW(dm().ExecutarComando(QStringLiteral("GRANT SELECT (co_usuario, no_usuario) ON usuario TO %1").arg(papel)));
+    ASSERT_NO_THROW(dm().ExecutarComando(
+        QStringLiteral("GRANT EXECUTE ON FUNCTION public.medirix_senha_confere(integer, text) TO %1").arg(papel)));
     const Saida b = Cli(base_.pasta(), {"backup-db", "--title", "direitos"});
     ASSERT_EQ(b.codigo, 0) << b.erros.toStdString();
     const QString arquivo = b.saida.trimmed();
@@ -204,6 +210,21 @@ TEST_P(BackupCli, RestauracaoNoServidorConheceAsSessoesEMantemOsDireitos)
         QString tem;
         dm().ConsultarValor(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT')"), tem, {papel, QString::fromLatin1(tabela)});
         EXPECT_EQ(tem, QStringLiteral("true")) << tabela;
+    }
+    const struct {
+        const char* sql;
+        const char* esperado;
+    } direitos[] = {
+        {"SELECT has_column_privilege(?, 'usuario', 'no_usuario', 'SELECT')", "true"},
+        {"SELECT has_column_privilege(?, 'usuario', 'senha', 'SELECT')", "false"},
+        {"SELECT has_function_privilege(?, 'public.medirix_senha_confere(integer, text)', 'EXECUTE')", "true"},
+        {"SELECT has_function_privilege(?, 'public.medirix_trocar_senha(integer, text, text, text, text)', 'EXECUTE')",
+         "false"},
+    };
+    for (const auto& d : direitos) {
+        QString tem;
+        dm().ConsultarValor(QString::fromLatin1(d.sql), tem, {papel});
+        EXPECT_EQ(tem, QLatin1String(d.esperado)) << d.sql;
     }
     dm().ExecutarComando(QStringLiteral("DROP OWNED BY %1").arg(papel));
     dm().ExecutarComando(QStringLiteral("DROP ROLE %1").arg(papel));

@@ -3,11 +3,13 @@
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "ErrosBanco.h"
+#include "EstruturaBase.h"
 #include "Grupos.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TfProjetoPesquisar.h"
 #include "TfUsuarioPesquisar.h"
+#include "UsuariosServidor.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -177,6 +179,28 @@ void TfGrupoRegistrar::Salvar()
     if (!PapelValido(papel)) {
         MensagemAviso(ValorInvalido, this);
         cbxPapel_->setFocus();
+        return;
+    }
+    // A role that may not add group rows itself writes through the store's functions, as the signed-on supervisor.
+    if (AcessoPorFuncoes(*BaseDados())) {
+        const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+        const QString lido = inclusao ? QString()
+                                      : Conjunto()->valorLido(Conjunto()->linhaEditada(), QStringLiteral("PAPEL")).toString();
+        try {
+            Transacao t(*BaseDados());
+            GravarGrupoServidor(*BaseDados(), edtAplicacao_->text().trimmed(), edtProjeto_->text().trimmed(),
+                                edtUsuario_->text().trimmed().toInt(), papel, inclusao ? nullptr : &lido);
+            t.confirmar();
+        } catch (const ErroBanco& e) {
+            TraduzirErroBanco(e);
+            return;
+        }
+        Conjunto()->cancelarEdicao();
+        ModoConsulta();
+        conferindo_ = true;
+        habilitarChaves(false);
+        ExecutarConsulta();
+        conferindo_ = false;
         return;
     }
     // The one checked save of the row set: a row another station changed or deleted since is not written over.

@@ -2,10 +2,12 @@
 
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
+#include "EstruturaBase.h"
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "TabelasAcesso.h"
 #include "Usuario.h"
+#include "UsuariosServidor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +19,12 @@ const QString ValorInvalido = QStringLiteral("Valor inválido para o campo!");
 
 TfUsuarioRegistrar::TfUsuarioRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral("fUsuarioRegistrar"), pai)
 {
+    // A role that reaches the user table only through the store's functions reads no digest nor salt, and the
+    // window writes through those functions (porFuncoes_).
+    porFuncoes_ = BaseDados() && AcessoPorFuncoes(*BaseDados());
+    if (porFuncoes_)
+        DefinirSelecao(QStringLiteral(" select CO_USUARIO, NO_USUARIO, NULL as SENHA, NULL as CHAVE, ACESSO, STATUS, "
+                                      "CONEXAO from USUARIO "));
     DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryUsuario")));
     DefinirFiltro(QStringLiteral(" where CO_USUARIO is not null "));
     criarCampos();
@@ -122,6 +130,10 @@ void TfUsuarioRegistrar::Salvar()
         edtSituacao_->setFocus();
         return;
     }
+    if (porFuncoes_) {
+        salvarPorFuncoes(inclusao);
+        return;
+    }
     if (!edtSenha_->text().isEmpty()) {
         const DigestoSenha d = GerarDigesto(edtSenha_->text());
         Conjunto()->definirValor(QStringLiteral("SENHA"), d.senha);
@@ -146,7 +158,59 @@ void TfUsuarioRegistrar::Eliminar()
     if (!Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
         return;
     TfdmApf& dm = *BaseDados();
+    if (porFuncoes_) {
+        try {
+            Transacao t(dm);
+            ExcluirUsuarioServidor(dm, usuarioLido(LinhaAtual()));
+            t.confirmar();
+        } catch (const ErroBanco& e) {
+            TraduzirErroBanco(e);
+            return;
+        }
+        ExecutarConsulta();
+        return;
+    }
     ExcluirRegistro([&] { EliminarGruposUsuario(dm, codigo); });
+}
+
+DadosUsuario TfUsuarioRegistrar::usuarioLido(int linha) const
+{
+    const auto texto = [&](const char* coluna) { return Conjunto()->valorLido(linha, QLatin1String(coluna)).toString(); };
+    return {Conjunto()->valorLido(linha, QStringLiteral("CO_USUARIO")).toInt(), texto("NO_USUARIO"), texto("ACESSO"),
+            texto("STATUS"), texto("CONEXAO")};
+}
+
+void TfUsuarioRegistrar::salvarPorFuncoes(bool inclusao)
+{
+    const int linha = Conjunto()->linhaEditada();
+    bool numero = false;
+    const int codigo = edtCodigo_->text().trimmed().toInt(&numero);
+    if (!numero) {
+        MensagemAviso(ValorInvalido, this);
+        edtCodigo_->setFocus();
+        return;
+    }
+    const DadosUsuario novo{codigo, edtNome_->text(), cbxAcesso_->currentText(), edtSituacao_->text(), QString()};
+    const DadosUsuario lido = inclusao ? DadosUsuario{} : usuarioLido(linha);
+    try {
+        Transacao t(*BaseDados());
+        GravarUsuarioServidor(*BaseDados(), novo, edtSenha_->text(), inclusao ? nullptr : &lido);
+        t.confirmar();
+    } catch (const ErroBanco& e) {
+        TraduzirErroBanco(e);
+        return;
+    }
+    edtSenha_->clear();
+    edtSenha_->setEnabled(false);
+    edtCodigo_->setEnabled(false);
+    if (!FixarLinhaGravada(QStringLiteral("CO_USUARIO = ?"), {codigo})) {
+        Conjunto()->cancelarEdicao();
+        ModoConsulta();
+        ExecutarConsulta();
+        return;
+    }
+    ModoConsulta();
+    MostrarLinhaAtual();
 }
 
 void TfUsuarioRegistrar::CancelarEdicao()

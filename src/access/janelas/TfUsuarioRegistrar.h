@@ -4,6 +4,7 @@
 // a new salt.
 
 #include "TfPadraoCadastro.h"
+#include "UsuariosServidor.h"
 
 class QComboBox;
 class QLineEdit;
@@ -29,10 +30,13 @@ public:
 private:
     void criarCampos();
     void ocultarColunasSecretas();
+    void salvarPorFuncoes(bool inclusao);
+    DadosUsuario usuarioLido(int linha) const;
 
     QLineEdit* edtCodigo_;
     QLineEdit* edtNome_;
     QComboBox* cbxAcesso_;
     QLineEdit* edtSenha_;
     QLineEdit* edtSituacao_;
+    bool porFuncoes_ = false;
 };
