@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QIntValidator>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -609,6 +611,28 @@ void TfPadraoCadastro::DevolverFoco(QWidget* campo)
         alvo = this;
     window()->activateWindow();
     alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPadraoCadastro::childEvent(QChildEvent* e)
+{
+    TfPadraoLista::childEvent(e);
+    // A box over the window (a question, a notice) gives the keyboard back, as it closes, to the control it was on.
+    if (e->type() != QEvent::ChildPolished)
+        return;
+    auto* caixa = qobject_cast<QMessageBox*>(e->child());
+    if (!caixa)
+        return;
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco))
+        foco = focusWidget();
+    if (!foco || !isAncestorOf(foco))
+        return;
+    connect(caixa, &QDialog::finished, this, [this, campo = QPointer<QWidget>(foco)] {
+        if (!campo || !campo->isEnabled() || !campo->isVisibleTo(this))
+            return;
+        window()->activateWindow();
+        campo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TfPadraoCadastro::definirSaida(bool habilitada)

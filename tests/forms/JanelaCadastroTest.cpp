@@ -3,6 +3,7 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
 #include "EstiloAbas.h"
 #include "Global.h"
 #include "Ini.h"
@@ -575,6 +576,30 @@ TEST_F(JanelasTeste, CodigoForaDaFaixaDizAFaixa)
     EXPECT_EQ(texto(QStringLiteral("SELECT DESCRICAO FROM AMBIENTE WHERE CO_AMBIENTE = ?"), {2147483647}),
               QStringLiteral("Rust"));
     janela->Fechar();
+}
+
+TEST_F(JanelasTeste, PerguntaDevolveOFocoAoCampoEmQueEstava)
+{
+    // Whatever the answer, the keyboard is back on the control it was on: a field being typed, a field or the list
+    // in consultation.
+    QPointer<JanelaTeste> j = aplicacoes();
+    QLineEdit* usuario = j->campo(QStringLiteral("NO_USUARIO"));
+    for (const QMessageBox::StandardButton resposta : {QMessageBox::Yes, QMessageBox::No}) {
+        for (QWidget* alvo : {static_cast<QWidget*>(usuario), static_cast<QWidget*>(j->Grade())}) {
+            SCOPED_TRACE(alvo->objectName().toStdString() + (resposta == QMessageBox::Yes ? " sim" : " não"));
+            j->Paginas()->setCurrentWidget(alvo == j->Grade() ? j->PaginaLista() : j->PaginaCadastro());
+            alvo->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), alvo);
+            caixas_.textos.clear();
+            caixas_.proximas({resposta});
+            EXPECT_EQ(Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), j), resposta == QMessageBox::Yes);
+            EXPECT_EQ(caixas_.textos, QStringList{"Eliminar o registro?"});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == alvo; }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            EXPECT_EQ(QApplication::activeWindow(), j->window());
+        }
+    }
+    j->Fechar();
 }
 
 TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)
