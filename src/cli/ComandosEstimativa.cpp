@@ -267,13 +267,14 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
         QString aplicacao;
         dm.ConsultarValor(QStringLiteral("SELECT CO_APLICATIVO FROM APLICATI WHERE CO_APLICATIVO = ?"), aplicacao, {app});
         if (aplicacao.isEmpty()) {
+            // Well written, but it names no application or project: failed, as every command says it.
             contexto.erros << "Aplicação não registrada: " << app << Qt::endl;
-            return UsoErrado;
+            return Parou;
         }
         Projeto projeto;
         if (!LerProjeto(dm, app, proj, projeto)) {
             contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
-            return UsoErrado;
+            return Parou;
         }
         Estimativa e;
         if (const int codigo = EstimarParaComando(dm, app, proj, projeto.categoria, p.opcoes, contexto.erros, e))

@@ -143,8 +143,9 @@ int ComandoReport(const QStringList& argumentos, ContextoComando& contexto)
     return ExecutarComBase(p.pasta, contexto.erros, [&](TfdmApf& dm) {
         Projeto projeto;
         if (!LerProjeto(dm, app, proj, projeto)) {
+            // Well written, but it names no project: failed, as every command says it.
             contexto.erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
-            return UsoErrado;
+            return Recusado;
         }
         const bool melhoria = projeto.categoria == Codigos::Melhoria;
         std::optional<Relatorio> r = VarianteDaCategoria(*pedido, projeto.categoria);

@@ -47,8 +47,11 @@ QSize TfFormPadrao::TamanhoInicial() const
         area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
     else if (screen())
         area = screen()->availableGeometry();
-    // Within the area, but never below the size every window had before it knew its contents.
-    return (area.isValid() ? natural.boundedTo(area.size()) : natural).expandedTo(TamanhoPadrao);
+    // Never below the size every window had before it knew its contents, but always within the area: a small
+    // screen (or a large scale factor) leaves less than that size, and a window reaching past the area's edge hides
+    // its last row.
+    natural = natural.expandedTo(TamanhoPadrao);
+    return area.isValid() ? natural.boundedTo(area.size()) : natural;
 }
 
 TfFormPadrao::TfFormPadrao(const QString& nomeJanela, QWidget* pai)

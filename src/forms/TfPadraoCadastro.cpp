@@ -7,12 +7,15 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 const char* const MarcaValidacao = "validacao";
@@ -43,23 +47,66 @@ bool temDigito(const QString& texto)
     return false;
 }
 
-// The message for a whole number that cannot be read or is out of the field's range.
-QString mensagemInteiroInvalido(const QWidget* w, const QString& legenda, const QString& texto)
-{
-    const QVariant minimo = w->property(TfPadraoCadastro::PropriedadeMinimo);
-    const QVariant maximo = w->property(TfPadraoCadastro::PropriedadeMaximo);
-    const QString faixa = minimo.isValid() && maximo.isValid()
-        ? QStringLiteral(" de %1 a %2").arg(FormatarExibicao(QStringLiteral("%0.0n"), minimo.toInt()),
-                                            FormatarExibicao(QStringLiteral("%0.0n"), maximo.toInt()))
-        : QString();
-    return QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um número inteiro%3, sem "
-                          "casas decimais.")
-        .arg(texto, legenda, faixa);
-}
-
 bool soDigitos(QStringView t)
 {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A whole number as typed or shown, whatever its size (beyond the integer range it comes back as a bound past it);
+// nothing when the text is no whole number.
+std::optional<qlonglong> lerInteiroSemFaixa(const QString& texto)
+{
+    QStringView t = QStringView(texto).trimmed();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo || t.startsWith(QLatin1Char('+')))
+        t = t.mid(1);
+    // A decimal comma may follow only with zeros ("12,0" is twelve, "2,5" no whole number).
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    if (virgula >= 0) {
+        const QStringView fracao = t.mid(virgula + 1);
+        if (!soDigitos(fracao) || std::any_of(fracao.begin(), fracao.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+            return std::nullopt;
+        t = t.left(virgula);
+    }
+    // Digits, or groups of three after a thousands point as the field shows them ("1.200").
+    const QList<QStringView> grupos = t.split(QLatin1Char('.'));
+    if (!soDigitos(grupos.first()) || (grupos.size() > 1 && grupos.first().size() > 3))
+        return std::nullopt;
+    for (qsizetype g = 1; g < grupos.size(); ++g)
+        if (grupos.at(g).size() != 3 || !soDigitos(grupos.at(g)))
+            return std::nullopt;
+    constexpr qlonglong Alem = qlonglong(std::numeric_limits<int>::max()) + 1;
+    qlonglong n = 0;
+    for (QChar c : t)
+        if (c.isDigit())
+            n = std::min(n * 10 + c.digitValue(), Alem);
+    return negativo ? -n : n;
+}
+
+// The range of a whole-number field: its declared one, its validator's, else the integer range.
+std::pair<int, int> faixaInteiro(const QWidget* w)
+{
+    const QVariant minimo = w->property(TfPadraoCadastro::PropriedadeMinimo);
+    const QVariant maximo = w->property(TfPadraoCadastro::PropriedadeMaximo);
+    if (minimo.isValid() && maximo.isValid())
+        return {minimo.toInt(), maximo.toInt()};
+    if (const auto* caixa = qobject_cast<const QLineEdit*>(w))
+        if (const auto* v = qobject_cast<const QIntValidator*>(caixa->validator()))
+            return {v->bottom(), v->top()};
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+// The message for a whole number that cannot be read or is out of the field's range.
+QString mensagemInteiroInvalido(const QWidget* w, const QString& legenda, const QString& texto)
+{
+    const auto [minimo, maximo] = faixaInteiro(w);
+    const QString de = FormatarExibicao(QStringLiteral("%0.0n"), minimo), a = FormatarExibicao(QStringLiteral("%0.0n"), maximo);
+    if (const std::optional<qlonglong> n = lerInteiroSemFaixa(texto); n && (*n > maximo || *n < minimo))
+        return QStringLiteral("O valor \"%1\" do campo \"%2\" é %3 demais. Digite um número inteiro de %4 a %5.")
+            .arg(texto, legenda, *n > maximo ? QStringLiteral("grande") : QStringLiteral("pequeno"), de, a);
+    return QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um número inteiro de %3 a %4, "
+                          "sem casas decimais.")
+        .arg(texto, legenda, de, a);
 }
 
 // How the required-field message names a field.
@@ -238,34 +285,10 @@ void TfPadraoCadastro::ForcarMaiusculas(QLineEdit* caixa)
 
 bool TfPadraoCadastro::LerInteiro(const QString& texto, int& valor)
 {
-    QStringView t = QStringView(texto).trimmed();
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
-        t = t.mid(1);
-    const bool negativo = QStringView(texto).trimmed().startsWith(QLatin1Char('-'));
-    // A decimal comma may follow only with zeros ("12,0" is twelve, "2,5" no whole number).
-    const qsizetype virgula = t.indexOf(QLatin1Char(','));
-    if (virgula >= 0) {
-        const QStringView fracao = t.mid(virgula + 1);
-        if (!soDigitos(fracao) || std::any_of(fracao.begin(), fracao.end(), [](QChar c) { return c != QLatin1Char('0'); }))
-            return false;
-        t = t.left(virgula);
-    }
-    // Digits, or groups of three after a thousands point as the field shows them ("1.200").
-    const QList<QStringView> grupos = t.split(QLatin1Char('.'));
-    if (!soDigitos(grupos.first()) || (grupos.size() > 1 && grupos.first().size() > 3))
+    const std::optional<qlonglong> n = lerInteiroSemFaixa(texto);
+    if (!n || *n > std::numeric_limits<int>::max() || *n < -qlonglong(std::numeric_limits<int>::max()))
         return false;
-    for (qsizetype g = 1; g < grupos.size(); ++g)
-        if (grupos.at(g).size() != 3 || !soDigitos(grupos.at(g)))
-            return false;
-    qlonglong n = 0;
-    for (QChar c : t) {
-        if (!c.isDigit())
-            continue;
-        n = n * 10 + c.digitValue();
-        if (n > std::numeric_limits<int>::max())
-            return false;
-    }
-    valor = int(negativo ? -n : n);
+    valor = int(*n);
     return true;
 }
 
@@ -588,6 +611,28 @@ void TfPadraoCadastro::DevolverFoco(QWidget* campo)
         alvo = this;
     window()->activateWindow();
     alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPadraoCadastro::childEvent(QChildEvent* e)
+{
+    TfPadraoLista::childEvent(e);
+    // A box over the window (a question, a notice) gives the keyboard back, as it closes, to the control it was on.
+    if (e->type() != QEvent::ChildPolished)
+        return;
+    auto* caixa = qobject_cast<QMessageBox*>(e->child());
+    if (!caixa)
+        return;
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco))
+        foco = focusWidget();
+    if (!foco || !isAncestorOf(foco))
+        return;
+    connect(caixa, &QDialog::finished, this, [this, campo = QPointer<QWidget>(foco)] {
+        if (!campo || !campo->isEnabled() || !campo->isVisibleTo(this))
+            return;
+        window()->activateWindow();
+        campo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TfPadraoCadastro::definirSaida(bool habilitada)

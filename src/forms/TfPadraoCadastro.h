@@ -141,6 +141,7 @@ protected:
     void AoNavegar() override;
     void AtualizarComandos() override;
     void showEvent(QShowEvent* e) override;
+    void childEvent(QChildEvent* e) override;
 
 private:
     void definirSaida(bool habilitada);

@@ -45,6 +45,9 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
     } else if (supervisor) {
         definir(e, C::AtivarSeguranca, true);
     }
+    // A configured tool runs with the user's rights over the database: with security on only the supervisor
+    // configures them; the others run what he configured.
+    definir(e, C::ConfigurarFerramentas, supervisor || !x.marcador);
 
     const bool desenvolvimento = x.categoria == QLatin1String("DESENVOLVIMENTO");
     definir(e, C::ContagemIndicativa, desenvolvimento);
@@ -74,7 +77,7 @@ bool RegidoPeloAcesso(Comando c)
         if (r.comandos.contains(c))
             return true;
     return c == C::RegistrarUsuario || c == C::RegistrarGrupo || c == C::AtivarSeguranca || c == C::DesativarSeguranca
-        || c == C::NovoAcesso;
+        || c == C::NovoAcesso || c == C::ConfigurarFerramentas;
 }
 
 ExigenciaProjeto ExigeProjeto(Comando c)

@@ -7,6 +7,7 @@
 #include "Inicio.h"
 #include "Icones.h"
 #include "LembreteBackup.h"
+#include "ListaLateral.h"
 #include "MenuFerramentas.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
@@ -285,7 +286,7 @@ void TfMain::criarBarraLateral()
     auto* grupos = new QToolBox(barraLateral_);
     grupos->setObjectName(QStringLiteral("tbxGrupos"));
     for (const GrupoLateral& g : GruposLaterais()) {
-        auto* lista = new QListWidget(grupos);
+        auto* lista = new ListaLateral(grupos);
         lista->setAccessibleName(g.titulo);
         lista->setIconSize(QSize(24, 24));
         QList<QListWidgetItem*> itens;
@@ -420,8 +421,8 @@ void TfMain::aplicarRegras()
         it.value()->setEnabled(e.habilitado(it.key()));
     for (const auto& grupo : itensLaterais_)
         for (QListWidgetItem* item : grupo) {
-            const bool habilitado = e.habilitado(Comando(item->data(Qt::UserRole).toInt()));
-            item->setFlags(habilitado ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+            static_cast<ListaLateral*>(item->listWidget())
+                ->DefinirHabilitado(item, e.habilitado(Comando(item->data(Qt::UserRole).toInt())));
         }
 }
 

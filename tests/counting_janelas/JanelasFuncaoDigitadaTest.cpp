@@ -172,14 +172,17 @@ TEST_P(JanelasFuncaoDigitada, ContagemIlegivelRecusadaComOCampoEMantida)
 {
     // What is typed stays as typed; a count that is not a whole number from 0 to 999.999 is refused naming its
     // field, with the field in focus and nothing stored.
+    // A whole number out of the range is told so with the range ("grande", "pequeno"); anything else is no number.
     struct Caso {
         const char* texto;
         bool aceito;
         int valor;
+        const char* foraDaFaixa = nullptr;
     };
-    const Caso casos[] = {{"2,5", false, 0},   {"1,2,3abc", false, 0}, {"1e3", false, 0}, {"99999999999", false, 0},
-                          {"1000000", false, 0}, {"-3", false, 0},      {"3-", false, 0},  {"1.20", false, 0},
-                          {"1.200", true, 1200}, {"12,0", true, 12},    {" 7 ", true, 7}};
+    const Caso casos[] = {{"2,5", false, 0},           {"1,2,3abc", false, 0},          {"1e3", false, 0},
+                          {"99999999999", false, 0, "grande"}, {"1000000", false, 0, "grande"}, {"-3", false, 0, "pequeno"},
+                          {"3-", false, 0},            {"1.20", false, 0},              {"2147483648", false, 0, "grande"},
+                          {"1.200", true, 1200},       {"12,0", true, 12},              {" 7 ", true, 7}};
     for (const VarianteFuncao& v : Variantes) {
         SCOPED_TRACE(v.nomeJanela().toStdString());
         QPointer<TfFuncaoRegistrar> j = abrir(v);
@@ -214,10 +217,13 @@ TEST_P(JanelasFuncaoDigitada, ContagemIlegivelRecusadaComOCampoEMantida)
                     continue;
                 }
                 ASSERT_EQ(caixas_.textos.size(), 1) << caixas_.textos.join('|').toStdString();
-                const QString esperado = QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um "
-                                                        "número inteiro de 0 a 999.999")
-                                             .arg(QString::fromUtf8(c.texto).trimmed(), legenda);
-                EXPECT_TRUE(caixas_.textos.first().startsWith(esperado)) << caixas_.textos.first().toStdString();
+                const QString texto = QString::fromUtf8(c.texto).trimmed();
+                const QString esperado = !c.foraDaFaixa
+                    ? QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido. Digite um número inteiro de "
+                                     "0 a 999.999, sem casas decimais.").arg(texto, legenda)
+                    : QStringLiteral("O valor \"%1\" do campo \"%2\" é %3 demais. Digite um número inteiro de 0 a 999.999.")
+                          .arg(texto, legenda, QString::fromUtf8(c.foraDaFaixa));
+                EXPECT_EQ(caixas_.textos.first(), esperado);
                 EXPECT_TRUE(j->EmEdicao());
                 EXPECT_EQ(caixa(j, campo)->text(), QString::fromUtf8(c.texto)) << "the edit is kept";
                 EXPECT_EQ(QApplication::focusWidget(), caixa(j, campo)) << "the field at fault has the focus";

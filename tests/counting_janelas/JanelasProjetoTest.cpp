@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,28 @@ TEST_F(JanelasProjeto, EliminarAplicacaoLevaSeusDadosELimpaOContexto)
     EXPECT_TRUE(LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentProject"), QStringLiteral("Projeto")).isEmpty());
     ASSERT_EQ(limpo.size(), 1);
     EXPECT_EQ(limpo.first().first().toString(), QStringLiteral("Análise de Pontos de Função- [//]"));
+    j->Fechar();
+}
+
+TEST_F(JanelasProjeto, EliminarRecusadoDevolveOFocoAoControle)
+{
+    // "Não" to the question leaves the keyboard where it was: on the list, or on the field of the record page.
+    QPointer<TfAplicativoRegistrar> j = abrir<TfAplicativoRegistrar>();
+    auto* nome = j->findChild<QLineEdit*>(QStringLiteral("edtNome"));
+    ASSERT_TRUE(nome);
+    for (QWidget* alvo : {static_cast<QWidget*>(j->Grade()), static_cast<QWidget*>(nome)}) {
+        SCOPED_TRACE(alvo->objectName().toStdString());
+        j->Paginas()->setCurrentWidget(alvo == nome ? j->PaginaCadastro() : j->PaginaLista());
+        alvo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == alvo; }));
+        caixas_.textos.clear();
+        caixas_.proximas({QMessageBox::No});
+        Teclar(j, Qt::Key_F4);
+        EXPECT_EQ(caixas_.textos, QStringList{"Eliminar o registro e todos os dados relacionados?"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == alvo; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+    EXPECT_EQ(contar(QStringLiteral("APLICATI")), 3);
     j->Fechar();
 }
 

@@ -251,8 +251,8 @@ TEST_P(Estimativa_, ComandoEstimate)
     const Caso erros[] = {
         {{"APP", "D", "--days", "31"}, 1, "A quantidade deve estar entre 1 e 30."},
         {{"APP", "D", "--days", "0"}, 1, "A quantidade deve estar entre 1 e 30."},
-        {{"XXX", "D"}, 2, "Aplicação não registrada: XXX"},
-        {{"APP", "X"}, 2, "Projeto não registrado: APP/X"},
+        {{"XXX", "D"}, 1, "Aplicação não registrada: XXX"},
+        {{"APP", "X"}, 1, "Projeto não registrado: APP/X"},
         {{"APP", "D", "--environment", "77"}, 2, "Ambiente não registrado: 77"},
         {{"APP", "D", "--bogus"}, 2, "Opção desconhecida: --bogus"},
         {{"APP", "D", "--scale", "RELY=1,15"}, 2, "Parâmetro desconhecido"},

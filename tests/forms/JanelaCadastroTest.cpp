@@ -3,6 +3,7 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "ConjuntosCompartilhados.h"
+#include "Dialogos.h"
 #include "EstiloAbas.h"
 #include "Global.h"
 #include "Ini.h"
@@ -77,6 +78,27 @@ public:
     }
     template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
     QFormLayout* form;
+};
+
+/// A registration window over the environments, with a numeric code declared as one.
+class AmbienteDeclarado : public TfPadraoCadastro {
+public:
+    AmbienteDeclarado() : TfPadraoCadastro(QStringLiteral("fTesteAmbiente"))
+    {
+        DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryAmbiente")));
+        DefinirFiltro(QStringLiteral(" where CO_AMBIENTE is not null "));
+        using C = CampoCadastro;
+        DeclararCampos({
+            {"edtCodigo", QStringLiteral("CO_AMBIENTE"), QStringLiteral("Código"), C::Obrigatorio | C::Codigo},
+            {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), C::Obrigatorio},
+        });
+    }
+    void Salvar() override
+    {
+        if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
+            SalvarRegistro();
+    }
+    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
 };
 
 /// A look-up window over the applications.
@@ -508,6 +530,76 @@ TEST_F(JanelasTeste, CamposDeclaradosMontamAPaginaEGravam)
     EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("RH")}),
               QStringLiteral("Ana"));
     janela->Fechar();
+}
+
+TEST_F(JanelasTeste, CodigoForaDaFaixaDizAFaixa)
+{
+    // A code past the integer range is a number too large, not one to write with a decimal comma.
+    struct Caso {
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"2147483648", "O valor \"2147483648\" do campo \"Código\" é grande demais. Digite um número inteiro de 0 a "
+                       "2.147.483.647."},
+        {"99999999999999999999", "O valor \"99999999999999999999\" do campo \"Código\" é grande demais. Digite um "
+                                 "número inteiro de 0 a 2.147.483.647."},
+        {"12a", "O valor \"12a\" do campo \"Código\" não é um número válido. Digite um número inteiro de 0 a "
+                "2.147.483.647, sem casas decimais."},
+    };
+    auto* j = new AmbienteDeclarado;
+    QPointer<AmbienteDeclarado> janela = j;
+    Ativar(j);
+    auto* codigo = j->controle<QLineEdit>("edtCodigo");
+    auto* descricao = j->controle<QLineEdit>("edtDescricao");
+    ASSERT_TRUE(codigo && descricao);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        caixas_.textos.clear();
+        Teclar(j, Qt::Key_F2);
+        ASSERT_TRUE(j->EmEdicao());
+        codigo->setText(QString::fromUtf8(c.texto));
+        descricao->setText(QStringLiteral("Rust"));
+        descricao->setFocus();
+        Teclar(j, Qt::Key_F5);
+        EXPECT_EQ(caixas_.textos, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(j->EmEdicao());
+        EXPECT_EQ(QApplication::focusWidget(), codigo) << "the field at fault has the focus";
+        Teclar(j, Qt::Key_F6);
+    }
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM AMBIENTE")), QStringLiteral("3"));
+    caixas_.textos.clear();
+    Teclar(j, Qt::Key_F2);
+    codigo->setText(QStringLiteral("2147483647"));
+    descricao->setText(QStringLiteral("Rust"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_FALSE(j->EmEdicao()) << caixas_.textos.join('|').toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT DESCRICAO FROM AMBIENTE WHERE CO_AMBIENTE = ?"), {2147483647}),
+              QStringLiteral("Rust"));
+    janela->Fechar();
+}
+
+TEST_F(JanelasTeste, PerguntaDevolveOFocoAoCampoEmQueEstava)
+{
+    // Whatever the answer, the keyboard is back on the control it was on: a field being typed, a field or the list
+    // in consultation.
+    QPointer<JanelaTeste> j = aplicacoes();
+    QLineEdit* usuario = j->campo(QStringLiteral("NO_USUARIO"));
+    for (const QMessageBox::StandardButton resposta : {QMessageBox::Yes, QMessageBox::No}) {
+        for (QWidget* alvo : {static_cast<QWidget*>(usuario), static_cast<QWidget*>(j->Grade())}) {
+            SCOPED_TRACE(alvo->objectName().toStdString() + (resposta == QMessageBox::Yes ? " sim" : " não"));
+            j->Paginas()->setCurrentWidget(alvo == j->Grade() ? j->PaginaLista() : j->PaginaCadastro());
+            alvo->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), alvo);
+            caixas_.textos.clear();
+            caixas_.proximas({resposta});
+            EXPECT_EQ(Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), j), resposta == QMessageBox::Yes);
+            EXPECT_EQ(caixas_.textos, QStringList{"Eliminar o registro?"});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == alvo; }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            EXPECT_EQ(QApplication::activeWindow(), j->window());
+        }
+    }
+    j->Fechar();
 }
 
 TEST_F(JanelasTeste, PendenciasPerguntamAoFechar)

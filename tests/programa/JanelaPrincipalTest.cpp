@@ -12,6 +12,7 @@
 #include "TfAplicativoRegistrar.h"
 #include "TfPadraoCadastro.h"
 #include "TfMain.h"
+#include "TabelasAcesso.h"
 #include "TfFormPadrao.h"
 #include "ServicoFuncoes.h"
 #include "RegrasContagem.h"
@@ -37,6 +38,7 @@
 #include <QSet>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -63,7 +65,7 @@ TEST(RegrasComandos, SemNivelDeSegurancaTudoLiberado)
     x.estadoSeguranca = "Liberar opções";
     const EstadoComandos e = AvaliarComandos(x);
     for (C c : {C::RegistrarAplicacao, C::RegistrarFase, C::IndexarTabelas, C::Finalizar, C::AtivarSeguranca,
-                C::ContagemIndicativa, C::ContagemEstimada})
+                C::ContagemIndicativa, C::ContagemEstimada, C::ConfigurarFerramentas})
         EXPECT_TRUE(e.habilitado(c)) << int(c);
     for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso})
         EXPECT_FALSE(e.habilitado(c)) << int(c);
@@ -100,14 +102,17 @@ TEST(RegrasComandos, NiveisDeAcessoComMarcador)
         QList<C> habilitados;
         QList<C> desabilitados;
     } casos[] = {
-        {"Supervisão", "0", "", {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso, C::IndexarTabelas, C::Finalizar},
+        {"Supervisão", "0", "", {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso, C::IndexarTabelas, C::Finalizar,
+          C::ConfigurarFerramentas},
          {C::AtivarSeguranca}},
         {"Gerência", "5", "Liderança", {C::RegistrarAplicacao, C::RegistrarProjeto, C::EstimarCusto, C::Suspender, C::Finalizar, C::NovoAcesso, C::RegistrarAmbiente},
-         {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::IndexarTabelas, C::VerificarBase, C::DesativarSeguranca, C::AtivarSeguranca}},
-        {"Gerência", "5", "Análise", {C::Suspender, C::Reativar}, {C::Finalizar}},
+         {C::RegistrarFase, C::RegistrarUsuario, C::RegistrarGrupo, C::IndexarTabelas, C::VerificarBase, C::DesativarSeguranca, C::AtivarSeguranca,
+          C::ConfigurarFerramentas}},
+        {"Gerência", "5", "Análise", {C::Suspender, C::Reativar}, {C::Finalizar, C::ConfigurarFerramentas}},
         {"Técnico", "7", "Liderança", {C::RegistrarAmbiente, C::FuncoesDados, C::ContagemDetalhada, C::NovoAcesso},
          {C::RegistrarAplicacao, C::RegistrarProjeto, C::RegistrarRecurso, C::RegistrarEquipe, C::RegistrarParametros,
-          C::RegistrarFase, C::EstimarCusto, C::DetalharFases, C::DetalharCustos, C::Suspender, C::Reativar, C::Finalizar}},
+          C::RegistrarFase, C::EstimarCusto, C::DetalharFases, C::DetalharCustos, C::Suspender, C::Reativar, C::Finalizar,
+          C::ConfigurarFerramentas}},
     };
     for (const auto& c : casos) {
         ContextoComandos x;
@@ -431,6 +436,74 @@ TEST_F(JanelaPrincipal, ComandosDoCicloDeVida)
     mensagens_.clear();
     w.Executar(C::Reativar);
     EXPECT_EQ(mensagens_, QStringList{"O projeto está ativo!"});
+}
+
+TEST_F(JanelaPrincipal, ComSegurancaSoOSupervisorConfiguraFerramentas)
+{
+    InserirMarcadorSeguranca(dm());
+    struct Caso {
+        const char* usuario;
+        const char* nivel;
+        bool habilitado;
+    } casos[] = {{"7", "Técnico", false}, {"5", "Gerência", false}, {"0", "Supervisão", true}};
+    for (const auto& c : casos) {
+        uGlobal.UsuarioAtual = c.usuario;
+        uGlobal.NivelAcessoAtual = c.nivel;
+        TfMain w;
+        w.AtualizarJanelaPrincipal();
+        QAction* configurar = w.acao(C::ConfigurarFerramentas);
+        EXPECT_EQ(configurar->isEnabled(), c.habilitado) << c.nivel;
+        EXPECT_FALSE(configurar->associatedObjects().isEmpty()) << "the greyed entry is the menu's";
+        if (!c.habilitado) {
+            w.Executar(C::ConfigurarFerramentas); // an open window would be reported by the watch over modal windows
+            EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join(' ').toStdString();
+        }
+    }
+    RemoverMarcadorSeguranca(dm());
+    uGlobal.UsuarioAtual = "7";
+    uGlobal.NivelAcessoAtual = "Técnico";
+    TfMain w;
+    EXPECT_TRUE(w.acao(C::ConfigurarFerramentas)->isEnabled()) << "without security every level configures";
+    uGlobal.UsuarioAtual = "0";
+    uGlobal.NivelAcessoAtual.clear();
+}
+
+TEST_F(JanelaPrincipal, BarraLateralAnunciaEntradasDesabilitadas)
+{
+    InserirMarcadorSeguranca(dm());
+    uGlobal.UsuarioAtual = "7";
+    uGlobal.NivelAcessoAtual = "Técnico";
+    TfMain w;
+    w.show();
+    w.AtualizarJanelaPrincipal();
+    auto* lista = w.findChild<QListWidget*>();
+    ASSERT_TRUE(lista);
+    QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(lista);
+    ASSERT_TRUE(ai);
+    ASSERT_EQ(ai->childCount(), lista->count());
+    int desabilitados = 0;
+    for (int i = 0; i < lista->count(); ++i) {
+        QAccessibleInterface* item = ai->child(i);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(QAccessible::Name), lista->item(i)->text());
+        const bool habilitado = lista->item(i)->flags() & Qt::ItemIsEnabled;
+        EXPECT_EQ(bool(item->state().disabled), !habilitado) << lista->item(i)->text().toStdString();
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        ASSERT_TRUE(item->actionInterface());
+        EXPECT_EQ(item->actionInterface()->actionNames().isEmpty(), !habilitado) << "a greyed entry offers no press";
+        desabilitados += !habilitado;
+    }
+    EXPECT_GT(desabilitados, 0) << "a Técnico has greyed entries";
+    ASSERT_TRUE(lista->item(0)->text() == "Registrar Aplicação");
+    EXPECT_TRUE(ai->child(0)->state().disabled);
+
+    // The announced state follows the rules when they change.
+    uGlobal.UsuarioAtual = "0";
+    uGlobal.NivelAcessoAtual = "Supervisão";
+    w.AtualizarJanelaPrincipal();
+    EXPECT_FALSE(ai->child(0)->state().disabled);
+    uGlobal.UsuarioAtual = "0";
+    uGlobal.NivelAcessoAtual.clear();
 }
 
 TEST_F(JanelaPrincipal, ProjetoApagadoSomeDoTitulo)

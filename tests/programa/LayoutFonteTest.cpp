@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +115,7 @@ TEST_P(LayoutFonte, JanelasLegiveisEm1366x768)
     w.show();
     QStringList faltas;
     for (C c : {C::EstimarCusto, C::FuncoesDados, C::FuncoesTransacao, C::RegistrarProjeto, C::ContagemDetalhada,
-                C::ContagemIndicativa, C::DetalharFases, C::DetalharCustos, C::RegistrarAmbiente}) {
+                C::ContagemIndicativa, C::DetalharFases, C::DetalharCustos, C::RegistrarAmbiente, C::ItensInfluencia}) {
         w.Executar(c);
         QMdiSubWindow* sub = w.areaFilhas()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << int(c);
@@ -131,6 +132,47 @@ TEST_P(LayoutFonte, JanelasLegiveisEm1366x768)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(faltas.isEmpty()) << GetParam() << " dpi:\n" << faltas.join("\n").toStdString();
+}
+
+TEST(LayoutTelaPequena, JanelasDentroDaAreaEmTelaEscalada)
+{
+    // A 1366x768 screen at 144 dpi is scaled by 1.5: the program sees 911x512 with the font of 96 dpi. Every window
+    // opens inside the child area, its last row (the spreadsheet option of the lists) in sight.
+    BaseDeTeste base;
+    QString motivo;
+    ASSERT_TRUE(base.abrir(TipoBase::SQLite, motivo)) << motivo.toStdString();
+    LerVersaoPrograma();
+    DefinirObservadorMensagens([](TipoMensagem, const QString&) { return true; });
+    base.dm().InserirLinha("PROJETO", {"FIN", "DES01", "Título", "DESENVOLVIMENTO", QDate::currentDate(), QVariant(), "A"});
+    GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Aplicativo", "FIN");
+    GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto", "DES01");
+    GravarIni(uGlobal.ArquivoIni, "CurrentProject", "Categoria", "DESENVOLVIMENTO");
+    TfMain w;
+    RegistrarJanelas(w);
+    w.resize(911, 512);
+    w.show();
+    QStringList faltas;
+    for (C c : {C::FuncoesDados, C::FuncoesTransacao, C::RegistrarAplicacao, C::RegistrarProjeto, C::RegistrarAmbiente,
+                C::ItensInfluencia, C::EstimarCusto}) {
+        w.Executar(c);
+        QMdiSubWindow* sub = w.areaFilhas()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << int(c);
+        auto* janela = qobject_cast<TfFormPadrao*>(sub->widget());
+        ASSERT_NE(janela, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([janela] { return janela->TamanhoInicialAplicado(); }, 10000));
+        QCoreApplication::processEvents();
+        if (!w.areaFilhas()->viewport()->rect().contains(sub->geometry()))
+            faltas << QStringLiteral("%1: fora da área").arg(janela->windowTitle());
+        if (auto* excel = janela->findChild<QCheckBox*>(QStringLiteral("chkAbrirExcel")); excel && excel->isVisibleTo(janela)) {
+            const QRect r(excel->mapTo(w.areaFilhas()->viewport(), QPoint(0, 0)), excel->size());
+            if (!w.areaFilhas()->viewport()->rect().contains(r))
+                faltas << QStringLiteral("%1: \"Abrir Excel ao exportar\" fora da vista").arg(janela->windowTitle());
+        }
+        w.FecharJanelasFilhas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
+    DefinirObservadorMensagens({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolucoes, LayoutFonte, ::testing::Values(96, 120, 144),

@@ -611,7 +611,12 @@ TEST_P(ComandoRelatorio, ArgumentosErrados)
     criarProjeto("APP", "D", Codigos::Desenvolvimento);
     EXPECT_EQ(executar({"inexistente", "APP", "D"}).codigo, 2);
     EXPECT_EQ(executar({"processos", "APP"}).codigo, 2);
-    EXPECT_EQ(executar({"processos", "APP", "NADA"}).codigo, 2);
+    for (const QStringList& semProjeto : {QStringList{"processos", "APP", "NADA"}, QStringList{"processos", "NADA", "D"}}) {
+        const Execucao r = executar(semProjeto);
+        EXPECT_EQ(r.codigo, 1) << "well written, naming no project: failed";
+        EXPECT_TRUE(r.erros.contains("Projeto não registrado: " + semProjeto.at(1) + '/' + semProjeto.at(2)))
+            << r.erros.toStdString();
+    }
     EXPECT_EQ(executar({"processos", "APP", "D", "--pdf"}).codigo, 2);
     EXPECT_EQ(executar({"detalhamento-custos", "APP", "D", "--phase", "x"}).codigo, 2);
     EXPECT_EQ(executar({"processos", "APP", "D", "--bogus"}).codigo, 2);

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString SecaoPreferencias = QStringLiteral("Preferences");
@@ -168,6 +170,8 @@ QWidget* TfItensInfluenciaRegistrar::opcaoComTexto(QAbstractButton* botao, const
 
 bool TfItensInfluenciaRegistrar::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == pnlAbas_ && e->type() == QEvent::Resize)
+        distribuirAbas();
     // A click on the long caption beside an option acts as a click on the option.
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         if (auto* botao = qobject_cast<QAbstractButton*>(objeto->property(BotaoDoRotulo).value<QObject*>()))
@@ -275,15 +279,42 @@ void TfItensInfluenciaRegistrar::criarFaixaAbas()
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The strip asks for its lines of five at their natural width but may get less: it then puts fewer
+        // buttons on each line (distribuirAbas) rather than cut their captions.
+        b->setMinimumWidth(1);
         grupoAbas_->addButton(b, i);
-        l->addWidget(b, i / AbasPorLinha, i % AbasPorLinha);
     }
+    pnlAbas_->installEventFilter(this);
+    distribuirAbas();
     connect(grupoAbas_, &QButtonGroup::idClicked, paginas_, &QTabWidget::setCurrentIndex);
     connect(paginas_, &QTabWidget::currentChanged, this, [this](int i) {
         if (QAbstractButton* b = grupoAbas_->button(i))
             b->setChecked(true);
     });
     grupoAbas_->button(0)->setChecked(true);
+}
+
+void TfItensInfluenciaRegistrar::distribuirAbas()
+{
+    auto* l = static_cast<QGridLayout*>(pnlAbas_->layout());
+    const QList<QAbstractButton*> botoes = grupoAbas_->buttons();
+    int maior = 0;
+    for (const QAbstractButton* b : botoes)
+        maior = qMax(maior, b->sizeHint().width());
+    const QMargins m = l->contentsMargins();
+    const int espaco = qMax(0, l->horizontalSpacing());
+    const int largura = pnlAbas_->width() - m.left() - m.right();
+    // Until the strip is given a width of its own it takes the lines of five it asks for.
+    const int colunas = colunasAbas_ == 0 ? AbasPorLinha : std::clamp((largura + espaco) / (maior + espaco), 1, AbasPorLinha);
+    if (colunas == colunasAbas_)
+        return;
+    colunasAbas_ = colunas;
+    for (QAbstractButton* b : botoes)
+        l->removeWidget(b);
+    for (int c = 0; c < AbasPorLinha; ++c)
+        l->setColumnStretch(c, c < colunas ? 1 : 0);
+    for (int i = 0; i < botoes.size(); ++i)
+        l->addWidget(grupoAbas_->button(i), i / colunas, i % colunas);
 }
 
 void TfItensInfluenciaRegistrar::definirVariasLinhas(bool sim)

@@ -63,6 +63,7 @@ private:
     QWidget* criarPagina(int caracteristica);
     QWidget* opcaoComTexto(QAbstractButton* botao, const QString& texto, QWidget* pai);
     void criarFaixaAbas();
+    void distribuirAbas();
     void definirVariasLinhas(bool sim);
     void marcarModificado();
     void recalcular();
@@ -72,6 +73,7 @@ private:
     QTabWidget* paginas_ = nullptr;
     QWidget* pnlAbas_ = nullptr;       ///< the strip in several lines
     QButtonGroup* grupoAbas_ = nullptr;
+    int colunasAbas_ = 0;              ///< buttons per line of the strip, as its width allows
     QToolBar* barra_ = nullptr;
     QMenu* menuRegistro_ = nullptr;
     QAction* acSalvar_ = nullptr;
