@@ -157,6 +157,8 @@ void ProxyTcp::laco()
                 if (p.first < 0 || !(ev & (POLLIN | POLLHUP | POLLERR)))
                     continue;
                 const ssize_t n = ::recv(de, dados, sizeof dados, 0);
+                if (n > 0 && de == p.first)
+                    ++envios_;
                 const int atraso = atrasoMs_;
                 if (n > 0 && atraso > 0)
                     retidos.push_back({Relogio::now() + std::chrono::microseconds(atraso * 500), para,

@@ -25,6 +25,8 @@ public:
     void retomar();
     /// Adds `ms` milliseconds to every round trip: what is received is sent on half of it later, in each direction.
     void definirAtraso(int ms);
+    /// Pieces the program has sent to the server so far: each a round trip that a distant server makes it wait.
+    long envios() const { return envios_; }
 
 private:
     void laco();
@@ -38,5 +40,6 @@ private:
     std::atomic<bool> suspenso_{false};
     std::atomic<bool> fim_{false};
     std::atomic<int> atrasoMs_{0};
+    std::atomic<long> envios_{0};
     std::thread fio_;
 };

@@ -1,0 +1,208 @@
+// bench_viagens: the round trips of the windows' actions on the server store. A private PostgreSQL server on
+// loopback holds the application "BENCH" with its active development project of 20,000 data and 20,000
+// transactional functions; the program reaches it through a loopback forwarder that counts what the program sends
+// (one piece, one round trip) and can hold every piece for a while. Each action runs once without and once with
+// the added latency (--latency-ms, default 30, as a round trip):
+//   - opening the data-function window until its list holds every row;
+//   - including one function through that window (F2, fields, F5);
+//   - opening "Contagem Detalhada";
+//   - opening the cost estimate and choosing an environment (size, effort, schedule);
+//   - opening the application registration window with its list.
+//
+//   bench_viagens [--latency-ms MS]
+
+#include "BaseBancada.h"
+#include "EstruturaBase.h"
+#include "Global.h"
+#include "ModuloDados.h"
+#include "ProxyTcp.h"
+#include "ServidorPostgres.h"
+#include "TfAplicativoRegistrar.h"
+#include "TfContagemDetalhada.h"
+#include "TfCustoProjetoEstimar.h"
+#include "TfFuncaoRegistrar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+void Teclar(QWidget* janela, int tecla)
+{
+    QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
+    QKeyEvent aperto(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &aperto);
+    QApplication::sendEvent(alvo, &solta);
+}
+
+void Fechar(TfFormPadrao* j)
+{
+    j->Fechar();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// An action: what `preparar` does (opening a window the action works in) is not counted; `executar` is.
+struct Acao {
+    const char* nome;
+    std::function<void(TfFormPadrao*)> executar;
+    std::function<TfFormPadrao*()> preparar = [] { return nullptr; };
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int atraso = 30;
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--latency-ms"))
+        atraso = args.at(2).toInt();
+    else if (args.size() != 1) {
+        std::fprintf(stderr, "uso: bench_viagens [--latency-ms MS]\n");
+        return 2;
+    }
+    // A message box nobody answers would hold the run: every modal window is closed after a second.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "janela modal fechada: %s\n", qPrintable(modal->windowTitle()));
+            modal->close();
+        }
+    });
+    vigia.start(1000);
+
+    QString motivo;
+    std::unique_ptr<ServidorPostgres> servidor = ServidorPostgres::Proprio(motivo);
+    if (!servidor) {
+        std::fprintf(stderr, "PostgreSQL indisponível: %s\n", qPrintable(motivo));
+        return 2;
+    }
+    const QString base = servidor->novaBase();
+    ProxyTcp proxy(servidor->host(), servidor->porta());
+    if (!proxy.ouvindo())
+        return 2;
+    qputenv("PGUSER", "postgres");
+    QTemporaryDir dir;
+    uGlobal = EstadoGlobal{};
+    LerVersaoPrograma();
+    PrepararPastas(dir.path());
+    {
+        QFile ini(uGlobal.ArquivoIni);
+        if (!ini.open(QIODevice::WriteOnly))
+            return 2;
+        ini.write(QStringLiteral("[CurrentVersion]\nAliasType=INTRBASE\nIPServer=%1:%2\nServerName=%3\n")
+                      .arg(servidor->host())
+                      .arg(proxy.porta())
+                      .arg(base)
+                      .toUtf8());
+    }
+    {
+        TfdmApf dm;
+        dmApf = &dm;
+        try {
+            dm.Conectar();
+            CriarTabelasInstalacao(dm);
+            PovoarBancada(dm, false);
+            dm.ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
+                               "VALUES (10, 'Java', 16, 0.0625, 50)");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "preparação falhou: %s\n", e.what());
+            return 2;
+        }
+        EstadoGlobal& g = uGlobal;
+        g.AplicacaoAtual = QStringLiteral("BENCH");
+        g.ProjetoAtual = QStringLiteral("D");
+        g.CategoriaAtual = QStringLiteral("DESENVOLVIMENTO");
+        g.SituacaoAtual = QStringLiteral("A");
+
+        int n = 0;
+        const Acao acoes[] = {
+            {"abrir a janela de funções de dados (20.000)",
+             [](TfFormPadrao*) {
+                 auto* j = new TfFuncaoTipoDadosDRegistrar;
+                 j->show();
+                 QApplication::processEvents();
+                 if (j->Conjunto()->rowCount() != FuncoesBancada)
+                     std::fprintf(stderr, "a lista tem %d linhas\n", int(j->Conjunto()->rowCount()));
+                 Fechar(j);
+             }},
+            {"salvar uma função pela janela",
+             [](TfFormPadrao* j) {
+                 Teclar(j, Qt::Key_F5);
+                 QApplication::processEvents();
+                 if (static_cast<TfFuncaoRegistrar*>(j)->EmEdicao())
+                     std::fprintf(stderr, "a gravação foi recusada\n");
+             },
+             [&n]() -> TfFormPadrao* {
+                 auto* j = new TfFuncaoTipoDadosDRegistrar;
+                 j->show();
+                 QApplication::processEvents();
+                 Teclar(j, Qt::Key_F2);
+                 j->findChild<QLineEdit*>(QStringLiteral("edtDescricao"))->setText(QStringLiteral("Nova %1").arg(++n));
+                 j->findChild<QLineEdit*>(QStringLiteral("edtContagem"))->setText(QStringLiteral("3"));
+                 j->findChild<QLineEdit*>(QStringLiteral("edtItens"))->setText(QStringLiteral("30"));
+                 return j;
+             }},
+            {"abrir \"Contagem Detalhada\"",
+             [](TfFormPadrao*) {
+                 auto* j = new TfContagemDetalhada(QStringLiteral("DESENVOLVIMENTO"));
+                 j->show();
+                 QApplication::processEvents();
+                 Fechar(j);
+             }},
+            {"estimar (abrir a estimativa e escolher o ambiente)",
+             [](TfFormPadrao*) {
+                 auto* j = new TfCustoProjetoDEstimar;
+                 j->show();
+                 QApplication::processEvents();
+                 j->findChild<QLineEdit*>(QStringLiteral("edtAmbiente"))->setText(QStringLiteral("10"));
+                 j->AoSairAmbiente();
+                 QApplication::processEvents();
+                 Fechar(j);
+             }},
+            {"abrir o cadastro de aplicações",
+             [](TfFormPadrao*) {
+                 auto* j = new TfAplicativoRegistrar;
+                 j->show();
+                 QApplication::processEvents();
+                 Fechar(j);
+             }},
+        };
+        std::printf("%-52s %10s %12s %14s\n", "ação", "viagens", "ms", "ms (+atraso)");
+        for (const Acao& a : acoes) {
+            long viagens = 0;
+            double ms[2] = {0, 0};
+            // Each action runs once to warm the caches, then is counted without and with the latency.
+            for (int volta = 0; volta < 3; ++volta) {
+                proxy.definirAtraso(volta == 2 ? atraso : 0);
+                TfFormPadrao* janela = a.preparar();
+                const long antes = proxy.envios();
+                QElapsedTimer t;
+                t.start();
+                a.executar(janela);
+                if (volta > 0)
+                    ms[volta - 1] = double(t.nsecsElapsed()) / 1e6;
+                if (volta == 1)
+                    viagens = proxy.envios() - antes;
+                if (janela)
+                    Fechar(janela);
+            }
+            std::printf("%-52s %10ld %12.1f %14.1f\n", a.nome, viagens, ms[0], ms[1]);
+            std::fflush(stdout);
+        }
+        proxy.definirAtraso(0);
+        dm.Desconectar();
+    }
+    return 0;
+}
