@@ -169,8 +169,9 @@ public:
         QJsonArray mensagens;
         for (const QString& m : mensagens_)
             mensagens.append(m);
-        return QJsonObject{{"operacoes", operacoes_}, {"recusas", recusas_},   {"erros", erros_},
-                           {"mensagens", mensagens}, {"tempos", tempos},       {"funcoes", funcoes}};
+        return QJsonObject{{"operacoes", operacoes_}, {"recusas", recusas_}, {"ocupadas", ocupadas_},
+                           {"erros", erros_},         {"mensagens", mensagens}, {"tempos", tempos},
+                           {"funcoes", funcoes}};
     }
 
 private:
@@ -181,9 +182,15 @@ private:
             operacao();
         } catch (const ErroBanco& e) {
             // Another station changed the row since it was read, or holds it longer than the wait: expected.
-            if (e.codigo() == ErroRegistroAlterado || e.codigo() == ErroRegistroEmUso)
+            if (e.codigo() == ErroRegistroAlterado)
                 ++recusas_;
-            else
+            else if (e.codigo() == ErroRegistroEmUso) {
+                ++recusas_;
+                ++ocupadas_;
+                // A person sees only the store's clear message, never its own text.
+                if (e.mensagem() != MensagemErroBanco(ErroRegistroEmUso, e.codigoNativo()))
+                    falha(QStringLiteral("recusa por uso sem a mensagem clara: ") + e.mensagem());
+            } else
                 falha(e.mensagemComCausa());
         } catch (const ErroContagem& e) {
             falha(e.mensagem());
@@ -344,7 +351,7 @@ private:
     int numero_;
     QRandomGenerator rng_;
     int sequencia_ = 0;
-    int operacoes_ = 0, recusas_ = 0, erros_ = 0;
+    int operacoes_ = 0, recusas_ = 0, ocupadas_ = 0, erros_ = 0;
     QStringList mensagens_;
     QList<double> tempos_;
     QMap<QString, Crenca> crencas_; ///< by description, unique to the station
@@ -421,7 +428,8 @@ double Percentil(QList<double> v, double p)
 }
 
 struct Resultado {
-    int operacoes = 0, recusas = 0, erros = 0, perdidas = 0, duplicadas = 0, divergentes = 0, totaisDivergentes = 0;
+    int operacoes = 0, recusas = 0, ocupadas = 0, erros = 0;
+    int perdidas = 0, duplicadas = 0, divergentes = 0, totaisDivergentes = 0;
     int linhas = 0;
     QList<double> tempos;
     QStringList mensagens;
@@ -458,6 +466,7 @@ void Conferir(TfdmApf& dm, const QList<QJsonObject>& relatorios, Resultado& r)
     for (const QJsonObject& rel : relatorios) {
         r.operacoes += rel.value("operacoes").toInt();
         r.recusas += rel.value("recusas").toInt();
+        r.ocupadas += rel.value("ocupadas").toInt();
         r.erros += rel.value("erros").toInt();
         for (const QJsonValue& m : rel.value("mensagens").toArray())
             r.mensagens.append(m.toString());
@@ -511,12 +520,12 @@ void Conferir(TfdmApf& dm, const QList<QJsonObject>& relatorios, Resultado& r)
     };
     ContagemDetalhada d;
     CalcularContagemDetalhada(dm, AppDesenvolvimento, ProjD, Codigos::Desenvolvimento, d);
-    const QMap<QString, double> porTipo = somas(QStringLiteral("FUNCAO"), QStringLiteral("D"), AppDesenvolvimento, ProjD);
+    const auto porTipo = somas(QStringLiteral("FUNCAO"), QStringLiteral("D"), AppDesenvolvimento, ProjD);
     for (const QString& tipo : TiposDesenvolvimento())
         divergencia(tipo, AppDesenvolvimento, ProjD, d.desenvolvimento.valorTipo(tipo), porTipo.value(tipo));
     ContagemDetalhada m;
     CalcularContagemDetalhada(dm, AppMelhoria, ProjM, Codigos::Melhoria, m);
-    const QMap<QString, double> porMelhoria = somas(QStringLiteral("MELHORIA"), QStringLiteral("M"), AppMelhoria, ProjM);
+    const auto porMelhoria = somas(QStringLiteral("MELHORIA"), QStringLiteral("M"), AppMelhoria, ProjM);
     for (const QString& melhoria : TiposMelhoria())
         divergencia(melhoria, AppMelhoria, ProjM, m.melhoria.valorTipo(melhoria), porMelhoria.value(melhoria));
 
@@ -656,6 +665,7 @@ int RodarDriver(const Opcoes& o)
                                 {"operacoes", r.operacoes},
                                 {"gravacoes", int(r.tempos.size())},
                                 {"recusas", r.recusas},
+                                {"recusas_em_uso", r.ocupadas},
                                 {"erros", r.erros},
                                 {"perdidas", r.perdidas},
                                 {"duplicadas", r.duplicadas},
@@ -670,8 +680,9 @@ int RodarDriver(const Opcoes& o)
     } else {
         std::printf("estações: %d   segundos: %d   base: %s   atraso: %d ms\n", o.estacoes, o.segundos,
                     o.postgres ? "postgres" : "sqlite", o.atrasoMs);
-        std::printf("operações: %d   gravações: %d   recusas (esperadas): %d   erros inesperados: %d\n", r.operacoes,
-                    int(r.tempos.size()), r.recusas, r.erros);
+        std::printf("operações: %d   gravações: %d   recusas (esperadas): %d, das quais em uso: %d   erros "
+                    "inesperados: %d\n",
+                    r.operacoes, int(r.tempos.size()), r.recusas, r.ocupadas, r.erros);
         std::printf("linhas das estações: %d   perdidas: %d   duplicadas: %d   divergentes: %d   totais divergentes: "
                     "%d\n",
                     r.linhas, r.perdidas, r.duplicadas, r.divergentes, r.totaisDivergentes);
