@@ -163,15 +163,17 @@ public:
                                        {"descricao", it.key()},
                                        {"contagem", it->contagem},
                                        {"itens", it->itens}});
-        QJsonArray tempos;
+        QJsonArray tempos, temposInclusao;
         for (double t : tempos_)
             tempos.append(t);
+        for (double t : temposInclusao_)
+            temposInclusao.append(t);
         QJsonArray mensagens;
         for (const QString& m : mensagens_)
             mensagens.append(m);
         return QJsonObject{{"operacoes", operacoes_}, {"recusas", recusas_}, {"ocupadas", ocupadas_},
                            {"erros", erros_},         {"mensagens", mensagens}, {"tempos", tempos},
-                           {"funcoes", funcoes}};
+                           {"tempos_inclusao", temposInclusao}, {"funcoes", funcoes}};
     }
 
 private:
@@ -344,7 +346,7 @@ private:
         QElapsedTimer t;
         t.start();
         SalvarFuncao(dm_, categoria, f, inclusao, lida);
-        tempos_.append(double(t.nsecsElapsed()) / 1e6);
+        (inclusao ? temposInclusao_ : tempos_).append(double(t.nsecsElapsed()) / 1e6);
     }
 
     TfdmApf& dm_;
@@ -353,7 +355,7 @@ private:
     int sequencia_ = 0;
     int operacoes_ = 0, recusas_ = 0, ocupadas_ = 0, erros_ = 0;
     QStringList mensagens_;
-    QList<double> tempos_;
+    QList<double> tempos_, temposInclusao_; ///< of the saves of changes and of inclusions, in ms
     QMap<QString, Crenca> crencas_; ///< by description, unique to the station
 };
 
@@ -431,7 +433,7 @@ struct Resultado {
     int operacoes = 0, recusas = 0, ocupadas = 0, erros = 0;
     int perdidas = 0, duplicadas = 0, divergentes = 0, totaisDivergentes = 0;
     int linhas = 0;
-    QList<double> tempos;
+    QList<double> tempos, temposInclusao, temposAlteracao;
     QStringList mensagens;
 };
 
@@ -471,7 +473,9 @@ void Conferir(TfdmApf& dm, const QList<QJsonObject>& relatorios, Resultado& r)
         for (const QJsonValue& m : rel.value("mensagens").toArray())
             r.mensagens.append(m.toString());
         for (const QJsonValue& t : rel.value("tempos").toArray())
-            r.tempos.append(t.toDouble());
+            r.temposAlteracao.append(t.toDouble());
+        for (const QJsonValue& t : rel.value("tempos_inclusao").toArray())
+            r.temposInclusao.append(t.toDouble());
         for (const QJsonValue& v : rel.value("funcoes").toArray()) {
             const QJsonObject f = v.toObject();
             const QString descricao = f.value("descricao").toString();
@@ -653,6 +657,8 @@ int RodarDriver(const Opcoes& o)
     }
     proxy.reset();
 
+    r.tempos = r.temposInclusao + r.temposAlteracao;
+    const double p95Inclusao = Percentil(r.temposInclusao, 0.95), p95Alteracao = Percentil(r.temposAlteracao, 0.95);
     const double p50 = Percentil(r.tempos, 0.50), p95 = Percentil(r.tempos, 0.95), p99 = Percentil(r.tempos, 0.99);
     if (o.json) {
         QJsonArray mensagens;
@@ -675,6 +681,8 @@ int RodarDriver(const Opcoes& o)
                                 {"p50_ms", std::round(p50 * 100) / 100},
                                 {"p95_ms", std::round(p95 * 100) / 100},
                                 {"p99_ms", std::round(p99 * 100) / 100},
+                                {"p95_inclusao_ms", std::round(p95Inclusao * 100) / 100},
+                                {"p95_alteracao_ms", std::round(p95Alteracao * 100) / 100},
                                 {"mensagens", mensagens}};
         std::printf("%s\n", QJsonDocument(saida).toJson(QJsonDocument::Compact).constData());
     } else {
@@ -686,7 +694,9 @@ int RodarDriver(const Opcoes& o)
         std::printf("linhas das estações: %d   perdidas: %d   duplicadas: %d   divergentes: %d   totais divergentes: "
                     "%d\n",
                     r.linhas, r.perdidas, r.duplicadas, r.divergentes, r.totaisDivergentes);
-        std::printf("gravação: p50 %.2f ms   p95 %.2f ms   p99 %.2f ms\n", p50, p95, p99);
+        std::printf("gravação: p50 %.2f ms   p95 %.2f ms   p99 %.2f ms   (p95 da inclusão %.2f ms, da alteração %.2f "
+                    "ms)\n",
+                    p50, p95, p99, p95Inclusao, p95Alteracao);
         for (const QString& m : r.mensagens)
             std::printf("  %s\n", qPrintable(m));
     }
