@@ -1,15 +1,15 @@
 // bench_viagens: the round trips of the windows' actions on the server store. A private PostgreSQL server on
-// loopback holds the application "BENCH" with its active development project of 20,000 data and 20,000
-// transactional functions; the program reaches it through a loopback forwarder that counts what the program sends
-// (one piece, one round trip) and can hold every piece for a while. Each action runs once without and once with
-// the added latency (--latency-ms, default 30, as a round trip):
+// loopback holds the application "BENCH" with its active development project of 20,000 (or --functions) data and
+// as many transactional functions; the program reaches it through a loopback forwarder that counts what the program
+// sends (one piece, one round trip) and can hold every piece for a while. Each action runs once to warm the caches,
+// then once without and once with the added latency (--latency-ms, default 30, per round trip):
 //   - opening the data-function window until its list holds every row;
 //   - including one function through that window (F2, fields, F5);
 //   - opening "Contagem Detalhada";
 //   - opening the cost estimate and choosing an environment (size, effort, schedule);
 //   - opening the application registration window with its list.
 //
-//   bench_viagens [--latency-ms MS]
+//   bench_viagens [--latency-ms MS] [--functions N]   (N functions of each nature, 20,000 unless told)
 
 #include "BaseBancada.h"
 #include "EstruturaBase.h"
@@ -64,13 +64,19 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int atraso = 30;
+    int atraso = 30, funcoes = FuncoesBancada;
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--latency-ms"))
-        atraso = args.at(2).toInt();
-    else if (args.size() != 1) {
-        std::fprintf(stderr, "uso: bench_viagens [--latency-ms MS]\n");
-        return 2;
+    for (int i = 1; i < args.size(); i += 2) {
+        bool ok = i + 1 < args.size();
+        const int valor = ok ? args.at(i + 1).toInt(&ok) : 0;
+        if (ok && args.at(i) == QLatin1String("--latency-ms") && valor >= 0 && valor <= 1000)
+            atraso = valor;
+        else if (ok && args.at(i) == QLatin1String("--functions") && valor >= 1 && valor <= 200000)
+            funcoes = valor;
+        else {
+            std::fprintf(stderr, "uso: bench_viagens [--latency-ms MS] [--functions N]\n");
+            return 2;
+        }
     }
     // A message box nobody answers would hold the run: every modal window is closed after a second.
     QTimer vigia;
@@ -113,7 +119,7 @@ int main(int argc, char** argv)
         try {
             dm.Conectar();
             CriarTabelasInstalacao(dm);
-            PovoarBancada(dm, false);
+            PovoarBancada(dm, false, funcoes);
             dm.ExecutarComando("INSERT INTO AMBIENTE (CO_AMBIENTE, DESCRICAO, ESFORCO, PRODUTIVIDADE, SLOC) "
                                "VALUES (10, 'Java', 16, 0.0625, 50)");
         } catch (const std::exception& e) {
@@ -128,12 +134,12 @@ int main(int argc, char** argv)
 
         int n = 0;
         const Acao acoes[] = {
-            {"abrir a janela de funções de dados (20.000)",
-             [](TfFormPadrao*) {
+            {"abrir a janela de funções de dados",
+             [funcoes](TfFormPadrao*) {
                  auto* j = new TfFuncaoTipoDadosDRegistrar;
                  j->show();
                  QApplication::processEvents();
-                 if (j->Conjunto()->rowCount() != FuncoesBancada)
+                 if (j->Conjunto()->rowCount() != funcoes)
                      std::fprintf(stderr, "a lista tem %d linhas\n", int(j->Conjunto()->rowCount()));
                  Fechar(j);
              }},
@@ -179,6 +185,7 @@ int main(int argc, char** argv)
                  Fechar(j);
              }},
         };
+        std::printf("%d funções de cada natureza, atraso de %d ms por viagem\n", funcoes, atraso);
         std::printf("%-52s %10s %12s %14s\n", "ação", "viagens", "ms", "ms (+atraso)");
         for (const Acao& a : acoes) {
             long viagens = 0;
