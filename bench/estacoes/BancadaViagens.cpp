@@ -1,7 +1,8 @@
 // bench_viagens: the round trips of the windows' actions on the server store. A private PostgreSQL server on
 // loopback holds the application "BENCH" with its active development project of 20,000 (or --functions) data and
 // as many transactional functions; the program reaches it through a loopback forwarder that counts what the program
-// sends (one piece, one round trip) and can hold every piece for a while. Each action runs once to warm the caches,
+// sends (one piece, one round trip) and can hold every piece for a while; the server logs every statement, which
+// are counted too. Each action runs once to warm the caches,
 // then once without and once with the added latency (--latency-ms, default 30, per round trip):
 //   - opening the data-function window until its list holds every row;
 //   - including one function through that window (F2, fields, F5);
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -126,6 +129,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "preparação falhou: %s\n", e.what());
             return 2;
         }
+        // The server writes every statement to its log (beside its data folder), where they are counted.
+        QString dados;
+        dm.ConsultarValor(QStringLiteral("SHOW data_directory"), dados);
+        const QString arquivoLog = QFileInfo(dados).absolutePath() + QStringLiteral("/log.txt");
+        servidor->executar(QStringLiteral("ALTER SYSTEM SET log_statement = 'all'"));
+        servidor->executar(QStringLiteral("SELECT pg_reload_conf()"));
+        QThread::msleep(300);
+        const auto tamanhoLog = [&arquivoLog] { return QFileInfo(arquivoLog).size(); };
+        const auto comandosDesde = [&arquivoLog](qint64 inicio) {
+            QFile f(arquivoLog);
+            if (!f.open(QIODevice::ReadOnly) || !f.seek(inicio))
+                return -1;
+            int n = 0;
+            for (const QByteArray& linha : f.readAll().split('\n'))
+                if (linha.contains("LOG:  statement: ") || linha.contains("LOG:  execute "))
+                    ++n;
+            return n;
+        };
         EstadoGlobal& g = uGlobal;
         g.AplicacaoAtual = QStringLiteral("BENCH");
         g.ProjetoAtual = QStringLiteral("D");
@@ -186,26 +207,30 @@ int main(int argc, char** argv)
              }},
         };
         std::printf("%d funções de cada natureza, atraso de %d ms por viagem\n", funcoes, atraso);
-        std::printf("%-52s %10s %12s %14s\n", "ação", "viagens", "ms", "ms (+atraso)");
+        std::printf("%-52s %9s %8s %10s %13s\n", "ação", "comandos", "viagens", "ms", "ms (+atraso)");
         for (const Acao& a : acoes) {
             long viagens = 0;
+            int comandos = 0;
             double ms[2] = {0, 0};
             // Each action runs once to warm the caches, then is counted without and with the latency.
             for (int volta = 0; volta < 3; ++volta) {
                 proxy.definirAtraso(volta == 2 ? atraso : 0);
                 TfFormPadrao* janela = a.preparar();
                 const long antes = proxy.envios();
+                const qint64 inicioLog = tamanhoLog();
                 QElapsedTimer t;
                 t.start();
                 a.executar(janela);
                 if (volta > 0)
                     ms[volta - 1] = double(t.nsecsElapsed()) / 1e6;
-                if (volta == 1)
+                if (volta == 1) {
                     viagens = proxy.envios() - antes;
+                    comandos = comandosDesde(inicioLog);
+                }
                 if (janela)
                     Fechar(janela);
             }
-            std::printf("%-52s %10ld %12.1f %14.1f\n", a.nome, viagens, ms[0], ms[1]);
+            std::printf("%-52s %9d %8ld %10.1f %13.1f\n", a.nome, comandos, viagens, ms[0], ms[1]);
             std::fflush(stdout);
         }
         proxy.definirAtraso(0);
