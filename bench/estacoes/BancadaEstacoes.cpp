@@ -228,7 +228,7 @@ private:
                                             natureza, f.id, f.contagem, f.itensDados});
     }
 
-    /// One of the station's own functions with a known identifier; nullptr when it has none.
+    /// One of the station's own functions with a known identifier (its description); empty when it has none.
     QString escolher()
     {
         QStringList candidatas;
