@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -73,15 +76,46 @@ void ProxyTcp::retomar()
     acordar();
 }
 
+void ProxyTcp::definirAtraso(int ms)
+{
+    atrasoMs_ = ms;
+    acordar();
+}
+
 void ProxyTcp::laco()
 {
+    using Relogio = std::chrono::steady_clock;
+    // What was received and waits for its time to be sent on, in the order received.
+    struct Retido {
+        Relogio::time_point hora;
+        int para;
+        std::string dados;
+    };
+    std::deque<Retido> retidos;
     std::vector<std::pair<int, int>> pares; // client, server
-    auto fechar = [](std::pair<int, int>& p) {
+    auto fechar = [&retidos](std::pair<int, int>& p) {
+        std::erase_if(retidos, [&p](const Retido& r) { return r.para == p.first || r.para == p.second; });
         ::close(p.first);
         ::close(p.second);
         p = {-1, -1};
     };
     while (!fim_) {
+        // Sends what is due; a side that is gone closes its pair.
+        if (!suspenso_)
+            while (!retidos.empty() && retidos.front().hora <= Relogio::now()) {
+                const Retido r = std::move(retidos.front());
+                retidos.pop_front();
+                if (!escreverTudo(r.para, r.dados.data(), ssize_t(r.dados.size())))
+                    for (auto& p : pares)
+                        if (p.first == r.para || p.second == r.para)
+                            fechar(p);
+            }
+        std::erase_if(pares, [](const auto& p) { return p.first < 0; });
+        int espera = -1;
+        if (!suspenso_ && !retidos.empty())
+            espera = int(std::max<long long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(retidos.front().hora - Relogio::now()).count()
+                       + 1));
         std::vector<pollfd> fds{{ouvinte_, POLLIN, 0}, {aviso_[0], POLLIN, 0}};
         const bool encaminhar = !suspenso_;
         if (encaminhar)
@@ -89,7 +123,7 @@ void ProxyTcp::laco()
                 fds.push_back({p.first, POLLIN, 0});
                 fds.push_back({p.second, POLLIN, 0});
             }
-        if (::poll(fds.data(), fds.size(), -1) < 0)
+        if (::poll(fds.data(), fds.size(), espera) < 0)
             continue;
         if (fds[1].revents & POLLIN) {
             char lixo[64];
@@ -123,7 +157,13 @@ void ProxyTcp::laco()
                 if (p.first < 0 || !(ev & (POLLIN | POLLHUP | POLLERR)))
                     continue;
                 const ssize_t n = ::recv(de, dados, sizeof dados, 0);
-                if (n <= 0 || !escreverTudo(para, dados, n))
+                if (n > 0 && de == p.first)
+                    ++envios_;
+                const int atraso = atrasoMs_;
+                if (n > 0 && atraso > 0)
+                    retidos.push_back({Relogio::now() + std::chrono::microseconds(atraso * 500), para,
+                                       std::string(dados, size_t(n))});
+                else if (n <= 0 || !escreverTudo(para, dados, n))
                     fechar(p);
             }
         }
