@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -100,28 +101,67 @@ struct SomaFuncoes {
     PontosMelhoria porTipo;
 };
 
-// The functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
-QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
-                          SomaFuncoes& soma)
+// The query of the functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
+ConsultaLista consultaFuncoes(const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
+                              const QString& campos)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(tabela);
-    QVariantList parametros{p.aplicacao, p.projeto};
+    ConsultaLista c{tabela, QStringLiteral("SELECT %1 FROM %2 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(campos, tabela),
+                    {p.aplicacao, p.projeto}};
     if (!tipos.isEmpty()) {
-        sql += QStringLiteral(" AND MELHORIA IS NOT NULL AND MELHORIA <> '' AND FUNCAO IN (%1)").arg(marcas(tipos));
+        c.sql += QStringLiteral(" AND MELHORIA IS NOT NULL AND MELHORIA <> '' AND FUNCAO IN (%1)").arg(marcas(tipos));
         for (const QString& t : tipos)
-            parametros << t;
+            c.parametros << t;
     }
+    // The key last: rows of one type and description come in the same order every time the list is read.
+    c.sql += QStringLiteral(" ORDER BY FUNCAO, DESCRICAO, %1").arg(tabela.startsWith(QLatin1String("FUN_TD")) ? QStringLiteral("ID_FTD") : QStringLiteral("ID_FTT"));
+    return c;
+}
+
+// The functions of a list, summed; kept only when `guardar`. `total` counts them.
+QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
+                          SomaFuncoes& soma, bool guardar, int& total)
+{
     // Only the enhancement tables have the kind column: a development list never asks a row for it.
     const bool melhoria = !tipos.isEmpty();
-    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela},
-                     [&soma, melhoria](const QSqlQuery& q) {
-                         const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
-                         soma.total += pontos;
-                         if (!melhoria)
-                             return;
-                         if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
-                             *alvo += pontos;
-                     });
+    auto somar = [&soma, &total, melhoria](const QSqlQuery& q) {
+        ++total;
+        const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
+        soma.total += pontos;
+        if (!melhoria)
+            return;
+        if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
+            *alvo += pontos;
+    };
+    if (guardar) {
+        const ConsultaLista c = consultaFuncoes(tabela, tipos, p, QStringLiteral("*"));
+        return lerLinhas(dm, c.sql, c.parametros, {tabela}, somar);
+    }
+    const ConsultaLista c = consultaFuncoes(tabela, tipos, p,
+                                            melhoria ? QStringLiteral("PONTOS_FUNCAO, MELHORIA") : QStringLiteral("PONTOS_FUNCAO"));
+    auto q = dm.AbrirConsulta(c.sql, c.parametros, true);
+    while (q->next())
+        somar(*q);
+    return {};
+}
+
+QStringList tiposDaLista(Relatorio r)
+{
+    switch (r) {
+    case R::FuncoesDadosM: return {Codigos::ALI, Codigos::AIE, Codigos::AEC};
+    case R::FuncoesTransacaoM: return {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE};
+    default: return {};
+    }
+}
+
+QString tabelaDaLista(Relatorio r)
+{
+    switch (r) {
+    case R::FuncoesDadosD: return QStringLiteral("FUN_TD_D");
+    case R::FuncoesDadosM: return QStringLiteral("FUN_TD_M");
+    case R::FuncoesTransacaoD: return QStringLiteral("FUN_TT_D");
+    case R::FuncoesTransacaoM: return QStringLiteral("FUN_TT_M");
+    default: return {};
+    }
 }
 
 void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, double total, DadosRelatorio& d)
@@ -409,29 +449,24 @@ QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p)
             {QStringLiteral("dtEmissao"), p.dataEmissao}};
 }
 
-DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
+DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, bool semLinhasDaLista)
 {
     DadosRelatorio d;
     d.variaveis = VariaveisComuns(r, p);
     d.conjunto = DefinicaoDe(r).conjunto;
     SomaFuncoes soma;
+    int registros = -1;
     switch (r) {
     case R::FuncoesDadosD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_D"), {}, p, soma);
-        variaveisListaDesenvolvimento(dm, p, soma.total, d);
-        break;
     case R::FuncoesTransacaoD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_D"), {}, p, soma);
-        variaveisListaDesenvolvimento(dm, p, soma.total, d);
-        break;
     case R::FuncoesDadosM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_M"), {Codigos::ALI, Codigos::AIE, Codigos::AEC}, p, soma);
-        variaveisListaMelhoria(dm, p, soma.porTipo, d);
-        break;
     case R::FuncoesTransacaoM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_M"), {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE}, p,
-                           soma);
-        variaveisListaMelhoria(dm, p, soma.porTipo, d);
+        registros = 0;
+        d.linhas = funcoes(dm, tabelaDaLista(r), tiposDaLista(r), p, soma, !semLinhasDaLista, registros);
+        if (r == R::FuncoesDadosD || r == R::FuncoesTransacaoD)
+            variaveisListaDesenvolvimento(dm, p, soma.total, d);
+        else
+            variaveisListaMelhoria(dm, p, soma.porTipo, d);
         break;
     case R::Processos: {
         QString categoria;
@@ -467,6 +502,41 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         d.linhas = cenarios(p, d);
         break;
     }
-    d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(d.linhas.size()));
+    d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(registros >= 0 ? registros : d.linhas.size()));
     return d;
+}
+
+std::optional<ConsultaLista> ConsultaDaLista(Relatorio r, const PedidoRelatorio& p, const QStringList& campos)
+{
+    const QString tabela = tabelaDaLista(r);
+    if (tabela.isEmpty())
+        return std::nullopt;
+    return consultaFuncoes(tabela, tiposDaLista(r), p, campos.join(QStringLiteral(", ")));
+}
+
+void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
+                    const std::function<bool(const QStringList&)>& linha)
+{
+    if (fim <= inicio)
+        return;
+    QString sql = c.sql;
+    QVariantList parametros = c.parametros;
+    if (inicio > 0 || fim < INT_MAX) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        parametros << qint64(fim) - inicio << inicio;
+    }
+    auto q = dm.AbrirConsulta(sql, parametros, true);
+    const QSqlRecord registro = q->record();
+    QStringList colunas;
+    for (int i = 0; i < registro.count(); ++i)
+        colunas << registro.fieldName(i).toUpper();
+    const QStringList tabelas{c.tabela};
+    QStringList valores;
+    while (q->next()) {
+        valores.clear();
+        for (int i = 0; i < colunas.size(); ++i)
+            valores << textoCelula(q->value(i), colunas.at(i), tabelas);
+        if (!linha(valores))
+            break;
+    }
 }
