@@ -289,6 +289,14 @@ void DocumentoRelatorio::EscreverHtml(const std::function<void(QStringView)>& pa
         }
     };
     static const QRegularExpression corpo(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    if (lista_) {
+        // The page's head from the template, then the header, the rows and the totals written straight.
+        const QRegularExpressionMatch m = corpo.match(r_.corpo);
+        fatiar(m.hasMatch() ? QStringView(r_.corpo).left(m.capturedEnd()) : QStringView(u"<html><body>"));
+        fatiar(r_.cabecalho);
+        lista_->EscreverHtml(parte);
+        return;
+    }
     const QString& pagina = this->corpo();
     const QRegularExpressionMatch m = corpo.match(pagina);
     const qsizetype pos = m.hasMatch() ? m.capturedEnd() : 0;

@@ -166,6 +166,33 @@ public:
             ++linha_; // a blank row after each table
     }
 
+    /// A row of a table written from its texts: the column titles in the house style, or a row of values.
+    void linhaTabela(const QStringList& textos, bool titulo, bool negrito = false)
+    {
+        for (qsizetype c = 0; c < textos.size(); ++c) {
+            TbsExcel::Estilo e;
+            e.negrito = titulo || negrito;
+            if (titulo) {
+                e.corFundo = CoresPlanilha::ccLightYellow;
+                e.inferior = {TCellLineStyle::clsContinuous, TCellBorder::cbThin, 0};
+            } else {
+                e.superior = {TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0};
+            }
+            const int coluna = int(c) + 1;
+            escrever(linha_, coluna, textos[c], e);
+            larguras_[coluna] = std::max(larguras_.value(coluna), textos[c].size());
+        }
+        ++linha_;
+    }
+    /// A paragraph of text on a row of its own.
+    void texto(const QString& t, bool negrito)
+    {
+        TbsExcel::Estilo e;
+        e.negrito = negrito;
+        escrever(linha_++, 1, t, e);
+    }
+    void pularLinha() { ++linha_; }
+
     /// The row the next paragraph or table row goes to: the rows before it are complete.
     int proximaLinha() const { return linha_; }
 
@@ -387,6 +414,38 @@ bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquiv
         return false;
     }
     Planilha p(x);
+    if (const ListaRelatorio* lista = documento.lista()) {
+        // A list goes from its rows to the workbook, a bounded number of rows kept at a time.
+        percorrerParte({*documento.Cabecalho(), false, false}, [&p](const QTextBlock& b) { p.paragrafo(b); },
+                       [&p](QTextTable* t, bool semTitulos, bool continua) { p.tabela(t, semTitulos, continua); });
+        QStringList titulos;
+        for (const ColunaLista& c : lista->definicao().colunas)
+            titulos << c.titulo;
+        p.linhaTabela(titulos, lista->linhas() > 0);
+        int escritas = 0;
+        lista->fonte()(0, lista->linhas(), [&](const QStringList& valores) {
+            p.linhaTabela(valores, false);
+            if (++escritas % 500 == 0)
+                x.ConcluirLinhas(p.proximaLinha());
+            return true;
+        });
+        p.pularLinha();
+        if (lista->linhas() == 0)
+            p.texto(ListaRelatorio::textoVazio(), false);
+        p.texto(QStringLiteral("Totais"), true);
+        bool primeira = true; // the totals table has no column titles: its first row took their style
+        for (const TotalLista& t : lista->definicao().totais) {
+            p.linhaTabela({t.rotulo, lista->valorTotal(t)}, primeira, t.destaque);
+            primeira = false;
+        }
+        x.ConcluirLinhas(p.proximaLinha());
+        p.larguras();
+        if (!x.SalvarPlanilha()) {
+            erro = x.UltimoErro();
+            return false;
+        }
+        return true;
+    }
     auto escrever = [&p, &x](const DocumentoRelatorio::ParteCorpo& parte) {
         percorrerParte(
             parte, [&p](const QTextBlock& b) { p.paragrafo(b); },

@@ -178,13 +178,15 @@ struct ListaRelatorio::Medidas {
     double larguraRotulo = 0, larguraValor = 0;
 
     double padding() const { return 3 * px; }
+    /// A row of `n` lines: the padding and its borders (the rows as high as the rich-text tables made them).
+    double alturaDe(int n) const { return n * corpo.linha() + 2 * padding() + 1.5 * px; }
     double alturaLinha(const DefinicaoLista& def, const QStringList& valores) const
     {
         int n = 1;
         for (qsizetype c = 0; c < def.colunas.size(); ++c)
             if (!def.colunas[c].numero)
                 n = std::max<int>(n, int(corpo.quebrar(limpo(valores.value(c)), w[size_t(c)] - 2 * padding()).size()));
-        return n * corpo.linha() + 2 * padding();
+        return alturaDe(n);
     }
 };
 
@@ -274,7 +276,7 @@ const ListaRelatorio::Plano& ListaRelatorio::paginar(QPagedPaintDevice& d) const
         m.titulos << m.titulo.quebrar(def_.colunas[c].titulo, m.w[size_t(c)] - 2 * m.padding());
         linhasTitulo = std::max<int>(linhasTitulo, int(m.titulos.last().size()));
     }
-    m.alturaTitulos = linhasTitulo * m.titulo.linha() + 2 * m.padding();
+    m.alturaTitulos = linhasTitulo * m.titulo.linha() + 2 * m.padding() + m.px;
     m.alturaVazio = 6 * m.px + m.vazio.linha();
     for (const TotalLista& t : def_.totais) {
         const Letra& l = t.destaque ? m.destaque : m.corpo;
@@ -345,7 +347,7 @@ double ListaRelatorio::desenharLinha(QPainter& pintor, const Plano& plano, const
         celulas << (def_.colunas[c].numero ? QStringList{texto.trimmed()} : m.corpo.quebrar(texto, m.w[size_t(c)] - 2 * pad));
         n = std::max<int>(n, int(celulas.last().size()));
     }
-    const double h = n * m.corpo.linha() + 2 * pad;
+    const double h = m.alturaDe(n);
     pintor.setFont(m.corpo.fonte());
     pintor.setPen(CorTexto);
     for (qsizetype c = 0; c < celulas.size(); ++c)
@@ -501,4 +503,42 @@ int ListaRelatorio::PaginaDoTexto(QPagedPaintDevice& d, const QString& texto, in
         });
     }
     return achada >= aPartirDe && achada != INT_MAX ? achada : 0;
+}
+
+void ListaRelatorio::EscreverHtml(const std::function<void(QStringView)>& parte) const
+{
+    QString s = QStringLiteral("\n<table class=\"lista\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n  <thead><tr>");
+    for (const ColunaLista& c : def_.colunas) {
+        s += c.numero ? QStringLiteral("<th class=\"num\"") : QStringLiteral("<th align=\"left\"");
+        if (c.largura > 0)
+            s += QStringLiteral(" width=\"%1%\"").arg(qRound(c.largura * 100));
+        s += QLatin1Char('>') + c.titulo.toHtmlEscaped() + QStringLiteral("</th>");
+    }
+    s += QStringLiteral("</tr></thead>\n");
+    constexpr qsizetype Fatia = 1 << 20;
+    fonte_(0, linhas_, [&](const QStringList& valores) {
+        s += QStringLiteral("  <tr>");
+        for (qsizetype c = 0; c < def_.colunas.size(); ++c) {
+            s += def_.colunas[c].numero ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
+            s += valores.value(c).toHtmlEscaped();
+            s += QStringLiteral("</td>");
+        }
+        s += QStringLiteral("</tr>\n");
+        if (s.size() >= Fatia) {
+            parte(s);
+            s.clear();
+        }
+        return true;
+    });
+    s += QStringLiteral("</table>\n");
+    if (linhas_ == 0)
+        s += QStringLiteral("<p class=\"vazio\">") + textoVazio().toHtmlEscaped() + QStringLiteral("</p>\n");
+    s += QStringLiteral("<h2>Totais</h2>\n<table class=\"totais\" cellspacing=\"0\">\n");
+    for (const TotalLista& t : def_.totais) {
+        const QString destaque = t.destaque ? QStringLiteral(" destaque") : QString();
+        s += QStringLiteral("  <tr><td class=\"rotulo%1\">%2</td><td class=\"num%1\">%3</td></tr>\n")
+                 .arg(destaque, t.rotulo.toHtmlEscaped(), valorTotal(t).toHtmlEscaped());
+    }
+    s += QStringLiteral("</table>\n</body></html>\n");
+    parte(s);
 }

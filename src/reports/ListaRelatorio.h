@@ -52,6 +52,8 @@ public:
     void Desenhar(QPagedPaintDevice& dispositivo, const std::function<void(int pagina, int paginas)>& andamento = {}) const;
     void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe) const;
+    /// The table and the totals as HTML (the page's head and header are the caller's), in slices of a bounded size.
+    void EscreverHtml(const std::function<void(QStringView)>& parte) const;
 
     const DefinicaoLista& definicao() const { return def_; }
     int linhas() const { return linhas_; }
