@@ -44,23 +44,32 @@ QString formatoColuna(const QString& coluna, const QStringList& tabelas)
     return {};
 }
 
-QString textoCelula(const QVariant& v, const QString& coluna, const QStringList& tabelas)
+// How the values of a column are shown, found once for all its rows.
+struct FormatoCelula {
+    QString numero; ///< the display format of a decimal value
+    bool data = false;
+};
+
+FormatoCelula formatoCelula(const QString& coluna, const QStringList& tabelas)
+{
+    return {QStringLiteral("%24.%1n").arg(decimaisDoFormato(formatoColuna(coluna, tabelas))), ColunaDeData(coluna)};
+}
+
+QString textoCelula(const QVariant& v, const FormatoCelula& f)
 {
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const int d = decimaisDoFormato(formatoColuna(coluna, tabelas));
-        return FormatarExibicao(QStringLiteral("%24.%1n").arg(d), v.toDouble()).trimmed();
-    }
+    case QMetaType::Float:
+        return FormatarExibicao(f.numero, v.toDouble()).trimmed();
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return TextoData(v.toDate());
     default:
         break;
     }
-    if (ColunaDeData(coluna))
+    if (f.data)
         return TextoData(LerDataColuna(v));
     return v.toString();
 }
@@ -73,15 +82,18 @@ QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList&
     auto q = dm.AbrirConsulta(sql, parametros);
     const QSqlRecord r = q->record();
     auto colunas = std::make_shared<QStringList>();
-    for (int i = 0; i < r.count(); ++i)
+    QList<FormatoCelula> formatos;
+    for (int i = 0; i < r.count(); ++i) {
         *colunas << r.fieldName(i).toUpper();
+        formatos << formatoCelula(colunas->last(), tabelas);
+    }
     while (q->next()) {
         if (aoLer)
             aoLer(*q);
         QStringList valores;
         valores.reserve(colunas->size());
         for (int i = 0; i < colunas->size(); ++i)
-            valores << textoCelula(q->value(i), colunas->at(i), tabelas);
+            valores << textoCelula(q->value(i), formatos.at(i));
         linhas << LinhaDados(colunas, std::move(valores));
     }
     return linhas;
@@ -527,15 +539,14 @@ void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
     }
     auto q = dm.AbrirConsulta(sql, parametros, true);
     const QSqlRecord registro = q->record();
-    QStringList colunas;
+    QList<FormatoCelula> formatos;
     for (int i = 0; i < registro.count(); ++i)
-        colunas << registro.fieldName(i).toUpper();
-    const QStringList tabelas{c.tabela};
+        formatos << formatoCelula(registro.fieldName(i).toUpper(), {c.tabela});
     QStringList valores;
     while (q->next()) {
         valores.clear();
-        for (int i = 0; i < colunas.size(); ++i)
-            valores << textoCelula(q->value(i), colunas.at(i), tabelas);
+        for (int i = 0; i < formatos.size(); ++i)
+            valores << textoCelula(q->value(i), formatos.at(i));
         if (!linha(valores))
             break;
     }
