@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 
 #include <climits>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -529,25 +530,34 @@ std::optional<ConsultaLista> ConsultaDaLista(Relatorio r, const PedidoRelatorio&
 void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
                     const std::function<bool(const QStringList&)>& linha)
 {
-    if (fim <= inicio)
-        return;
-    QString sql = c.sql;
-    QVariantList parametros = c.parametros;
-    if (inicio > 0 || fim < INT_MAX) {
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        parametros << qint64(fim) - inicio << inicio;
-    }
-    auto q = dm.AbrirConsulta(sql, parametros, true);
-    const QSqlRecord registro = q->record();
-    QList<FormatoCelula> formatos;
-    for (int i = 0; i < registro.count(); ++i)
-        formatos << formatoCelula(registro.fieldName(i).toUpper(), {c.tabela});
-    QStringList valores;
-    while (q->next()) {
-        valores.clear();
-        for (int i = 0; i < formatos.size(); ++i)
-            valores << textoCelula(q->value(i), formatos.at(i));
-        if (!linha(valores))
-            break;
+    // The embedded store steps through one query row by row; the server's client library would hold the whole
+    // result, so there the rows come in ranges of a bounded size.
+    const qint64 porConsulta = dm.tipoBase() == TipoBase::PostgreSQL ? 5000 : std::numeric_limits<qint64>::max();
+    for (qint64 a = inicio; a < fim;) {
+        const qint64 b = porConsulta > fim - a ? qint64(fim) : a + porConsulta;
+        QString sql = c.sql;
+        QVariantList parametros = c.parametros;
+        if (a > 0 || b < INT_MAX) {
+            sql += QStringLiteral(" LIMIT ? OFFSET ?");
+            parametros << b - a << a;
+        }
+        auto q = dm.AbrirConsulta(sql, parametros, true);
+        const QSqlRecord registro = q->record();
+        QList<FormatoCelula> formatos;
+        for (int i = 0; i < registro.count(); ++i)
+            formatos << formatoCelula(registro.fieldName(i).toUpper(), {c.tabela});
+        QStringList valores;
+        qint64 lidas = 0;
+        while (q->next()) {
+            ++lidas;
+            valores.clear();
+            for (int i = 0; i < formatos.size(); ++i)
+                valores << textoCelula(q->value(i), formatos.at(i));
+            if (!linha(valores))
+                return;
+        }
+        if (lidas < b - a)
+            return; // the end of the list
+        a = b;
     }
 }

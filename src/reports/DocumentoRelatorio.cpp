@@ -326,7 +326,8 @@ void PrepararPagina(QPagedPaintDevice& d)
                                 QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm), QPageLayout::Millimeter));
 }
 
-bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
+bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro,
+                 const std::function<void(int, int)>& andamento)
 {
     // Written beside the target and renamed, so a failed export never leaves half a file.
     QSaveFile saida(arquivo);
@@ -340,7 +341,7 @@ bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QS
         pdf.setTitle(documento.titulo());
         pdf.setCreator(QStringLiteral("Medirix"));
         PrepararPagina(pdf);
-        documento.Desenhar(pdf);
+        documento.Desenhar(pdf, andamento);
     }
     if (!saida.commit()) {
         erro = mensagemGravacao(arquivo);

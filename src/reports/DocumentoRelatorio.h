@@ -88,6 +88,8 @@ private:
 /// Sets up an A4 page with the report margins.
 void PrepararPagina(QPagedPaintDevice& dispositivo);
 /// Writes the report as a PDF file; false with `erro` when the file cannot be written.
-bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro);
+/// `andamento` is told after each page.
+bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro,
+                 const std::function<void(int pagina, int paginas)>& andamento = {});
 /// Writes the report as an HTML page (UTF-8).
 bool ExportarHtml(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro);

@@ -167,7 +167,8 @@ public:
     }
 
     /// A row of a table written from its texts: the column titles in the house style, or a row of values.
-    void linhaTabela(const QStringList& textos, bool titulo, bool negrito = false)
+    /// `numeros`: the columns whose texts may be numbers (all when empty); the others are written as text.
+    void linhaTabela(const QStringList& textos, bool titulo, bool negrito = false, const QList<bool>& numeros = {})
     {
         for (qsizetype c = 0; c < textos.size(); ++c) {
             TbsExcel::Estilo e;
@@ -179,7 +180,10 @@ public:
                 e.superior = {TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0};
             }
             const int coluna = int(c) + 1;
-            escrever(linha_, coluna, textos[c], e);
+            if (numeros.isEmpty() || numeros.value(c))
+                escrever(linha_, coluna, textos[c], e);
+            else
+                x_.EscreverValor(linha_, coluna, textos[c], e);
             larguras_[coluna] = std::max(larguras_.value(coluna), textos[c].size());
         }
         ++linha_;
@@ -419,12 +423,15 @@ bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquiv
         percorrerParte({*documento.Cabecalho(), false, false}, [&p](const QTextBlock& b) { p.paragrafo(b); },
                        [&p](QTextTable* t, bool semTitulos, bool continua) { p.tabela(t, semTitulos, continua); });
         QStringList titulos;
-        for (const ColunaLista& c : lista->definicao().colunas)
+        QList<bool> numeros;
+        for (const ColunaLista& c : lista->definicao().colunas) {
             titulos << c.titulo;
-        p.linhaTabela(titulos, lista->linhas() > 0);
+            numeros << c.numero;
+        }
+        p.linhaTabela(titulos, lista->linhas() > 0, false, QList<bool>(numeros.size(), false));
         int escritas = 0;
         lista->fonte()(0, lista->linhas(), [&](const QStringList& valores) {
-            p.linhaTabela(valores, false);
+            p.linhaTabela(valores, false, false, numeros);
             if (++escritas % 500 == 0)
                 x.ConcluirLinhas(p.proximaLinha());
             return true;

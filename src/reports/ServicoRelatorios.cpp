@@ -57,9 +57,12 @@ bool ExportarRelatorio(const RelatorioPreparado& relatorio, const SaidasRelatori
     struct Exportacao {
         bool escolhida;
         const char* extensao;
-        bool (*exportar)(const DocumentoRelatorio&, const QString&, QString&);
+        std::function<bool(const DocumentoRelatorio&, const QString&, QString&)> exportar;
     };
-    const Exportacao exportacoes[] = {{saidas.pdf, ".pdf", ExportarPdf},
+    auto pdf = [&saidas](const DocumentoRelatorio& d, const QString& arquivo, QString& erro) {
+        return ExportarPdf(d, arquivo, erro, saidas.andamentoPdf);
+    };
+    const Exportacao exportacoes[] = {{saidas.pdf, ".pdf", pdf},
                                       {saidas.html, ".html", ExportarHtml},
                                       {saidas.xls, ".xlsx", ExportarPlanilha},
                                       {saidas.rtf, ".rtf", ExportarRtf}};
