@@ -149,11 +149,20 @@ QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList&
         const ConsultaLista c = consultaFuncoes(tabela, tipos, p, QStringLiteral("*"));
         return lerLinhas(dm, c.sql, c.parametros, {tabela}, somar);
     }
-    const ConsultaLista c = consultaFuncoes(tabela, tipos, p,
-                                            melhoria ? QStringLiteral("PONTOS_FUNCAO, MELHORIA") : QStringLiteral("PONTOS_FUNCAO"));
+    // Counted and summed by the store, by kind for an enhancement list: no row is read.
+    ConsultaLista c = consultaFuncoes(tabela, tipos, p,
+                                      melhoria ? QStringLiteral("MELHORIA, COUNT(*), SUM(PONTOS_FUNCAO)")
+                                               : QStringLiteral("COUNT(*), SUM(PONTOS_FUNCAO)"));
+    c.sql = c.sql.left(c.sql.indexOf(QLatin1String(" ORDER BY"))) + (melhoria ? QStringLiteral(" GROUP BY MELHORIA") : QString());
     auto q = dm.AbrirConsulta(c.sql, c.parametros, true);
-    while (q->next())
-        somar(*q);
+    const int k = melhoria ? 1 : 0;
+    while (q->next()) {
+        const double pontos = q->value(k + 1).toDouble();
+        total += q->value(k).toInt();
+        soma.total += pontos;
+        if (double* alvo = melhoria ? soma.porTipo.doTipo(q->value(0).toString()) : nullptr)
+            *alvo += pontos;
+    }
     return {};
 }
 
