@@ -226,6 +226,10 @@ TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
     dispositivo.setResolution(300);
     PrepararPagina(dispositivo);
     EXPECT_EQ(r.documento->Paginas(dispositivo), paginas);
+    QPrinter impressora(QPrinter::HighResolution); // the preview's device
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    PrepararPagina(impressora);
+    EXPECT_EQ(r.documento->Paginas(impressora), paginas);
     ASSERT_GT(paginas, 40);
     QStringList folhas = pdfEmTexto(base + ".pdf").split(QLatin1Char('\f'));
     folhas.removeLast(); // after the last form feed
