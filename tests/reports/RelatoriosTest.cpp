@@ -633,10 +633,21 @@ TEST_P(ComandoRelatorio, ArgumentosErrados)
     EXPECT_TRUE(lerTexto(pasta_.filePath("p.rtf")).contains("N\\u227?o h\\u225? processos registrados"));
 }
 
-// The peak resident memory of a medirix-cli run, in MB: the process's own high-water mark, as the kernel reports
-// it when the process ends; negative when the run fails. The sanitizers' quarantine of freed blocks is kept
-// small, so that what is measured is what the program holds.
-double picoCli(const QStringList& argumentos)
+// The environment of a medirix-cli started by these tests: the sanitizers' quarantine of freed blocks kept
+// small, so that what is measured is what the program holds, and no GSSAPI encryption probe by the server's
+// client library (whose per-thread data the sanitizer run would report as lost).
+QProcessEnvironment ambienteCli()
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const QString asan = ambiente.value(QStringLiteral("ASAN_OPTIONS"));
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                    (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("quarantine_size_mb=1:thread_local_quarantine_size_kb=64"));
+    ambiente.insert(QStringLiteral("PGGSSENCMODE"), QStringLiteral("disable"));
+    return ambiente;
+}
+
+// Starts medirix-cli with `acoes` on its files; 0 when it could not start.
+pid_t iniciarCli(const QStringList& argumentos, const posix_spawn_file_actions_t* acoes)
 {
     std::vector<std::string> textos{MEDIRIX_CLI};
     for (const QString& a : argumentos)
@@ -645,24 +656,27 @@ double picoCli(const QStringList& argumentos)
     for (std::string& t : textos)
         argv.push_back(t.data());
     argv.push_back(nullptr);
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    const QString asan = ambiente.value(QStringLiteral("ASAN_OPTIONS"));
-    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
-                    (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("quarantine_size_mb=1:thread_local_quarantine_size_kb=64"));
     std::vector<std::string> variaveis;
-    for (const QString& v : ambiente.toStringList())
+    for (const QString& v : ambienteCli().toStringList())
         variaveis.push_back(v.toStdString());
     std::vector<char*> envp;
     for (std::string& v : variaveis)
         envp.push_back(v.data());
     envp.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], acoes, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+}
+
+// The peak resident memory of a medirix-cli run, in MB: the process's own high-water mark, as the kernel reports
+// it when the process ends; negative when the run fails.
+double picoCli(const QStringList& argumentos)
+{
     posix_spawn_file_actions_t acoes;
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int falha = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
+    const pid_t pid = iniciarCli(argumentos, &acoes);
     posix_spawn_file_actions_destroy(&acoes);
-    if (falha != 0)
+    if (pid == 0)
         return -1;
     int estado = 0;
     rusage uso{};
@@ -714,24 +728,16 @@ QString errosNoTerminal(const QStringList& argumentos)
     int mestre = -1, escravo = -1;
     if (openpty(&mestre, &escravo, nullptr, nullptr, nullptr) != 0)
         return QStringLiteral("<sem terminal>");
-    std::vector<std::string> textos{MEDIRIX_CLI};
-    for (const QString& a : argumentos)
-        textos.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (std::string& t : textos)
-        argv.push_back(t.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t acoes;
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&acoes, escravo, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&acoes, mestre);
-    pid_t pid = 0;
-    const int falha = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    const pid_t pid = iniciarCli(argumentos, &acoes);
     posix_spawn_file_actions_destroy(&acoes);
     close(escravo);
     QByteArray lido;
-    if (falha == 0) {
+    if (pid != 0) {
         char bloco[4096];
         for (ssize_t n; (n = read(mestre, bloco, sizeof bloco)) > 0;) // EIO once the program has ended
             lido.append(bloco, n);
@@ -756,6 +762,7 @@ TEST_P(ComandoRelatorio, AndamentoDasPaginasSoNoTerminal)
     EXPECT_TRUE(terminal.startsWith(QStringLiteral("\rPágina "))) << terminal.toStdString();
 
     QProcess semTerminal;
+    semTerminal.setProcessEnvironment(ambienteCli());
     semTerminal.start(QStringLiteral(MEDIRIX_CLI), argumentos);
     ASSERT_TRUE(semTerminal.waitForFinished(120000));
     EXPECT_EQ(semTerminal.exitCode(), 0);
