@@ -11,9 +11,13 @@
 #include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +109,18 @@ int exportar(const RelatorioPreparado& preparado, const Pedido& p, ContextoComan
                                                     : destino.fileName());
         SaidasRelatorio s;
         s.pdf = it.key() == QLatin1String(".pdf");
+        if (s.pdf && isatty(STDERR_FILENO)) {
+            // On a terminal the pages written show on one line, rewritten a few times a second at most.
+            auto ultima = std::make_shared<qint64>(0);
+            s.andamentoPdf = [&contexto, ultima](int pagina, int paginas) {
+                const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+                if (pagina < paginas && agora - *ultima < 100)
+                    return;
+                *ultima = agora;
+                contexto.erros << "\rPágina " << pagina << " de " << paginas << (pagina == paginas ? "\n" : "");
+                contexto.erros.flush();
+            };
+        }
         s.html = it.key() == QLatin1String(".html");
         s.xls = it.key() == QLatin1String(".xlsx");
         s.rtf = it.key() == QLatin1String(".rtf");

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <climits>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -43,23 +45,32 @@ QString formatoColuna(const QString& coluna, const QStringList& tabelas)
     return {};
 }
 
-QString textoCelula(const QVariant& v, const QString& coluna, const QStringList& tabelas)
+// How the values of a column are shown, found once for all its rows.
+struct FormatoCelula {
+    QString numero; ///< the display format of a decimal value
+    bool data = false;
+};
+
+FormatoCelula formatoCelula(const QString& coluna, const QStringList& tabelas)
+{
+    return {QStringLiteral("%24.%1n").arg(decimaisDoFormato(formatoColuna(coluna, tabelas))), ColunaDeData(coluna)};
+}
+
+QString textoCelula(const QVariant& v, const FormatoCelula& f)
 {
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const int d = decimaisDoFormato(formatoColuna(coluna, tabelas));
-        return FormatarExibicao(QStringLiteral("%24.%1n").arg(d), v.toDouble()).trimmed();
-    }
+    case QMetaType::Float:
+        return FormatarExibicao(f.numero, v.toDouble()).trimmed();
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return TextoData(v.toDate());
     default:
         break;
     }
-    if (ColunaDeData(coluna))
+    if (f.data)
         return TextoData(LerDataColuna(v));
     return v.toString();
 }
@@ -72,15 +83,18 @@ QList<LinhaDados> lerLinhas(TfdmApf& dm, const QString& sql, const QVariantList&
     auto q = dm.AbrirConsulta(sql, parametros);
     const QSqlRecord r = q->record();
     auto colunas = std::make_shared<QStringList>();
-    for (int i = 0; i < r.count(); ++i)
+    QList<FormatoCelula> formatos;
+    for (int i = 0; i < r.count(); ++i) {
         *colunas << r.fieldName(i).toUpper();
+        formatos << formatoCelula(colunas->last(), tabelas);
+    }
     while (q->next()) {
         if (aoLer)
             aoLer(*q);
         QStringList valores;
         valores.reserve(colunas->size());
         for (int i = 0; i < colunas->size(); ++i)
-            valores << textoCelula(q->value(i), colunas->at(i), tabelas);
+            valores << textoCelula(q->value(i), formatos.at(i));
         linhas << LinhaDados(colunas, std::move(valores));
     }
     return linhas;
@@ -100,28 +114,76 @@ struct SomaFuncoes {
     PontosMelhoria porTipo;
 };
 
-// The functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
-QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
-                          SomaFuncoes& soma)
+// The query of the functions of a list; the enhancement lists keep only rows with a kind and of the report's types.
+ConsultaLista consultaFuncoes(const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
+                              const QString& campos)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(tabela);
-    QVariantList parametros{p.aplicacao, p.projeto};
+    ConsultaLista c{tabela, QStringLiteral("SELECT %1 FROM %2 WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?").arg(campos, tabela),
+                    {p.aplicacao, p.projeto}};
     if (!tipos.isEmpty()) {
-        sql += QStringLiteral(" AND MELHORIA IS NOT NULL AND MELHORIA <> '' AND FUNCAO IN (%1)").arg(marcas(tipos));
+        c.sql += QStringLiteral(" AND MELHORIA IS NOT NULL AND MELHORIA <> '' AND FUNCAO IN (%1)").arg(marcas(tipos));
         for (const QString& t : tipos)
-            parametros << t;
+            c.parametros << t;
     }
+    // The key last: rows of one type and description come in the same order every time the list is read.
+    c.sql += QStringLiteral(" ORDER BY FUNCAO, DESCRICAO, %1").arg(tabela.startsWith(QLatin1String("FUN_TD")) ? QStringLiteral("ID_FTD") : QStringLiteral("ID_FTT"));
+    return c;
+}
+
+// The functions of a list, summed; kept only when `guardar`. `total` counts them.
+QList<LinhaDados> funcoes(TfdmApf& dm, const QString& tabela, const QStringList& tipos, const PedidoRelatorio& p,
+                          SomaFuncoes& soma, bool guardar, int& total)
+{
     // Only the enhancement tables have the kind column: a development list never asks a row for it.
     const bool melhoria = !tipos.isEmpty();
-    return lerLinhas(dm, sql + QStringLiteral(" ORDER BY FUNCAO, DESCRICAO"), parametros, {tabela},
-                     [&soma, melhoria](const QSqlQuery& q) {
-                         const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
-                         soma.total += pontos;
-                         if (!melhoria)
-                             return;
-                         if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
-                             *alvo += pontos;
-                     });
+    auto somar = [&soma, &total, melhoria](const QSqlQuery& q) {
+        ++total;
+        const double pontos = q.value(QStringLiteral("PONTOS_FUNCAO")).toDouble();
+        soma.total += pontos;
+        if (!melhoria)
+            return;
+        if (double* alvo = soma.porTipo.doTipo(q.value(QStringLiteral("MELHORIA")).toString()))
+            *alvo += pontos;
+    };
+    if (guardar) {
+        const ConsultaLista c = consultaFuncoes(tabela, tipos, p, QStringLiteral("*"));
+        return lerLinhas(dm, c.sql, c.parametros, {tabela}, somar);
+    }
+    // Counted and summed by the store, by kind for an enhancement list: no row is read.
+    ConsultaLista c = consultaFuncoes(tabela, tipos, p,
+                                      melhoria ? QStringLiteral("MELHORIA, COUNT(*), SUM(PONTOS_FUNCAO)")
+                                               : QStringLiteral("COUNT(*), SUM(PONTOS_FUNCAO)"));
+    c.sql = c.sql.left(c.sql.indexOf(QLatin1String(" ORDER BY"))) + (melhoria ? QStringLiteral(" GROUP BY MELHORIA") : QString());
+    auto q = dm.AbrirConsulta(c.sql, c.parametros, true);
+    const int k = melhoria ? 1 : 0;
+    while (q->next()) {
+        const double pontos = q->value(k + 1).toDouble();
+        total += q->value(k).toInt();
+        soma.total += pontos;
+        if (double* alvo = melhoria ? soma.porTipo.doTipo(q->value(0).toString()) : nullptr)
+            *alvo += pontos;
+    }
+    return {};
+}
+
+QStringList tiposDaLista(Relatorio r)
+{
+    switch (r) {
+    case R::FuncoesDadosM: return {Codigos::ALI, Codigos::AIE, Codigos::AEC};
+    case R::FuncoesTransacaoM: return {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE};
+    default: return {};
+    }
+}
+
+QString tabelaDaLista(Relatorio r)
+{
+    switch (r) {
+    case R::FuncoesDadosD: return QStringLiteral("FUN_TD_D");
+    case R::FuncoesDadosM: return QStringLiteral("FUN_TD_M");
+    case R::FuncoesTransacaoD: return QStringLiteral("FUN_TT_D");
+    case R::FuncoesTransacaoM: return QStringLiteral("FUN_TT_M");
+    default: return {};
+    }
 }
 
 void variaveisListaDesenvolvimento(TfdmApf& dm, const PedidoRelatorio& p, double total, DadosRelatorio& d)
@@ -409,29 +471,24 @@ QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p)
             {QStringLiteral("dtEmissao"), p.dataEmissao}};
 }
 
-DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
+DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, bool semLinhasDaLista)
 {
     DadosRelatorio d;
     d.variaveis = VariaveisComuns(r, p);
     d.conjunto = DefinicaoDe(r).conjunto;
     SomaFuncoes soma;
+    int registros = -1;
     switch (r) {
     case R::FuncoesDadosD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_D"), {}, p, soma);
-        variaveisListaDesenvolvimento(dm, p, soma.total, d);
-        break;
     case R::FuncoesTransacaoD:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_D"), {}, p, soma);
-        variaveisListaDesenvolvimento(dm, p, soma.total, d);
-        break;
     case R::FuncoesDadosM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TD_M"), {Codigos::ALI, Codigos::AIE, Codigos::AEC}, p, soma);
-        variaveisListaMelhoria(dm, p, soma.porTipo, d);
-        break;
     case R::FuncoesTransacaoM:
-        d.linhas = funcoes(dm, QStringLiteral("FUN_TT_M"), {Codigos::EE, Codigos::EEC, Codigos::SE, Codigos::CE}, p,
-                           soma);
-        variaveisListaMelhoria(dm, p, soma.porTipo, d);
+        registros = 0;
+        d.linhas = funcoes(dm, tabelaDaLista(r), tiposDaLista(r), p, soma, !semLinhasDaLista, registros);
+        if (r == R::FuncoesDadosD || r == R::FuncoesTransacaoD)
+            variaveisListaDesenvolvimento(dm, p, soma.total, d);
+        else
+            variaveisListaMelhoria(dm, p, soma.porTipo, d);
         break;
     case R::Processos: {
         QString categoria;
@@ -467,6 +524,49 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p)
         d.linhas = cenarios(p, d);
         break;
     }
-    d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(d.linhas.size()));
+    d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(registros >= 0 ? registros : d.linhas.size()));
     return d;
+}
+
+std::optional<ConsultaLista> ConsultaDaLista(Relatorio r, const PedidoRelatorio& p, const QStringList& campos)
+{
+    const QString tabela = tabelaDaLista(r);
+    if (tabela.isEmpty())
+        return std::nullopt;
+    return consultaFuncoes(tabela, tiposDaLista(r), p, campos.join(QStringLiteral(", ")));
+}
+
+void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
+                    const std::function<bool(const QStringList&)>& linha)
+{
+    // The embedded store steps through one query row by row; the server's client library would hold the whole
+    // result, so there the rows come in ranges of a bounded size.
+    const qint64 porConsulta = dm.tipoBase() == TipoBase::PostgreSQL ? 5000 : std::numeric_limits<qint64>::max();
+    for (qint64 a = inicio; a < fim;) {
+        const qint64 b = porConsulta > fim - a ? qint64(fim) : a + porConsulta;
+        QString sql = c.sql;
+        QVariantList parametros = c.parametros;
+        if (a > 0 || b < INT_MAX) {
+            sql += QStringLiteral(" LIMIT ? OFFSET ?");
+            parametros << b - a << a;
+        }
+        auto q = dm.AbrirConsulta(sql, parametros, true);
+        const QSqlRecord registro = q->record();
+        QList<FormatoCelula> formatos;
+        for (int i = 0; i < registro.count(); ++i)
+            formatos << formatoCelula(registro.fieldName(i).toUpper(), {c.tabela});
+        QStringList valores;
+        qint64 lidas = 0;
+        while (q->next()) {
+            ++lidas;
+            valores.clear();
+            for (int i = 0; i < formatos.size(); ++i)
+                valores << textoCelula(q->value(i), formatos.at(i));
+            if (!linha(valores))
+                return;
+        }
+        if (lidas < b - a)
+            return; // the end of the list
+        a = b;
+    }
 }

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,10 +65,23 @@ struct DadosRelatorio {
     QString aviso;            ///< count reports: a database error after which the figures reached are printed
 };
 
+/// The query of the rows of a function list: the data set in its order.
+struct ConsultaLista {
+    QString tabela, sql;
+    QVariantList parametros;
+};
+/// The query of a function list's rows with the columns `campos`; nothing for a report that is not such a list.
+std::optional<ConsultaLista> ConsultaDaLista(Relatorio r, const PedidoRelatorio& p, const QStringList& campos);
+/// Reads the rows [inicio, fim) of the list and hands each over as the display texts of its columns, without
+/// keeping them; a false return stops the reading.
+void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
+                    const std::function<bool(const QStringList&)>& linha);
+
 /// The variables of every report: `titulo`, `subtitulo`, `dtEmissao`.
 QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p);
 /// Gathers the variables and the data set of a report. The count reports refresh the project's totals first.
 /// A database error is raised (ErroBanco), except in the count reports, which keep what they reached.
-DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p);
+/// `semLinhasDaLista`: a function list's rows are only counted (`TotalRegistros`) and summed, not kept.
+DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, bool semLinhasDaLista = false);
 /// The names of the eleven values of the cost line, in order.
 const QStringList& VariaveisCusto();

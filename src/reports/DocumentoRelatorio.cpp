@@ -28,7 +28,14 @@ QFont fontePadrao()
     return f;
 }
 
-std::unique_ptr<QTextDocument> documento(const QString& html, QPaintDevice* dispositivo, double largura)
+QString mensagemGravacao(const QString& arquivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo);
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> DocumentoHtml(const QString& html, QPaintDevice* dispositivo, double largura)
 {
     auto d = std::make_unique<QTextDocument>();
     if (dispositivo)
@@ -45,11 +52,11 @@ std::unique_ptr<QTextDocument> documento(const QString& html, QPaintDevice* disp
     return d;
 }
 
-QString mensagemGravacao(const QString& arquivo)
+namespace {
+std::unique_ptr<QTextDocument> documento(const QString& html, QPaintDevice* dispositivo, double largura)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo);
+    return DocumentoHtml(html, dispositivo, largura);
 }
-
 } // namespace
 
 // Rows laid out together: a few pages' worth, so that a block costs little and the last page of each block,
@@ -78,8 +85,30 @@ struct DocumentoRelatorio::Plano {
 };
 
 DocumentoRelatorio::DocumentoRelatorio(QString titulo, RelatorioRenderizado renderizado)
-    : titulo_(std::move(titulo)), r_(std::move(renderizado)), blocos_(r_.corpo)
+    : titulo_(std::move(titulo)), r_(std::move(renderizado))
 {
+}
+
+DocumentoRelatorio::DocumentoRelatorio(QString titulo, RelatorioRenderizado moldura,
+                                       std::shared_ptr<const ListaRelatorio> lista, std::function<QString()> corpo)
+    : titulo_(std::move(titulo)), r_(std::move(moldura)), lista_(std::move(lista)), corpoPendente_(std::move(corpo))
+{
+}
+
+const QString& DocumentoRelatorio::corpo() const
+{
+    if (corpoPendente_) {
+        corpoLista_ = corpoPendente_();
+        corpoPendente_ = nullptr;
+    }
+    return lista_ ? corpoLista_ : r_.corpo;
+}
+
+const BlocosRelatorio& DocumentoRelatorio::blocos() const
+{
+    if (!blocos_)
+        blocos_ = std::make_unique<BlocosRelatorio>(corpo());
+    return *blocos_;
 }
 
 DocumentoRelatorio::Geometria DocumentoRelatorio::geometria(QPagedPaintDevice& d) const
@@ -100,7 +129,7 @@ DocumentoRelatorio::Geometria DocumentoRelatorio::geometria(QPagedPaintDevice& d
 std::unique_ptr<QTextDocument> DocumentoRelatorio::bloco(QPagedPaintDevice& d, const Geometria& g, int inicio,
                                                          int fim) const
 {
-    auto corpo = documento(blocos_.Html(inicio, fim), &d, 0);
+    auto corpo = documento(blocos().Html(inicio, fim), &d, 0);
     corpo->setPageSize(QSizeF(g.area.width(), g.alturaCorpo));
     return corpo;
 }
@@ -112,12 +141,12 @@ const DocumentoRelatorio::Plano& DocumentoRelatorio::paginar(QPagedPaintDevice& 
         return *plano_;
     auto p = std::make_shared<Plano>();
     p->g = g;
-    const int n = blocos_.Unidades();
+    const int n = blocos().Unidades();
     // The first row on the last page of a block [a, b): the next block starts there, on a page of its own.
     auto corte = [this](const QTextDocument& corpo, int a, int b, double topoUltima) {
         int c = -1;
-        for (int u = b - 1; u > a && blocos_.ContinuaTabela(u); --u) {
-            const double y = blocos_.TopoDaLinha(corpo, a, b, u);
+        for (int u = b - 1; u > a && blocos().ContinuaTabela(u); --u) {
+            const double y = blocos().TopoDaLinha(corpo, a, b, u);
             if (y < 0)
                 return -1;
             if (y < topoUltima)
@@ -152,7 +181,10 @@ const DocumentoRelatorio::Plano& DocumentoRelatorio::paginar(QPagedPaintDevice& 
     return *plano_;
 }
 
-int DocumentoRelatorio::Paginas(QPagedPaintDevice& d) const { return paginar(d).paginas; }
+int DocumentoRelatorio::Paginas(QPagedPaintDevice& d) const
+{
+    return lista_ ? lista_->Paginas(d) : paginar(d).paginas;
+}
 
 void DocumentoRelatorio::desenharPagina(QPainter& pintor, QPagedPaintDevice& d, const Plano& plano,
                                         QTextDocument& cabecalho, QTextDocument& corpo, int indice,
@@ -176,8 +208,10 @@ void DocumentoRelatorio::desenharPagina(QPainter& pintor, QPagedPaintDevice& d, 
     pintor.restore();
 }
 
-void DocumentoRelatorio::Desenhar(QPagedPaintDevice& d) const
+void DocumentoRelatorio::Desenhar(QPagedPaintDevice& d, const std::function<void(int, int)>& andamento) const
 {
+    if (lista_)
+        return lista_->Desenhar(d, andamento);
     paginar(d);
     const std::shared_ptr<const Plano> plano = plano_;
     const auto cabecalho = documento(r_.cabecalho, &d, plano->g.area.width());
@@ -189,12 +223,16 @@ void DocumentoRelatorio::Desenhar(QPagedPaintDevice& d) const
             if (pagina++ > 0)
                 d.newPage();
             desenharPagina(pintor, d, *plano, *cabecalho, *corpo, i, pagina);
+            if (andamento)
+                andamento(pagina, plano->paginas);
         }
     }
 }
 
 void DocumentoRelatorio::DesenharPagina(QPagedPaintDevice& d, int pagina, QPainter& pintor) const
 {
+    if (lista_)
+        return lista_->DesenharPagina(d, pagina, pintor);
     paginar(d);
     const std::shared_ptr<const Plano> plano = plano_;
     int primeira = 1;
@@ -216,6 +254,8 @@ int DocumentoRelatorio::PaginaDoTexto(QPagedPaintDevice& d, const QString& texto
 {
     if (texto.isEmpty())
         return 0;
+    if (lista_)
+        return lista_->PaginaDoTexto(d, texto, aPartirDe);
     paginar(d);
     const std::shared_ptr<const Plano> plano = plano_;
     int primeira = 1;
@@ -249,22 +289,31 @@ void DocumentoRelatorio::EscreverHtml(const std::function<void(QStringView)>& pa
         }
     };
     static const QRegularExpression corpo(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = corpo.match(r_.corpo);
+    if (lista_) {
+        // The page's head from the template, then the header, the rows and the totals written straight.
+        const QRegularExpressionMatch m = corpo.match(r_.corpo);
+        fatiar(m.hasMatch() ? QStringView(r_.corpo).left(m.capturedEnd()) : QStringView(u"<html><body>"));
+        fatiar(r_.cabecalho);
+        lista_->EscreverHtml(parte);
+        return;
+    }
+    const QString& pagina = this->corpo();
+    const QRegularExpressionMatch m = corpo.match(pagina);
     const qsizetype pos = m.hasMatch() ? m.capturedEnd() : 0;
-    fatiar(QStringView(r_.corpo).left(pos));
+    fatiar(QStringView(pagina).left(pos));
     fatiar(r_.cabecalho);
-    fatiar(QStringView(r_.corpo).mid(pos));
+    fatiar(QStringView(pagina).mid(pos));
 }
 
 std::unique_ptr<QTextDocument> DocumentoRelatorio::Cabecalho() const { return documento(r_.cabecalho, nullptr, 0); }
 
 void DocumentoRelatorio::PercorrerCorpo(const std::function<void(const ParteCorpo&)>& parte) const
 {
-    const int n = blocos_.Unidades();
+    const int n = blocos().Unidades();
     for (int a = 0;;) {
         const int b = std::min(n, a + UnidadesPorParte);
-        const auto corpo = documento(blocos_.Html(a, b), nullptr, 0);
-        parte({*corpo, blocos_.ContinuaTabela(a), b < n && blocos_.ContinuaTabela(b)});
+        const auto corpo = documento(blocos().Html(a, b), nullptr, 0);
+        parte({*corpo, blocos().ContinuaTabela(a), b < n && blocos().ContinuaTabela(b)});
         if (b >= n)
             break;
         a = b;
@@ -277,7 +326,8 @@ void PrepararPagina(QPagedPaintDevice& d)
                                 QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm), QPageLayout::Millimeter));
 }
 
-bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro)
+bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro,
+                 const std::function<void(int, int)>& andamento)
 {
     // Written beside the target and renamed, so a failed export never leaves half a file.
     QSaveFile saida(arquivo);
@@ -291,7 +341,7 @@ bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QS
         pdf.setTitle(documento.titulo());
         pdf.setCreator(QStringLiteral("Medirix"));
         PrepararPagina(pdf);
-        documento.Desenhar(pdf);
+        documento.Desenhar(pdf, andamento);
     }
     if (!saida.commit()) {
         erro = mensagemGravacao(arquivo);

@@ -3,9 +3,11 @@
 // header rows repeated), the footer with the page number at the bottom. Draws on any paged device: the printer,
 // the preview, a PDF file. The body is laid out a bounded block of rows at a time: a first pass finds the pages
 // of each block (and so the page count the footers show), the second draws them, so the time per page and the
-// memory do not grow with the length of the report.
+// memory do not grow with the length of the report. A list report is drawn by its ListaRelatorio instead, and
+// its whole HTML page is rendered only when an export asks for it.
 
 #include "BlocosRelatorio.h"
+#include "ListaRelatorio.h"
 #include "ModeloRelatorio.h"
 
 #include <QString>
@@ -14,18 +16,29 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
+
+/// A text document of report HTML in the report's font, laid out for `dispositivo` (none: not paged) at `largura`
+/// (0: as wide as it needs).
+std::unique_ptr<QTextDocument> DocumentoHtml(const QString& html, QPaintDevice* dispositivo, double largura);
 
 class DocumentoRelatorio {
 public:
     DocumentoRelatorio(QString titulo, RelatorioRenderizado renderizado);
+    /// A list report: `moldura` gives the header and footer, `corpo` renders the whole page when an export needs it.
+    DocumentoRelatorio(QString titulo, RelatorioRenderizado moldura, std::shared_ptr<const ListaRelatorio> lista,
+                       std::function<QString()> corpo);
+
+    /// The list drawn on the pages; null for a report that is not a list.
+    const ListaRelatorio* lista() const { return lista_.get(); }
 
     const QString& titulo() const { return titulo_; }
     /// Number of pages on the device's page layout.
     int Paginas(QPagedPaintDevice& dispositivo) const;
     /// Draws every page on the device (a new page between pages).
-    void Desenhar(QPagedPaintDevice& dispositivo) const;
+    void Desenhar(QPagedPaintDevice& dispositivo, const std::function<void(int pagina, int paginas)>& andamento = {}) const;
     /// Draws page `pagina` (from 1) as laid out on the device's page with `pintor`, whose origin is the top left
     /// corner of the printable area (the preview draws one page at a time on the screen).
     void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
@@ -59,9 +72,15 @@ private:
         std::unique_ptr<QTextDocument> cabecalho, corpo;
     };
 
+    const QString& corpo() const;
+    const BlocosRelatorio& blocos() const;
+
     QString titulo_;
     RelatorioRenderizado r_;
-    BlocosRelatorio blocos_;
+    std::shared_ptr<const ListaRelatorio> lista_;
+    mutable std::function<QString()> corpoPendente_; ///< renders the list's whole page on first use
+    mutable QString corpoLista_;
+    mutable std::unique_ptr<BlocosRelatorio> blocos_;
     mutable std::shared_ptr<Plano> plano_; ///< the pages of the last page layout asked for
     mutable std::shared_ptr<BlocoPagina> pagina_; ///< the block of the page drawn last by DesenharPagina
 };
@@ -69,6 +88,8 @@ private:
 /// Sets up an A4 page with the report margins.
 void PrepararPagina(QPagedPaintDevice& dispositivo);
 /// Writes the report as a PDF file; false with `erro` when the file cannot be written.
-bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro);
+/// `andamento` is told after each page.
+bool ExportarPdf(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro,
+                 const std::function<void(int pagina, int paginas)>& andamento = {});
 /// Writes the report as an HTML page (UTF-8).
 bool ExportarHtml(const DocumentoRelatorio& documento, const QString& arquivo, QString& erro);

@@ -166,6 +166,37 @@ public:
             ++linha_; // a blank row after each table
     }
 
+    /// A row of a table written from its texts: the column titles in the house style, or a row of values.
+    /// `numeros`: the columns whose texts may be numbers (all when empty); the others are written as text.
+    void linhaTabela(const QStringList& textos, bool titulo, bool negrito = false, const QList<bool>& numeros = {})
+    {
+        for (qsizetype c = 0; c < textos.size(); ++c) {
+            TbsExcel::Estilo e;
+            e.negrito = titulo || negrito;
+            if (titulo) {
+                e.corFundo = CoresPlanilha::ccLightYellow;
+                e.inferior = {TCellLineStyle::clsContinuous, TCellBorder::cbThin, 0};
+            } else {
+                e.superior = {TCellLineStyle::clsContinuous, TCellBorder::cbHairline, 0xC0C0C0};
+            }
+            const int coluna = int(c) + 1;
+            if (numeros.isEmpty() || numeros.value(c))
+                escrever(linha_, coluna, textos[c], e);
+            else
+                x_.EscreverValor(linha_, coluna, textos[c], e);
+            larguras_[coluna] = std::max(larguras_.value(coluna), textos[c].size());
+        }
+        ++linha_;
+    }
+    /// A paragraph of text on a row of its own.
+    void texto(const QString& t, bool negrito)
+    {
+        TbsExcel::Estilo e;
+        e.negrito = negrito;
+        escrever(linha_++, 1, t, e);
+    }
+    void pularLinha() { ++linha_; }
+
     /// The row the next paragraph or table row goes to: the rows before it are complete.
     int proximaLinha() const { return linha_; }
 
@@ -387,6 +418,41 @@ bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquiv
         return false;
     }
     Planilha p(x);
+    if (const ListaRelatorio* lista = documento.lista()) {
+        // A list goes from its rows to the workbook, a bounded number of rows kept at a time.
+        percorrerParte({*documento.Cabecalho(), false, false}, [&p](const QTextBlock& b) { p.paragrafo(b); },
+                       [&p](QTextTable* t, bool semTitulos, bool continua) { p.tabela(t, semTitulos, continua); });
+        QStringList titulos;
+        QList<bool> numeros;
+        for (const ColunaLista& c : lista->definicao().colunas) {
+            titulos << c.titulo;
+            numeros << c.numero;
+        }
+        p.linhaTabela(titulos, lista->linhas() > 0, false, QList<bool>(numeros.size(), false));
+        int escritas = 0;
+        lista->fonte()(0, lista->linhas(), [&](const QStringList& valores) {
+            p.linhaTabela(valores, false, false, numeros);
+            if (++escritas % 500 == 0)
+                x.ConcluirLinhas(p.proximaLinha());
+            return true;
+        });
+        p.pularLinha();
+        if (lista->linhas() == 0)
+            p.texto(ListaRelatorio::textoVazio(), false);
+        p.texto(QStringLiteral("Totais"), true);
+        bool primeira = true; // the totals table has no column titles: its first row took their style
+        for (const TotalLista& t : lista->definicao().totais) {
+            p.linhaTabela({t.rotulo, lista->valorTotal(t)}, primeira, t.destaque);
+            primeira = false;
+        }
+        x.ConcluirLinhas(p.proximaLinha());
+        p.larguras();
+        if (!x.SalvarPlanilha()) {
+            erro = x.UltimoErro();
+            return false;
+        }
+        return true;
+    }
     auto escrever = [&p, &x](const DocumentoRelatorio::ParteCorpo& parte) {
         percorrerParte(
             parte, [&p](const QTextBlock& b) { p.paragrafo(b); },

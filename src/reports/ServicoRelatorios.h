@@ -6,6 +6,7 @@
 #include "DocumentoRelatorio.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,8 @@ class TfdmApf;
 /// The exports chosen for a request, written in this order.
 struct SaidasRelatorio {
     bool pdf = false, html = false, xls = false, rtf = false;
+    /// Told after each page of the PDF is written.
+    std::function<void(int pagina, int paginas)> andamentoPdf = {};
     bool alguma() const { return pdf || html || xls || rtf; }
 };
 

@@ -27,6 +27,15 @@
 #include <QTextDocument>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 const QString Modelos = QStringLiteral(MEDIRIX_MODELOS);
@@ -217,6 +226,10 @@ TEST_P(Relatorios, ListaLongaEmBlocosGuardaLinhasPaginasEExportacoes)
     dispositivo.setResolution(300);
     PrepararPagina(dispositivo);
     EXPECT_EQ(r.documento->Paginas(dispositivo), paginas);
+    QPrinter impressora(QPrinter::HighResolution); // the preview's device
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    PrepararPagina(impressora);
+    EXPECT_EQ(r.documento->Paginas(impressora), paginas);
     ASSERT_GT(paginas, 40);
     QStringList folhas = pdfEmTexto(base + ".pdf").split(QLatin1Char('\f'));
     folhas.removeLast(); // after the last form feed
@@ -623,6 +636,143 @@ TEST_P(ComandoRelatorio, ArgumentosErrados)
     const Execucao vazio = executar({"processos", "APP", "D", "--rtf", pasta_.filePath("p.rtf")});
     EXPECT_EQ(vazio.codigo, 0) << vazio.erros.toStdString();
     EXPECT_TRUE(lerTexto(pasta_.filePath("p.rtf")).contains("N\\u227?o h\\u225? processos registrados"));
+}
+
+// The environment of a medirix-cli started by these tests: the sanitizers' quarantine of freed blocks kept
+// small, so that what is measured is what the program holds, and no GSSAPI encryption probe by the server's
+// client library (whose per-thread data the sanitizer run would report as lost).
+QProcessEnvironment ambienteCli()
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const QString asan = ambiente.value(QStringLiteral("ASAN_OPTIONS"));
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                    (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("quarantine_size_mb=1:thread_local_quarantine_size_kb=64"));
+    ambiente.insert(QStringLiteral("PGGSSENCMODE"), QStringLiteral("disable"));
+    return ambiente;
+}
+
+// Starts medirix-cli with `acoes` on its files; 0 when it could not start.
+pid_t iniciarCli(const QStringList& argumentos, const posix_spawn_file_actions_t* acoes)
+{
+    std::vector<std::string> textos{MEDIRIX_CLI};
+    for (const QString& a : argumentos)
+        textos.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variaveis;
+    for (const QString& v : ambienteCli().toStringList())
+        variaveis.push_back(v.toStdString());
+    std::vector<char*> envp;
+    for (std::string& v : variaveis)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], acoes, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+}
+
+// The peak resident memory of a medirix-cli run, in MB: the process's own high-water mark, as the kernel reports
+// it when the process ends; negative when the run fails.
+double picoCli(const QStringList& argumentos)
+{
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const pid_t pid = iniciarCli(argumentos, &acoes);
+    posix_spawn_file_actions_destroy(&acoes);
+    if (pid == 0)
+        return -1;
+    int estado = 0;
+    rusage uso{};
+    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return -1;
+    return double(uso.ru_maxrss) / 1024;
+}
+
+// A list of 100,000 rows written as PDF, HTML and workbook by one run keeps the memory of a list of 1,000: the
+// rows go from the query to the files, none of them are held.
+TEST_P(ComandoRelatorio, ListaDeCemMilLinhasComMemoriaLimitada)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "L", Codigos::Desenvolvimento);
+    const QString pdf = pasta_.filePath("lista.pdf"), html = pasta_.filePath("lista.html"), xlsx = pasta_.filePath("lista.xlsx");
+    const QStringList argumentos{"--home", base_.pasta(), "report", "funcoes-dados", "APP", "L",
+                                 "--pdf", pdf, "--html", html, "--xlsx", xlsx};
+    funcoesEmSerie("L", 1000);
+    const double pequena = picoCli(argumentos);
+    ASSERT_GT(pequena, 0);
+    dm().ExecutarComando("DELETE FROM FUN_TD_D WHERE CO_PROJETO = 'L'");
+    funcoesEmSerie("L", 100000);
+    const double grande = picoCli(argumentos);
+    ASSERT_GT(grande, 0);
+    EXPECT_LT(grande - pequena, 25) << pequena << " MB at 1,000 rows, " << grande << " MB at 100,000";
+#if !defined(__SANITIZE_ADDRESS__)
+    if (GetParam() == TipoBase::SQLite) { // on the server store the command starts far higher, whatever the list
+        EXPECT_LE(grande, 60);
+    }
+#endif
+    // The files hold the whole list.
+    EXPECT_EQ(paginasPdf(pdf), 2501);
+    const QString pagina = lerTexto(html);
+    EXPECT_EQ(pagina.count(QStringLiteral("<tr><td>ALI</td>")), 100000);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<td>Linha 110000</td>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("700.000,00")));
+    PlanilhaLida planilha;
+    QString erro;
+    ASSERT_TRUE(planilha.abrir(xlsx, erro)) << erro.toStdString();
+    int linhas = 0;
+    for (int l = 1, ultima = planilha.ultimaLinha(); l <= ultima; ++l)
+        linhas += planilha.texto(QStringLiteral("B%1").arg(l)).startsWith(QStringLiteral("Linha")) ? 1 : 0;
+    EXPECT_EQ(linhas, 100000);
+}
+
+// What a medirix-cli run writes to its error output when that is a terminal (a pseudo-terminal here).
+QString errosNoTerminal(const QStringList& argumentos)
+{
+    int mestre = -1, escravo = -1;
+    if (openpty(&mestre, &escravo, nullptr, nullptr, nullptr) != 0)
+        return QStringLiteral("<sem terminal>");
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&acoes, escravo, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&acoes, mestre);
+    const pid_t pid = iniciarCli(argumentos, &acoes);
+    posix_spawn_file_actions_destroy(&acoes);
+    close(escravo);
+    QByteArray lido;
+    if (pid != 0) {
+        char bloco[4096];
+        for (ssize_t n; (n = read(mestre, bloco, sizeof bloco)) > 0;) // EIO once the program has ended
+            lido.append(bloco, n);
+        waitpid(pid, nullptr, 0);
+    }
+    close(mestre);
+    return QString::fromUtf8(lido);
+}
+
+// The pages of a PDF being written show on a terminal, and nothing shows when the output is not one.
+TEST_P(ComandoRelatorio, AndamentoDasPaginasSoNoTerminal)
+{
+    criarAplicacao("APP");
+    criarProjeto("APP", "L", Codigos::Desenvolvimento);
+    funcoesEmSerie("L", 2000);
+    const QString pdf = pasta_.filePath("lista.pdf");
+    const QStringList argumentos{"--home", base_.pasta(), "report", "funcoes-dados", "APP", "L", "--pdf", pdf};
+    const QString terminal = errosNoTerminal(argumentos);
+    const int paginas = paginasPdf(pdf);
+    ASSERT_GT(paginas, 40);
+    EXPECT_TRUE(terminal.contains(QStringLiteral("Página %1 de %1").arg(paginas))) << terminal.toStdString();
+    EXPECT_TRUE(terminal.startsWith(QStringLiteral("\rPágina "))) << terminal.toStdString();
+
+    QProcess semTerminal;
+    semTerminal.setProcessEnvironment(ambienteCli());
+    semTerminal.start(QStringLiteral(MEDIRIX_CLI), argumentos);
+    ASSERT_TRUE(semTerminal.waitForFinished(120000));
+    EXPECT_EQ(semTerminal.exitCode(), 0);
+    EXPECT_EQ(semTerminal.readAllStandardError(), QByteArray());
+    EXPECT_TRUE(QString::fromUtf8(semTerminal.readAllStandardOutput()).contains(QDir::toNativeSeparators(pdf)));
 }
 
 INSTANCIAR_NAS_DUAS_BASES(ComandoRelatorio);

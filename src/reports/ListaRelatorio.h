@@ -1,0 +1,79 @@
+#pragma once
+// A list report drawn straight on the page: the rows of its table with the painter (the font metrics measured once
+// per device, the lines of a cell broken between words by those widths), the page header, the column titles and
+// the footer on every page, the totals after the last row. The pages are found by a pass over the rows that only
+// measures them; a page is then drawn from its own rows alone.
+
+#include "CatalogoRelatorios.h"
+#include "DadosRelatorios.h"
+#include "ModeloRelatorio.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+struct ColunaLista {
+    QString titulo;
+    QString campo;      ///< the data set's column
+    double largura = 0; ///< share of the table's width; 0: what the others leave
+    bool numero = false; ///< right-aligned, never broken
+};
+
+struct TotalLista {
+    QString rotulo, variavel;
+    bool destaque = false;
+};
+
+struct DefinicaoLista {
+    QList<ColunaLista> colunas;
+    QList<TotalLista> totais;
+};
+
+/// The table of a list report; nothing for a report that is not a list.
+std::optional<DefinicaoLista> DefinicaoListaDe(Relatorio r);
+
+/// The rows [inicio, fim) of a list, handed over in order as the texts of its columns until `linha` returns false.
+using FonteLinhas = std::function<void(int inicio, int fim, const std::function<bool(const QStringList&)>& linha)>;
+
+class ListaRelatorio {
+public:
+    ListaRelatorio(DefinicaoLista definicao, int linhas, FonteLinhas fonte, QMap<QString, QString> variaveis,
+                   RelatorioRenderizado moldura);
+    ~ListaRelatorio();
+
+    int Paginas(QPagedPaintDevice& dispositivo) const;
+    void Desenhar(QPagedPaintDevice& dispositivo, const std::function<void(int pagina, int paginas)>& andamento = {}) const;
+    void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
+    int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe) const;
+    /// The table and the totals as HTML (the page's head and header are the caller's), in slices of a bounded size.
+    void EscreverHtml(const std::function<void(QStringView)>& parte) const;
+
+    const DefinicaoLista& definicao() const { return def_; }
+    int linhas() const { return linhas_; }
+    const FonteLinhas& fonte() const { return fonte_; }
+    /// The text of a total as the page prints it.
+    QString valorTotal(const TotalLista& t) const { return variaveis_.value(t.variavel).trimmed(); }
+    static QString textoVazio();
+
+private:
+    struct Medidas;
+    struct Plano;
+    const Plano& paginar(QPagedPaintDevice& dispositivo) const;
+    void comecarPagina(QPainter& pintor, const Plano& plano, int pagina) const;
+    double desenharLinha(QPainter& pintor, const Plano& plano, const QStringList& valores, double y) const;
+    void terminarPagina(QPainter& pintor, QPagedPaintDevice& dispositivo, const Plano& plano, int pagina, double y) const;
+
+    DefinicaoLista def_;
+    int linhas_;
+    FonteLinhas fonte_;
+    QMap<QString, QString> variaveis_;
+    RelatorioRenderizado moldura_; ///< header and footer
+    mutable std::shared_ptr<const Plano> plano_;
+};
