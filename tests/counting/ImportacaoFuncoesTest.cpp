@@ -554,6 +554,76 @@ TEST_P(Importacao, CancelarDesfazTudo)
     EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 10);
 }
 
+// The one-pass import saves each row as it is checked: a wrong row after groups already sent, a dry run and a stop
+// leave the project as it was; only a clean file is stored, with the count the dry run announced.
+TEST_P(Importacao, UmaPassagemSoGravaArquivoSemErros)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    incluir(D, "A", "P", "ALI", "Existente", 1, 1);
+    constexpr int Linhas = 300; // several groups of inserts
+    auto arquivo = [&](const QString& nome, int linhaRuim, int outraRuim) {
+        QString texto = "Relatório de funções\n\nFunção;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de "
+                        "Dados\n";
+        for (int i = 1; i <= Linhas; ++i) {
+            const bool ruim = i == linhaRuim || i == outraRuim;
+            texto += i % 2 ? QStringLiteral("ALI;Arquivo %1;%2;;%3\n").arg(i).arg(1 + i % 4).arg(ruim ? "x" : "10")
+                           : QStringLiteral("EE;Entrada %1;;%2;%3\n").arg(i).arg(i % 4).arg(ruim ? "x" : "5");
+        }
+        return gravar(nome, texto.toUtf8());
+    };
+    const struct {
+        const char* caso;
+        int linhaRuim, outraRuim; ///< rows of the file (from 1 after the headings); 0 for none
+        bool gravar;
+        int pararEm;              ///< rows read when the progress stops it; 0 for never
+        int erros;
+    } casos[] = {
+        {"wrong row after groups sent, and one more after it", 251, 299, true, 0, 2},
+        {"wrong first row", 1, 0, true, 0, 1},
+        {"dry run", 0, 0, false, 0, 0},
+        {"stopped midway", 0, 0, true, 150, 0},
+    };
+    const ContagemDetalhada antes = contagem("A", "P", D);
+    ContagemDetalhada anunciada;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int vistas = 0;
+        const ResultadoImportacao r = ImportarArquivoFuncoes(
+            dm(), "A", "P", arquivo("caso.csv", c.linhaRuim, c.outraRuim), QString(), c.gravar, [&](int feitas, int) {
+                vistas = feitas;
+                return c.pararEm == 0 || feitas < c.pararEm;
+            });
+        EXPECT_FALSE(r.gravada);
+        EXPECT_EQ(r.verificacao.erros.size(), c.erros);
+        if (c.linhaRuim) {
+            EXPECT_EQ(r.verificacao.erros.first().linha, c.linhaRuim + 3);
+        }
+        if (c.outraRuim) {
+            EXPECT_EQ(r.verificacao.erros.last().linha, c.outraRuim + 3) << "the check goes on after the first error";
+        }
+        EXPECT_EQ(r.verificacao.interrompida, c.pararEm != 0);
+        EXPECT_EQ(vistas, c.pararEm ? c.pararEm : Linhas + 2) << "every record read, title and headings too";
+        EXPECT_TRUE(r.verificacao.funcoes.isEmpty()) << "the rows are not held";
+        EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+        EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 0);
+        esperarMesmaContagem(contagem("A", "P", D), antes);
+        if (!c.gravar) {
+            anunciada = r.depois;
+            EXPECT_EQ(r.alteracoes, Linhas);
+            EXPECT_EQ(r.verificacao.porTipo.value("ALI").quantidade, Linhas / 2);
+        }
+    }
+    const ResultadoImportacao r = ImportarArquivoFuncoes(dm(), "A", "P", arquivo("certo.csv", 0, 0), QString(), true);
+    ASSERT_TRUE(r.gravada);
+    EXPECT_EQ(r.alteracoes, Linhas);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1 + Linhas / 2);
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), Linhas / 2);
+    esperarMesmaContagem(contagem("A", "P", D), anunciada);
+    esperarMesmaContagem(r.depois, anunciada);
+    EXPECT_GT(anunciada.naoAjustados, antes.naoAjustados);
+}
+
 // The rows are sent in groups at the end; an identifier another station takes before then renumbers the group. The
 // embedded store's write lock keeps other stations out for the whole import, so there only the numbering shows.
 TEST_P(Importacao, IdentificadorTomadoPorOutraEstacaoRenumeraOGrupo)
