@@ -23,6 +23,12 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const QString D = Codigos::Desenvolvimento;
@@ -753,6 +759,68 @@ TEST_P(Importacao, ResumoDoProgramaComSeparadorDeMilhar)
     EXPECT_TRUE(r.saida.contains(QRegularExpression("ALI +1\\.200 funções +8\\.400,00 pontos"))) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains("Pontos não ajustados das funções importadas: 8.400,00")) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 8.400,00")) << r.saida.toStdString();
+}
+
+// The peak resident memory of a medirix-cli run, in MB, as the kernel kept it for that process; -1 when it failed.
+double PicoMemoriaCli(const QStringList& argumentos)
+{
+    std::vector<QByteArray> textos{QByteArrayLiteral(MEDIRIX_CLI)};
+    for (const QString& a : argumentos)
+        textos.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB before reuse; without it the peak is
+    // the program's own.
+    std::vector<QByteArray> ambiente;
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("ASAN_OPTIONS="))
+            ambiente.push_back(*e);
+    ambiente.push_back("ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    std::vector<char*> envp;
+    for (QByteArray& e : ambiente)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int erro = posix_spawn(&pid, argv.front(), &acoes, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acoes);
+    if (erro != 0)
+        return -1;
+    int estado = 0;
+    rusage uso{};
+    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return -1;
+    return uso.ru_maxrss / 1024.0;
+}
+
+// The rows are streamed from the file to the store: 200,000 rows cost the program little more memory than 2,000.
+TEST_P(Importacao, DuzentasMilLinhasNaoFicamNaMemoria)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    criarAplicacao("B");
+    criarProjeto("B", "Q", D);
+    auto arquivo = [&](const QString& nome, int linhas) {
+        QByteArray texto = "Função;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de Dados\n";
+        texto.reserve(linhas * 40);
+        for (int i = 1; i <= linhas; ++i)
+            texto += i % 2 ? QStringLiteral("ALI;Arquivo importado %1;%2;;%3\n").arg(i).arg(1 + i % 7).arg(i % 60).toUtf8()
+                           : QStringLiteral("SE;Consulta importada %1;;%2;%3\n").arg(i).arg(i % 5).arg(i % 25).toUtf8();
+        return gravar(nome, texto);
+    };
+    const double pequeno = PicoMemoriaCli({"--home", pasta_, "import", "A", "P", arquivo("pequeno.csv", 2000)});
+    const double grande = PicoMemoriaCli({"--home", pasta_, "import", "B", "Q", arquivo("grande.csv", 200000)});
+    ASSERT_GT(pequeno, 0);
+    ASSERT_GT(grande, 0);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'B'"), 100000);
+    // The file's text (about 8 MB, twice that decoded) is the one thing that grows with it; the rows held once cost
+    // over 150 MB.
+    EXPECT_LT(grande - pequeno, 60) << "2,000 rows: " << pequeno << " MB; 200,000 rows: " << grande << " MB";
 }
 
 TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
