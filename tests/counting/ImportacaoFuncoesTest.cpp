@@ -23,11 +23,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -761,41 +757,33 @@ TEST_P(Importacao, ResumoDoProgramaComSeparadorDeMilhar)
     EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 8.400,00")) << r.saida.toStdString();
 }
 
-// The peak resident memory of a medirix-cli run, in MB, as the kernel kept it for that process; -1 when it failed.
+// The peak resident memory of a medirix-cli run in MB: its own high-water mark (VmHWM), read while it runs; -1 when
+// it failed. (The kernel's figure for a finished child, ru_maxrss, also counts the memory of the test program it was
+// started from.) The mark only rises, so reading it every few milliseconds finds the peak of a run that lasts seconds.
 double PicoMemoriaCli(const QStringList& argumentos)
 {
-    std::vector<QByteArray> textos{QByteArrayLiteral(MEDIRIX_CLI)};
-    for (const QString& a : argumentos)
-        textos.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& t : textos)
-        argv.push_back(t.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    QProcess p;
     // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB before reuse; without it the peak is
     // the program's own.
-    std::vector<QByteArray> ambiente;
-    for (char** e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith("ASAN_OPTIONS="))
-            ambiente.push_back(*e);
-    ambiente.push_back("ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":quarantine_size_mb=0");
-    std::vector<char*> envp;
-    for (QByteArray& e : ambiente)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int erro = posix_spawn(&pid, argv.front(), &acoes, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&acoes);
-    if (erro != 0)
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("ASAN_OPTIONS", ambiente.value("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    p.setProcessEnvironment(ambiente);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral(MEDIRIX_CLI), argumentos);
+    if (!p.waitForStarted())
         return -1;
-    int estado = 0;
-    rusage uso{};
-    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        return -1;
-    return uso.ru_maxrss / 1024.0;
+    const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+    double pico = 0;
+    do {
+        QFile f(status);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& linha : f.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                pico = std::max(pico, linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024);
+    } while (!p.waitForFinished(5));
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? pico : -1;
 }
 
 // The rows are streamed from the file to the store: 200,000 rows cost the program little more memory than 2,000.
