@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -39,13 +40,13 @@ const QHash<QString, Campo>& titulosAceitos()
 constexpr int LinhasAteCabecalho = 50;
 
 struct Colunas {
-    QHash<Campo, int> posicao; ///< from 0
+    std::array<int, 8> posicao = {-1, -1, -1, -1, -1, -1, -1, -1}; ///< by field, from 0; -1 when absent
     QStringList titulos;       ///< as the file writes them
     int linha = 0;
     int indice = -1;           ///< index of the heading row among the rows read
 
-    bool tem(Campo c) const { return posicao.contains(c); }
-    int de(Campo c) const { return posicao.value(c, -1); }
+    bool tem(Campo c) const { return posicao[size_t(c)] >= 0; }
+    int de(Campo c) const { return posicao[size_t(c)]; }
     /// The column of the first count for a function of that nature.
     int contagem(NaturezaFuncao natureza) const
     {
@@ -68,10 +69,10 @@ Colunas localizarColunas(const LinhasPlanilha& linhas)
             const auto campo = titulosAceitos().constFind(NormalizarTitulo(celulas.at(j)));
             if (campo == titulosAceitos().cend())
                 continue;
-            if (c.posicao.contains(*campo))
-                repetidas.append({c.posicao.value(*campo), j});
+            if (c.tem(*campo))
+                repetidas.append({c.de(*campo), j});
             else
-                c.posicao.insert(*campo, j);
+                c.posicao[size_t(*campo)] = j;
         }
         if (c.tem(Campo::Funcao) && c.tem(Campo::Descricao)) {
             // Two columns for one field: which one the person meant cannot be known.
@@ -461,6 +462,10 @@ private:
 
 void gravarLinha(TfdmApf& dm, GravacaoFuncoes& gravacao, const QString& categoria, const FuncaoImportada& fi)
 {
+    if (fi.acao == AcaoImportacao::Incluir) {
+        gravacao.incluirAvaliada(fi.gravada); // checked and rated by the verification
+        return;
+    }
     Funcao f = fi.funcao;
     switch (fi.acao) {
     case AcaoImportacao::Incluir: gravacao.salvar(f, true); break;

@@ -450,6 +450,16 @@ void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
     funcao = f;
 }
 
+void GravacaoFuncoes::incluirAvaliada(const Funcao& funcao)
+{
+    Funcao f = funcao;
+    if (!lote_) {
+        salvar(f, true);
+        return;
+    }
+    inserirNovo(f);
+}
+
 void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)
 {
     GravacaoFuncoes gravacao(dm, funcao.aplicativo, funcao.projeto);
