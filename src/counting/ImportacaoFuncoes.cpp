@@ -261,9 +261,9 @@ public:
 private:
     bool vazia() const
     {
-        for (Campo c : {Campo::Funcao, Campo::Descricao, Campo::Registros, Campo::Arquivos,
-                        Campo::RegistrosOuArquivos, Campo::Itens, Campo::Melhoria, Campo::Identificador})
-            if (!celula(c).trimmed().isEmpty())
+        const QStringList& celulas = linha_->celulas;
+        for (int p : colunas_.posicao)
+            if (p >= 0 && p < celulas.size() && !QStringView(celulas.at(p)).trimmed().isEmpty())
                 return false;
         return true;
     }

@@ -24,6 +24,10 @@
 #include <quazip/quazipfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -784,6 +788,63 @@ double PicoMemoriaCli(const QStringList& argumentos)
                 pico = std::max(pico, linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024);
     } while (!p.waitForFinished(5));
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? pico : -1;
+}
+
+// Runs medirix-cli on a pseudo-terminal (its output and error output both go there): what it wrote, -1 on failure.
+QString SaidaCliNumTerminal(const QStringList& argumentos)
+{
+    std::vector<QByteArray> textos{QByteArrayLiteral(MEDIRIX_CLI)};
+    for (const QString& a : argumentos)
+        textos.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    int mestre = -1;
+    const pid_t pid = forkpty(&mestre, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return QString();
+    if (pid == 0) {
+        execv(argv.front(), argv.data());
+        _exit(127);
+    }
+    QByteArray lido;
+    char bloco[4096];
+    for (ssize_t n; (n = read(mestre, bloco, sizeof bloco)) != 0;) {
+        if (n > 0)
+            lido.append(bloco, n);
+        else if (errno != EINTR)
+            break; // EIO once the program closed the terminal
+    }
+    close(mestre);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? QString::fromUtf8(lido) : QString();
+}
+
+// On a terminal the import shows the rows read on one line rewritten in place, erased before the summary; through a
+// pipe it shows nothing.
+TEST_P(Importacao, AndamentoDasLinhasSoNumTerminal)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    QByteArray texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 3000; ++i)
+        texto += QStringLiteral("ALI;Arquivo %1;1;5\n").arg(i).toUtf8();
+    const QString arquivo = gravar("terminal.csv", texto);
+    const Execucao tubo = cli({"import", "A", "P", arquivo, "--dry-run"});
+    ASSERT_EQ(tubo.codigo, 0) << tubo.erros.toStdString();
+    EXPECT_TRUE(tubo.erros.isEmpty()) << tubo.erros.toStdString();
+    const QString terminal = SaidaCliNumTerminal({"--home", pasta_, "import", "A", "P", arquivo});
+    const qsizetype andamento = terminal.indexOf("\rImportando: ");
+    ASSERT_GE(andamento, 0) << terminal.toStdString();
+    EXPECT_TRUE(terminal.mid(andamento).contains(QRegularExpression("^\rImportando: [0-9.]+ linhas")))
+        << terminal.toStdString();
+    const qsizetype resumo = terminal.indexOf("Projeto: A/P");
+    ASSERT_GT(resumo, andamento) << terminal.toStdString();
+    EXPECT_TRUE(terminal.left(resumo).endsWith("\r")) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains("Importação concluída: 3.000 função(ões) gravada(s).")) << terminal.toStdString();
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 3000);
 }
 
 // The rows are streamed from the file to the store: 200,000 rows cost the program little more memory than 2,000.
