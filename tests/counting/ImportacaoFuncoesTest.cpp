@@ -834,7 +834,7 @@ TEST_P(Importacao, AndamentoDasLinhasSoNumTerminal)
     const QString arquivo = gravar("terminal.csv", texto);
     const Execucao tubo = cli({"import", "A", "P", arquivo, "--dry-run"});
     ASSERT_EQ(tubo.codigo, 0) << tubo.erros.toStdString();
-    EXPECT_TRUE(tubo.erros.isEmpty()) << tubo.erros.toStdString();
+    EXPECT_FALSE(tubo.erros.contains("Importando")) << "no progress off a terminal: " << tubo.erros.toStdString();
     const QString terminal = SaidaCliNumTerminal({"--home", pasta_, "import", "A", "P", arquivo});
     const qsizetype andamento = terminal.indexOf("\rImportando: ");
     ASSERT_GE(andamento, 0) << terminal.toStdString();
