@@ -11,6 +11,7 @@
 
 #include "BackupBase.h"
 #include "BaseBancada.h"
+#include "CompressorParalelo.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "SnapshotBase.h"
@@ -148,6 +149,40 @@ Conjunto& Dados()
     return conjunto;
 }
 
+// A tree of many small files (a program folder, a document folder): 12,000 files of 1 to 40 KB, text and pages, in
+// 120 folders. Per-file work shows here, not in the 200 MB of large files.
+struct Miudos {
+    QTemporaryDir pasta;
+    QString raiz;
+    qint64 total = 0;
+    QStringList todos;
+
+    Miudos()
+    {
+        raiz = pasta.filePath("arvore");
+        std::mt19937 g(20270104);
+        for (int i = 0; i < 12000; ++i) {
+            const QString dir = raiz + QStringLiteral("/p%1").arg(i % 120);
+            if (i < 120)
+                QDir().mkpath(dir);
+            const qint64 tamanho = 1024 + qint64(g() % (39 * 1024));
+            const QByteArray dados = i % 3 ? Texto(tamanho, g) : Paginas(tamanho, g);
+            const QString nome = dir + QStringLiteral("/f%1.dat").arg(i);
+            QFile f(nome);
+            f.open(QIODevice::WriteOnly);
+            f.write(dados);
+            total += dados.size();
+            todos << nome;
+        }
+    }
+};
+
+Miudos& Arvore()
+{
+    static Miudos m;
+    return m;
+}
+
 // ---- Measuring -----------------------------------------------------------------------
 
 double CpuFilhos()
@@ -259,9 +294,92 @@ void BM_Gzip6(benchmark::State& state)
     });
 }
 
+// The cores this process may run on (taskset -c 0,1 gives 2), as the engine's pool counts them.
 int Nucleos()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return CompressorParalelo::NucleosDisponiveis();
+}
+
+// A shell pipeline, its output thrown away; false when it fails.
+bool RodarShell(const QString& comando)
+{
+    QProcess p;
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), comando});
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString Citado(const QString& caminho) { return QLatin1Char('\'') + caminho + QLatin1Char('\''); }
+
+// The mixed files as tar names them: relative to the data folder, one a line.
+QString ListaTar()
+{
+    const QString lista = Dados().pasta.filePath("lista-tar.txt");
+    QFile f(lista);
+    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+        const QDir raiz(Dados().pasta.path());
+        for (const QString& a : Dados().Todos())
+            f.write((raiz.relativeFilePath(a) + "\n").toUtf8());
+    }
+    return lista;
+}
+
+// What a user would run instead: one tar stream of the files through pigz on the allowed cores.
+void BM_TarPigz6(benchmark::State& state)
+{
+    Medir(state, "tarpigz", true, [&] {
+        const QString saida = Trabalho("tarpigz") + "/backup.tar.gz";
+        if (!RodarShell(QStringLiteral("tar -cf - -C %1 -T %2 | pigz -6 -p %3 > %4")
+                            .arg(Citado(Dados().pasta.path()), Citado(ListaTar()))
+                            .arg(Nucleos())
+                            .arg(Citado(saida))))
+            std::abort();
+        return QFileInfo(saida).size();
+    });
+}
+
+// The same tree restored over itself: every file exists already.
+void BM_RestoreSobreExistente(benchmark::State& state)
+{
+    const QString dir = Trabalho("sobre");
+    if (!QFileInfo::exists(Dados().pasta.filePath("arquivo/backup.qxk")))
+        Backup(Dados().Todos(), Trabalho("arquivo") + "/backup.qxk");
+    {
+        TbsBackupRestauracao c;
+        c.SetArchivePath(Dados().pasta.filePath("arquivo"));
+        c.SetArchiveName("backup.qxk");
+        c.SetRestorePath(rpRelative);
+        if (!c.RestoreFiles(dir))
+            std::abort();
+    }
+    Medir(state, "sobre", false, [&] {
+        TbsBackupRestauracao c;
+        c.SetArchivePath(Dados().pasta.filePath("arquivo"));
+        c.SetArchiveName("backup.qxk");
+        c.SetRestorePath(rpRelative);
+        c.SetRestoreOption(roOverride);
+        if (!c.RestoreFiles(dir))
+            std::abort();
+        return Dados().total;
+    });
+}
+
+void BM_PigzTarSobreExistente(benchmark::State& state)
+{
+    const QString dir = Trabalho("tarsobre");
+    const QString arquivo = Dados().pasta.filePath("tarpigz/backup.tar.gz");
+    const QString comando = QStringLiteral("pigz -dc %1 | tar -xf - -C %2").arg(Citado(arquivo), Citado(dir));
+    if (!QFileInfo::exists(arquivo)
+        && !RodarShell(QStringLiteral("mkdir -p %1 && tar -cf - -C %2 -T %3 | pigz -6 > %4")
+                           .arg(Citado(QFileInfo(arquivo).path()), Citado(Dados().pasta.path()), Citado(ListaTar()),
+                                Citado(arquivo))))
+        std::abort();
+    if (!RodarShell(comando))
+        std::abort();
+    Medir(state, "tarsobre", true, [&] {
+        if (!RodarShell(comando))
+            std::abort();
+        return Dados().total;
+    });
 }
 
 void BM_Pigz6(benchmark::State& state)
@@ -274,6 +392,63 @@ void BM_Pigz6(benchmark::State& state)
                 std::abort();
         return TamanhoPasta(dir);
     });
+}
+
+QString ArquivoArvore() { return Arvore().pasta.filePath("backup.qxk"); }
+QString TarArvore() { return Arvore().pasta.filePath("arvore.tar.gz"); }
+
+void BM_BackupArvore(benchmark::State& state)
+{
+    Medir(state, "arvore", false, [&] { return Backup(Arvore().todos, ArquivoArvore()); }, Arvore().total);
+}
+
+void BM_TarPigzArvore(benchmark::State& state)
+{
+    const QString comando = QStringLiteral("tar -cf - -C %1 arvore | pigz -6 -p %2 > %3")
+                                .arg(Citado(Arvore().pasta.path()))
+                                .arg(Nucleos())
+                                .arg(Citado(TarArvore()));
+    Medir(state, "tararvore", true, [&] {
+        if (!RodarShell(comando))
+            std::abort();
+        return QFileInfo(TarArvore()).size();
+    }, Arvore().total);
+}
+
+void BM_RestoreArvoreSobre(benchmark::State& state)
+{
+    if (!QFileInfo::exists(ArquivoArvore()))
+        Backup(Arvore().todos, ArquivoArvore());
+    const QString dir = Arvore().pasta.filePath("sobre");
+    const auto restaurar = [&] {
+        TbsBackupRestauracao c;
+        c.SetArchivePath(Arvore().pasta.path());
+        c.SetArchiveName("backup.qxk");
+        c.SetRestorePath(rpRelative);
+        c.SetRestoreOption(roOverride);
+        if (!c.RestoreFiles(dir))
+            std::abort();
+        return Arvore().total;
+    };
+    restaurar(); // the tree every measured run overwrites
+    Medir(state, "arvoresobre", false, restaurar, Arvore().total);
+}
+
+void BM_PigzTarArvoreSobre(benchmark::State& state)
+{
+    if (!QFileInfo::exists(TarArvore())
+        && !RodarShell(QStringLiteral("tar -cf - -C %1 arvore | pigz -6 > %2").arg(Citado(Arvore().pasta.path()), Citado(TarArvore()))))
+        std::abort();
+    const QString dir = Arvore().pasta.filePath("tarsobre");
+    QDir().mkpath(dir);
+    const QString comando = QStringLiteral("pigz -dc %1 | tar -xf - -C %2").arg(Citado(TarArvore()), Citado(dir));
+    if (!RodarShell(comando))
+        std::abort();
+    Medir(state, "tararvoresobre", true, [&] {
+        if (!RodarShell(comando))
+            std::abort();
+        return Arvore().total;
+    }, Arvore().total);
 }
 
 void BM_RestoreMedirix(benchmark::State& state)
@@ -386,12 +561,40 @@ void BM_TamanhoPorTipo(benchmark::State& state)
 BENCHMARK(BM_BackupMedirix)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gzip6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pigz6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TarPigz6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreSobreExistente)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PigzTarSobreExistente)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupArvore)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TarPigzArvore)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreArvoreSobre)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PigzTarArvoreSobre)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMedirix)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gunzip)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TamanhoPorTipo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackupBaseViva)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopiaConsistente)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite3BackupGzip6)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each against what a user would run instead, on the same allowed cores.
+void ResumoPares()
+{
+    const Resultado& b = Resultados["backup"];
+    const Resultado &t = Resultados["tarpigz"], &so = Resultados["sobre"], &ts = Resultados["tarsobre"];
+    if (b.segundos > 0 && t.segundos > 0)
+        std::printf("200 MB: backup %.2f s, tar | pigz -6 -p %d %.2f s: %.2fx  alvo <= 0.9\n", b.segundos, Nucleos(),
+                    t.segundos, b.segundos / t.segundos);
+    const Resultado &ba = Resultados["arvore"], &ta = Resultados["tararvore"], &ra = Resultados["arvoresobre"],
+                    &pa = Resultados["tararvoresobre"];
+    if (ba.segundos > 0 && ta.segundos > 0)
+        std::printf("árvore de %lld arquivos: backup %.2f s, tar | pigz -6 -p %d %.2f s: %.2fx  alvo <= 0.9\n",
+                    qlonglong(Arvore().todos.size()), ba.segundos, Nucleos(), ta.segundos, ba.segundos / ta.segundos);
+    if (ra.segundos > 0 && pa.segundos > 0)
+        std::printf("árvore: restauração sobre ela %.2f s, pigz -dc | tar -xf - %.2f s: %.2fx  alvo <= 1.2\n",
+                    ra.segundos, pa.segundos, ra.segundos / pa.segundos);
+    if (so.segundos > 0 && ts.segundos > 0)
+        std::printf("200 MB: restauração sobre os arquivos %.2f s, pigz -dc | tar -xf - %.2f s: %.2fx  alvo <= 1.2\n",
+                    so.segundos, ts.segundos, so.segundos / ts.segundos);
+}
 
 void ResumoBase()
 {
@@ -439,6 +642,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Resumo();
+    ResumoPares();
     ResumoBase();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The function import on the bench base (the development project "D" of 20,000 data and 20,000 transactional
-// functions): 20,000 rows of a CSV file (10,000 of each nature) read, checked, rated and saved by ImportarFuncoes,
-// beside the sqlite3 shell's ".import" of the same rows, already rated, in one transaction. The shell's time is the
-// wall time of a run with the two imports less that of the same run without them (starting the shell and opening
-// the file are not counted). Counters: "medirix_ms", "sqlite3_ms" and "razao" (medirix / sqlite3).
+// functions): 20,000 and 200,000 rows of a CSV file (half of each nature) read, checked, rated and saved, beside the
+// sqlite3 shell's ".import" of the same rows, already rated, in one transaction. The shell's time is the wall time
+// of a run with the two imports less that of the same run without them (starting the shell and opening the file are
+// not counted). BM_ImportarArquivo is the one pass medirix-cli makes (ImportarArquivoFuncoes, with the count after
+// it); BM_VerificarSimularImportar the window's steps (read, check, a simulation rolled back, then the save).
+// Counters: "medirix_ms", "sqlite3_ms", "razao" (medirix / sqlite3) and "pico_mb", the process's peak resident
+// memory (VmHWM, reset before each run through /proc/self/clear_refs) less what it held before the run.
 
 #include "BaseBancada.h"
 #include "ImportacaoFuncoes.h"
@@ -20,10 +23,9 @@
 
 namespace {
 
-constexpr int Linhas = 20000; // half data, half transactional functions
-
 TfdmApf* base = nullptr;
-QString arquivoBase, arquivoCsv, arquivoTd, arquivoTt;
+QString pastaBancada, arquivoBase, arquivoCsv, arquivoTd, arquivoTt;
+int linhasPreparadas = 0;
 
 const char* const TiposDados[] = {"ALI", "AIE"};
 const char* const TiposTransacao[] = {"EE", "SE", "CE"};
@@ -37,8 +39,11 @@ void gravar(const QString& nome, const QStringList& linhas)
 }
 
 // The import file, and the same rows in the tables' layout (identifiers after the bench's, rating done) for the shell.
-void prepararArquivos(const QString& pasta)
+void prepararArquivos(const QString& pasta, int Linhas)
 {
+    if (linhasPreparadas == Linhas)
+        return;
+    linhasPreparadas = Linhas;
     QStringList csv{QStringLiteral("Função;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de Dados")};
     QStringList td{QStringLiteral("ID;APP;PROJ;FUNCAO;DESCRICAO;REG;ITENS;COMPLEXIDADE;PONTOS")}, tt = td;
     for (int i = 1; i <= Linhas / 2; ++i) {
@@ -110,7 +115,7 @@ double segundos(QElapsedTimer& relogio)
     return s;
 }
 
-void importar()
+void verificarSimularImportar(int Linhas)
 {
     QElapsedTimer relogio;
     relogio.start();
@@ -118,19 +123,54 @@ void importar()
     leitura += segundos(relogio);
     const VerificacaoImportacao v = VerificarImportacao(*base, QStringLiteral("BENCH"), QStringLiteral("D"), linhas);
     verificacao += segundos(relogio);
-    if (!v.valida() || v.funcoes.size() != Linhas || !ImportarFuncoes(*base, v))
+    ContagemDetalhada depois;
+    if (!v.valida() || v.funcoes.size() != Linhas || !SimularImportacao(*base, v, depois, ProgressoImportacao())
+        || !ImportarFuncoes(*base, v))
         std::fprintf(stderr, "a importação falhou: %s\n", qPrintable(v.erros.value(0).texto()));
     gravacao += segundos(relogio);
 }
 
-void BM_ImportarFuncoes(benchmark::State& state)
+void importarArquivo(int Linhas)
 {
-    double nosso = 0;
+    const ResultadoImportacao r = ImportarArquivoFuncoes(*base, QStringLiteral("BENCH"), QStringLiteral("D"),
+                                                         arquivoCsv, QString(), true);
+    if (!r.gravada || r.alteracoes != Linhas)
+        std::fprintf(stderr, "a importação falhou: %s\n", qPrintable(r.verificacao.erros.value(0).texto()));
+}
+
+// A field of /proc/self/status in kB.
+double statusKb(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith(campo))
+            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+void zerarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void medir(benchmark::State& state, void (*passo)(int))
+{
+    const int Linhas = int(state.range(0));
+    prepararArquivos(pastaBancada, Linhas);
+    leitura = verificacao = gravacao = 0;
+    double nosso = 0, pico = 0;
     for (auto _ : state) {
         limparImportadas();
+        zerarPico();
+        const double antes = statusKb("VmRSS:");
         const auto inicio = std::chrono::steady_clock::now();
-        importar();
+        passo(Linhas);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        pico = std::max(pico, (statusKb("VmHWM:") - antes) / 1024);
         nosso += s;
         state.SetIterationTime(s);
     }
@@ -144,12 +184,22 @@ void BM_ImportarFuncoes(benchmark::State& state)
     state.counters["medirix_ms"] = 1000 * nosso / n;
     state.counters["sqlite3_ms"] = 1000 * shell / n;
     state.counters["razao"] = shell > 0 ? nosso / shell : 0;
-    state.counters["leitura_ms"] = 1000 * leitura / n;
-    state.counters["verificacao_ms"] = 1000 * verificacao / n;
-    state.counters["gravacao_ms"] = 1000 * gravacao / n;
+    if (leitura > 0) { // the steps of the window's path
+        state.counters["leitura_ms"] = 1000 * leitura / n;
+        state.counters["verificacao_ms"] = 1000 * verificacao / n;
+        state.counters["gravacao_ms"] = 1000 * gravacao / n;
+    }
+    state.counters["pico_mb"] = pico;
+    state.counters["pico_total_mb"] = statusKb("VmHWM:") / 1024;
 }
 
-BENCHMARK(BM_ImportarFuncoes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_ImportarArquivo(benchmark::State& state) { medir(state, importarArquivo); }
+void BM_VerificarSimularImportar(benchmark::State& state) { medir(state, verificarSimularImportar); }
+
+BENCHMARK(BM_ImportarArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(20000)->Iterations(10);
+BENCHMARK(BM_ImportarArquivo)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(200000)->Iterations(3);
+BENCHMARK(BM_VerificarSimularImportar)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(20000)->Iterations(10);
+BENCHMARK(BM_VerificarSimularImportar)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(200000)->Iterations(3);
 
 } // namespace
 
@@ -162,7 +212,7 @@ int main(int argc, char** argv)
     base = &dm;
     arquivoBase = PrepararBaseBancada(pasta.path(), dm);
     PovoarBancada(dm, false);
-    prepararArquivos(pasta.path());
+    pastaBancada = pasta.path();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,8 @@
 #include "FormatoArquivo.h"
 #include "PedacosZlib.h"
 
+#include <sched.h>
+
 CompressorParalelo::CompressorParalelo(int nivel, int nucleos)
     : m_proprio(std::make_unique<CompressorPedaco>(nivel))
 {
@@ -26,6 +28,14 @@ CompressorParalelo::~CompressorParalelo()
 
 int CompressorParalelo::NucleosDisponiveis()
 {
+    // The cores this process may run on (taskset, a container's cpuset), not every core of the machine.
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0) {
+        const int n = CPU_COUNT(&permitidos);
+        if (n > 0)
+            return n;
+    }
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? int(n) : 1;
 }
@@ -40,7 +50,8 @@ void CompressorParalelo::Iniciar(std::vector<PedacoLote>& lote, int quantos)
         m_feitos = 0;
         ++m_geracao;
     }
-    if (!m_linhas.empty())
+    // One chunk (a small file) is deflated by the caller in Concluir: waking the pool would cost more than it.
+    if (!m_linhas.empty() && quantos > 1)
         m_trabalho.notify_all();
 }
 

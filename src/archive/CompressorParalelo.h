@@ -26,7 +26,8 @@ struct PedacoLote {
 /// A pool of deflaters: the caller starts a batch, does other work, then helps finish it.
 class CompressorParalelo {
 public:
-    /// `nucleos` threads deflate at the zlib `nivel` (the caller's own thread is one of them); 0 = every core.
+    /// `nucleos` threads deflate at the zlib `nivel` (the caller's own thread is one of them); 0 = every core the
+    /// process may run on.
     CompressorParalelo(int nivel, int nucleos);
     ~CompressorParalelo();
     CompressorParalelo(const CompressorParalelo&) = delete;
@@ -39,7 +40,7 @@ public:
     /// Threads that deflate, the caller's included.
     int Nucleos() const { return int(m_linhas.size()) + 1; }
 
-    /// Cores of this machine (at least 1).
+    /// Cores this process may run on (at least 1).
     static int NucleosDisponiveis();
 
 private:

@@ -225,8 +225,18 @@ bool GravacaoSegura::Confirmar()
         const QByteArray final = QFile::encodeName(QFileInfo(m_destino).fileName());
         struct stat st;
         // The permissions of a file being replaced are kept; a link in its place is replaced, not followed.
-        if (!m_privado && ::fstatat(m_pasta, final.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        const bool substitui = ::fstatat(m_pasta, final.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        if (!m_privado && substitui)
             ::fchmodat(m_pasta, temporario.constData(), st.st_mode & 07777, 0);
+        // Over an existing file the two names are swapped in one step and the old file (now under the unfinished
+        // name) removed: as atomic as renaming over it, without the flush of the new data to disk that ext4 forces
+        // on a rename over an existing file (milliseconds per file when a restore overwrites a tree).
+        if (substitui && ::renameat2(m_pasta, temporario.constData(), m_pasta, final.constData(), RENAME_EXCHANGE) == 0) {
+            ::unlinkat(m_pasta, temporario.constData(), 0);
+            m_temporario.clear();
+            m_confirmado = true;
+            return true;
+        }
         if (::renameat(m_pasta, temporario.constData(), m_pasta, final.constData()) != 0) {
             Descartar();
             return false;

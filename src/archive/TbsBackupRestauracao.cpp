@@ -18,6 +18,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
 using namespace formato;
 
 namespace {
@@ -486,6 +490,20 @@ std::array<char, 16> ResumoNome(const QString& nome)
 qint64 LivreEm(const QString& pasta)
 {
     QString p = pasta;
+#ifdef Q_OS_UNIX
+    // statvfs alone: asked before every file, the toolkit's storage query would read the whole mount table each time.
+    for (;;) {
+        struct statvfs disco {};
+        if (::statvfs(QFile::encodeName(p).constData(), &disco) == 0)
+            return qint64(disco.f_bavail) * qint64(disco.f_frsize);
+        if (errno != ENOENT && errno != ENOTDIR)
+            return -1;
+        const QString acima = QFileInfo(p).path();
+        if (acima == p)
+            return -1;
+        p = acima;
+    }
+#else
     while (!QFileInfo::exists(p)) {
         const QString acima = QFileInfo(p).path();
         if (acima == p)
@@ -494,6 +512,7 @@ qint64 LivreEm(const QString& pasta)
     }
     const QStorageInfo disco(p);
     return disco.isValid() ? disco.bytesAvailable() : -1;
+#endif
 }
 } // namespace
 

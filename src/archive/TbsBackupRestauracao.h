@@ -129,6 +129,8 @@ public:
     int ErrorCode() const { return m_erro; }
     /// The header's total size of the last archive read or written.
     qint64 TotalSize() const { return m_tamanhoTotal; }
+    /// Bytes of stored files read (backup) or written (restore) so far in the running operation.
+    qint64 BytesProcessed() const { return m_bytesProcessados; }
     /// The header's file count of the last archive read or written.
     int FileCount() const { return m_numeroArquivos; }
     /// Files written by the last backup or restored by the last restore.

@@ -1,5 +1,6 @@
 // The archive commands: the same engine and self-extractor builder the backup windows use.
 
+#include "AndamentoTerminal.h"
 #include "ArquivoAnexado.h"
 #include "BackupBase.h"
 #include "ComandosCli.h"
@@ -62,6 +63,24 @@ void LigarMensagens(TbsBackupRestauracao& componente, ContextoComando& contexto)
 {
     componente.OnDisplayMessage = [&contexto](TbsBackupRestauracao*, const QString& msg, TZOperation, bool&) {
         contexto.erros << msg << Qt::endl;
+    };
+}
+
+// The bytes done on a terminal after every chunk, the line erased before a message; keeps the cancel on Ctrl+C.
+void MostrarAndamento(TbsBackupRestauracao& componente, AndamentoTerminal& andamento)
+{
+    if (!andamento.ativo())
+        return;
+    componente.ProcessarEventos = [&componente, &andamento, antes = componente.ProcessarEventos] {
+        if (antes)
+            antes();
+        andamento.bytes(componente.BytesProcessed(), componente.TotalSize());
+    };
+    componente.OnDisplayMessage = [&andamento, antes = componente.OnDisplayMessage](
+                                      TbsBackupRestauracao* c, const QString& msg, TZOperation op, bool& acao) {
+        andamento.terminar();
+        if (antes)
+            antes(c, msg, op, acao);
     };
 }
 
@@ -161,6 +180,8 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
     // A workstation database in the list is archived from a consistent copy, never with its journal files.
     const CopiaConsistenteNoBackup copiaBase(componente, TfdmApf::ArquivoBase);
     CancelarAoInterromper(componente);
+    AndamentoTerminal andamento(QStringLiteral("Copiando"));
+    MostrarAndamento(componente, andamento);
     QString destino = a.posicionais.takeFirst();
     bool feito = false;
     if (a.marcas.contains(QStringLiteral("--sfx"))) {
@@ -175,6 +196,7 @@ int ComandoBackup(const QStringList& argumentos, ContextoComando& contexto)
         ApontarArquivo(componente, destino);
         feito = componente.BackupFiles(a.posicionais);
     }
+    andamento.terminar();
     if (vazio)
         contexto.erros << "Nenhum arquivo corresponde às especificações; nada foi gravado." << Qt::endl;
     if (!copiaBase.Erro().isEmpty())
@@ -262,8 +284,11 @@ int ComandoRestore(const QStringList& argumentos, ContextoComando& contexto)
         if (!acao)
             contexto.erros << QStringLiteral("Parte %1 do backup não encontrada: %2").arg(disco).arg(parte) << Qt::endl;
     };
+    AndamentoTerminal andamento(QStringLiteral("Restaurando"));
+    MostrarAndamento(componente, andamento);
     const bool feito = aberto.autoExtrator ? componente.RestoreFromStream(pasta, &aberto.arquivo)
                                            : componente.RestoreFiles(pasta);
+    andamento.terminar();
     contexto.saida << (feito ? "Restauração concluída!" : "Restauração interrompida.") << "\n\n"
                    << "Total de arquivos previsto: " << componente.FileCount() << '\n'
                    << TextoContagemRestauracao(componente.Contagem()) << Qt::endl;

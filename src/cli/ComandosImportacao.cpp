@@ -1,6 +1,7 @@
 // Bringing functions in from a spreadsheet or a CSV file, and writing them back in the same columns: the same
 // reading, checks and save the "Importar Funções" window uses.
 
+#include "AndamentoTerminal.h"
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 
@@ -118,26 +119,31 @@ int ComandoImport(const QStringList& argumentos, ContextoComando& contexto)
             erros << "Projeto não registrado: " << app << '/' << proj << Qt::endl;
             return Falhou;
         }
-        const LinhasPlanilha linhas = LerArquivoFuncoes(arquivo, planilha);
-        const VerificacaoImportacao v = VerificarImportacao(dm, app, proj, linhas);
-        if (!v.valida()) {
+        // One pass: each row is checked and saved at once; a dry run, a wrong row or a stop undoes it all.
+        AndamentoTerminal andamento(QStringLiteral("Importando"));
+        const ResultadoImportacao r = ImportarArquivoFuncoes(dm, app, proj, arquivo, planilha, !simular,
+                                                             [&andamento](int feitas, int) {
+                                                                 andamento.linhas(feitas);
+                                                                 return !Interrompido();
+                                                             });
+        andamento.terminar();
+        const VerificacaoImportacao& v = r.verificacao;
+        if (!v.erros.isEmpty()) {
             for (const ErroImportacao& e : v.erros)
                 erros << e.texto() << '\n';
             erros << "Nenhuma função foi importada: o arquivo tem " << quantidade(v.erros.size()) << " erro(s)." << Qt::endl;
             return Falhou;
         }
-        const ContagemDetalhada depois = SimularImportacao(dm, v);
-        escreverResumo(v, depois, contexto.saida);
+        if (v.interrompida) {
+            erros << "Importação cancelada: nenhuma função foi gravada." << Qt::endl;
+            return Falhou;
+        }
+        escreverResumo(v, r.depois, contexto.saida);
         if (simular) {
             contexto.saida << "Simulação: nada foi gravado." << Qt::endl;
             return Feito;
         }
-        const bool concluida = ImportarFuncoes(dm, v, [](int, int) { return !Interrompido(); });
-        if (!concluida) {
-            erros << "Importação cancelada: nenhuma função foi gravada." << Qt::endl;
-            return Falhou;
-        }
-        contexto.saida << "Importação concluída: " << quantidade(v.alteracoes()) << " função(ões) gravada(s)." << Qt::endl;
+        contexto.saida << "Importação concluída: " << quantidade(r.alteracoes) << " função(ões) gravada(s)." << Qt::endl;
         return Feito;
     });
 }

@@ -9,6 +9,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,13 +40,13 @@ const QHash<QString, Campo>& titulosAceitos()
 constexpr int LinhasAteCabecalho = 50;
 
 struct Colunas {
-    QHash<Campo, int> posicao; ///< from 0
+    std::array<int, 8> posicao = {-1, -1, -1, -1, -1, -1, -1, -1}; ///< by field, from 0; -1 when absent
     QStringList titulos;       ///< as the file writes them
     int linha = 0;
     int indice = -1;           ///< index of the heading row among the rows read
 
-    bool tem(Campo c) const { return posicao.contains(c); }
-    int de(Campo c) const { return posicao.value(c, -1); }
+    bool tem(Campo c) const { return posicao[size_t(c)] >= 0; }
+    int de(Campo c) const { return posicao[size_t(c)]; }
     /// The column of the first count for a function of that nature.
     int contagem(NaturezaFuncao natureza) const
     {
@@ -66,10 +69,10 @@ Colunas localizarColunas(const LinhasPlanilha& linhas)
             const auto campo = titulosAceitos().constFind(NormalizarTitulo(celulas.at(j)));
             if (campo == titulosAceitos().cend())
                 continue;
-            if (c.posicao.contains(*campo))
-                repetidas.append({c.posicao.value(*campo), j});
+            if (c.tem(*campo))
+                repetidas.append({c.de(*campo), j});
             else
-                c.posicao.insert(*campo, j);
+                c.posicao[size_t(*campo)] = j;
         }
         if (c.tem(Campo::Funcao) && c.tem(Campo::Descricao)) {
             // Two columns for one field: which one the person meant cannot be known.
@@ -210,6 +213,9 @@ public:
                     copiasBase_.insert({n, f.id}, f);
     }
 
+    /// Where each accepted row goes instead of the verification's list.
+    void enviarPara(std::function<void(const FuncaoImportada&)> destino) { destino_ = std::move(destino); }
+
     void linha(const LinhaPlanilha& l)
     {
         linha_ = &l;
@@ -255,9 +261,9 @@ public:
 private:
     bool vazia() const
     {
-        for (Campo c : {Campo::Funcao, Campo::Descricao, Campo::Registros, Campo::Arquivos,
-                        Campo::RegistrosOuArquivos, Campo::Itens, Campo::Melhoria, Campo::Identificador})
-            if (!celula(c).trimmed().isEmpty())
+        const QStringList& celulas = linha_->celulas;
+        for (int p : colunas_.posicao)
+            if (p >= 0 && p < celulas.size() && !QStringView(celulas.at(p)).trimmed().isEmpty())
                 return false;
         return true;
     }
@@ -432,7 +438,10 @@ private:
                 somar(v_.porMelhoria[fi.gravada.melhoria], fi.gravada.pontos);
             v_.naoAjustados += fi.gravada.pontos;
         }
-        v_.funcoes << std::move(fi);
+        if (destino_)
+            destino_(fi);
+        else
+            v_.funcoes << std::move(fi);
     }
 
     static void somar(ResumoTipo& r, double pontos)
@@ -448,7 +457,31 @@ private:
     QHash<ChaveBase, int> usados_; ///< baseline identifiers already named, with their line
     const LinhaPlanilha* linha_ = nullptr;
     qsizetype errosAntes_ = 0;
+    std::function<void(const FuncaoImportada&)> destino_;
 };
+
+void gravarLinha(TfdmApf& dm, GravacaoFuncoes& gravacao, const QString& categoria, const FuncaoImportada& fi)
+{
+    if (fi.acao == AcaoImportacao::Incluir) {
+        gravacao.incluirAvaliada(fi.gravada); // checked and rated by the verification
+        return;
+    }
+    Funcao f = fi.funcao;
+    switch (fi.acao) {
+    case AcaoImportacao::Incluir: gravacao.salvar(f, true); break;
+    case AcaoImportacao::Alterar: gravacao.salvar(f, false); break;
+    case AcaoImportacao::Excluir: ExcluirFuncao(dm, categoria, f); break;
+    case AcaoImportacao::Manter: break;
+    }
+}
+
+void exigirProjetoImportavel(TfdmApf& dm, const QString& aplicativo, const QString& projeto, Projeto& p)
+{
+    p = ProjetoGravado(dm, aplicativo, projeto);
+    ExigirProjetoEditavel(p.situacao);
+    if (p.categoria != Codigos::Desenvolvimento && p.categoria != Codigos::Melhoria)
+        throw ErroContagem(QStringLiteral("Categoria de projeto inválida: %1").arg(p.categoria));
+}
 
 } // namespace
 
@@ -499,10 +532,7 @@ VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo
                                           const LinhasPlanilha& linhas, const ProgressoImportacao& progresso)
 {
     VerificacaoImportacao v;
-    v.projeto = ProjetoGravado(dm, aplicativo, projeto);
-    ExigirProjetoEditavel(v.projeto.situacao);
-    if (v.projeto.categoria != Codigos::Desenvolvimento && v.projeto.categoria != Codigos::Melhoria)
-        throw ErroContagem(QStringLiteral("Categoria de projeto inválida: %1").arg(v.projeto.categoria));
+    exigirProjetoImportavel(dm, aplicativo, projeto, v.projeto);
     const Colunas colunas = localizarColunas(linhas);
     exigirColunas(colunas);
     Verificador verificador(dm, v, colunas);
@@ -527,13 +557,7 @@ bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& v, const Progress
     const int total = static_cast<int>(v.funcoes.size());
     int feitas = 0;
     for (const FuncaoImportada& fi : v.funcoes) {
-        Funcao f = fi.funcao;
-        switch (fi.acao) {
-        case AcaoImportacao::Incluir: gravacao.salvar(f, true); break;
-        case AcaoImportacao::Alterar: gravacao.salvar(f, false); break;
-        case AcaoImportacao::Excluir: ExcluirFuncao(dm, v.projeto.categoria, f); break;
-        case AcaoImportacao::Manter: break;
-        }
+        gravarLinha(dm, gravacao, v.projeto.categoria, fi);
         ++feitas;
         if (progresso && !progresso(feitas, total))
             return false; // the transaction rolls back
@@ -558,4 +582,74 @@ bool SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& v, ContagemDeta
         return false;
     CalcularContagemDetalhada(dm, v.projeto.aplicativo, v.projeto.projeto, v.projeto.categoria, c);
     return true; // the simulation rolls back
+}
+
+ResultadoImportacao ImportarArquivoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                                           const QString& arquivo, const QString& planilha, bool gravar,
+                                           const ProgressoImportacao& progresso)
+{
+    if (!QFileInfo(arquivo).isFile())
+        throw ErroContagem(QStringLiteral("Arquivo não encontrado: %1").arg(arquivo));
+    ResultadoImportacao r;
+    VerificacaoImportacao& v = r.verificacao;
+    exigirProjetoImportavel(dm, aplicativo, projeto, v.projeto);
+    auto transacao = std::make_unique<Transacao>(dm);
+    std::optional<GravacaoFuncoes> gravacao(std::in_place, dm, aplicativo, projeto, true);
+    // The rows before the heading row are kept until it is found; every row after it is checked and saved at once.
+    LinhasPlanilha antes;
+    std::optional<Colunas> colunas;
+    std::optional<Verificador> verificador;
+    int feitas = 0;
+    auto comecar = [&] {
+        colunas = localizarColunas(antes);
+        exigirColunas(*colunas);
+        verificador.emplace(dm, v, *colunas);
+        verificador->enviarPara([&](const FuncaoImportada& fi) {
+            if (fi.acao != AcaoImportacao::Manter)
+                ++r.alteracoes;
+            if (gravacao)
+                gravarLinha(dm, *gravacao, v.projeto.categoria, fi);
+        });
+        for (qsizetype i = colunas->indice + 1; i < antes.size(); ++i)
+            verificador->linha(antes.at(i));
+        antes.clear();
+    };
+    auto registro = [&](LinhaPlanilha& l) {
+        if (v.interrompida)
+            return;
+        ++feitas;
+        if (!verificador) {
+            antes << std::move(l);
+            if (antes.size() < LinhasAteCabecalho)
+                return;
+            comecar();
+        } else {
+            verificador->linha(l);
+        }
+        // The first wrong row ends the save: what was written is undone; the check goes on to list every problem.
+        if (!v.erros.isEmpty() && gravacao) {
+            gravacao.reset();
+            transacao.reset();
+        }
+        if (progresso && !progresso(feitas, 0))
+            v.interrompida = true;
+    };
+    if (QFileInfo(arquivo).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
+        LinhasPlanilha linhas = LerXlsx(arquivo, planilha);
+        for (LinhaPlanilha& l : linhas)
+            registro(l);
+    } else {
+        PercorrerArquivoCsv(arquivo, registro);
+    }
+    if (!verificador && !v.interrompida)
+        comecar();
+    if (!v.valida())
+        return r; // the transaction rolls back
+    gravacao->concluir();
+    CalcularContagemDetalhada(dm, v.projeto.aplicativo, v.projeto.projeto, v.projeto.categoria, r.depois);
+    if (gravar) {
+        transacao->confirmar();
+        r.gravada = true;
+    }
+    return r;
 }

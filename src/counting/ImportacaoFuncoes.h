@@ -95,3 +95,20 @@ ContagemDetalhada SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& ve
 /// The same, with the progress of its rows; false when stopped through `progresso`.
 bool SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& verificacao, ContagemDetalhada& contagem,
                        const ProgressoImportacao& progresso);
+
+/// What the one-pass import of a file did.
+struct ResultadoImportacao {
+    VerificacaoImportacao verificacao; ///< projects, summaries and problems; `funcoes` is left empty
+    ContagemDetalhada depois;          ///< the project's count with the rows saved (set only for a valid file)
+    int alteracoes = 0;                ///< rows that change the project (unchanged baseline rows left out)
+    bool gravada = false;              ///< the rows are stored
+};
+
+/// Reads the file row by row, checking each row and saving it at once, all in one transaction, without holding the
+/// rows: the first wrong row undoes what was saved and ends the save, and the check goes on to list every problem.
+/// With `gravar` false (a dry run), a wrong row, or a stop through `progresso` (called with the rows read and a
+/// total of 0), nothing is stored. Raises ErroContagem (or ErroBanco) as VerificarImportacao and ImportarFuncoes
+/// do, leaving the project as it was.
+ResultadoImportacao ImportarArquivoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
+                                           const QString& arquivo, const QString& planilha, bool gravar,
+                                           const ProgressoImportacao& progresso = ProgressoImportacao());

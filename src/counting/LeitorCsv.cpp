@@ -35,12 +35,11 @@ QChar SeparadorCsv(const QString& texto)
     return virgula > pontoVirgula ? QLatin1Char(',') : QLatin1Char(';');
 }
 
-LinhasPlanilha LerCsv(const QString& texto)
+void PercorrerCsv(const QString& texto, const std::function<void(LinhaPlanilha&)>& registro)
 {
     const QChar separador = SeparadorCsv(texto);
     const QChar aspas = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
     const qsizetype n = texto.size();
-    LinhasPlanilha linhas;
     LinhaPlanilha atual;
     int linha = 1;
     atual.numero = 1;
@@ -99,10 +98,16 @@ LinhasPlanilha LerCsv(const QString& texto)
         }
         const bool vazio = atual.celulas.size() == 1 && atual.celulas.first().isEmpty();
         if (!vazio)
-            linhas << std::move(atual);
+            registro(atual);
         atual = LinhaPlanilha();
         atual.numero = linha;
     }
+}
+
+LinhasPlanilha LerCsv(const QString& texto)
+{
+    LinhasPlanilha linhas;
+    PercorrerCsv(texto, [&linhas](LinhaPlanilha& l) { linhas << std::move(l); });
     return linhas;
 }
 
@@ -112,4 +117,14 @@ LinhasPlanilha LerArquivoCsv(const QString& arquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw ErroContagem(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
     return LerCsv(TextoCsv(f.readAll()));
+}
+
+void PercorrerArquivoCsv(const QString& arquivo, const std::function<void(LinhaPlanilha&)>& registro)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroContagem(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
+    const QString texto = TextoCsv(f.readAll());
+    f.close();
+    PercorrerCsv(texto, registro);
 }

@@ -51,7 +51,19 @@ struct Avaliacao {
     QString complexidade;
     QString pontos; ///< decimal digits, "3" to "15"
     /// The points as a number (0 when empty).
-    double valorPontos() const { return pontos.toDouble(); }
+    double valorPontos() const
+    {
+        // Decimal digits only: read them straight, as every row of an import asks.
+        if (pontos.size() > 6)
+            return pontos.toDouble();
+        int n = 0;
+        for (QChar c : pontos) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return pontos.toDouble();
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    }
     bool valida() const { return !complexidade.isEmpty(); }
     bool operator==(const Avaliacao&) const = default;
 };

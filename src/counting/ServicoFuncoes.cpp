@@ -141,14 +141,20 @@ void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f)
         f.melhoria = Codigos::Alteracao;
 }
 
-QVariantList valoresInsercao(const Funcao& f, bool melhoria)
+void acrescentarValoresInsercao(QVariantList& v, const Funcao& f, bool melhoria)
 {
-    QVariantList v{f.id, f.aplicativo, f.projeto};
+    v << f.id << f.aplicativo << f.projeto;
     if (melhoria)
         v << nuloSeVazio(f.projetoD);
     v << f.tipo << f.descricao << f.contagem << f.itensDados << f.complexidade << f.pontos;
     if (melhoria)
         v << nuloSeVazio(f.melhoria);
+}
+
+QVariantList valoresInsercao(const Funcao& f, bool melhoria)
+{
+    QVariantList v;
+    acrescentarValoresInsercao(v, f, melhoria);
     return v;
 }
 
@@ -386,19 +392,19 @@ void GravacaoFuncoes::enviar(int n)
     constexpr int tentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
         QVariantList valores;
+        valores.reserve(grupo.size() * 11);
         for (const Funcao& f : grupo)
-            valores << valoresInsercao(f, melhoria());
+            acrescentarValoresInsercao(valores, f, melhoria());
         std::optional<Transacao> ponto;
         if (dm_.tipoBase() != TipoBase::SQLite)
             ponto.emplace(dm_);
         try {
-            const QString comando = comandoInsercao(t, melhoria(), int(grupo.size()));
             if (!cheio) {
-                QSqlQuery resto = dm_.Preparar(comando);
+                QSqlQuery resto = dm_.Preparar(comandoInsercao(t, melhoria(), int(grupo.size())));
                 dm_.ExecutarPreparado(resto, valores);
             } else {
                 if (insercao_[n].lastQuery().isEmpty())
-                    insercao_[n] = dm_.Preparar(comando);
+                    insercao_[n] = dm_.Preparar(comandoInsercao(t, melhoria(), int(grupo.size())));
                 dm_.ExecutarPreparado(insercao_[n], valores);
             }
             if (ponto)
@@ -448,6 +454,16 @@ void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
     if (transacao)
         transacao->confirmar();
     funcao = f;
+}
+
+void GravacaoFuncoes::incluirAvaliada(const Funcao& funcao)
+{
+    Funcao f = funcao;
+    if (!lote_) {
+        salvar(f, true);
+        return;
+    }
+    inserirNovo(f);
 }
 
 void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)

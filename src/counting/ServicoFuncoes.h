@@ -100,6 +100,9 @@ public:
     bool melhoria() const;
     /// Saves one function of the project as `SalvarFuncao` does.
     void salvar(Funcao& funcao, bool inclusao, const Funcao* lida = nullptr);
+    /// Adds a new function that was checked and rated already (as `salvar` would store it, `AplicarRegrasGravacao`
+    /// done): in a batch it is only numbered and queued; otherwise it goes through `salvar`.
+    void incluirAvaliada(const Funcao& funcao);
     /// In a batch, sends the new functions still waiting; nothing to do otherwise.
     void concluir();
 

@@ -12,7 +12,10 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <QSqlResult>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
@@ -601,8 +604,90 @@ QSqlQuery TfdmApf::Preparar(const QString& sql)
     return q;
 }
 
+namespace {
+
+// The embedded store's statement behind a prepared query; null for any other driver.
+sqlite3_stmt* comandoSqlite(const QSqlQuery& consulta)
+{
+    const QVariant v = consulta.result() ? consulta.result()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(v.constData());
+}
+
+bool ligacaoDireta(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    default:
+        return !v.isValid();
+    }
+}
+
+// Binds and steps the statement through the engine itself: the toolkit's binding formats a placeholder name for
+// every value, which costs more than the insert of a long batch. False (statement reset, `erro` set) on failure.
+bool executarSqlite(sqlite3_stmt* comando, const QVariantList& valores, int& linhas, QSqlError& erro)
+{
+    sqlite3_reset(comando);
+    sqlite3_clear_bindings(comando);
+    if (sqlite3_bind_parameter_count(comando) != valores.size()) {
+        erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores.at(i);
+        int r = SQLITE_OK;
+        switch (v.metaType().id()) {
+        case QMetaType::Int: r = sqlite3_bind_int(comando, i + 1, v.toInt()); break;
+        case QMetaType::LongLong: r = sqlite3_bind_int64(comando, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: r = sqlite3_bind_double(comando, i + 1, v.toDouble()); break;
+        case QMetaType::QString: {
+            const QString& t = *static_cast<const QString*>(v.constData());
+            r = t.isNull() ? sqlite3_bind_null(comando, i + 1)
+                           : sqlite3_bind_text16(comando, i + 1, t.utf16(), int(t.size() * sizeof(QChar)),
+                                                 SQLITE_STATIC);
+            break;
+        }
+        default: r = sqlite3_bind_null(comando, i + 1); break;
+        }
+        if (r != SQLITE_OK)
+            break;
+    }
+    sqlite3* base = sqlite3_db_handle(comando);
+    int r = sqlite3_step(comando);
+    while (r == SQLITE_ROW)
+        r = sqlite3_step(comando);
+    if (r == SQLITE_DONE) {
+        linhas = sqlite3_changes(base);
+        sqlite3_reset(comando);
+        sqlite3_clear_bindings(comando);
+        return true;
+    }
+    const int codigo = sqlite3_reset(comando);
+    erro = QSqlError(QStringLiteral("Unable to fetch row"),
+                     QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(base))), QSqlError::ConnectionError,
+                     QString::number(codigo));
+    sqlite3_clear_bindings(comando);
+    return false;
+}
+
+} // namespace
+
 int TfdmApf::ExecutarPreparado(QSqlQuery& consulta, const QVariantList& valores)
 {
+    if (sqlite3_stmt* comando = tipo_ == TipoBase::SQLite ? comandoSqlite(consulta) : nullptr;
+        comando && std::all_of(valores.cbegin(), valores.cend(), ligacaoDireta)) {
+        int linhas = 0;
+        QSqlError erro;
+        if (executarSqlite(comando, valores, linhas, erro))
+            return linhas;
+        consulta = QSqlQuery();
+        throw falha(erro);
+    }
     for (int i = 0; i < valores.size(); ++i)
         consulta.bindValue(i, valores.at(i));
     if (vigiar([&] { return consulta.exec(); }))

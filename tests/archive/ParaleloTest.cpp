@@ -2,11 +2,15 @@
 // to a file, over volumes and into a stream, and a cancelled run stops cleanly.
 
 #include "AjudaArquivo.h"
+#include "CompressorParalelo.h"
 #include "FormatoArquivo.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <sched.h>
+#include <thread>
 
 namespace {
 
@@ -55,6 +59,34 @@ TEST_F(Paralelo, MesmosBytesEmQualquerNumeroDeNucleos)
         ASSERT_TRUE(LerArquivoBruto(umNucleo).valido);
         for (const int nucleos : {2, 3, 8, 0})
             EXPECT_TRUE(Gerar(nucleos, nivel) == umNucleo) << "nível " << nivel << ", núcleos " << nucleos;
+    }
+}
+
+// The pool counts the cores the thread may run on (taskset, a cpuset), not the machine's.
+TEST(CompressorParalelo, NucleosSaoOsPermitidos)
+{
+    cpu_set_t todos;
+    ASSERT_EQ(sched_getaffinity(0, sizeof todos, &todos), 0);
+    std::vector<int> permitidos;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &todos))
+            permitidos.push_back(c);
+    EXPECT_EQ(CompressorParalelo::NucleosDisponiveis(), int(permitidos.size()));
+    // In a thread of its own, so that the test's thread keeps its cores.
+    for (const size_t quantos : {size_t(1), std::min<size_t>(2, permitidos.size())}) {
+        int vistos = 0, nucleos = 0;
+        std::thread([&] {
+            cpu_set_t alguns;
+            CPU_ZERO(&alguns);
+            for (size_t i = 0; i < quantos; ++i)
+                CPU_SET(permitidos[i], &alguns);
+            if (sched_setaffinity(0, sizeof alguns, &alguns) != 0)
+                return;
+            vistos = CompressorParalelo::NucleosDisponiveis();
+            nucleos = CompressorParalelo(6, 0).Nucleos();
+        }).join();
+        EXPECT_EQ(vistos, int(quantos));
+        EXPECT_EQ(nucleos, int(quantos));
     }
 }
 

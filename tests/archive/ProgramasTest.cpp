@@ -14,7 +14,9 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <cerrno>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +44,44 @@ Execucao Executar(const QString& programa, const QStringList& argumentos, const 
     e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     e.saida = QString::fromUtf8(p.readAllStandardOutput());
     e.erros = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
+// Runs a program on a pseudo-terminal (its output and error output both go there); what it wrote and its exit code.
+Execucao ExecutarNumTerminal(const QString& programa, const QStringList& argumentos)
+{
+    std::vector<QByteArray> textos{QFile::encodeName(programa)};
+    for (const QString& a : argumentos)
+        textos.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    int mestre = -1;
+    const pid_t pid = forkpty(&mestre, nullptr, nullptr, nullptr);
+    Execucao e;
+    if (pid < 0)
+        return e;
+    if (pid == 0) {
+        execv(argv.front(), argv.data());
+        _exit(127);
+    }
+    QByteArray lido;
+    char bloco[4096];
+    for (;;) {
+        const ssize_t n = read(mestre, bloco, sizeof bloco);
+        if (n > 0)
+            lido.append(bloco, n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break; // EIO once the program closed the terminal
+    }
+    close(mestre);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    e.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -2;
+    e.saida = QString::fromUtf8(lido);
     return e;
 }
 
@@ -200,6 +240,7 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
     const Execucao backup =
         Executar(Cli, {"--home", Caminho("casa"), "backup", arquivo, "--level", "maximum", Caminho("dados/* /s")});
     ASSERT_EQ(backup.codigo, 0) << backup.erros.toStdString();
+    EXPECT_FALSE(backup.erros.contains("Copiando")) << "no progress off a terminal: " << backup.erros.toStdString();
     EXPECT_TRUE(backup.saida.startsWith("Backup concluído!\n\nTotal de arquivos previsto: 2\nTotal de arquivos copiados: 2\n"))
         << backup.saida.toStdString();
 
@@ -209,6 +250,7 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
 
     const Execucao relativa = Executar(Cli, {"restore", arquivo, "--to", Caminho("r"), "--path", "relative"});
     ASSERT_EQ(relativa.codigo, 0) << relativa.erros.toStdString();
+    EXPECT_FALSE(relativa.erros.contains("Restaurando")) << relativa.erros.toStdString();
     EXPECT_EQ(LerTudo(Caminho("r") + b), BytesAleatorios(12345));
     EXPECT_TRUE(relativa.saida.contains("Total de arquivos restaurados: 2"));
 
@@ -217,6 +259,33 @@ TEST_F(Programas, BackupListaERestauracaoPelaLinhaDeComando)
     ASSERT_EQ(original.codigo, 0);
     EXPECT_EQ(LerTudo(a), TextoRepetido(70000));
     EXPECT_TRUE(original.saida.contains("Total de arquivos restaurados: 1")) << original.saida.toStdString();
+}
+
+// On a terminal a backup and a restore show their bytes on one line rewritten in place, erased before the summary.
+TEST_F(Programas, AndamentoSoNumTerminal)
+{
+    const QString arquivo = Caminho("arq/terminal.qxk");
+    const struct {
+        QStringList argumentos;
+        const char* tarefa;
+        const char* resumo;
+    } casos[] = {
+        {{"--home", Caminho("casa"), "backup", arquivo, Caminho("dados/* /s")}, "Copiando: ", "Backup concluído!"},
+        {{"restore", arquivo, "--to", Caminho("t"), "--path", "relative"}, "Restaurando: ", "Restauração concluída!"},
+    };
+    for (const auto& c : casos) {
+        const Execucao e = ExecutarNumTerminal(Cli, c.argumentos);
+        SCOPED_TRACE(c.tarefa);
+        ASSERT_EQ(e.codigo, 0) << e.saida.toStdString();
+        const qsizetype andamento = e.saida.indexOf(QStringLiteral("\r") + c.tarefa);
+        ASSERT_GE(andamento, 0) << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.mid(andamento).contains(" MB de ")) << e.saida.toStdString();
+        // The line is blanked and the cursor back at its start before the summary is written.
+        const qsizetype resumo = e.saida.indexOf(QString::fromUtf8(c.resumo));
+        ASSERT_GT(resumo, andamento);
+        EXPECT_TRUE(e.saida.left(resumo).endsWith("\r")) << e.saida.toStdString();
+    }
+    EXPECT_EQ(LerTudo(Caminho("t") + b), BytesAleatorios(12345));
 }
 
 // Without an entry list the listing shows the stored files themselves: what a restore writes.

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QDateTime Antes(QDate(2019, 1, 1), QTime(8, 0, 0));
@@ -137,6 +140,56 @@ TEST_F(Restauracao, CaminhoRelativoCriaPastasEMantemDataECaixa)
         EXPECT_EQ(QFileInfo(alvo).lastModified(), Armazenada) << alvo.toStdString();
     }
     EXPECT_EQ(componente.FilesProcessed(), 2);
+}
+
+// Over an existing tree each file is replaced by a new one, never written through: a hard link to the old file keeps
+// the old bytes, the permissions of the replaced file stay, a link in place of a file is replaced, not followed, and
+// nothing but the restored files is left in the folder.
+TEST_F(Restauracao, SobreArvoreExistenteSubstituiSemEscreverAtravesNemDeixarSobras)
+{
+    const QString a = Criar("Dados/a.txt", TextoRepetido(70000), Armazenada);
+    const QString b = Criar("Dados/Sub/b.bin", BytesAleatorios(5000), Armazenada);
+    const QString c = Criar("Dados/Sub/c.txt", TextoRepetido(10), Armazenada);
+    ASSERT_TRUE(componente.BackupFiles({Caminho("Dados/* /s")}));
+    componente.SetRestorePath(rpRelative);
+    ASSERT_TRUE(componente.RestoreFiles(Caminho("r")));
+    const QString alvoA = Caminho("r/") + SemRaiz(a), alvoB = Caminho("r/") + SemRaiz(b), alvoC = Caminho("r/") + SemRaiz(c);
+    // The tree as someone left it: changed bytes, a narrower mode, a hard link elsewhere, a link in place of a file.
+    for (const QString& alvo : {alvoA, alvoB}) {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("antigo");
+    }
+    ASSERT_TRUE(QFile::setPermissions(alvoA, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_EQ(::link(QFile::encodeName(alvoB).constData(), QFile::encodeName(Caminho("ligacao-dura")).constData()), 0);
+    const QString vitima = Criar("fora/vitima.txt", "intocada");
+    ASSERT_TRUE(QFile::remove(alvoC));
+    ASSERT_TRUE(QFile::link(vitima, alvoC));
+    const auto listar = [&] {
+        QStringList nomes;
+        QDirIterator it(Caminho("r"), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            nomes << it.next();
+        nomes.sort();
+        return nomes;
+    };
+    const QStringList antes = listar();
+
+    componente.SetRestoreOption(roOverride);
+    ASSERT_TRUE(componente.RestoreFiles(Caminho("r"))) << mensagens.join('|').toStdString();
+    EXPECT_EQ(componente.Contagem().sobrescritos, 3);
+    EXPECT_EQ(LerTudo(alvoA), LerTudo(a));
+    EXPECT_EQ(LerTudo(alvoB), LerTudo(b));
+    EXPECT_EQ(LerTudo(alvoC), LerTudo(c));
+    EXPECT_FALSE(QFileInfo(alvoC).isSymLink());
+    EXPECT_EQ(LerTudo(vitima), "intocada");
+    EXPECT_EQ(LerTudo(Caminho("ligacao-dura")), "antigo") << "the old file was written through";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvoA).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QFileInfo(alvoA).lastModified(), Armazenada);
+    EXPECT_EQ(listar(), antes);
 }
 
 TEST_F(Restauracao, CaminhoOriginalDevolveAoLugar)

@@ -23,6 +23,12 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const QString D = Codigos::Desenvolvimento;
@@ -554,6 +560,76 @@ TEST_P(Importacao, CancelarDesfazTudo)
     EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 10);
 }
 
+// The one-pass import saves each row as it is checked: a wrong row after groups already sent, a dry run and a stop
+// leave the project as it was; only a clean file is stored, with the count the dry run announced.
+TEST_P(Importacao, UmaPassagemSoGravaArquivoSemErros)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    incluir(D, "A", "P", "ALI", "Existente", 1, 1);
+    constexpr int Linhas = 300; // several groups of inserts
+    auto arquivo = [&](const QString& nome, int linhaRuim, int outraRuim) {
+        QString texto = "Relatório de funções\n\nFunção;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de "
+                        "Dados\n";
+        for (int i = 1; i <= Linhas; ++i) {
+            const bool ruim = i == linhaRuim || i == outraRuim;
+            texto += i % 2 ? QStringLiteral("ALI;Arquivo %1;%2;;%3\n").arg(i).arg(1 + i % 4).arg(ruim ? "x" : "10")
+                           : QStringLiteral("EE;Entrada %1;;%2;%3\n").arg(i).arg(i % 4).arg(ruim ? "x" : "5");
+        }
+        return gravar(nome, texto.toUtf8());
+    };
+    const struct {
+        const char* caso;
+        int linhaRuim, outraRuim; ///< rows of the file (from 1 after the headings); 0 for none
+        bool gravar;
+        int pararEm;              ///< rows read when the progress stops it; 0 for never
+        int erros;
+    } casos[] = {
+        {"wrong row after groups sent, and one more after it", 251, 299, true, 0, 2},
+        {"wrong first row", 1, 0, true, 0, 1},
+        {"dry run", 0, 0, false, 0, 0},
+        {"stopped midway", 0, 0, true, 150, 0},
+    };
+    const ContagemDetalhada antes = contagem("A", "P", D);
+    ContagemDetalhada anunciada;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int vistas = 0;
+        const ResultadoImportacao r = ImportarArquivoFuncoes(
+            dm(), "A", "P", arquivo("caso.csv", c.linhaRuim, c.outraRuim), QString(), c.gravar, [&](int feitas, int) {
+                vistas = feitas;
+                return c.pararEm == 0 || feitas < c.pararEm;
+            });
+        EXPECT_FALSE(r.gravada);
+        EXPECT_EQ(r.verificacao.erros.size(), c.erros);
+        if (c.linhaRuim) {
+            EXPECT_EQ(r.verificacao.erros.first().linha, c.linhaRuim + 3);
+        }
+        if (c.outraRuim) {
+            EXPECT_EQ(r.verificacao.erros.last().linha, c.outraRuim + 3) << "the check goes on after the first error";
+        }
+        EXPECT_EQ(r.verificacao.interrompida, c.pararEm != 0);
+        EXPECT_EQ(vistas, c.pararEm ? c.pararEm : Linhas + 2) << "every record read, title and headings too";
+        EXPECT_TRUE(r.verificacao.funcoes.isEmpty()) << "the rows are not held";
+        EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1);
+        EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), 0);
+        esperarMesmaContagem(contagem("A", "P", D), antes);
+        if (!c.gravar) {
+            anunciada = r.depois;
+            EXPECT_EQ(r.alteracoes, Linhas);
+            EXPECT_EQ(r.verificacao.porTipo.value("ALI").quantidade, Linhas / 2);
+        }
+    }
+    const ResultadoImportacao r = ImportarArquivoFuncoes(dm(), "A", "P", arquivo("certo.csv", 0, 0), QString(), true);
+    ASSERT_TRUE(r.gravada);
+    EXPECT_EQ(r.alteracoes, Linhas);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 1 + Linhas / 2);
+    EXPECT_EQ(contar("FUN_TT_D", "CO_APLICATIVO = 'A'"), Linhas / 2);
+    esperarMesmaContagem(contagem("A", "P", D), anunciada);
+    esperarMesmaContagem(r.depois, anunciada);
+    EXPECT_GT(anunciada.naoAjustados, antes.naoAjustados);
+}
+
 // The rows are sent in groups at the end; an identifier another station takes before then renumbers the group. The
 // embedded store's write lock keeps other stations out for the whole import, so there only the numbering shows.
 TEST_P(Importacao, IdentificadorTomadoPorOutraEstacaoRenumeraOGrupo)
@@ -683,6 +759,117 @@ TEST_P(Importacao, ResumoDoProgramaComSeparadorDeMilhar)
     EXPECT_TRUE(r.saida.contains(QRegularExpression("ALI +1\\.200 funções +8\\.400,00 pontos"))) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains("Pontos não ajustados das funções importadas: 8.400,00")) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains("Pontos não ajustados do projeto após a importação: 8.400,00")) << r.saida.toStdString();
+}
+
+// The peak resident memory of a medirix-cli run in MB: its own high-water mark (VmHWM), read while it runs; -1 when
+// it failed. (The kernel's figure for a finished child, ru_maxrss, also counts the memory of the test program it was
+// started from.) The mark only rises, so reading it every few milliseconds finds the peak of a run that lasts seconds.
+double PicoMemoriaCli(const QStringList& argumentos)
+{
+    QProcess p;
+    // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB before reuse; without it the peak is
+    // the program's own.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("ASAN_OPTIONS", ambiente.value("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    p.setProcessEnvironment(ambiente);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral(MEDIRIX_CLI), argumentos);
+    if (!p.waitForStarted())
+        return -1;
+    const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+    double pico = 0;
+    do {
+        QFile f(status);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& linha : f.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                pico = std::max(pico, linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024);
+    } while (!p.waitForFinished(5));
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? pico : -1;
+}
+
+// Runs medirix-cli on a pseudo-terminal (its output and error output both go there): what it wrote, -1 on failure.
+QString SaidaCliNumTerminal(const QStringList& argumentos)
+{
+    std::vector<QByteArray> textos{QByteArrayLiteral(MEDIRIX_CLI)};
+    for (const QString& a : argumentos)
+        textos.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    int mestre = -1;
+    const pid_t pid = forkpty(&mestre, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return QString();
+    if (pid == 0) {
+        execv(argv.front(), argv.data());
+        _exit(127);
+    }
+    QByteArray lido;
+    char bloco[4096];
+    for (ssize_t n; (n = read(mestre, bloco, sizeof bloco)) != 0;) {
+        if (n > 0)
+            lido.append(bloco, n);
+        else if (errno != EINTR)
+            break; // EIO once the program closed the terminal
+    }
+    close(mestre);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? QString::fromUtf8(lido) : QString();
+}
+
+// On a terminal the import shows the rows read on one line rewritten in place, erased before the summary; through a
+// pipe it shows nothing.
+TEST_P(Importacao, AndamentoDasLinhasSoNumTerminal)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    QByteArray texto = "Função;Descrição;Tipos de Registro;Tipos de Dados\n";
+    for (int i = 1; i <= 3000; ++i)
+        texto += QStringLiteral("ALI;Arquivo %1;1;5\n").arg(i).toUtf8();
+    const QString arquivo = gravar("terminal.csv", texto);
+    const Execucao tubo = cli({"import", "A", "P", arquivo, "--dry-run"});
+    ASSERT_EQ(tubo.codigo, 0) << tubo.erros.toStdString();
+    EXPECT_FALSE(tubo.erros.contains("Importando")) << "no progress off a terminal: " << tubo.erros.toStdString();
+    const QString terminal = SaidaCliNumTerminal({"--home", pasta_, "import", "A", "P", arquivo});
+    const qsizetype andamento = terminal.indexOf("\rImportando: ");
+    ASSERT_GE(andamento, 0) << terminal.toStdString();
+    EXPECT_TRUE(terminal.mid(andamento).contains(QRegularExpression("^\rImportando: [0-9.]+ linhas")))
+        << terminal.toStdString();
+    const qsizetype resumo = terminal.indexOf("Projeto: A/P");
+    ASSERT_GT(resumo, andamento) << terminal.toStdString();
+    EXPECT_TRUE(terminal.left(resumo).endsWith("\r")) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains("Importação concluída: 3.000 função(ões) gravada(s).")) << terminal.toStdString();
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'A'"), 3000);
+}
+
+// The rows are streamed from the file to the store: 200,000 rows cost the program little more memory than 2,000.
+TEST_P(Importacao, DuzentasMilLinhasNaoFicamNaMemoria)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    criarAplicacao("B");
+    criarProjeto("B", "Q", D);
+    auto arquivo = [&](const QString& nome, int linhas) {
+        QByteArray texto = "Função;Descrição;Tipos de Registro;Arquivos Referenciados;Tipos de Dados\n";
+        texto.reserve(linhas * 40);
+        for (int i = 1; i <= linhas; ++i)
+            texto += i % 2 ? QStringLiteral("ALI;Arquivo importado %1;%2;;%3\n").arg(i).arg(1 + i % 7).arg(i % 60).toUtf8()
+                           : QStringLiteral("SE;Consulta importada %1;;%2;%3\n").arg(i).arg(i % 5).arg(i % 25).toUtf8();
+        return gravar(nome, texto);
+    };
+    const double pequeno = PicoMemoriaCli({"--home", pasta_, "import", "A", "P", arquivo("pequeno.csv", 2000)});
+    const double grande = PicoMemoriaCli({"--home", pasta_, "import", "B", "Q", arquivo("grande.csv", 200000)});
+    ASSERT_GT(pequeno, 0);
+    ASSERT_GT(grande, 0);
+    EXPECT_EQ(contar("FUN_TD_D", "CO_APLICATIVO = 'B'"), 100000);
+    // The file's text (about 8 MB, twice that decoded) is the one thing that grows with it; the rows held once cost
+    // over 150 MB.
+    EXPECT_LT(grande - pequeno, 60) << "2,000 rows: " << pequeno << " MB; 200,000 rows: " << grande << " MB";
 }
 
 TEST_P(Importacao, IdaEVoltaPeloProgramaDaMesmaContagem)
