@@ -20,11 +20,9 @@ mode_t Modo(const QString& caminho)
     return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
-TEST(PastaPrivada, PrimeiraAberturaCriaTudoSoParaODono)
+// Starts the program once on a fresh program folder, which it creates and leaves after closing by itself.
+void AbrirProgramaUmaVez(const QString& pasta, QProcess& p)
 {
-    QTemporaryDir temp;
-    const QString pasta = temp.path() + QStringLiteral("/Medirix");
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MEDIRIX_HOME"), pasta);
     env.insert(QStringLiteral("MEDIRIX_ENCERRAR_APOS_MS"), QStringLiteral("1500"));
@@ -32,6 +30,14 @@ TEST(PastaPrivada, PrimeiraAberturaCriaTudoSoParaODono)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(MEDIRIX_PROGRAMA), {});
+}
+
+TEST(PastaPrivada, PrimeiraAberturaCriaTudoSoParaODono)
+{
+    QTemporaryDir temp;
+    const QString pasta = temp.path() + QStringLiteral("/Medirix");
+    QProcess p;
+    AbrirProgramaUmaVez(pasta, p);
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/Database/Medirix.db")));
@@ -60,13 +66,7 @@ TEST(PastaPrivada, CliRestringeOArquivoComASenhaInicial)
     QTemporaryDir temp;
     const QString pasta = temp.path() + QStringLiteral("/Medirix");
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MEDIRIX_HOME"), pasta);
-    env.insert(QStringLiteral("MEDIRIX_ENCERRAR_APOS_MS"), QStringLiteral("1500"));
-    env.insert(QStringLiteral("MEDIRIX_MENSAGENS_AUTOMATICAS"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MEDIRIX_PROGRAMA), {});
+    AbrirProgramaUmaVez(pasta, p);
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString ini = pasta + QStringLiteral("/Medirix.ini");
     {
