@@ -261,9 +261,14 @@ void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& texto
         m_arquivoAtual = QLatin1String(NomeListaEntradas);
         gravarEntrada(m_arquivoAtual, DataHoraDos(QDateTime::currentDateTime()), buffer, textoLista.size());
     }
-    for (const QString& caminho : lista) {
+    for (qsizetype i = 0; i < lista.size();) {
         if (!m_continuar)
             return;
+        if (const qsizetype seguinte = gravarMiudos(lista, i); seguinte != i) {
+            i = seguinte;
+            continue;
+        }
+        const QString& caminho = lista[i++];
         const QFileInfo info(origemDe(caminho));
         const auto listado = m_tamanhosListados.constFind(caminho);
         // A file that appeared after the list was made has no line, and one that grew stores what the line says.
@@ -279,6 +284,99 @@ void TbsBackup::gravarArquivos(const QStringList& lista, const QByteArray& texto
         if (m_continuar)
             ++m_arquivosProcessados;
     }
+}
+
+// Writes the run of small files that starts at `inicio` (none when that file is large), reading the next group while
+// the pool deflates the current one. Returns the index after what it wrote or skipped.
+qsizetype TbsBackup::gravarMiudos(const QStringList& lista, qsizetype inicio)
+{
+    int pedacos = 0;
+    qsizetype proximo = lerGrupo(lista, inicio, 0, pedacos);
+    if (m_grupo[0].empty())
+        return proximo;
+    int atual = 0;
+    m_compressor->Iniciar(m_lotes[0], pedacos);
+    for (;;) {
+        int pedacosSeguinte = 0;
+        const qsizetype depois = m_continuar ? lerGrupo(lista, proximo, 1 - atual, pedacosSeguinte) : proximo;
+        m_compressor->Concluir();
+        const bool haSeguinte = !m_grupo[1 - atual].empty();
+        if (haSeguinte)
+            m_compressor->Iniciar(m_lotes[1 - atual], pedacosSeguinte);
+        const bool gravou = gravarGrupo(atual);
+        m_grupo[atual].clear();
+        if (!gravou || !haSeguinte) {
+            if (haSeguinte)
+                m_compressor->Concluir();
+            m_grupo[1 - atual].clear();
+            return gravou ? depois : lista.size();
+        }
+        atual = 1 - atual;
+        proximo = depois;
+    }
+}
+
+// Reads consecutive small files from `inicio` into batch `lote`, as many as its chunks hold; skips, as the loop of
+// gravarArquivos does, a file that is gone or has no line in the list. Stops at the first file too large to share a
+// batch. Returns the index after the last file taken or skipped.
+qsizetype TbsBackup::lerGrupo(const QStringList& lista, qsizetype inicio, int lote, int& pedacos)
+{
+    std::vector<PedacoLote>& pedacosLote = m_lotes[lote];
+    std::vector<EntradaGrupo>& grupo = m_grupo[lote];
+    grupo.clear();
+    pedacos = 0;
+    const int capacidade = int(pedacosLote.size());
+    // A file of more than a quarter of a batch fills batches of its own on the per-file path.
+    const qint64 maximo = qint64(qMax(1, capacidade / 4)) * TamanhoPedaco;
+    qsizetype i = inicio;
+    for (; i < lista.size(); ++i) {
+        const QString& caminho = lista[i];
+        const auto listado = m_tamanhosListados.constFind(caminho);
+        const QFileInfo info(origemDe(caminho));
+        if (!info.isFile() || listado == m_tamanhosListados.constEnd())
+            continue;
+        const qint64 tamanho = *listado;
+        const int necessarios = int((tamanho + TamanhoPedaco - 1) / TamanhoPedaco);
+        if (tamanho > maximo || pedacos + necessarios > capacidade)
+            break;
+        EntradaGrupo entrada{caminho, DataHoraDos(info.lastModified()), tamanho, pedacos, false};
+        QFile arquivo(info.filePath());
+        entrada.aberto = arquivo.open(QIODevice::ReadOnly);
+        qint64 restantes = entrada.aberto ? tamanho : 0;
+        for (int k = 0; k < necessarios; ++k) {
+            PedacoLote& p = pedacosLote[size_t(pedacos + k)];
+            p.tamanho = int(qMin<qint64>(TamanhoPedaco, restantes));
+            p.lido = restantes > 0 && arquivo.read(p.bruto.data(), p.tamanho) == p.tamanho;
+            restantes = p.lido ? restantes - p.tamanho : 0;
+        }
+        pedacos += necessarios;
+        grupo.push_back(std::move(entrada));
+    }
+    return i;
+}
+
+// Writes the entries of a group whose batch has been deflated, in list order.
+bool TbsBackup::gravarGrupo(int lote)
+{
+    for (const EntradaGrupo& entrada : m_grupo[lote]) {
+        if (!m_continuar)
+            return false;
+        m_arquivoAtual = entrada.caminho;
+        if (!entrada.aberto) {
+            definirErro(msgLerArquivoAtual, entrada.caminho);
+            return false;
+        }
+        m_preLidos = m_lotes[lote].data() + entrada.primeiro;
+        m_restamPreLidos = int((entrada.tamanho + TamanhoPedaco - 1) / TamanhoPedaco);
+        QBuffer semUso;
+        gravarEntrada(entrada.caminho, entrada.data, semUso, entrada.tamanho);
+        m_preLidos = nullptr;
+        m_restamPreLidos = 0;
+        if (!m_continuar || m_erro != 0)
+            return false;
+        ++m_arquivosProcessados;
+    }
+    return true;
 }
 
 void TbsBackup::gravarEntrada(const QString& nome, quint32 data, QIODevice& origem, qint64 tamanho)
@@ -316,6 +414,12 @@ int TbsBackup::lerLote(QIODevice& origem, std::vector<PedacoLote>& lote)
 // The next chunk in file order, deflated. While one batch is written the next one is deflated.
 PedacoLote* TbsBackup::proximoPedaco(QIODevice& origem)
 {
+    if (m_preLidos) {
+        if (m_restamPreLidos == 0)
+            return nullptr;
+        --m_restamPreLidos;
+        return m_preLidos++;
+    }
     if (m_proximoPedaco < m_quantos[m_loteAtual])
         return &m_lotes[m_loteAtual][size_t(m_proximoPedaco++)];
     const int seguinte = 1 - m_loteAtual;

@@ -86,6 +86,9 @@ private:
     bool encerrarSemFim();
     QByteArray montarLista(const QStringList& lista);
     void gravarArquivos(const QStringList& lista, const QByteArray& textoLista);
+    qsizetype gravarMiudos(const QStringList& lista, qsizetype inicio);
+    qsizetype lerGrupo(const QStringList& lista, qsizetype inicio, int lote, int& pedacos);
+    bool gravarGrupo(int lote);
     void gravarEntrada(const QString& nome, quint32 data, QIODevice& origem, qint64 tamanho);
     bool gravarBloco(QIODevice& origem, qint64& restantes);
     PedacoLote* proximoPedaco(QIODevice& origem);
@@ -119,4 +122,17 @@ private:
     int m_proximoPedaco = 0;
     bool m_loteEmCurso = false;
     qint64 m_naoLidos = 0;
+
+    // Files of a few chunks are read ahead in groups, so that a batch holds the chunks of many files and every core
+    // deflates even when no file fills a batch alone. The entry being written takes its chunks from the group.
+    struct EntradaGrupo {
+        QString caminho;
+        quint32 data = 0;
+        qint64 tamanho = 0;
+        int primeiro = 0;
+        bool aberto = false;
+    };
+    std::vector<EntradaGrupo> m_grupo[2];
+    PedacoLote* m_preLidos = nullptr;
+    int m_restamPreLidos = 0;
 };

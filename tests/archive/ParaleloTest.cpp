@@ -29,6 +29,14 @@ protected:
                 dados.replace(p, 16384, BytesAleatorios(16384, quint32(p + i)));
             arquivos << Criar(QStringLiteral("d/a%1.bin").arg(i++), dados);
         }
+        // A run of small files of one to five chunks, more than a batch holds: they are read ahead in groups
+        // that share batches, across the ends of batches.
+        for (int k = 0; k < 150; ++k) {
+            const int tamanho = (k % 5) * 16384 + 37 * k + 1;
+            arquivos << Criar(QStringLiteral("m/m%1.bin").arg(k),
+                              k % 3 ? TextoRepetido(tamanho) : BytesAleatorios(tamanho, quint32(k)));
+        }
+        arquivos << Criar(QStringLiteral("m/ultimo.bin"), TextoRepetido(3 * 16384));
     }
 
     // The archive written with `nucleos` cores; the entry list's own date (the time of the run) is zeroed.
