@@ -1,5 +1,6 @@
 #include "AndamentoTerminal.h"
 
+#include "TbsBackupRestauracao.h"
 #include "Utilitarios.h"
 
 #include <cstdio>
@@ -57,4 +58,22 @@ void AndamentoTerminal::terminar()
     std::fflush(stderr);
     mostrado_ = false;
     largura_ = 0;
+}
+
+// The bytes done on a terminal after every chunk, the line erased before a message; keeps the cancel on Ctrl+C.
+void MostrarAndamento(TbsBackupRestauracao& componente, AndamentoTerminal& andamento)
+{
+    if (!andamento.ativo())
+        return;
+    componente.ProcessarEventos = [&componente, &andamento, antes = componente.ProcessarEventos] {
+        if (antes)
+            antes();
+        andamento.bytes(componente.BytesProcessed(), componente.TotalSize());
+    };
+    componente.OnDisplayMessage = [&andamento, antes = componente.OnDisplayMessage](
+                                      TbsBackupRestauracao* c, const QString& msg, TZOperation op, bool& acao) {
+        andamento.terminar();
+        if (antes)
+            antes(c, msg, op, acao);
+    };
 }

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+class TbsBackupRestauracao;
+
 class AndamentoTerminal {
 public:
     /// `tarefa` opens the line ("Importando"); the output is the error output.
@@ -30,3 +32,7 @@ private:
     int largura_ = 0;
     QElapsedTimer relogio_;
 };
+
+/// Shows the bytes an archive run has done on `andamento`'s line after every chunk, and erases the line before
+/// each message of the run; nothing when `andamento` is not on a terminal.
+void MostrarAndamento(TbsBackupRestauracao& componente, AndamentoTerminal& andamento);

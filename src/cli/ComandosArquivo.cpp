@@ -66,24 +66,6 @@ void LigarMensagens(TbsBackupRestauracao& componente, ContextoComando& contexto)
     };
 }
 
-// The bytes done on a terminal after every chunk, the line erased before a message; keeps the cancel on Ctrl+C.
-void MostrarAndamento(TbsBackupRestauracao& componente, AndamentoTerminal& andamento)
-{
-    if (!andamento.ativo())
-        return;
-    componente.ProcessarEventos = [&componente, &andamento, antes = componente.ProcessarEventos] {
-        if (antes)
-            antes();
-        andamento.bytes(componente.BytesProcessed(), componente.TotalSize());
-    };
-    componente.OnDisplayMessage = [&andamento, antes = componente.OnDisplayMessage](
-                                      TbsBackupRestauracao* c, const QString& msg, TZOperation op, bool& acao) {
-        andamento.terminar();
-        if (antes)
-            antes(c, msg, op, acao);
-    };
-}
-
 void ApontarArquivo(TbsBackupRestauracao& componente, const QString& caminho)
 {
     const QFileInfo info(caminho);

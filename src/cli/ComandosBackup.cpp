@@ -1,5 +1,6 @@
 // backup-db and restore-db: the simplified backup and restore of the workstation, for unattended jobs.
 
+#include "AndamentoTerminal.h"
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 
@@ -64,9 +65,12 @@ int ComandoBackupDb(const QStringList& argumentos, ContextoComando& contexto)
             contexto.erros << "Aviso: a base de dados tem problemas e o backup a guarda como está:\n  "
                            << problemas.mid(0, 10).join(QStringLiteral("\n  "))
                            << "\nUse \"medirix-cli verify\" para o relatório completo." << Qt::endl;
+        AndamentoTerminal andamento(QStringLiteral("Copiando"));
+        MostrarAndamento(servico.Componente(), andamento);
         QString caminho, erro;
         const bool ok = servico.Gravar(EspecificacoesBase(PastaArquivosBase()), destino,
                                        AjustarTituloBackup(titulo, QDate::currentDate()), autoExtrator, caminho, erro);
+        andamento.terminar();
         if (!erro.isEmpty())
             contexto.erros << erro << Qt::endl;
         if (!ok)
@@ -113,9 +117,12 @@ int ComandoRestoreDb(const QStringList& argumentos, ContextoComando& contexto)
         }
         ServicoBackup servico(dm);
         MensagensParaErros(servico.Componente(), contexto);
+        AndamentoTerminal andamento(QStringLiteral("Restaurando"));
+        MostrarAndamento(servico.Componente(), andamento);
         QString erro;
         servico.SetExigirBase(true);
         const bool ok = servico.Restaurar(QFileInfo(arquivo).absoluteFilePath(), PastaArquivosBase(), rpAbsolute, erro);
+        andamento.terminar();
         if (!erro.isEmpty())
             contexto.erros << erro << Qt::endl;
         if (!ok)

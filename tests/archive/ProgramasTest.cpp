@@ -5,6 +5,7 @@
 #include "AjudaArquivo.h"
 #include "CaminhosRestauracao.h"
 #include "MensagensArquivo.h"
+#include "TerminalDeTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +17,6 @@
 #include <csignal>
 #include <cerrno>
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,38 +50,10 @@ Execucao Executar(const QString& programa, const QStringList& argumentos, const 
 // Runs a program on a pseudo-terminal (its output and error output both go there); what it wrote and its exit code.
 Execucao ExecutarNumTerminal(const QString& programa, const QStringList& argumentos)
 {
-    std::vector<QByteArray> textos{QFile::encodeName(programa)};
-    for (const QString& a : argumentos)
-        textos.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& t : textos)
-        argv.push_back(t.data());
-    argv.push_back(nullptr);
-    int mestre = -1;
-    const pid_t pid = forkpty(&mestre, nullptr, nullptr, nullptr);
+    const SaidaTerminal t = ExecutarEmTerminal(programa, argumentos);
     Execucao e;
-    if (pid < 0)
-        return e;
-    if (pid == 0) {
-        execv(argv.front(), argv.data());
-        _exit(127);
-    }
-    QByteArray lido;
-    char bloco[4096];
-    for (;;) {
-        const ssize_t n = read(mestre, bloco, sizeof bloco);
-        if (n > 0)
-            lido.append(bloco, n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            break; // EIO once the program closed the terminal
-    }
-    close(mestre);
-    int estado = 0;
-    waitpid(pid, &estado, 0);
-    e.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -2;
-    e.saida = QString::fromUtf8(lido);
+    e.codigo = t.codigo;
+    e.saida = t.texto;
     return e;
 }
 

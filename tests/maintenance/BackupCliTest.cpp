@@ -6,6 +6,7 @@
 #include "EstruturaBase.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "TerminalDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,41 @@ TEST_P(BackupCli, RestauraUmaBaseQuePerdeuTabelas)
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     dm().Conectar();
     EXPECT_TRUE(dm().TabelaExiste(QStringLiteral("PROJETO")));
+}
+
+// On a terminal the database backup and restore show their bytes on one line, erased before what they print;
+// through a pipe nothing of it.
+TEST_P(BackupCli, AndamentoDaBaseSoNumTerminal)
+{
+    const Saida canal = Cli(base_.pasta(), {"backup-db", "--title", "canal"});
+    ASSERT_EQ(canal.codigo, 0) << canal.erros.toStdString();
+    EXPECT_FALSE(canal.erros.contains(QStringLiteral("Copiando"))) << canal.erros.toStdString();
+    dm().Desconectar();
+    const QStringList ambiente{QStringLiteral("PGUSER=postgres")};
+    const SaidaTerminal backup = ExecutarEmTerminal(
+        QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), base_.pasta(), QStringLiteral("backup-db"), QStringLiteral("--title"), QStringLiteral("terminal")},
+        ambiente);
+    ASSERT_EQ(backup.codigo, 0) << backup.texto.toStdString();
+    const qsizetype linha = backup.texto.indexOf(QStringLiteral("\rCopiando: "));
+    ASSERT_GE(linha, 0) << backup.texto.toStdString();
+    EXPECT_TRUE(backup.texto.mid(linha).contains(QStringLiteral(" MB de "))) << backup.texto.toStdString();
+    const qsizetype caminho = backup.texto.lastIndexOf(QStringLiteral("terminal.qxk"));
+    ASSERT_GT(caminho, linha) << backup.texto.toStdString();
+    const qsizetype inicioCaminho = backup.texto.lastIndexOf(QLatin1Char('\r'), caminho);
+    EXPECT_GT(inicioCaminho, linha) << "the line is erased before the path is printed";
+    const QString impresso = backup.texto.mid(inicioCaminho + 1).trimmed();
+    ASSERT_TRUE(QFileInfo(impresso).isFile()) << impresso.toStdString();
+
+    const SaidaTerminal restauracao = ExecutarEmTerminal(
+        QStringLiteral(MEDIRIX_CLI), {QStringLiteral("--home"), base_.pasta(), QStringLiteral("restore-db"), impresso, QStringLiteral("--force")},
+        ambiente);
+    ASSERT_EQ(restauracao.codigo, 0) << restauracao.texto.toStdString();
+    const qsizetype andamento = restauracao.texto.indexOf(QStringLiteral("\rRestaurando: "));
+    ASSERT_GE(andamento, 0) << restauracao.texto.toStdString();
+    const qsizetype resumo = restauracao.texto.indexOf(QStringLiteral("Restauração concluída!"));
+    ASSERT_GT(resumo, andamento) << restauracao.texto.toStdString();
+    EXPECT_TRUE(restauracao.texto.left(resumo).endsWith(QLatin1Char('\r'))) << restauracao.texto.toStdString();
+    dm().Conectar();
 }
 
 // On the server a workstation is known by its session even with the security level off (no row of its own), and
