@@ -8,6 +8,7 @@
 #include "ModuloDados.h"
 #include "PaginaCenarios.h"
 #include "PaginaEstimativasGravadas.h"
+#include "PessoaSessao.h"
 #include "TfVisualizarRelatorio.h"
 #include "QuadroGrafico.h"
 #include "ProjetoDeTeste.h"
@@ -310,6 +311,23 @@ TEST_F(JanelaCusto, MelhoriaMostraRedutorESemContagensPrevias)
     j.CalcularCusto();
     EXPECT_EQ(redutor->currentText(), "4");
     EXPECT_EQ(j.EstimativaAtual().entrada.redutor, "4");
+
+    // The enhancement window saves its estimate too, with its category and the reduction factor used.
+    j.Gravadas()->CampoTitulo()->setText("Melhoria com redutor 4");
+    caixas_.textos.clear();
+    j.GravarEstimativa();
+    ASSERT_EQ(j.Gravadas()->Lista().size(), 1) << caixas_.textos.join('|').toStdString();
+    const EstimativaSalva& s = j.Gravadas()->Lista().at(0);
+    EXPECT_EQ(s.categoria, Codigos::Melhoria);
+    EXPECT_EQ(s.projeto, "M1");
+    EXPECT_EQ(s.estimativa.entrada.redutor, "4");
+    bool redutorGravado = false;
+    for (const LinhaEstimativa& l : s.entradas)
+        if (l.chave == "Redutor") {
+            redutorGravado = true;
+            EXPECT_EQ(l.valor, "4");
+        }
+    EXPECT_TRUE(redutorGravado);
 }
 
 TEST_F(JanelaCusto, NumerosMalFormadosDaoMensagemENadaGravam)
@@ -738,4 +756,32 @@ TEST_F(JanelaCusto, AvisoDeCompressaoDoPrazo)
     caixas_.proximas({QMessageBox::Ok});
     j.CalcularCusto();
     EXPECT_FALSE(aviso->isVisibleTo(&j));
+}
+
+// Who a window records: the signed-on user while the security level is on, the operating-system login otherwise.
+TEST(PessoaDaSessao, UsuarioComSegurancaLoginSemEla)
+{
+    EstadoGlobal& g = uGlobal;
+    const EstadoGlobal antes = g;
+    struct Caso {
+        const char *estado, *codigo, *nome;
+        std::optional<int> codigoEsperado;
+        QString nomeEsperado;
+    };
+    const Caso casos[] = {
+        {"Acesso", "5", "Carla Dias", 5, "Carla Dias"},
+        {"Tabela existe", "0", "Supervisor", 0, "Supervisor"},
+        {"Liberar opções", "5", "Carla Dias", std::nullopt, NomeUsuarioSistema()},
+        {"Acesso", "0", "", std::nullopt, NomeUsuarioSistema()}, // nobody signed on yet
+    };
+    for (const Caso& c : casos) {
+        g.EstadoSeguranca = QString::fromUtf8(c.estado);
+        g.UsuarioAtual = QString::fromUtf8(c.codigo);
+        g.NomeUsuarioAtual = QString::fromUtf8(c.nome);
+        const PessoaGravacao p = PessoaDaSessao();
+        EXPECT_EQ(p.codigo, c.codigoEsperado) << c.estado << ' ' << c.nome;
+        EXPECT_EQ(p.nome, c.nomeEsperado) << c.estado << ' ' << c.nome;
+        EXPECT_EQ(p.computador, NomeComputador());
+    }
+    g = antes;
 }

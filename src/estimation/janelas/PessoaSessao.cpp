@@ -7,7 +7,7 @@ PessoaGravacao PessoaDaSessao()
 {
     const EstadoGlobal& g = uGlobal;
     // Security off (or nobody signed on yet): the operating-system login names the person.
-    if (g.EstadoSeguranca == QLatin1String("Liberar opções") || g.NomeUsuarioAtual.trimmed().isEmpty())
+    if (g.EstadoSeguranca == QStringLiteral("Liberar opções") || g.NomeUsuarioAtual.trimmed().isEmpty())
         return PessoaDoSistema();
     bool ok = false;
     const int codigo = g.UsuarioAtual.trimmed().toInt(&ok);
