@@ -53,12 +53,18 @@ int ComandoVerify(const QStringList& argumentos, ContextoComando& contexto);
 // ---- Cost estimation (ComandosEstimativa.cpp) ------------------------------------
 
 /// estimate APP PROJECT [options]: the estimation window's outputs for a saved project, with the inputs used;
-/// --all-scenarios gives the three scenarios side by side (an object per scenario with --json). 1 when the
+/// --save TITLE also saves the estimate (person: the operating-system login); --all-scenarios gives the three scenarios side by side (an object per scenario with --json). 1 when the
 /// calculation stops (days out of range), 2 for an unknown application, project, environment or option.
 int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto);
 
 /// The usage line of estimate, with every option (its errors and --help show it).
 extern const char* const FormaEstimate;
+
+// ---- Saved estimates (ComandosEstimativasSalvas.cpp) -----------------------------
+
+/// estimates APP PROJECT [--json]: the project's saved estimates, newest first (`estimate --save` saves one).
+int ComandoEstimates(const QStringList& argumentos, ContextoComando& contexto);
+extern const char* const FormaEstimates;
 
 // ---- Reports (ComandosRelatorio.cpp) ----------------------------------------------
 

@@ -4,6 +4,8 @@
 #include "LeituraOpcoesEstimativa.h"
 #include "CenariosEstimativa.h"
 #include "EstimativaProjeto.h"
+#include "EstimativasSalvas.h"
+#include "EstruturaBase.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
@@ -22,7 +24,7 @@ constexpr const char* Forma =
     "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] [--days N] "
     "[--cost-per-point VALOR] [--lines] [--reduction FATOR] [--n VALOR] [--c VALOR] [--scale CHAVE=VALOR]... "
     "[--multiplier CHAVE=VALOR]... [--scenario pessimista|medio|otimista] [--all-scenarios] [--cost-basis prazo|pf] "
-    "[--json]";
+    "[--json] [--save TITULO]";
 
 struct Pedido {
     QString pasta;
@@ -30,6 +32,7 @@ struct Pedido {
     OpcoesEstimativa opcoes;
     bool json = false;
     bool cenarios = false; ///< --all-scenarios
+    std::optional<QString> titulo; ///< --save: the estimate is saved under this title
 };
 
 bool chaveDe(const QList<DefinicaoFator>& lista, const QString& chave)
@@ -53,6 +56,12 @@ QString lerPedido(QStringList argumentos, Pedido& p)
         }
         if (a == QLatin1String("--json")) { p.json = true; continue; }
         if (a == QLatin1String("--all-scenarios")) { p.cenarios = true; continue; }
+        if (a == QLatin1String("--save")) {
+            if (i + 1 >= argumentos.size() || argumentos.at(i + 1).startsWith(QLatin1String("--")))
+                return QStringLiteral("Falta o valor de --save.");
+            p.titulo = argumentos.at(++i);
+            continue;
+        }
         QString problema;
         if (!LerOpcaoEstimativa(argumentos, i, p.opcoes, problema))
             return QStringLiteral("Opção desconhecida: %1").arg(a);
@@ -61,11 +70,19 @@ QString lerPedido(QStringList argumentos, Pedido& p)
     }
     if (p.posicionais.size() != 2)
         return QStringLiteral("Informe a aplicação e o projeto.");
+    if (p.titulo) {
+        if (p.cenarios)
+            return QStringLiteral("--save grava uma estimativa: não o combine com --all-scenarios.");
+        if (p.titulo->trimmed().isEmpty())
+            return MensagemSemTitulo;
+        if (p.titulo->trimmed().size() > 100)
+            return MensagemTituloLongo;
+    }
     return ConflitoOpcoesEstimativa(p.opcoes, p.cenarios);
 }
 
-// The outputs by key, and the inputs under "Entradas".
-QJsonObject objetoJson(const Estimativa& e)
+// The outputs by key, and the inputs under "Entradas"; `gravada`: the number it was saved under.
+QJsonObject objetoJson(const Estimativa& e, int gravada = 0)
 {
     QJsonObject objeto, entradas;
     for (const LinhaEstimativa& l : LinhasEstimativa(e))
@@ -73,6 +90,8 @@ QJsonObject objetoJson(const Estimativa& e)
     for (const LinhaEstimativa& l : EntradasEstimativa(e))
         entradas.insert(l.chave, l.valor);
     objeto.insert(QStringLiteral("Entradas"), entradas);
+    if (gravada > 0)
+        objeto.insert(QStringLiteral("EstimativaGravada"), gravada);
     return objeto;
 }
 
@@ -82,14 +101,16 @@ void escreverLinhas(const QList<LinhaEstimativa>& linhas, QTextStream& saida)
         saida << l.rotulo.leftJustified(28) << l.valor << '\n';
 }
 
-void escrever(const Estimativa& e, bool json, QTextStream& saida)
+void escrever(const Estimativa& e, bool json, QTextStream& saida, const EstimativaSalva* gravada = nullptr)
 {
     if (json) {
-        saida << QJsonDocument(objetoJson(e)).toJson(QJsonDocument::Indented);
+        saida << QJsonDocument(objetoJson(e, gravada ? gravada->numero : 0)).toJson(QJsonDocument::Indented);
     } else {
         escreverLinhas(LinhasEstimativa(e), saida);
         saida << "\nEntradas\n";
         escreverLinhas(EntradasEstimativa(e), saida);
+        if (gravada)
+            saida << "\nEstimativa gravada: " << DescricaoEstimativa(*gravada) << '\n';
     }
     saida.flush();
 }
@@ -291,10 +312,18 @@ int ComandoEstimate(const QStringList& argumentos, ContextoComando& contexto)
                     return Parou;
                 }
             escreverCenarios(e, p.json, contexto.saida);
+        } else if (p.titulo) {
+            if (!dm.TabelaExiste(QStringLiteral("ESTIMATIVA")))
+                CriarTabelaEstimativa(dm);
+            const EstimativaSalva s =
+                GravarEstimativa(dm, app, proj, projeto.categoria, e, *p.titulo, PessoaDoSistema());
+            escrever(e, p.json, contexto.saida, &s);
         } else {
             escrever(e, p.json, contexto.saida);
         }
         for (const QString& aviso : e.resultado.avisos)
+            contexto.erros << "Aviso: " << aviso << Qt::endl;
+        if (const QString aviso = AvisoCompressaoPrazo(e.resultado); !aviso.isEmpty())
             contexto.erros << "Aviso: " << aviso << Qt::endl;
         return Feito;
     });

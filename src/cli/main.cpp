@@ -45,6 +45,7 @@ const Comando Comandos[] = {
     {"reset-supervisor", "reset-supervisor  (nova senha do Supervisor: digitada duas vezes ou lida da entrada padrão)",
      ComandoResetSupervisor},
     {"estimate", FormaEstimate, ComandoEstimate},
+    {"estimates", FormaEstimates, ComandoEstimates},
     {"report", FormaReport, ComandoReport},
     {"finalize", "finalize APLICACAO PROJETO", ComandoFinalize},
     {"suspend", "suspend APLICACAO PROJETO", ComandoSuspend},
@@ -96,6 +97,7 @@ void MostrarUso(QTextStream& destino)
             << "  --all-scenarios           os três cenários lado a lado (só estimate)\n"
             << "  --cost-basis prazo|pf     custo previsto pela equipe e o prazo, ou pelos pontos de função\n"
             << "  --json                    saída em JSON (só estimate)\n"
+            << "  --save TITULO             grava a estimativa com o título (só estimate; estimates lista as gravadas)\n"
             << "\nO manual: man medirix-cli\n"
             << Qt::flush;
 }

@@ -169,6 +169,18 @@ QList<Tabela> montar()
     t << Tabela{"PROCES_M", "Proces_M.db",
                 {inteiro("ID_FTT", "ID Função"), App, Prj, inteiro("ID_FTD", "ID Função")},
                 {"ID_FTT", "CO_APLICATIVO", "CO_PROJETO", "ID_FTD"}, {}};
+    // Saved estimates: the key columns a list shows, and the whole input set and every output as JSON text.
+    t << Tabela{"ESTIMATIVA", "Estimativa.db",
+                {App, Prj, inteiro("NU_ESTIMATIVA", "Número"), texto("TITULO", 100, "Título"),
+                 texto("DT_GRAVACAO", 19, "Gravada em"), inteiro("CO_USUARIO", "Cód. Usuário"),
+                 texto("NO_USUARIO", 50, "Usuário"), texto("NO_COMPUTADOR", 63, "Computador"),
+                 texto("CATEGORIA", 15, "Categoria"), inteiro("CO_AMBIENTE", "Ambiente"),
+                 numero("PONTOS_FUNCAO", "Pontos de Função", "#,##0.00"),
+                 numero("HORAS_PREVISTAS", "Horas Previstas", "#,##0.0000"),
+                 numero("PRAZO_PREVISTO", "Prazo Previsto (meses)", "#,##0.0000"),
+                 moeda("CUSTO_TOTAL", "Custo Total", "#,##0.00"), texto("ENTRADAS", 200000, "Entradas"),
+                 texto("SAIDAS", 100000, "Saídas")},
+                {"CO_APLICATIVO", "CO_PROJETO", "NU_ESTIMATIVA"}, {}};
     return t;
 }
 

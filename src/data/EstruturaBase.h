@@ -35,6 +35,8 @@ QString CriarTabelaFasePrj(TfdmApf& dm);
 QString CriarTabelaCusto(TfdmApf& dm);
 QString CriarTabelaParmsN(TfdmApf& dm);
 QString CriarTabelaItensN(TfdmApf& dm);
+/// The saved estimates.
+QString CriarTabelaEstimativa(TfdmApf& dm);
 QString CriarTabelaEquipe2(TfdmApf& dm);
 
 /// Access tables; a failure raises ErroBanco.

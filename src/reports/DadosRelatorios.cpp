@@ -523,6 +523,20 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, 
         variaveisCusto(r, p, d.variaveis);
         d.linhas = cenarios(p, d);
         break;
+    case R::EstimativaGravada:
+        if (p.conteudo) {
+            const auto colunas = std::make_shared<const QStringList>(p.conteudo->colunas);
+            for (auto it = p.conteudo->variaveis.cbegin(); it != p.conteudo->variaveis.cend(); ++it)
+                d.variaveis.insert(it.key(), it.value());
+            for (const QStringList& l : p.conteudo->linhas)
+                d.linhas << linha(colunas, l);
+            for (auto it = p.conteudo->listas.cbegin(); it != p.conteudo->listas.cend(); ++it) {
+                QList<LinhaDados>& lista = d.listas[it.key()];
+                for (const QStringList& l : it.value())
+                    lista << linha(colunas, l);
+            }
+        }
+        break;
     }
     d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(registros >= 0 ? registros : d.linhas.size()));
     return d;

@@ -16,6 +16,15 @@
 
 class TfdmApf;
 
+/// The content of a report that its caller prepared whole (a saved estimate): the variables, and the rows of the
+/// report's data set and of other sets by name, all with the same columns.
+struct ConteudoPronto {
+    QMap<QString, QString> variaveis;
+    QStringList colunas;
+    QList<QStringList> linhas;
+    QMap<QString, QList<QStringList>> listas;
+};
+
 /// The common inputs of a report request.
 struct PedidoRelatorio {
     QString aplicacao, projeto;
@@ -28,6 +37,8 @@ struct PedidoRelatorio {
     /// Cost reports: the estimate the line was taken from, whose inputs the report prints; the scenario
     /// comparison is computed from it.
     std::optional<Estimativa> estimativa;
+    /// "Estimativa Gravada": what is printed, as it was saved.
+    std::optional<ConteudoPronto> conteudo;
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.

@@ -34,7 +34,7 @@ const QStringList Relatorios{"funcoes-dados", "funcoes-transacao", "processos", 
                              "comparacao-cenarios"};
 const QStringList OpcoesEstimativa{"--size", "--factor", "--environment", "--days", "--cost-per-point", "--lines",
                                    "--reduction", "--n", "--c", "--scale", "--multiplier", "--scenario",
-                                   "--all-scenarios", "--cost-basis", "--json"};
+                                   "--all-scenarios", "--cost-basis", "--json", "--save"};
 
 TEST(AjudaCli, AjudaEManualNomeiamCadaRelatorioEOpcao)
 {
@@ -65,7 +65,7 @@ TEST(AjudaCli, LinhasDeUsoEmPortugues)
     const Saida ajuda = Rodar({"--help"}, ambiente);
     vistas << ajuda.saida;
     // Each command called without its arguments answers with its own usage line.
-    for (const char* comando : {"estimate", "report", "count", "export", "finalize", "import", "export-functions",
+    for (const char* comando : {"estimate", "estimates", "report", "count", "export", "finalize", "import", "export-functions",
                                 "backup", "restore", "rate", "backup-db", "restore-db"}) {
         const Saida s = Rodar({QString::fromLatin1(comando), "--nao-existe"}, ambiente);
         vistas << s.erros;

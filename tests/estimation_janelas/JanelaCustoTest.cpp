@@ -7,6 +7,9 @@
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "PaginaCenarios.h"
+#include "PaginaEstimativasGravadas.h"
+#include "PessoaSessao.h"
+#include "TfVisualizarRelatorio.h"
 #include "QuadroGrafico.h"
 #include "ProjetoDeTeste.h"
 #include "RegrasContagem.h"
@@ -308,6 +311,23 @@ TEST_F(JanelaCusto, MelhoriaMostraRedutorESemContagensPrevias)
     j.CalcularCusto();
     EXPECT_EQ(redutor->currentText(), "4");
     EXPECT_EQ(j.EstimativaAtual().entrada.redutor, "4");
+
+    // The enhancement window saves its estimate too, with its category and the reduction factor used.
+    j.Gravadas()->CampoTitulo()->setText("Melhoria com redutor 4");
+    caixas_.textos.clear();
+    j.GravarEstimativa();
+    ASSERT_EQ(j.Gravadas()->Lista().size(), 1) << caixas_.textos.join('|').toStdString();
+    const EstimativaSalva& s = j.Gravadas()->Lista().at(0);
+    EXPECT_EQ(s.categoria, Codigos::Melhoria);
+    EXPECT_EQ(s.projeto, "M1");
+    EXPECT_EQ(s.estimativa.entrada.redutor, "4");
+    bool redutorGravado = false;
+    for (const LinhaEstimativa& l : s.entradas)
+        if (l.chave == "Redutor") {
+            redutorGravado = true;
+            EXPECT_EQ(l.valor, "4");
+        }
+    EXPECT_TRUE(redutorGravado);
 }
 
 TEST_F(JanelaCusto, NumerosMalFormadosDaoMensagemENadaGravam)
@@ -580,4 +600,188 @@ TEST_F(JanelaCusto, CadaCampoTemNomeAcessivel)
             sem << w->objectName();
     }
     EXPECT_TRUE(sem.isEmpty()) << sem.join(' ').toStdString();
+}
+
+namespace {
+
+// The rows of the comparison grid by item: the two values and whether the line is marked.
+struct LinhaComparada {
+    QString a, b;
+    bool marcada = false;
+};
+QMap<QString, LinhaComparada> comparadas(QTableWidget* g)
+{
+    QMap<QString, LinhaComparada> m;
+    for (int i = 0; i < g->rowCount(); ++i)
+        m.insert(g->item(i, 1)->text(),
+                 {g->item(i, 2)->text(), g->item(i, 3)->text(),
+                  g->item(i, PaginaEstimativasGravadas::ColunaMarca)->text() == PaginaEstimativasGravadas::Marca});
+    return m;
+}
+
+QString lido(TfdmApf& dm, const QString& sql)
+{
+    QString v;
+    dm.ConsultarValor(sql, v);
+    return v;
+}
+
+void selecionar(QTableWidget* g, std::initializer_list<int> linhas)
+{
+    g->clearSelection();
+    for (int l : linhas)
+        g->selectionModel()->select(g->model()->index(l, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+// "Gravar Estimativa" keeps the estimate on screen with its title and person; the page lists the saved ones newest
+// first, sets two of them (or one and the estimate on screen) side by side with the differences marked, and
+// previews a saved one exactly as it was saved after the environment and the team changed.
+TEST_F(JanelaCusto, GravarCompararEVisualizarEstimativas)
+{
+    montar();
+    uGlobal.PastaRelatorios = QStringLiteral(MEDIRIX_MODELOS);
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 2);
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 2, 3);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    escolherAmbiente(j);
+    PaginaEstimativasGravadas* pagina = j.Gravadas();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(campo<QTabWidget>(j, "pgcCusto")->tabText(3), QStringLiteral("Estimativas Gravadas"));
+    EXPECT_EQ(pagina->Tabela()->rowCount(), 0);
+
+    caixas_.textos.clear();
+    clicar(j, "btnGravarEstimativa");
+    EXPECT_EQ(caixas_.textos, QStringList{MensagemSemTitulo});
+    EXPECT_EQ(lido(dm(), "SELECT COUNT(*) FROM ESTIMATIVA"), "0");
+
+    // Typed and confirmed with Enter, as a user does.
+    caixas_.textos.clear();
+    digitar(j, "edtTituloEstimativa", "Vinte dias");
+    ASSERT_EQ(caixas_.textos.size(), 1);
+    EXPECT_TRUE(caixas_.textos.at(0).startsWith("Estimativa gravada: Nº 1 - Vinte dias (")) << caixas_.textos.at(0).toStdString();
+    EXPECT_EQ(pagina->CampoTitulo()->text(), "") << "the title is not offered again";
+    EXPECT_EQ(lido(dm(), "SELECT NO_USUARIO FROM ESTIMATIVA"), NomeUsuarioSistema()) << "security off: the login";
+    EXPECT_EQ(lido(dm(), "SELECT NO_COMPUTADOR FROM ESTIMATIVA"), NomeComputador());
+
+    // A second estimate, calculated with 21 days; the menu entry saves it too.
+    campo<QComboBox>(j, "cbxDias")->setCurrentText("21");
+    pagina->CampoTitulo()->setText("Vinte e um dias");
+    j.findChild<QAction*>("mnuGravarEstimativa")->trigger();
+    ASSERT_EQ(pagina->Tabela()->rowCount(), 2);
+    EXPECT_EQ(pagina->Tabela()->item(0, 1)->text(), "Vinte e um dias");
+    EXPECT_EQ(pagina->Tabela()->item(0, 8)->text(), saida(j, "edtCustoPrazo")) << "saved as calculated on screen";
+
+    // Both selected: the older on the left; only what the days change is marked.
+    selecionar(pagina->Tabela(), {0, 1});
+    clicar(j, "btnCompararEstimativas");
+    QMap<QString, LinhaComparada> m = comparadas(pagina->Comparacao());
+    EXPECT_EQ(m.value("Dias no mês").a, "20");
+    EXPECT_EQ(m.value("Dias no mês").b, "21");
+    EXPECT_TRUE(m.value("Dias no mês").marcada);
+    EXPECT_TRUE(m.value("Prazo Previsto (meses)").marcada);
+    EXPECT_FALSE(m.value("Horas Previstas").marcada);
+    EXPECT_FALSE(m.value("Equipe").marcada);
+    EXPECT_TRUE(pagina->Comparacao()->horizontalHeaderItem(2)->text().startsWith("Nº 1 - Vinte dias"));
+    int marcadas = 0;
+    for (const LinhaComparada& l : m)
+        marcadas += l.marcada;
+    EXPECT_EQ(j.findChild<QLabel*>("lblComparacao")->text(), QStringLiteral("%1 itens diferem (marcados com ≠).").arg(marcadas));
+
+    // One selected beside the estimate on screen, after the team changed: the team and its figures are marked.
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 2, 1);
+    j.CalcularCusto();
+    selecionar(pagina->Tabela(), {0});
+    clicar(j, "btnCompararEstimativas");
+    m = comparadas(pagina->Comparacao());
+    EXPECT_EQ(pagina->Comparacao()->horizontalHeaderItem(3)->text(), "Estimativa atual");
+    EXPECT_FALSE(m.value("Dias no mês").marcada);
+    EXPECT_TRUE(m.value("Equipe").marcada);
+    EXPECT_TRUE(m.value("Equipe Prevista (pessoas)").marcada);
+    EXPECT_EQ(m.value("Equipe Prevista (pessoas)").a, "5,0000");
+    EXPECT_EQ(m.value("Equipe Prevista (pessoas)").b, "3,0000");
+
+    // The saved estimate previewed after the environment changed name and rate: the saved figures.
+    dm().ExecutarComando("UPDATE AMBIENTE SET DESCRICAO = 'Cobol', ESFORCO = 40");
+    const QString custoGravado = pagina->Lista().at(1).estimativa.resultado.custoPrazo.trimmed();
+    selecionar(pagina->Tabela(), {1});
+    clicar(j, "btnVisualizarEstimativa");
+    TfVisualizarRelatorio* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfVisualizarRelatorio*>(w); p && p->isVisible())
+            previa = p;
+    ASSERT_NE(previa, nullptr);
+    EXPECT_TRUE(previa->Localizar("Vinte dias"));
+    EXPECT_TRUE(previa->Localizar(custoGravado)) << custoGravado.toStdString();
+    EXPECT_TRUE(previa->Localizar("Java"));
+    EXPECT_FALSE(previa->Localizar("Cobol"));
+    previa->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Deleting asks first.
+    caixas_.proximas({QMessageBox::Yes});
+    selecionar(pagina->Tabela(), {0});
+    clicar(j, "btnExcluirEstimativa");
+    EXPECT_EQ(pagina->Tabela()->rowCount(), 1);
+    EXPECT_EQ(lido(dm(), "SELECT COUNT(*) FROM ESTIMATIVA"), "1");
+}
+
+// The team that compresses the schedule below 75 % of the ideal one draws a warning beside the figures, which are
+// still shown; one person over the whole effort draws none.
+TEST_F(JanelaCusto, AvisoDeCompressaoDoPrazo)
+{
+    montar();
+    // 20 points at 64 h/pf over 20 days: PM 8, ideal schedule 3,67 × 8^0,2803 = 6,57 months.
+    dm().ExecutarComando("UPDATE AMBIENTE SET ESFORCO = 64, PRODUTIVIDADE = 0.015625");
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 1);
+    TfCustoProjetoDEstimar j;
+    Ativar(&j);
+    caixas_.textos.clear();
+    escolherAmbiente(j);
+    QLabel* aviso = campo<QLabel>(j, "lblCompressao");
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "8,0000");
+    EXPECT_FALSE(aviso->isVisibleTo(&j)) << aviso->text().toStdString();
+    // Two people: 4 months, 61 % of the ideal schedule.
+    AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 2);
+    j.CalcularCusto();
+    EXPECT_EQ(saida(j, "edtPrazoPrevisto"), "4,0000");
+    EXPECT_TRUE(aviso->isVisibleTo(&j));
+    EXPECT_TRUE(aviso->text().contains("comprime o prazo para 60,8 % do prazo ideal")) << aviso->text().toStdString();
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << "a warning, never a message box that stops the work";
+    // A calculation that cannot run leaves no warning behind.
+    campo<QComboBox>(j, "cbxDias")->setCurrentText("31");
+    caixas_.proximas({QMessageBox::Ok});
+    j.CalcularCusto();
+    EXPECT_FALSE(aviso->isVisibleTo(&j));
+}
+
+// Who a window records: the signed-on user while the security level is on, the operating-system login otherwise.
+TEST(PessoaDaSessao, UsuarioComSegurancaLoginSemEla)
+{
+    EstadoGlobal& g = uGlobal;
+    const EstadoGlobal antes = g;
+    struct Caso {
+        const char *estado, *codigo, *nome;
+        std::optional<int> codigoEsperado;
+        QString nomeEsperado;
+    };
+    const Caso casos[] = {
+        {"Acesso", "5", "Carla Dias", 5, "Carla Dias"},
+        {"Tabela existe", "0", "Supervisor", 0, "Supervisor"},
+        {"Liberar opções", "5", "Carla Dias", std::nullopt, NomeUsuarioSistema()},
+        {"Acesso", "0", "", std::nullopt, NomeUsuarioSistema()}, // nobody signed on yet
+    };
+    for (const Caso& c : casos) {
+        g.EstadoSeguranca = QString::fromUtf8(c.estado);
+        g.UsuarioAtual = QString::fromUtf8(c.codigo);
+        g.NomeUsuarioAtual = QString::fromUtf8(c.nome);
+        const PessoaGravacao p = PessoaDaSessao();
+        EXPECT_EQ(p.codigo, c.codigoEsperado) << c.estado << ' ' << c.nome;
+        EXPECT_EQ(p.nome, c.nomeEsperado) << c.estado << ' ' << c.nome;
+        EXPECT_EQ(p.computador, NomeComputador());
+    }
+    g = antes;
 }

@@ -252,6 +252,32 @@ TEST_P(BackupBase, RestauracaoFechaGravaReabreEVerificaEstrutura)
     EXPECT_FALSE(QFileInfo::exists(QDir(PastaArquivosBase()).filePath(ArquivoDumpPostgres)));
 }
 
+// The saved estimates go with the database: their long JSON texts come back whole, accents included.
+TEST_P(BackupBase, EstimativasGravadasVoltamComARestauracao)
+{
+    QString entradas = QStringLiteral("{\"linhas\":[");
+    for (int i = 0; i < 400; ++i)
+        entradas += QStringLiteral("{\"rotulo\":\"Equipe nº %1\",\"valor\":\"2 × 1 - Análise\"},").arg(i);
+    entradas += QStringLiteral("{}]}");
+    dm().ExecutarComando(QStringLiteral("INSERT INTO ESTIMATIVA (CO_APLICATIVO, CO_PROJETO, NU_ESTIMATIVA, TITULO, "
+                                        "DT_GRAVACAO, NO_USUARIO, ENTRADAS, SAIDAS, CUSTO_TOTAL) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("APP"), QStringLiteral("D"), 1, QStringLiteral("Proposta"),
+                          QStringLiteral("2027-01-04 10:20:30"), QStringLiteral("maria"), entradas,
+                          QStringLiteral("{}"), 13376.0});
+    ServicoBackup servico(dm());
+    QString caminho, erro;
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), QString(), false, caminho, erro));
+    dm().ExecutarComando(QStringLiteral("DELETE FROM ESTIMATIVA"));
+    ASSERT_TRUE(servico.Restaurar(caminho, PastaArquivosBase(), rpAbsolute, erro)) << erro.toStdString();
+    QString lidas, custo;
+    dm().ConsultarValor(QStringLiteral("SELECT ENTRADAS FROM ESTIMATIVA WHERE NU_ESTIMATIVA = 1"), lidas);
+    EXPECT_EQ(lidas.size(), entradas.size());
+    EXPECT_EQ(lidas, entradas);
+    dm().ConsultarValor(QStringLiteral("SELECT CUSTO_TOTAL FROM ESTIMATIVA"), custo);
+    EXPECT_EQ(custo.toDouble(), 13376.0);
+}
+
 TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
 {
     const QString pasta = PastaArquivosBase();

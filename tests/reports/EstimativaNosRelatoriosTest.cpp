@@ -6,12 +6,15 @@
 #include "CenariosEstimativa.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
+#include "EstimativaProjeto.h"
+#include "EstimativasSalvas.h"
 #include "ExecucaoComando.h"
 #include "FasesCustos.h"
 #include "GraficosRelatorio.h"
 #include "LeitorPlanilha.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
+#include "ServicoRelatorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,6 +329,49 @@ TEST_P(EstimativaNosRelatorios, ComparacaoDeCenariosComoTresEstimativas)
         EXPECT_TRUE(texto.contains(lista)) << lista;
     EXPECT_TRUE(texto.contains("Fatores de escala Por cenário, nas tabelas acima")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Multiplicadores de esforço Por cenário, nas tabelas acima"));
+}
+
+// The report of a saved estimate prints what was saved, after the environment's name and rate, a resource's cost
+// and the team changed.
+TEST_P(EstimativaNosRelatorios, EstimativaGravadaImpressaComoFoiGravada)
+{
+    projetoComEquipe();
+    OpcoesEstimativa o;
+    o.ambiente = 10;
+    o.diasMes = "20";
+    const Estimativa e = EstimarProjeto(dm(), "APP", "D", false, o);
+    ASSERT_EQ(e.resultado.custoPrazo.trimmed(), "13.376,00");
+    GravarEstimativa(dm(), "APP", "D", Codigos::Desenvolvimento, e, "Proposta de janeiro",
+                     PessoaGravacao{3, "Ana Lima", "estacao-3"}, QDateTime(QDate(2027, 1, 4), QTime(9, 5, 0)));
+    dm().ExecutarComando("UPDATE AMBIENTE SET DESCRICAO = 'Cobol', ESFORCO = 32, PRODUTIVIDADE = 0.03125");
+    dm().ExecutarComando("UPDATE RECURSO SET CUSTO_HORA = 99 WHERE CO_RECURSO = 1");
+    AlocarRecurso(dm(), "APP", "D", 2, 9);
+
+    const EstimativaSalva s = *LerEstimativaSalva(dm(), "APP", "D", 1);
+    const ConteudoRelatorioEstimativa c = ConteudoRelatorioEstimativaSalva(s);
+    PedidoRelatorio p;
+    p.aplicacao = "APP";
+    p.projeto = "D";
+    p.categoria = s.categoria;
+    p.dataEmissao = "05/01/2027";
+    p.conteudo = ConteudoPronto{c.variaveis, c.colunas, c.saidas, {{ConjuntoEntradasEstimativa, c.entradas}}};
+    const RelatorioPreparado r = PrepararRelatorio(dm(), Relatorio::EstimativaGravada, p, Modelos, pasta_.path());
+    QStringList arquivos;
+    QString erro;
+    SaidasRelatorio saidas;
+    saidas.pdf = true;
+    ASSERT_TRUE(ExportarRelatorio(r, saidas, arquivos, erro)) << erro.toStdString();
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_TRUE(arquivos.at(0).endsWith("Estimativa_Gravada_APP_D.pdf")) << arquivos.at(0).toStdString();
+    const QString texto = textoPdf(arquivos.at(0));
+    for (const char* esperado :
+         {"Estimativa Gravada", "Proposta de janeiro", "Gravada em 04/01/2027 09:05:00", "Gravada por Ana Lima",
+          "Custo Previsto (por prazo) 13.376,00", "Custo Total 13.376,00", "Ambiente: Java", "Esforço (h/pf) 16,00",
+          "Ambiente utilizado 10 - Java", "Dias no mês 20",
+          "Equipe 2 × 1 - Analista (8,00 h/dia, 50,00/hora); 3 × 2 - Programador (8,00 h/dia, 40,00/"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    for (const char* ausente : {"Cobol", "32,00", "99,00", "9 × 2"})
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente << "\n" << texto.toStdString();
 }
 
 INSTANCIAR_NAS_DUAS_BASES(EstimativaNosRelatorios);

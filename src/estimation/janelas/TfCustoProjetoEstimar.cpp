@@ -134,6 +134,7 @@ TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJ
     paginas_->addTab(criarPaginaCusto(), QStringLiteral("Custo Previsto"));
     paginas_->addTab(criarPaginaCocomo(), QStringLiteral("Parâmetros COCOMO II"));
     paginas_->addTab(criarPaginaCenarios(), QStringLiteral("Comparação de Cenários"));
+    paginas_->addTab(criarPaginaGravadas(), QStringLiteral("Estimativas Gravadas"));
     colunas->addWidget(paginas_, 1);
     principal->addWidget(
         CriarRolagemPaineis(conteudo, topo, [this](bool estreita) { disporParametros(estreita); }, this), 1);
@@ -179,6 +180,7 @@ void TfCustoProjetoEstimar::showEvent(QShowEvent* e)
     AplicarCoresGrade(grdEquipe_);
     if (!tamanhoMostrado_)
         CalcularTamanho();
+    carregarGravadas();
     // Inside the main window, a window brought forward after the project's functions were saved elsewhere
     // computes its size and its figures again.
     if (QMdiSubWindow* moldura = JanelaFilha())
@@ -420,6 +422,7 @@ void TfCustoProjetoEstimar::mostrarResultado(const ResultadoCusto& r)
         cbxRedutor_->setCurrentText(r.redutor);
     lblAvisos_->setText(r.avisos.join(QLatin1Char('\n')));
     lblAvisos_->setVisible(!r.avisos.isEmpty());
+    mostrarCompressao(r);
 }
 
 void TfCustoProjetoEstimar::limparSaidas()
@@ -430,6 +433,7 @@ void TfCustoProjetoEstimar::limparSaidas()
     edtE_->clear();
     lblAvisos_->clear();
     lblAvisos_->hide();
+    mostrarCompressao(resultado_);
     cenarios_->Limpar();
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 
 class PaginaCenarios;
+class PaginaEstimativasGravadas;
 class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
@@ -59,6 +60,18 @@ public:
     /// The page "Comparação de Cenários".
     PaginaCenarios* Cenarios() const { return cenarios_; }
 
+    /// "Gravar Estimativa": saves the estimate on screen, calculated first when it is not, under the title typed
+    /// on the page "Estimativas Gravadas".
+    void GravarEstimativa();
+    /// "Comparar": the two saved estimates selected, or the one selected and the estimate on screen, side by side.
+    void CompararEstimativas();
+    /// "Visualizar Estimativa": the report of the selected saved estimate, exactly as it was saved.
+    void VisualizarEstimativaGravada();
+    /// "Excluir Estimativa": deletes the selected saved estimate after the question.
+    void ExcluirEstimativaGravada();
+    /// The page "Estimativas Gravadas".
+    PaginaEstimativasGravadas* Gravadas() const { return gravadas_; }
+
 protected:
     TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai);
 
@@ -72,6 +85,11 @@ private:
     QWidget* criarPaginaCusto();
     QWidget* criarPaginaCocomo();
     QWidget* criarPaginaCenarios();
+    QWidget* criarPaginaGravadas();
+    /// Reads the project's saved estimates into their page; a database error is shown.
+    void carregarGravadas();
+    /// Shows or hides the schedule-compression warning of the result.
+    void mostrarCompressao(const ResultadoCusto& r);
     void criarComandos();
     /// Lays the parameters' label and field pairs out three in a row, or two in a narrow window (with the time
     /// equation's text above its fields and the outputs under the team).
@@ -155,6 +173,8 @@ private:
     QLabel* lblDica_;
     QLabel* lblAvisos_; ///< the parameters typed far outside their tables, beside the figures
     PaginaCenarios* cenarios_;
+    QLabel* lblCompressao_ = nullptr; ///< the team compresses the schedule below 75 % of the ideal one
+    PaginaEstimativasGravadas* gravadas_ = nullptr;
 };
 
 class TfCustoProjetoDEstimar : public TfCustoProjetoEstimar {

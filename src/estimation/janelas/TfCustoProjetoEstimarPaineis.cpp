@@ -72,6 +72,8 @@ void TfCustoProjetoEstimar::criarComandos()
     menuVisualizar->setObjectName(QStringLiteral("mnuVisualizar"));
     if (melhoria_)
         connect(menuVisualizar, &QAction::triggered, this, &TfCustoProjetoEstimar::Visualizar);
+    custo->addAction(QStringLiteral("Gravar Estimativa"), this, &TfCustoProjetoEstimar::GravarEstimativa)
+        ->setObjectName(QStringLiteral("mnuGravarEstimativa"));
     custo->addSeparator();
     custo->addAction(QStringLiteral("Sair"), this, [this] { Fechar(); })->setObjectName(QStringLiteral("mnuSair"));
     layout()->setMenuBar(menus);
@@ -329,6 +331,12 @@ QWidget* TfCustoProjetoEstimar::criarPaginaCusto()
     lblAvisos_->setAccessibleName(QStringLiteral("Avisos do cálculo"));
     lblAvisos_->hide();
     form->addRow(lblAvisos_);
+    lblCompressao_ = new QLabel(planilha);
+    lblCompressao_->setObjectName(QStringLiteral("lblCompressao"));
+    lblCompressao_->setWordWrap(true);
+    lblCompressao_->setAccessibleName(QStringLiteral("Aviso de compressão do prazo"));
+    lblCompressao_->hide();
+    form->addRow(lblCompressao_);
     colunas->addWidget(planilha, 2);
 
     edtRecurso_->installEventFilter(this);
