@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <stdexcept>
 
 QLineEdit* TfPadraoCadastro::CaixaCampo(const char* objeto)
 {
@@ -24,6 +25,21 @@ QLineEdit* TfPadraoCadastro::CaixaCampo(const char* objeto)
 namespace {
 
 bool tem(const CampoCadastro& campo, CampoCadastro::Opcao opcao) { return (campo.opcoes & opcao) != 0; }
+
+// The typed handles of a field get what was built; a handle of the other kind is a mistake of the window's table.
+void entregar(const CampoCadastro& campo, QWidget* controle)
+{
+    auto* caixa = qobject_cast<QLineEdit*>(controle);
+    auto* lista = qobject_cast<QComboBox*>(controle);
+    if ((campo.caixa && !caixa) || (campo.lista && !lista))
+        throw std::logic_error(std::string("campo declarado com o tipo de controle errado: ") + campo.objeto);
+    if (campo.caixa)
+        *campo.caixa = caixa;
+    if (campo.lista)
+        *campo.lista = lista;
+    if (campo.botaoCriado && !campo.botao)
+        throw std::logic_error(std::string("campo declarado sem botão: ") + campo.objeto);
+}
 
 // A caption column beside a field, one label a line.
 QVBoxLayout* notasAoLado(const QStringList& notas, QWidget* pai)
@@ -94,6 +110,7 @@ QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos
         }
         if (!c.coluna.isEmpty())
             VincularCampo(controle, c.coluna, tem(c, CampoCadastro::Obrigatorio), tem(c, CampoCadastro::SomenteLeitura));
+        entregar(c, controle);
     }
     for (const LinhaComBotao& l : comBotao) {
         auto* botao = new QToolButton(AreaCadastro());
@@ -101,6 +118,8 @@ QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos
         botao->setText(QStringLiteral("..."));
         botao->setToolTip(l.campo->dicaBotao);
         l.linha->insertWidget(1, botao);
+        if (l.campo->botaoCriado)
+            *l.campo->botaoCriado = botao;
     }
     return form;
 }
