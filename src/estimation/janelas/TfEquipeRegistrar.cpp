@@ -31,24 +31,21 @@ TfEquipeRegistrar::TfEquipeRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLit
     chkProjetoCorrente_->setChecked(true);
     using C = CampoCadastro;
     QFormLayout* form = DeclararCampos({
-        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
-         C::Obrigatorio | C::Maiusculas},
-        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"), C::Obrigatorio | C::Maiusculas,
-         {}, "btnProjeto", QStringLiteral("Selecionar Projeto")},
-        {"edtRecurso", QStringLiteral("CO_RECURSO"), QStringLiteral("Código do Recurso"), C::Obrigatorio, {},
-         "btnRecurso", QStringLiteral("Selecionar Recurso")},
-        {"edtDescricao", QStringLiteral("DESCRICAO"), QString(), C::SomenteLeitura | C::AoLado},
-        {"edtQuantidade", QStringLiteral("QT_RECURSO"), QStringLiteral("Quantidade de Recursos"), C::Obrigatorio},
+        C{"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
+          C::Obrigatorio | C::Maiusculas}.guardarEm(edtAplicacao_),
+        C{"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"),
+          C::Obrigatorio | C::Maiusculas, {}, "btnProjeto", QStringLiteral("Selecionar Projeto")}
+            .guardarEm(edtProjeto_)
+            .guardarBotaoEm(btnProjeto_),
+        C{"edtRecurso", QStringLiteral("CO_RECURSO"), QStringLiteral("Código do Recurso"), C::Obrigatorio, {},
+          "btnRecurso", QStringLiteral("Selecionar Recurso")}.guardarEm(edtRecurso_).guardarBotaoEm(btnRecurso_),
+        C{"edtDescricao", QStringLiteral("DESCRICAO"), QString(), C::SomenteLeitura | C::AoLado}
+            .guardarEm(edtDescricao_),
+        C{"edtQuantidade", QStringLiteral("QT_RECURSO"), QStringLiteral("Quantidade de Recursos"), C::Obrigatorio}
+            .guardarEm(edtQuantidade_),
     });
     form->insertRow(0, chkPermanecer_);
     form->insertRow(1, chkProjetoCorrente_);
-    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
-    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
-    btnProjeto_ = Campo<QToolButton>("btnProjeto");
-    edtRecurso_ = Campo<QLineEdit>("edtRecurso");
-    btnRecurso_ = Campo<QToolButton>("btnRecurso");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
-    edtQuantidade_ = Campo<QLineEdit>("edtQuantidade");
     habilitarCodigos(false);
     edtProjeto_->installEventFilter(this);
     edtRecurso_->installEventFilter(this);
