@@ -179,7 +179,7 @@ void TfGrupoRegistrar::Salvar()
     }
     // A role that may not add group rows itself writes through the store's functions, as the signed-on supervisor.
     if (AcessoPorFuncoes(*BaseDados())) {
-        const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+        const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
         const QString lido = inclusao ? QString()
                                       : Conjunto()->valorLido(Conjunto()->linhaEditada(), QStringLiteral("PAPEL")).toString();
         try {

@@ -109,7 +109,7 @@ void TfUsuarioRegistrar::Salvar()
         return;
     if (CamposObrigatoriosVazios(PaginaCadastro()))
         return;
-    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
     if (!inclusao && edtCodigo_->text().trimmed() == QLatin1String("0")) {
         MensagemAviso(RecusaAlterarSupervisor, this);
         return;
