@@ -146,8 +146,6 @@ protected:
     /// them, hands each control to its typed handle and returns their form, installed as the page's layout when the
     /// page has none yet.
     QFormLayout* DeclararCampos(const QList<CampoCadastro>& campos);
-    /// A control of the "Cadastro" page by its object name (windows not yet holding typed handles).
-    template <class T> T* Campo(const char* objeto) const { return AreaCadastro()->findChild<T*>(QLatin1String(objeto)); }
     /// Shows the current row (or the row being edited) in the bound controls.
     void MostrarLinhaAtual() { carregarCampos(); }
     /// Posts and applies the edit, running `antes` first inside the same transaction; false on a database error.

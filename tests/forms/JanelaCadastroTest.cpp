@@ -77,7 +77,7 @@ public:
         if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
             SalvarRegistro();
     }
-    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
+    template <class T> T* controle(const char* nome) const { return AreaCadastro()->findChild<T*>(QLatin1String(nome)); }
     QFormLayout* form;
 };
 
@@ -99,7 +99,7 @@ public:
         if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
             SalvarRegistro();
     }
-    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
+    template <class T> T* controle(const char* nome) const { return AreaCadastro()->findChild<T*>(QLatin1String(nome)); }
 };
 
 /// A registration window over the applications that keeps typed handles of what it declares.
