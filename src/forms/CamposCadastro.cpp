@@ -26,19 +26,25 @@ namespace {
 
 bool tem(const CampoCadastro& campo, CampoCadastro::Opcao opcao) { return (campo.opcoes & opcao) != 0; }
 
-// The typed handles of a field get what was built; a handle of the other kind is a mistake of the window's table.
+// A handle of the other kind than the field builds is a mistake of the window's table, refused before anything is
+// built: a drop-down list for a field with items, an edit box otherwise, a button only where one is declared.
+void verificarAlcas(const QList<CampoCadastro>& campos)
+{
+    for (const CampoCadastro& c : campos) {
+        if ((c.caixa && !c.itens.isEmpty()) || (c.lista && c.itens.isEmpty()))
+            throw std::logic_error(std::string("campo declarado com o tipo de controle errado: ") + c.objeto);
+        if (c.botaoCriado && !c.botao)
+            throw std::logic_error(std::string("campo declarado sem botão: ") + c.objeto);
+    }
+}
+
+// The typed handles of a field get what was built.
 void entregar(const CampoCadastro& campo, QWidget* controle)
 {
-    auto* caixa = qobject_cast<QLineEdit*>(controle);
-    auto* lista = qobject_cast<QComboBox*>(controle);
-    if ((campo.caixa && !caixa) || (campo.lista && !lista))
-        throw std::logic_error(std::string("campo declarado com o tipo de controle errado: ") + campo.objeto);
     if (campo.caixa)
-        *campo.caixa = caixa;
+        *campo.caixa = qobject_cast<QLineEdit*>(controle);
     if (campo.lista)
-        *campo.lista = lista;
-    if (campo.botaoCriado && !campo.botao)
-        throw std::logic_error(std::string("campo declarado sem botão: ") + campo.objeto);
+        *campo.lista = qobject_cast<QComboBox*>(controle);
 }
 
 // A caption column beside a field, one label a line.
@@ -58,6 +64,7 @@ QVBoxLayout* notasAoLado(const QStringList& notas, QWidget* pai)
 
 QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos)
 {
+    verificarAlcas(campos);
     auto* form = new QFormLayout;
     if (!AreaCadastro()->layout())
         AreaCadastro()->setLayout(form);
