@@ -486,12 +486,7 @@ void TfPadraoCadastro::AtualizarComandos()
 {
     if (EmEdicao())
         return;
-    const HabilitacaoCadastro h = Habilitacao();
-    const std::pair<QAction*, bool> movimento[] = {{acPrimeiro_, h.primeiro}, {acAnterior_, h.anterior},
-                                                   {acProximo_, h.proximo},   {acUltimo_, h.ultimo},
-                                                   {acAscendente_, h.ascendente}, {acDescendente_, h.descendente}};
-    for (const auto& [acao, ligada] : movimento)
-        acao->setEnabled(ligada);
+    TfPadraoLista::AtualizarComandos();
 }
 
 void TfPadraoCadastro::AoNavegar() { MostrarSituacao(QString()); }
