@@ -47,6 +47,9 @@ TfEquipeRegistrar::TfEquipeRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLit
     form->insertRow(0, chkPermanecer_);
     form->insertRow(1, chkProjetoCorrente_);
     habilitarCodigos(false);
+    // The codes and their look-ups are typed only while a row is included.
+    connect(this, &TfPadraoCadastro::EstadoAlterado, this,
+            [this] { habilitarCodigos(ControleEdicao().estado() == EstadoCadastro::Inclusao); });
     edtProjeto_->installEventFilter(this);
     edtRecurso_->installEventFilter(this);
     connect(btnProjeto_, &QToolButton::clicked, this, &TfEquipeRegistrar::PesquisarProjeto);
@@ -84,7 +87,6 @@ void TfEquipeRegistrar::Incluir()
     TfPadraoCadastro::Incluir();
     if (!EmEdicao())
         return;
-    habilitarCodigos(true);
     const EstadoGlobal& g = uGlobal;
     if (chkProjetoCorrente_->isChecked() && !g.AplicacaoAtual.isEmpty()) {
         DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), g.AplicacaoAtual);
@@ -98,7 +100,6 @@ void TfEquipeRegistrar::Alterar()
     if (edtProjeto_->text().trimmed().isEmpty())
         return;
     TfPadraoCadastro::Alterar();
-    habilitarCodigos(false);
     edtQuantidade_->setFocus();
 }
 
@@ -110,7 +111,6 @@ void TfEquipeRegistrar::Salvar()
     // The one checked save of the row set: a row another station changed or deleted since is not written over.
     if (!SalvarRegistro())
         return; // the window stays in its edit state with what was typed
-    habilitarCodigos(false);
     ExecutarConsulta();
     if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
         Incluir();
@@ -125,12 +125,6 @@ void TfEquipeRegistrar::Eliminar()
     if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
         return;
     ExcluirRegistro();
-}
-
-void TfEquipeRegistrar::CancelarEdicao()
-{
-    TfPadraoCadastro::CancelarEdicao();
-    habilitarCodigos(false);
 }
 
 void TfEquipeRegistrar::PesquisarProjeto()
