@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <stdexcept>
 
 QLineEdit* TfPadraoCadastro::CaixaCampo(const char* objeto)
 {
@@ -24,6 +25,27 @@ QLineEdit* TfPadraoCadastro::CaixaCampo(const char* objeto)
 namespace {
 
 bool tem(const CampoCadastro& campo, CampoCadastro::Opcao opcao) { return (campo.opcoes & opcao) != 0; }
+
+// A handle of the other kind than the field builds is a mistake of the window's table, refused before anything is
+// built: a drop-down list for a field with items, an edit box otherwise, a button only where one is declared.
+void verificarAlcas(const QList<CampoCadastro>& campos)
+{
+    for (const CampoCadastro& c : campos) {
+        if ((c.caixa && !c.itens.isEmpty()) || (c.lista && c.itens.isEmpty()))
+            throw std::logic_error(std::string("campo declarado com o tipo de controle errado: ") + c.objeto);
+        if (c.botaoCriado && !c.botao)
+            throw std::logic_error(std::string("campo declarado sem botão: ") + c.objeto);
+    }
+}
+
+// The typed handles of a field get what was built.
+void entregar(const CampoCadastro& campo, QWidget* controle)
+{
+    if (campo.caixa)
+        *campo.caixa = qobject_cast<QLineEdit*>(controle);
+    if (campo.lista)
+        *campo.lista = qobject_cast<QComboBox*>(controle);
+}
 
 // A caption column beside a field, one label a line.
 QVBoxLayout* notasAoLado(const QStringList& notas, QWidget* pai)
@@ -42,6 +64,7 @@ QVBoxLayout* notasAoLado(const QStringList& notas, QWidget* pai)
 
 QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos)
 {
+    verificarAlcas(campos);
     auto* form = new QFormLayout;
     if (!AreaCadastro()->layout())
         AreaCadastro()->setLayout(form);
@@ -94,6 +117,7 @@ QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos
         }
         if (!c.coluna.isEmpty())
             VincularCampo(controle, c.coluna, tem(c, CampoCadastro::Obrigatorio), tem(c, CampoCadastro::SomenteLeitura));
+        entregar(c, controle);
     }
     for (const LinhaComBotao& l : comBotao) {
         auto* botao = new QToolButton(AreaCadastro());
@@ -101,6 +125,8 @@ QFormLayout* TfPadraoCadastro::DeclararCampos(const QList<CampoCadastro>& campos
         botao->setText(QStringLiteral("..."));
         botao->setToolTip(l.campo->dicaBotao);
         l.linha->insertWidget(1, botao);
+        if (l.campo->botaoCriado)
+            *l.campo->botaoCriado = botao;
     }
     return form;
 }

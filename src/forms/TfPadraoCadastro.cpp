@@ -131,7 +131,8 @@ QString legendaCampo(const QWidget* janela, const QWidget* controle, const QStri
 
 } // namespace
 
-TfPadraoCadastro::TfPadraoCadastro(const QString& nomeJanela, QWidget* pai) : TfPadraoLista(nomeJanela, pai)
+TfPadraoCadastro::TfPadraoCadastro(const QString& nomeJanela, QWidget* pai)
+    : TfPadraoLista(nomeJanela, pai), controle_(*Conjunto())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     criarAcoesCadastro();
@@ -437,7 +438,25 @@ bool TfPadraoCadastro::campoComValorInvalido(QWidget* container)
 
 // ---- states ------------------------------------------------------------
 
-bool TfPadraoCadastro::EmEdicao() const { return !emConsulta_; }
+bool TfPadraoCadastro::EmEdicao() const { return controle_.emEdicao(); }
+
+PosicaoLista TfPadraoCadastro::posicao() const { return {Conjunto()->rowCount(), LinhaAtual()}; }
+
+HabilitacaoCadastro TfPadraoCadastro::Habilitacao() const { return controle_.habilitacao(posicao()); }
+
+void TfPadraoCadastro::aplicarHabilitacao(const HabilitacaoCadastro& h)
+{
+    const std::pair<QAction*, bool> acoes[] = {
+        {acIncluir_, h.incluir},     {acAlterar_, h.alterar},       {acEliminar_, h.eliminar},
+        {acSalvar_, h.salvar},       {acCancelar_, h.cancelar},     {acPrimeiro_, h.primeiro},
+        {acAnterior_, h.anterior},   {acProximo_, h.proximo},       {acUltimo_, h.ultimo},
+        {acAtualizar_, h.atualizar}, {acAscendente_, h.ascendente}, {acDescendente_, h.descendente}};
+    for (const auto& [acao, ligada] : acoes)
+        acao->setEnabled(ligada);
+    definirSaida(h.sair);
+    Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), h.listaVisivel);
+    definirEditavel(h.camposEditaveis);
+}
 
 void TfPadraoCadastro::MostrarSituacao(const QString& texto) { lblSituacao_->setText(texto); }
 
@@ -445,36 +464,22 @@ QString TfPadraoCadastro::Situacao() const { return lblSituacao_->text(); }
 
 void TfPadraoCadastro::ModoConsulta()
 {
-    emConsulta_ = true;
+    controle_.encerrar();
     MostrarSituacao(QString());
-    for (QAction* a : {acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAscendente_, acDescendente_, acAtualizar_,
-                       acIncluir_, acAlterar_, acEliminar_})
-        a->setEnabled(true);
-    acSalvar_->setEnabled(false);
-    acCancelar_->setEnabled(false);
-    Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), true);
     Grade()->setEnabled(true);
-    definirEditavel(false);
-    definirSaida(true);
+    aplicarHabilitacao(Habilitacao());
     if (campoChave_)
         campoChave_->setEnabled(false);
-    AtualizarComandos();
     BarraFerramentas()->setFocus();
+    emit EstadoAlterado();
 }
 
 void TfPadraoCadastro::ModoEdicao()
 {
-    emConsulta_ = false;
-    marcador_ = Conjunto()->idLinha(LinhaAtual());
-    for (QAction* a : {acPrimeiro_, acAnterior_, acProximo_, acUltimo_, acAscendente_, acDescendente_, acAtualizar_,
-                       acIncluir_, acAlterar_, acEliminar_})
-        a->setEnabled(false);
-    acSalvar_->setEnabled(true);
-    acCancelar_->setEnabled(true);
-    definirSaida(false);
+    // The controller has begun the inclusion or change; the view follows it.
     Paginas()->setCurrentWidget(paginaCadastro_);
-    Paginas()->setTabVisible(Paginas()->indexOf(PaginaLista()), false);
-    definirEditavel(true);
+    aplicarHabilitacao(Habilitacao());
+    emit EstadoAlterado();
 }
 
 void TfPadraoCadastro::AtualizarComandos()
@@ -496,9 +501,9 @@ void TfPadraoCadastro::Incluir()
     Paginas()->setCurrentWidget(paginaCadastro_);
     if (Conjunto()->vazio())
         ExecutarConsulta();
-    MostrarSituacao(TextoInclusao);
+    const int linha = controle_.incluir(LinhaAtual());
+    MostrarSituacao(controle_.textoSituacao());
     ModoEdicao();
-    const int linha = Conjunto()->incluir();
     Grade()->setCurrentIndex(Conjunto()->index(linha, qMax(0, ColunaPesquisa())));
     carregarCampos();
     if (campoChave_) {
@@ -522,9 +527,10 @@ void TfPadraoCadastro::Alterar()
     if (campoChave_ && campoChave_->text().trimmed().isEmpty())
         return;
     Paginas()->setCurrentWidget(paginaCadastro_);
-    MostrarSituacao(TextoAlteracao);
+    if (!controle_.alterar(LinhaAtual()))
+        return;
+    MostrarSituacao(controle_.textoSituacao());
     ModoEdicao();
-    Conjunto()->alterar(LinhaAtual());
     carregarCampos();
     if (campoChave_)
         campoChave_->setEnabled(false);
@@ -544,10 +550,8 @@ bool TfPadraoCadastro::ExcluirRegistro(const std::function<void()>& antes)
     const int linha = LinhaAtual();
     if (Conjunto()->vazio() || linha < 0 || !BaseDados())
         return false;
-    try {
-        Conjunto()->excluir(*BaseDados(), linha, antes);
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
+    if (const ResultadoCadastro r = controle_.excluir(*BaseDados(), linha, antes); !r) {
+        MostrarFalha(r);
         return false;
     }
     DefinirLinhaAtual(qMin(linha, Conjunto()->rowCount() - 1));
@@ -565,10 +569,8 @@ bool TfPadraoCadastro::SalvarRegistro(const std::function<void()>& antes)
     coletarCampos();
     const int linha = EmEdicao() ? Conjunto()->linhaEditada() : LinhaAtual();
     const qint64 id = Conjunto()->idLinha(linha);
-    try {
-        Conjunto()->salvarEdicao(*BaseDados(), antes);
-    } catch (const ErroBanco& e) {
-        TraduzirErroBanco(e);
+    if (const ResultadoCadastro r = controle_.salvar(*BaseDados(), antes); !r) {
+        MostrarFalha(r);
         return false;
     }
     ModoConsulta();
@@ -579,17 +581,18 @@ bool TfPadraoCadastro::SalvarRegistro(const std::function<void()>& antes)
 
 void TfPadraoCadastro::CancelarEdicao()
 {
-    Conjunto()->cancelarEdicao();
-    const int linha = Conjunto()->linhaDoId(marcador_);
+    const int linha = controle_.cancelar();
     ModoConsulta();
     if (linha >= 0)
         DefinirLinhaAtual(linha);
     carregarCampos();
 }
 
-void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro)
+void TfPadraoCadastro::TraduzirErroBanco(const ErroBanco& erro) { MostrarFalha(ResultadoCadastro::Falha(erro)); }
+
+void TfPadraoCadastro::MostrarFalha(const ResultadoCadastro& falha)
 {
-    MostrarErroBanco(erro.mensagem());
+    MostrarErroBanco(falha.mensagem);
     DevolverFoco();
 }
 
@@ -676,10 +679,8 @@ bool TfPadraoCadastro::PodeFechar()
     }
     if (Conjunto()->temPendencias()) {
         if (Confirmar(PerguntaPendentes, QStringLiteral("Yes"), this)) {
-            try {
-                Conjunto()->aplicar(*BaseDados());
-            } catch (const ErroBanco& e) {
-                TraduzirErroBanco(e);
+            if (const ResultadoCadastro r = controle_.aplicarPendencias(*BaseDados()); !r) {
+                MostrarFalha(r);
                 return false;
             }
         }

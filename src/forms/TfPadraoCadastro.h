@@ -4,6 +4,7 @@
 // the derived window declares, the browse and edit states, F2 to F6, the
 // required-field check and the messages of database errors.
 
+#include "ControleCadastro.h"
 #include "TfPadraoLista.h"
 
 #include <QPointer>
@@ -14,8 +15,10 @@ class ErroBanco;
 class QFormLayout;
 class QLabel;
 class QMenu;
+class QComboBox;
 class QLineEdit;
 class QMenuBar;
+class QToolButton;
 
 /// One field of the "Cadastro" page as a registration window declares it; the base builds its row and binding.
 struct CampoCadastro {
@@ -36,13 +39,23 @@ struct CampoCadastro {
     const char* botao = nullptr;  ///< object name of a "..." look-up button beside the field
     QString dicaBotao = {};       ///< the button's tool tip
     QStringList notas = {};       ///< lines of text shown beside the field
+    QLineEdit** caixa = nullptr;  ///< where the built edit box is handed back (`guardarEm`)
+    QComboBox** lista = nullptr;  ///< where the built drop-down list is handed back (`guardarEm`)
+    QToolButton** botaoCriado = nullptr; ///< where the built look-up button is handed back (`guardarBotaoEm`)
+
+    /// The window's typed handle of the control: set by DeclararCampos when it builds the field. An edit box handle
+    /// on a field with `itens` (or a list handle on one without) is a programming error that DeclararCampos throws.
+    CampoCadastro& guardarEm(QLineEdit*& destino) { caixa = &destino; return *this; }
+    CampoCadastro& guardarEm(QComboBox*& destino) { lista = &destino; return *this; }
+    /// The typed handle of the field's look-up button (`botao`).
+    CampoCadastro& guardarBotaoEm(QToolButton*& destino) { botaoCriado = &destino; return *this; }
 };
 
 class TfPadraoCadastro : public TfPadraoLista {
     Q_OBJECT
 public:
-    static inline const QString TextoInclusao = QStringLiteral("Inclusão em andamento...");
-    static inline const QString TextoAlteracao = QStringLiteral("Alteração em andamento...");
+    static inline const QString TextoInclusao = ControleCadastro::TextoInclusao;
+    static inline const QString TextoAlteracao = ControleCadastro::TextoAlteracao;
     static inline const QString MensagemObrigatorio = QStringLiteral("O campo \"%s\" deve conter valor!");
     static inline const QString PerguntaPendentes = QStringLiteral("Confirmar atualizações pendentes?");
     /// The range of an `Inteiro` field, kept as properties of its control.
@@ -101,11 +114,17 @@ public:
     virtual bool CamposObrigatoriosVazios(QWidget* container);
 
     bool EmEdicao() const;
+    /// The browse and edit life of the window: its state, pending row and bookmark.
+    const ControleCadastro& ControleEdicao() const { return controle_; }
+    /// The enabling of the commands for the state and the list's position.
+    HabilitacaoCadastro Habilitacao() const;
     /// Sets and shows the status text of the "Cadastro" page.
     void MostrarSituacao(const QString& texto);
     QString Situacao() const;
     /// Shows the message of a database error (after a beep), then gives the keyboard back to the edit (DevolverFoco).
     void TraduzirErroBanco(const ErroBanco& erro);
+    /// Shows the message of a failed write (after a beep), then gives the keyboard back to the edit (DevolverFoco).
+    void MostrarFalha(const ResultadoCadastro& falha);
     /// After a message box: makes the window active again and puts the focus on `campo`, or, when it is not given or
     /// cannot take it, on the field that had it when the save began, else on the first field that can be typed into.
     void DevolverFoco(QWidget* campo = nullptr);
@@ -116,14 +135,17 @@ public:
     QAction* AcaoSalvar() const { return acSalvar_; }
     QAction* AcaoCancelar() const { return acCancelar_; }
 
+signals:
+    /// The window entered the browse or the edit state (`ControleEdicao().estado()` tells which).
+    void EstadoAlterado();
+
 protected:
     /// An edit box on the "Cadastro" page with the given object name.
     QLineEdit* CaixaCampo(const char* objeto);
     /// Builds the declared fields in order (their look-up buttons after them all, as the tab order runs), binds
-    /// them and returns their form, installed as the page's layout when the page has none yet.
+    /// them, hands each control to its typed handle and returns their form, installed as the page's layout when the
+    /// page has none yet.
     QFormLayout* DeclararCampos(const QList<CampoCadastro>& campos);
-    /// A control of the "Cadastro" page by its object name.
-    template <class T> T* Campo(const char* objeto) const { return AreaCadastro()->findChild<T*>(QLatin1String(objeto)); }
     /// Shows the current row (or the row being edited) in the bound controls.
     void MostrarLinhaAtual() { carregarCampos(); }
     /// Posts and applies the edit, running `antes` first inside the same transaction; false on a database error.
@@ -145,6 +167,8 @@ protected:
 
 private:
     void definirSaida(bool habilitada);
+    void aplicarHabilitacao(const HabilitacaoCadastro& h);
+    PosicaoLista posicao() const;
     struct CampoVinculado {
         QPointer<QWidget> controle;
         QString coluna;
@@ -173,8 +197,7 @@ private:
     QPointer<QLineEdit> campoChave_;
     QPointer<QWidget> focoAlteracao_;
     QPointer<QWidget> focoAntesDaGravacao_;
-    qint64 marcador_ = -1;
-    bool emConsulta_ = true;
+    ControleCadastro controle_;
     bool fechando_ = false;
     bool inclusaoAutomatica_ = false;
     QStringList textosInclusaoAutomatica_;

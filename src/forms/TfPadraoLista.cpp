@@ -1,5 +1,6 @@
 #include "TfPadraoLista.h"
 
+#include "ControleCadastro.h"
 #include "Cores.h"
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
@@ -535,15 +536,13 @@ void TfPadraoLista::AtualizarDados()
 
 void TfPadraoLista::AtualizarComandos()
 {
-    const bool linhas = !conjunto_->vazio();
-    const int atual = LinhaAtual();
-    acPrimeiro_->setEnabled(linhas && atual > 0);
-    // Like first and last: a move that cannot go anywhere (the only row, the first or the last) is not offered.
-    acAnterior_->setEnabled(linhas && atual > 0);
-    acProximo_->setEnabled(linhas && atual < conjunto_->rowCount() - 1);
-    acUltimo_->setEnabled(linhas && atual < conjunto_->rowCount() - 1);
-    acAscendente_->setEnabled(linhas);
-    acDescendente_->setEnabled(linhas);
+    HabilitacaoCadastro h;
+    HabilitarMovimento(h, {conjunto_->rowCount(), LinhaAtual()});
+    const std::pair<QAction*, bool> movimento[] = {{acPrimeiro_, h.primeiro}, {acAnterior_, h.anterior},
+                                                   {acProximo_, h.proximo},   {acUltimo_, h.ultimo},
+                                                   {acAscendente_, h.ascendente}, {acDescendente_, h.descendente}};
+    for (const auto& [acao, ligada] : movimento)
+        acao->setEnabled(ligada);
 }
 
 void TfPadraoLista::MostrarErroBanco(const QString& mensagem)

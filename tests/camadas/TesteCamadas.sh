@@ -49,5 +49,19 @@ for pasta in data counting estimation access maintenance tools reports archive; 
     done < <(grep -H -o '^#include <[^>]*>' "$src/$pasta"/*.h "$src/$pasta"/*.cpp 2>/dev/null)
 done
 
+# The controller of the registration windows and the row set it drives live beside the windows but need none:
+# no widget header, and of the project only the ground and each other.
+permitidos=$(cabecalhos data shell; printf '%s\n' ConjuntoCache.h ControleCadastro.h)
+for f in "$src"/forms/ControleCadastro.h "$src"/forms/ControleCadastro.cpp "$src"/forms/ConjuntoCache.h \
+         "$src"/forms/ConjuntoCache.cpp; do
+    while IFS= read -r linha; do
+        cab=${linha##*<}; cab=${cab%>}
+        [ -e "$widgets/$cab" ] && falha "janela: ${linha%%:*} inclui <$cab> (QtWidgets)"
+    done < <(grep -H -o '^#include <[^>]*>' "$f")
+    while IFS= read -r cab; do
+        grep -qxF "$cab" <<<"$permitidos" || falha "camada: ${f#"$src/"} inclui $cab"
+    done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$f")
+done
+
 [ "$falhas" -eq 0 ] && echo "camadas em ordem" || echo "$falhas inclusão(ões) fora da camada"
 [ "$falhas" -eq 0 ]

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -408,6 +409,39 @@ TEST_F(JanelasFuncao, DadosOriginaisDesfazemAAlteracao)
         j->Fechar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// "Dados Originais" is offered exactly while a listed function is being changed, also after a refused save.
+TEST_F(JanelasFuncao, DadosOriginaisSoDuranteAAlteracao)
+{
+    QPointer<TfFuncaoRegistrar> j = abrir(DadosM);
+    selecionar(j, 1);
+    const struct Passo {
+        const char* nome;
+        std::function<void()> fazer;
+        bool oferecido;
+    } passos[] = {
+        {"alterar", [&] { Teclar(j, Qt::Key_F3); }, true},
+        {"cancelar", [&] { Teclar(j, Qt::Key_F6); }, false},
+        {"incluir", [&] { Teclar(j, Qt::Key_F2); }, false},
+        {"cancelar a inclusão", [&] { Teclar(j, Qt::Key_F6); }, false},
+        {"alterar de novo", [&] { Teclar(j, Qt::Key_F3); }, true},
+        {"salvar sem descrição", [&] {
+             caixa(j, "edtDescricao")->clear();
+             Teclar(j, Qt::Key_F5);
+         }, true},
+        {"salvar", [&] {
+             caixa(j, "edtDescricao")->setText(QStringLiteral("Clientes"));
+             Teclar(j, Qt::Key_F5);
+         }, false},
+    };
+    for (const Passo& p : passos) {
+        p.fazer();
+        EXPECT_EQ(j->BotaoDadosOriginais()->isEnabled(), p.oferecido) << p.nome;
+    }
+    EXPECT_EQ(caixas_.textos, QStringList{"O campo \"Descrição\" deve conter valor!"});
+    EXPECT_FALSE(j->EmEdicao());
+    j->Fechar();
 }
 
 TEST_F(JanelasFuncao, ProjetoSuspensoOuFinalizadoRecusaIncluirAlterarEliminar)

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -301,6 +302,41 @@ TEST_F(JanelasEstimativa, EquipeComProjetoCorrenteDuplicataEPermanecer)
     caixas_.proximas({QMessageBox::Yes});
     Teclar(&j, Qt::Key_F4);
     EXPECT_EQ(caixas_.textos, QStringList{"Eliminar o registro?"});
+    EXPECT_EQ(contar("EQUIPE"), 1);
+}
+
+// The codes and their look-up buttons are open exactly while a row is included, also after a refused save.
+TEST_F(JanelasEstimativa, EquipeCodigosSoNaInclusao)
+{
+    projeto("D1", Codigos::Desenvolvimento);
+    recurso(1, "Analista");
+    TfEquipeRegistrar j;
+    Ativar(&j);
+    const struct Passo {
+        const char* nome;
+        std::function<void()> fazer;
+        bool abertos;
+    } passos[] = {
+        {"lista", [] {}, false},
+        {"incluir", [&] { Teclar(&j, Qt::Key_F2); }, true},
+        {"salvar sem quantidade", [&] {
+             digitar(j, "edtRecurso", "1");
+             Teclar(&j, Qt::Key_F5);
+         }, true},
+        {"salvar", [&] {
+             digitar(j, "edtQuantidade", "2");
+             Teclar(&j, Qt::Key_F5);
+         }, false},
+        {"alterar", [&] { Teclar(&j, Qt::Key_F3); }, false},
+        {"cancelar a alteração", [&] { Teclar(&j, Qt::Key_F6); }, false},
+        {"incluir de novo", [&] { Teclar(&j, Qt::Key_F2); }, true},
+        {"cancelar a inclusão", [&] { Teclar(&j, Qt::Key_F6); }, false},
+    };
+    for (const Passo& p : passos) {
+        p.fazer();
+        for (const char* nome : {"edtAplicacao", "edtProjeto", "btnProjeto", "edtRecurso", "btnRecurso"})
+            EXPECT_EQ(j.findChild<QWidget*>(QLatin1String(nome))->isEnabled(), p.abertos) << p.nome << " " << nome;
+    }
     EXPECT_EQ(contar("EQUIPE"), 1);
 }
 

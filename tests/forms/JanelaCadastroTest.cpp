@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -76,7 +77,7 @@ public:
         if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
             SalvarRegistro();
     }
-    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
+    template <class T> T* controle(const char* nome) const { return AreaCadastro()->findChild<T*>(QLatin1String(nome)); }
     QFormLayout* form;
 };
 
@@ -98,7 +99,43 @@ public:
         if (EmEdicao() && !CamposObrigatoriosVazios(PaginaCadastro()))
             SalvarRegistro();
     }
-    template <class T> T* controle(const char* nome) const { return Campo<T>(nome); }
+    template <class T> T* controle(const char* nome) const { return AreaCadastro()->findChild<T*>(QLatin1String(nome)); }
+};
+
+/// A registration window over the applications that keeps typed handles of what it declares.
+class JanelaComAlcas : public TfPadraoCadastro {
+public:
+    JanelaComAlcas() : TfPadraoCadastro(QStringLiteral("fTesteAlcas"))
+    {
+        DefinirConsulta(*ConjuntoCompartilhado(QStringLiteral("qryAplicativo")));
+        DefinirFiltro(QStringLiteral(" where CO_APLICATIVO is not null "));
+        using C = CampoCadastro;
+        DeclararCampos({
+            C{"edtCodigo", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código"), C::Obrigatorio, {}, "btnCodigo"}
+                .guardarEm(codigo)
+                .guardarBotaoEm(botao),
+            C{"edtNome", QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nome"), C::Obrigatorio}.guardarEm(nome),
+            C{"cbxTelefones", QStringLiteral("TELEFONES"), QStringLiteral("Telefones"), 0, {QStringLiteral("1111")}}
+                .guardarEm(telefones),
+        });
+    }
+    /// Declares one more field with a handle of the wrong kind (a list handle on an edit box, or the reverse).
+    void declararErrado(bool listaNaCaixa)
+    {
+        QComboBox* lista = nullptr;
+        QLineEdit* caixa = nullptr;
+        QToolButton* semBotao = nullptr;
+        if (listaNaCaixa)
+            DeclararCampos({CampoCadastro{"edtErrado", QString(), QStringLiteral("Errado")}.guardarEm(lista)});
+        else
+            DeclararCampos({CampoCadastro{"cbxErrado", QString(), QStringLiteral("Errado"), 0, {QStringLiteral("A")}}
+                                .guardarEm(caixa)
+                                .guardarBotaoEm(semBotao)});
+    }
+    QLineEdit* codigo = nullptr;
+    QLineEdit* nome = nullptr;
+    QComboBox* telefones = nullptr;
+    QToolButton* botao = nullptr;
 };
 
 /// A look-up window over the applications.
@@ -530,6 +567,68 @@ TEST_F(JanelasTeste, CamposDeclaradosMontamAPaginaEGravam)
     EXPECT_EQ(texto(QStringLiteral("SELECT NO_USUARIO FROM APLICATI WHERE CO_APLICATIVO = ?"), {QStringLiteral("RH")}),
               QStringLiteral("Ana"));
     janela->Fechar();
+}
+
+TEST_F(JanelasTeste, CamposDeclaradosEntregamAlcasTipadas)
+{
+    auto* j = new JanelaComAlcas;
+    Ativar(j);
+    // Each handle is the control the page shows under the declared name.
+    EXPECT_EQ(j->codigo, j->AreaCadastro()->findChild<QLineEdit*>(QStringLiteral("edtCodigo")));
+    EXPECT_EQ(j->nome, j->AreaCadastro()->findChild<QLineEdit*>(QStringLiteral("edtNome")));
+    EXPECT_EQ(j->telefones, j->AreaCadastro()->findChild<QComboBox*>(QStringLiteral("cbxTelefones")));
+    EXPECT_EQ(j->botao, j->AreaCadastro()->findChild<QToolButton*>(QStringLiteral("btnCodigo")));
+    ASSERT_TRUE(j->codigo && j->nome && j->telefones && j->botao);
+    EXPECT_EQ(j->Controle(QStringLiteral("NO_APLICATIVO")), j->nome);
+    // A handle of the wrong kind is refused where the window declares it, never left null for later.
+    EXPECT_THROW(j->declararErrado(true), std::logic_error);
+    EXPECT_THROW(j->declararErrado(false), std::logic_error);
+    j->Fechar();
+}
+
+// The commands and pages of the window are the controller's enabling, through every state change.
+TEST_F(JanelasTeste, ComandosSeguemAHabilitacaoDoControle)
+{
+    QPointer<JanelaComAlcas> j = new JanelaComAlcas;
+    Ativar(j);
+    int mudancas = 0;
+    QObject::connect(j, &TfPadraoCadastro::EstadoAlterado, j, [&] { ++mudancas; });
+    const auto conferir = [&](const char* passo, EstadoCadastro estado) {
+        SCOPED_TRACE(passo);
+        const HabilitacaoCadastro h = j->Habilitacao();
+        EXPECT_EQ(j->ControleEdicao().estado(), estado);
+        EXPECT_EQ(h, HabilitacaoDoEstado(estado, {j->Conjunto()->rowCount(), j->LinhaAtual()}));
+        const std::pair<const char*, bool> acoes[] = {
+            {"acIncluir", h.incluir},     {"acAlterar", h.alterar},     {"acEliminar", h.eliminar},
+            {"acSalvar", h.salvar},       {"acCancelar", h.cancelar},   {"acPrimeiro", h.primeiro},
+            {"acAnterior", h.anterior},   {"acProximo", h.proximo},     {"acUltimo", h.ultimo},
+            {"acAtualizar", h.atualizar}, {"acAscendente", h.ascendente}, {"acDescendente", h.descendente},
+            {"acSair", h.sair},           {"mnuSair", h.sair}};
+        for (const auto& [nome, ligada] : acoes) {
+            auto* acao = j->findChild<QAction*>(QLatin1String(nome));
+            ASSERT_TRUE(acao) << nome;
+            EXPECT_EQ(acao->isEnabled(), ligada) << nome;
+        }
+        EXPECT_EQ(j->Paginas()->isTabVisible(j->Paginas()->indexOf(j->PaginaLista())), h.listaVisivel);
+        EXPECT_EQ(!j->nome->isReadOnly(), h.camposEditaveis);
+        EXPECT_EQ(j->telefones->isEnabled(), h.camposEditaveis);
+        EXPECT_EQ(j->Situacao(), j->ControleEdicao().textoSituacao());
+    };
+    conferir("lista aberta na primeira linha", EstadoCadastro::Consulta);
+    j->Ultimo();
+    conferir("na última linha", EstadoCadastro::Consulta);
+    Teclar(j, Qt::Key_F2);
+    conferir("incluindo", EstadoCadastro::Inclusao);
+    Teclar(j, Qt::Key_F6);
+    conferir("inclusão cancelada", EstadoCadastro::Consulta);
+    EXPECT_EQ(j->LinhaAtual(), 3);
+    Teclar(j, Qt::Key_F3);
+    conferir("alterando", EstadoCadastro::Alteracao);
+    j->nome->setText(QStringLiteral("Outro nome"));
+    Teclar(j, Qt::Key_F5);
+    conferir("alteração salva", EstadoCadastro::Consulta);
+    EXPECT_EQ(mudancas, 4);
+    j->Fechar();
 }
 
 TEST_F(JanelasTeste, CodigoForaDaFaixaDizAFaixa)

@@ -37,23 +37,19 @@ void TfGrupoRegistrar::criarCampos()
 {
     using C = CampoCadastro;
     DeclararCampos({
-        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código Aplicação"),
-         C::Obrigatorio | C::SomenteLeitura},
-        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código Projeto"), C::Obrigatorio | C::Maiusculas, {},
-         "btnPesquisarProjeto", QStringLiteral("Selecionar projeto")},
-        {"edtUsuario", QStringLiteral("CO_USUARIO"), QStringLiteral("Código Usuário"), C::Obrigatorio | C::Codigo, {},
-         "btnPesquisarUsuario", QStringLiteral("Selecionar usuário")},
-        {"edtNomeUsuario", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome Usuário"), C::SomenteLeitura},
-        {"cbxPapel", QStringLiteral("PAPEL"), QStringLiteral("Papel"), C::Obrigatorio | C::Editavel,
-         {QStringLiteral("Liderança"), QStringLiteral("Análise")}},
+        C{"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código Aplicação"),
+          C::Obrigatorio | C::SomenteLeitura}.guardarEm(edtAplicacao_),
+        C{"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código Projeto"), C::Obrigatorio | C::Maiusculas,
+          {}, "btnPesquisarProjeto", QStringLiteral("Selecionar projeto")}
+            .guardarEm(edtProjeto_).guardarBotaoEm(btnProjeto_),
+        C{"edtUsuario", QStringLiteral("CO_USUARIO"), QStringLiteral("Código Usuário"), C::Obrigatorio | C::Codigo, {},
+          "btnPesquisarUsuario", QStringLiteral("Selecionar usuário")}
+            .guardarEm(edtUsuario_).guardarBotaoEm(btnUsuario_),
+        C{"edtNomeUsuario", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome Usuário"), C::SomenteLeitura}
+            .guardarEm(edtNomeUsuario_),
+        C{"cbxPapel", QStringLiteral("PAPEL"), QStringLiteral("Papel"), C::Obrigatorio | C::Editavel,
+          {QStringLiteral("Liderança"), QStringLiteral("Análise")}}.guardarEm(cbxPapel_),
     });
-    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
-    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
-    edtUsuario_ = Campo<QLineEdit>("edtUsuario");
-    edtNomeUsuario_ = Campo<QLineEdit>("edtNomeUsuario");
-    cbxPapel_ = Campo<QComboBox>("cbxPapel");
-    btnProjeto_ = Campo<QToolButton>("btnPesquisarProjeto");
-    btnUsuario_ = Campo<QToolButton>("btnPesquisarUsuario");
     for (QToolButton* b : {btnProjeto_, btnUsuario_})
         b->setAccessibleName(b->toolTip());
     edtProjeto_->installEventFilter(this);
@@ -183,7 +179,7 @@ void TfGrupoRegistrar::Salvar()
     }
     // A role that may not add group rows itself writes through the store's functions, as the signed-on supervisor.
     if (AcessoPorFuncoes(*BaseDados())) {
-        const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+        const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
         const QString lido = inclusao ? QString()
                                       : Conjunto()->valorLido(Conjunto()->linhaEditada(), QStringLiteral("PAPEL")).toString();
         try {

@@ -53,25 +53,22 @@ void TfUsuarioRegistrar::ocultarColunasSecretas()
 void TfUsuarioRegistrar::criarCampos()
 {
     // The password is no column of its own: saving turns it into the digest.
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtCodigo", QStringLiteral("CO_USUARIO"), QStringLiteral("Código"),
-         CampoCadastro::Obrigatorio | CampoCadastro::Codigo},
-        {"edtNome", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome"), CampoCadastro::Obrigatorio},
-        {"cbxAcesso", QStringLiteral("ACESSO"), QStringLiteral("Nível de Acesso"), CampoCadastro::Obrigatorio,
-         {QStringLiteral("Supervisão"), QStringLiteral("Gerência"), QStringLiteral("Técnico")}},
-        {"edtSenha", QString(), QStringLiteral("Senha")},
-        {"edtSituacao", QStringLiteral("STATUS"), QStringLiteral("Situação"), CampoCadastro::Obrigatorio, {}, nullptr,
-         {}, {QStringLiteral("<<-- \"A\" para Ativo e \"I\" para Inativo")}},
+        C{"edtCodigo", QStringLiteral("CO_USUARIO"), QStringLiteral("Código"),
+          CampoCadastro::Obrigatorio | CampoCadastro::Codigo}.guardarEm(edtCodigo_),
+        C{"edtNome", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtNome_),
+        C{"cbxAcesso", QStringLiteral("ACESSO"), QStringLiteral("Nível de Acesso"), CampoCadastro::Obrigatorio,
+          {QStringLiteral("Supervisão"), QStringLiteral("Gerência"), QStringLiteral("Técnico")}}.guardarEm(cbxAcesso_),
+        C{"edtSenha", QString(), QStringLiteral("Senha")}.guardarEm(edtSenha_),
+        C{"edtSituacao", QStringLiteral("STATUS"), QStringLiteral("Situação"), CampoCadastro::Obrigatorio, {}, nullptr,
+          {}, {QStringLiteral("<<-- \"A\" para Ativo e \"I\" para Inativo")}}.guardarEm(edtSituacao_),
     });
-    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
-    edtNome_ = Campo<QLineEdit>("edtNome");
-    cbxAcesso_ = Campo<QComboBox>("cbxAcesso");
-    edtSenha_ = Campo<QLineEdit>("edtSenha");
     edtSenha_->setAccessibleName(QStringLiteral("Senha"));
     edtSenha_->setEchoMode(QLineEdit::Password);
     edtSenha_->setMaxLength(TUsuario::TamanhoMaximoSenha);
     edtSenha_->setEnabled(false);
-    edtSituacao_ = Campo<QLineEdit>("edtSituacao");
     edtSituacao_->setMaximumWidth(40);
     edtCodigo_->setEnabled(false);
 }
@@ -112,7 +109,7 @@ void TfUsuarioRegistrar::Salvar()
         return;
     if (CamposObrigatoriosVazios(PaginaCadastro()))
         return;
-    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
     if (!inclusao && edtCodigo_->text().trimmed() == QLatin1String("0")) {
         MensagemAviso(RecusaAlterarSupervisor, this);
         return;

@@ -17,18 +17,18 @@ TfAplicativoRegistrar::TfAplicativoRegistrar(QWidget* pai) : TfPadraoCadastro(QS
 
 void TfAplicativoRegistrar::criarCampos()
 {
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtCodigo", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código"),
-         CampoCadastro::Obrigatorio | CampoCadastro::Maiusculas},
-        {"edtNome", QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nome da Aplicação"), CampoCadastro::Obrigatorio},
+        C{"edtCodigo", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código"),
+          CampoCadastro::Obrigatorio | CampoCadastro::Maiusculas}.guardarEm(edtCodigo_),
+        C{"edtNome", QStringLiteral("NO_APLICATIVO"), QStringLiteral("Nome da Aplicação"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtNome_),
         {"edtUsuario", QStringLiteral("NO_USUARIO"), QStringLiteral("Nome do Usuário (Gestor)"),
          CampoCadastro::Obrigatorio},
         {"edtTelefones", QStringLiteral("TELEFONES"), QStringLiteral("Telefones")},
         {"edtEmail", QStringLiteral("E_MAIL"), QStringLiteral("Email")},
         {"edtRegistro", QStringLiteral("DT_REGISTRO"), QStringLiteral("Dt. Registro"), CampoCadastro::SomenteLeitura},
     });
-    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
-    edtNome_ = Campo<QLineEdit>("edtNome");
     edtCodigo_->setEnabled(false);
 }
 

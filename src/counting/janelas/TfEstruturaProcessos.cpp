@@ -283,7 +283,7 @@ void TfEstruturaProcessos::Salvar()
         DevolverFoco(cbxOperacao_);
         return;
     }
-    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
     try {
         if (inclusao)
             IncluirLigacao(*BaseDados(), Categoria(), l);

@@ -92,7 +92,7 @@ void TfFuncaoRegistrar::criarCampos()
     using C = CampoCadastro;
     const bool dados = variante_.natureza == NaturezaFuncao::Dados;
     QList<CampoCadastro> campos{
-        {"edtIdentificador", tabelas_.colunaId, QStringLiteral("Identificador"), C::SomenteLeitura},
+        C{"edtIdentificador", tabelas_.colunaId, QStringLiteral("Identificador"), C::SomenteLeitura}.guardarEm(edtIdentificador_),
         {"edtAplicacao", ColAplicativo, QStringLiteral("Código da Aplicação"), C::SomenteLeitura},
         {"edtProjeto", ColProjeto, QStringLiteral("Código do Projeto"), C::SomenteLeitura},
     };
@@ -100,7 +100,8 @@ void TfFuncaoRegistrar::criarCampos()
         campos << CampoCadastro{"edtProjetoD", ColProjetoD, QStringLiteral("Projeto de Desenvimento"), C::SomenteLeitura};
     campos << CampoCadastro{"cbxFuncao", ColFuncao, QStringLiteral("Função"), C::Obrigatorio,
                             TiposFuncao(variante_.natureza), nullptr, {}, legendasTipos(variante_.natureza)}
-           << CampoCadastro{"edtDescricao", ColDescricao, QStringLiteral("Descrição"), C::Obrigatorio}
+                  .guardarEm(cbxFuncao_)
+           << CampoCadastro{"edtDescricao", ColDescricao, QStringLiteral("Descrição"), C::Obrigatorio}.guardarEm(edtDescricao_)
            << CampoCadastro{"edtContagem", tabelas_.colunaContagem,
                             dados ? QStringLiteral("Tipos de Registro") : QStringLiteral("Arquivos Referenciados"),
                             C::Obrigatorio | C::Inteiro}
@@ -112,9 +113,6 @@ void TfFuncaoRegistrar::criarCampos()
 
     auto* l = new QVBoxLayout(AreaCadastro());
     l->addLayout(DeclararCampos(campos));
-    cbxFuncao_ = Campo<QComboBox>("cbxFuncao");
-    edtIdentificador_ = Campo<QLineEdit>("edtIdentificador");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
 
     chkPermanecer_ = new QCheckBox(QStringLiteral("Permanecer em inclusão"), AreaCadastro());
     chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
@@ -126,6 +124,10 @@ void TfFuncaoRegistrar::criarCampos()
         btnDadosOriginais_->setObjectName(QStringLiteral("btnDadosOriginais"));
         btnDadosOriginais_->setEnabled(false);
         connect(btnDadosOriginais_, &QPushButton::clicked, this, &TfFuncaoRegistrar::RestaurarDadosOriginais);
+        // Offered only while a listed function is being changed.
+        connect(this, &TfPadraoCadastro::EstadoAlterado, btnDadosOriginais_, [this] {
+            btnDadosOriginais_->setEnabled(ControleEdicao().estado() == EstadoCadastro::Alteracao);
+        });
         opcoes->addWidget(btnDadosOriginais_);
     }
     l->addLayout(opcoes);
@@ -278,8 +280,6 @@ void TfFuncaoRegistrar::iniciarInclusao(const QString& tipo)
         return;
     mostrarFuncao(
         NovaFuncao(variante_.natureza, variante_.categoria(), uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual, tipo));
-    if (btnDadosOriginais_)
-        btnDadosOriginais_->setEnabled(false);
     cbxFuncao_->setEnabled(true);
     cbxFuncao_->setFocus();
 }
@@ -297,8 +297,6 @@ void TfFuncaoRegistrar::Alterar()
     const bool tipoLivre = PrepararAlteracao(f, variante_.categoria());
     mostrarFuncao(f);
     cbxFuncao_->setEnabled(tipoLivre);
-    if (btnDadosOriginais_)
-        btnDadosOriginais_->setEnabled(true);
     if (tipoLivre)
         cbxFuncao_->setFocus();
     else
@@ -335,7 +333,7 @@ void TfFuncaoRegistrar::Salvar()
         return;
     if (CamposObrigatoriosVazios(PaginaCadastro()))
         return;
-    const bool inclusao = Situacao().contains(QStringLiteral("Inclusão"));
+    const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
     Funcao f = funcaoEditada();
     // The type as chosen: the service stores an enhancement's conversion under the plain type ("AEC" as "AIE").
     const QString tipoEscolhido = f.tipo;
@@ -360,15 +358,6 @@ void TfFuncaoRegistrar::Salvar()
         iniciarInclusao(tipoEscolhido);
         MarcarInclusaoAutomatica();
     }
-    if (btnDadosOriginais_)
-        btnDadosOriginais_->setEnabled(false);
-}
-
-void TfFuncaoRegistrar::CancelarEdicao()
-{
-    TfPadraoCadastro::CancelarEdicao();
-    if (btnDadosOriginais_)
-        btnDadosOriginais_->setEnabled(false);
 }
 
 void TfFuncaoRegistrar::RestaurarDadosOriginais()

@@ -44,7 +44,6 @@ public:
     void Alterar() override;
     void Eliminar() override;
     void Salvar() override;
-    void CancelarEdicao() override;
     /// The filter of the current project's rows (only the enhancements while that box is ticked) becomes initial.
     void AtivarBase() override;
 

@@ -28,21 +28,19 @@ void TfProjetoRegistrar::criarCampos()
 {
     using C = CampoCadastro;
     DeclararCampos({
-        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
-         C::Obrigatorio | C::Maiusculas, {}, "btnAplicacao", QStringLiteral("Selecionar Aplicação (F7)")},
-        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"), C::Obrigatorio | C::Maiusculas},
-        {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), C::Obrigatorio},
-        {"cbxCategoria", QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"), C::Obrigatorio,
-         {Codigos::Desenvolvimento, Codigos::Melhoria}},
+        C{"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
+          C::Obrigatorio | C::Maiusculas, {}, "btnAplicacao", QStringLiteral("Selecionar Aplicação (F7)")}
+            .guardarEm(edtAplicacao_).guardarBotaoEm(btnAplicacao_),
+        C{"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"),
+          C::Obrigatorio | C::Maiusculas}
+            .guardarEm(edtProjeto_),
+        C{"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), C::Obrigatorio}.guardarEm(edtTitulo_),
+        C{"cbxCategoria", QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"), C::Obrigatorio,
+          {Codigos::Desenvolvimento, Codigos::Melhoria}}.guardarEm(cbxCategoria_),
         {"edtCriacao", QStringLiteral("DT_CRIACAO"), QStringLiteral("Data de Criação"), C::SomenteLeitura},
         {"edtFinalizacao", QStringLiteral("DT_FINALIZACAO"), QStringLiteral("Data de Finalização"), C::SomenteLeitura},
         {"edtSituacao", QStringLiteral("SITUACAO"), QStringLiteral("Situação"), C::SomenteLeitura},
     });
-    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
-    btnAplicacao_ = Campo<QToolButton>("btnAplicacao");
-    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
-    edtTitulo_ = Campo<QLineEdit>("edtTitulo");
-    cbxCategoria_ = Campo<QComboBox>("cbxCategoria");
     edtAplicacao_->setEnabled(false);
     edtProjeto_->setEnabled(false);
     btnAplicacao_->setEnabled(false);

@@ -19,19 +19,18 @@ TfAmbienteRegistrar::TfAmbienteRegistrar(QWidget* pai) : TfPadraoCadastro(QStrin
     Conjunto()->definirTitulo(QStringLiteral("SLOC"), QStringLiteral("KSLOC"));
     setWindowTitle(QStringLiteral("Registrar Ambiente"));
     DefinirTopicoAjuda(50);
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtCodigo", QStringLiteral("CO_AMBIENTE"), QStringLiteral("Código"), CampoCadastro::Obrigatorio},
-        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
-        {"edtEsforco", QStringLiteral("ESFORCO"), QStringLiteral("Esforço (h/pf)"), CampoCadastro::Obrigatorio},
-        {"edtProdutividade", QStringLiteral("PRODUTIVIDADE"), QStringLiteral("Produtividade (pf/h)"),
-         CampoCadastro::SomenteLeitura},
-        {"edtLinhas", QStringLiteral("SLOC"), QStringLiteral("KSLOC/PF (Backfiring)")},
+        C{"edtCodigo", QStringLiteral("CO_AMBIENTE"), QStringLiteral("Código"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtCodigo_),
+        C{"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtDescricao_),
+        C{"edtEsforco", QStringLiteral("ESFORCO"), QStringLiteral("Esforço (h/pf)"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtEsforco_),
+        C{"edtProdutividade", QStringLiteral("PRODUTIVIDADE"), QStringLiteral("Produtividade (pf/h)"),
+          CampoCadastro::SomenteLeitura}.guardarEm(edtProdutividade_),
+        C{"edtLinhas", QStringLiteral("SLOC"), QStringLiteral("KSLOC/PF (Backfiring)")}.guardarEm(edtLinhas_),
     });
-    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
-    edtEsforco_ = Campo<QLineEdit>("edtEsforco");
-    edtProdutividade_ = Campo<QLineEdit>("edtProdutividade");
-    edtLinhas_ = Campo<QLineEdit>("edtLinhas");
     DefinirCampoChave(edtCodigo_, edtDescricao_);
     connect(edtEsforco_, &QLineEdit::textEdited, this, &TfAmbienteRegistrar::derivarProdutividade);
     connect(edtLinhas_, &QLineEdit::textEdited, this, &TfAmbienteRegistrar::derivarProdutividade);

@@ -31,25 +31,25 @@ TfEquipeRegistrar::TfEquipeRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLit
     chkProjetoCorrente_->setChecked(true);
     using C = CampoCadastro;
     QFormLayout* form = DeclararCampos({
-        {"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
-         C::Obrigatorio | C::Maiusculas},
-        {"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"), C::Obrigatorio | C::Maiusculas,
-         {}, "btnProjeto", QStringLiteral("Selecionar Projeto")},
-        {"edtRecurso", QStringLiteral("CO_RECURSO"), QStringLiteral("Código do Recurso"), C::Obrigatorio, {},
-         "btnRecurso", QStringLiteral("Selecionar Recurso")},
-        {"edtDescricao", QStringLiteral("DESCRICAO"), QString(), C::SomenteLeitura | C::AoLado},
-        {"edtQuantidade", QStringLiteral("QT_RECURSO"), QStringLiteral("Quantidade de Recursos"), C::Obrigatorio},
+        C{"edtAplicacao", QStringLiteral("CO_APLICATIVO"), QStringLiteral("Código da Aplicação"),
+          C::Obrigatorio | C::Maiusculas}.guardarEm(edtAplicacao_),
+        C{"edtProjeto", QStringLiteral("CO_PROJETO"), QStringLiteral("Código do Projeto"),
+          C::Obrigatorio | C::Maiusculas, {}, "btnProjeto", QStringLiteral("Selecionar Projeto")}
+            .guardarEm(edtProjeto_)
+            .guardarBotaoEm(btnProjeto_),
+        C{"edtRecurso", QStringLiteral("CO_RECURSO"), QStringLiteral("Código do Recurso"), C::Obrigatorio, {},
+          "btnRecurso", QStringLiteral("Selecionar Recurso")}.guardarEm(edtRecurso_).guardarBotaoEm(btnRecurso_),
+        C{"edtDescricao", QStringLiteral("DESCRICAO"), QString(), C::SomenteLeitura | C::AoLado}
+            .guardarEm(edtDescricao_),
+        C{"edtQuantidade", QStringLiteral("QT_RECURSO"), QStringLiteral("Quantidade de Recursos"), C::Obrigatorio}
+            .guardarEm(edtQuantidade_),
     });
     form->insertRow(0, chkPermanecer_);
     form->insertRow(1, chkProjetoCorrente_);
-    edtAplicacao_ = Campo<QLineEdit>("edtAplicacao");
-    edtProjeto_ = Campo<QLineEdit>("edtProjeto");
-    btnProjeto_ = Campo<QToolButton>("btnProjeto");
-    edtRecurso_ = Campo<QLineEdit>("edtRecurso");
-    btnRecurso_ = Campo<QToolButton>("btnRecurso");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
-    edtQuantidade_ = Campo<QLineEdit>("edtQuantidade");
     habilitarCodigos(false);
+    // The codes and their look-ups are typed only while a row is included.
+    connect(this, &TfPadraoCadastro::EstadoAlterado, this,
+            [this] { habilitarCodigos(ControleEdicao().estado() == EstadoCadastro::Inclusao); });
     edtProjeto_->installEventFilter(this);
     edtRecurso_->installEventFilter(this);
     connect(btnProjeto_, &QToolButton::clicked, this, &TfEquipeRegistrar::PesquisarProjeto);
@@ -87,7 +87,6 @@ void TfEquipeRegistrar::Incluir()
     TfPadraoCadastro::Incluir();
     if (!EmEdicao())
         return;
-    habilitarCodigos(true);
     const EstadoGlobal& g = uGlobal;
     if (chkProjetoCorrente_->isChecked() && !g.AplicacaoAtual.isEmpty()) {
         DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), g.AplicacaoAtual);
@@ -101,7 +100,6 @@ void TfEquipeRegistrar::Alterar()
     if (edtProjeto_->text().trimmed().isEmpty())
         return;
     TfPadraoCadastro::Alterar();
-    habilitarCodigos(false);
     edtQuantidade_->setFocus();
 }
 
@@ -113,7 +111,6 @@ void TfEquipeRegistrar::Salvar()
     // The one checked save of the row set: a row another station changed or deleted since is not written over.
     if (!SalvarRegistro())
         return; // the window stays in its edit state with what was typed
-    habilitarCodigos(false);
     ExecutarConsulta();
     if (inclusao && chkPermanecer_->isChecked() && !Fechando()) {
         Incluir();
@@ -128,12 +125,6 @@ void TfEquipeRegistrar::Eliminar()
     if (!Confirmar(QStringLiteral("Eliminar o registro?"), QStringLiteral("Yes"), this))
         return;
     ExcluirRegistro();
-}
-
-void TfEquipeRegistrar::CancelarEdicao()
-{
-    TfPadraoCadastro::CancelarEdicao();
-    habilitarCodigos(false);
 }
 
 void TfEquipeRegistrar::PesquisarProjeto()

@@ -19,7 +19,6 @@ public:
     void Alterar() override;
     void Salvar() override;
     void Eliminar() override;
-    void CancelarEdicao() override;
 
     /// Leaving the project or resource code while inserting; false (after the message) when it is unknown.
     bool VerificarProjeto();

@@ -13,12 +13,13 @@ TfFaseRegistrar::TfFaseRegistrar(QWidget* pai) : TfPadraoCadastro(QStringLiteral
     DefinirFiltro(QStringLiteral(" where NU_FASE is not null "));
     setWindowTitle(QStringLiteral("Registrar Fase"));
     DefinirTopicoAjuda(40);
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtNumero", QStringLiteral("NU_FASE"), QStringLiteral("Número"), CampoCadastro::Obrigatorio},
-        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
+        C{"edtNumero", QStringLiteral("NU_FASE"), QStringLiteral("Número"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtNumero_),
+        C{"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtDescricao_),
     });
-    edtNumero_ = Campo<QLineEdit>("edtNumero");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
     DefinirCampoChave(edtNumero_, edtDescricao_);
     if (BaseDados()) {
         try {

@@ -37,21 +37,19 @@ TfItensNaoMensuraveisRegistrar::TfItensNaoMensuraveisRegistrar(QWidget* pai)
     chkPermanecer_->setObjectName(QStringLiteral("chkPermanecer"));
     using C = CampoCadastro;
     QFormLayout* form = DeclararCampos({
-        {"edtParametro", QStringLiteral("ID_PARAMETRO"), QStringLiteral("Parâmetro"), C::Obrigatorio, {},
-         "btnParametro", QStringLiteral("Selecionar Parâmetros")},
+        C{"edtParametro", QStringLiteral("ID_PARAMETRO"), QStringLiteral("Parâmetro"), C::Obrigatorio, {},
+          "btnParametro", QStringLiteral("Selecionar Parâmetros")}
+            .guardarEm(edtParametro_).guardarBotaoEm(btnParametro_),
         {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), C::SomenteLeitura},
         {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), C::SomenteLeitura},
         {"edtBaseCalculo", QStringLiteral("BASE_CALCULO"), QStringLiteral("Base de Cálculo"), C::SomenteLeitura},
-        {"edtPontosUnidade", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
-         C::SomenteLeitura},
-        {"edtQuantidade", QStringLiteral("QT_ITENS"), QStringLiteral("Qt. de Itens"), C::Obrigatorio},
+        C{"edtPontosUnidade", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
+          C::SomenteLeitura}.guardarEm(edtPontosUnidade_),
+        C{"edtQuantidade", QStringLiteral("QT_ITENS"), QStringLiteral("Qt. de Itens"), C::Obrigatorio}
+            .guardarEm(edtQuantidade_),
         {"edtPontos", QStringLiteral("PONTOS_FUNCAO"), QStringLiteral("Pontos de Função"), C::SomenteLeitura},
     });
     form->insertRow(0, chkPermanecer_);
-    edtParametro_ = Campo<QLineEdit>("edtParametro");
-    btnParametro_ = Campo<QToolButton>("btnParametro");
-    edtPontosUnidade_ = Campo<QLineEdit>("edtPontosUnidade");
-    edtQuantidade_ = Campo<QLineEdit>("edtQuantidade");
     setTabOrder(edtParametro_, btnParametro_); // the look-up button right after its field
 
     HabilitarPlanilha(); // "Abrir Excel ao exportar": "Preferences" / "ExcelfItensNaoMensuraveisRegistrar"

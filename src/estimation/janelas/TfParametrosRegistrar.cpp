@@ -6,6 +6,7 @@
 #include "ErrosBanco.h"
 #include "FasesCustos.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 const QStringList& TfParametrosRegistrar::BasesCalculo()
@@ -20,19 +21,21 @@ TfParametrosRegistrar::TfParametrosRegistrar(QWidget* pai) : TfPadraoCadastro(QS
     DefinirFiltro(QStringLiteral(" where ID_PARAMETRO is not null "));
     setWindowTitle(QStringLiteral("Registrar Parâmetros"));
     DefinirTopicoAjuda(75);
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtId", QStringLiteral("ID_PARAMETRO"), QStringLiteral("ID"), CampoCadastro::Obrigatorio},
-        {"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), CampoCadastro::Obrigatorio},
+        C{"edtId", QStringLiteral("ID_PARAMETRO"), QStringLiteral("ID"), CampoCadastro::Obrigatorio}.guardarEm(edtId_),
+        C{"edtTitulo", QStringLiteral("TITULO"), QStringLiteral("Título"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtTitulo_),
         {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
-        {"cbxBaseCalculo", QStringLiteral("BASE_CALCULO"), QStringLiteral("Base de Cálculo"), CampoCadastro::Obrigatorio,
-         BasesCalculo()},
-        {"edtPontos", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
-         CampoCadastro::Obrigatorio},
+        C{"cbxBaseCalculo", QStringLiteral("BASE_CALCULO"), QStringLiteral("Base de Cálculo"),
+          CampoCadastro::Obrigatorio, BasesCalculo()}
+            .guardarEm(cbxBaseCalculo_),
+        C{"edtPontos", QStringLiteral("QT_PONTOS_FUNCAO"), QStringLiteral("Qt. Pontos de Função"),
+          CampoCadastro::Obrigatorio}
+            .guardarEm(edtPontos_),
     });
-    edtId_ = Campo<QLineEdit>("edtId");
-    edtTitulo_ = Campo<QLineEdit>("edtTitulo");
     // Tab goes from the description to the points and then to the base.
-    setTabOrder(Campo<QLineEdit>("edtPontos"), Campo<QWidget>("cbxBaseCalculo"));
+    setTabOrder(edtPontos_, cbxBaseCalculo_);
     DefinirCampoChave(edtId_, edtTitulo_);
     if (BaseDados()) {
         try {
@@ -60,7 +63,7 @@ void TfParametrosRegistrar::Alterar()
 void TfParametrosRegistrar::Salvar()
 {
     if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro())
-        || CampoNumericoRecusado(this, {{Campo<QLineEdit>("edtPontos"), QStringLiteral("Qt. Pontos de Função")}}))
+        || CampoNumericoRecusado(this, {{edtPontos_, QStringLiteral("Qt. Pontos de Função")}}))
         return;
     SalvarRegistro();
 }

@@ -3,6 +3,7 @@
 
 #include "TfPadraoCadastro.h"
 
+class QComboBox;
 class QLineEdit;
 
 class TfParametrosRegistrar : public TfPadraoCadastro {
@@ -22,4 +23,6 @@ private:
 
     QLineEdit* edtId_;
     QLineEdit* edtTitulo_;
+    QComboBox* cbxBaseCalculo_ = nullptr;
+    QLineEdit* edtPontos_ = nullptr;
 };

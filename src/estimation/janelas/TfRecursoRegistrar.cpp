@@ -17,15 +17,17 @@ TfRecursoRegistrar::TfRecursoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringL
     DefinirFiltro(QStringLiteral(" where CO_RECURSO is not null "));
     setWindowTitle(QStringLiteral("Registrar Recurso"));
     DefinirTopicoAjuda(60);
+    using C = CampoCadastro;
     DeclararCampos({
-        {"edtCodigo", QStringLiteral("CO_RECURSO"), QStringLiteral("Código"), CampoCadastro::Obrigatorio},
-        {"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio},
-        {"edtCargaHoraria", QStringLiteral("CARGA_HORARIA"), QStringLiteral("Carga Horária/Dia"),
-         CampoCadastro::Obrigatorio},
-        {"edtCustoHora", QStringLiteral("CUSTO_HORA"), QStringLiteral("Custo/Hora")},
+        C{"edtCodigo", QStringLiteral("CO_RECURSO"), QStringLiteral("Código"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtCodigo_),
+        C{"edtDescricao", QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), CampoCadastro::Obrigatorio}
+            .guardarEm(edtDescricao_),
+        C{"edtCargaHoraria", QStringLiteral("CARGA_HORARIA"), QStringLiteral("Carga Horária/Dia"),
+          CampoCadastro::Obrigatorio}
+            .guardarEm(edtCargaHoraria_),
+        C{"edtCustoHora", QStringLiteral("CUSTO_HORA"), QStringLiteral("Custo/Hora")}.guardarEm(edtCustoHora_),
     });
-    edtCodigo_ = Campo<QLineEdit>("edtCodigo");
-    edtDescricao_ = Campo<QLineEdit>("edtDescricao");
     DefinirCampoChave(edtCodigo_, edtDescricao_);
 }
 
@@ -34,8 +36,8 @@ TfRecursoRegistrar::TfRecursoRegistrar(QWidget* pai) : TfPadraoCadastro(QStringL
 void TfRecursoRegistrar::Salvar()
 {
     if (!EmEdicao() || CamposObrigatoriosVazios(PaginaCadastro())
-        || CampoNumericoRecusado(this, {{Campo<QLineEdit>("edtCargaHoraria"), QStringLiteral("Carga Horária/Dia")},
-                                        {Campo<QLineEdit>("edtCustoHora"), QStringLiteral("Custo/Hora")}}))
+        || CampoNumericoRecusado(this, {{edtCargaHoraria_, QStringLiteral("Carga Horária/Dia")},
+                                        {edtCustoHora_, QStringLiteral("Custo/Hora")}}))
         return;
     SalvarRegistro();
 }

@@ -16,4 +16,6 @@ public:
 private:
     QLineEdit* edtCodigo_;
     QLineEdit* edtDescricao_;
+    QLineEdit* edtCargaHoraria_ = nullptr;
+    QLineEdit* edtCustoHora_ = nullptr;
 };
