@@ -51,6 +51,7 @@ const Comando Comandos[] = {
     {"reactivate", "reactivate APLICACAO PROJETO", ComandoReactivate},
     {"import", "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]", ComandoImport},
     {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
+    {"portfolio", FormaPortfolio, ComandoPortfolio},
 };
 
 QString Chaves(const QList<DefinicaoFator>& fatores)
