@@ -82,7 +82,7 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
     if (periodo.desde.isValid() && periodo.ate.isValid() && periodo.ate < periodo.desde)
         return uso(QStringLiteral("O fim do período é anterior ao início."));
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
-        const Portfolio p = CalcularPortfolio(dm, periodo);
+        const Portfolio p = CalcularPortfolio(dm, periodo, LerEntradasPortfolio(dm));
         if (json)
             contexto.saida << QJsonDocument(PortfolioJson(p)).toJson(QJsonDocument::Indented) << Qt::flush;
         else

@@ -65,6 +65,11 @@ QString decimais(double v) { return FormatarExibicao(QStringLiteral("%.2n"), v).
 
 } // namespace
 
+EntradasPortfolio LerEntradasPortfolio(TfdmApf&)
+{
+    return {};
+}
+
 Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const EntradasPortfolio& entradas)
 {
     Portfolio portfolio;
@@ -330,4 +335,17 @@ QStringList LinhaPortfolio(const AplicacaoPortfolio& a)
             decimais(a.trabalho.convertidos),
             a.horasPorPonto ? decimais(*a.horasPorPonto) : QString(),
             a.ultimaAlteracao.isValid() ? TextoData(a.ultimaAlteracao) : QString()};
+}
+
+const QStringList& ColunasAnosPortfolio()
+{
+    static const QStringList c{QStringLiteral("Ano"),       QStringLiteral("Incluídos"),   QStringLiteral("Alterados"),
+                               QStringLiteral("Excluídos"), QStringLiteral("Convertidos"), QStringLiteral("Total")};
+    return c;
+}
+
+QStringList LinhaAnoPortfolio(int ano, const TrabalhoMelhoria& t)
+{
+    return {QString::number(ano), decimais(t.incluidos), decimais(t.alterados), decimais(t.excluidos),
+            decimais(t.convertidos), decimais(t.total())};
 }

@@ -68,6 +68,10 @@ struct Portfolio {
     TrabalhoMelhoria trabalho;
 };
 
+/// The inputs the store holds beside the counting tables, for the window, the report and the command line; empty
+/// while none of them is kept.
+EntradasPortfolio LerEntradasPortfolio(TfdmApf& dm);
+
 /// Computes the portfolio of the store. Raises ErroBanco on a database error.
 Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo = {}, const EntradasPortfolio& entradas = {});
 
@@ -78,3 +82,7 @@ QJsonObject PortfolioJson(const Portfolio& portfolio);
 const QStringList& ColunasPortfolio();
 /// The cells of one application's line, as displayed (decimal comma, "dd/MM/yyyy"); one per column.
 QStringList LinhaPortfolio(const AplicacaoPortfolio& aplicacao);
+/// The captions of the work-per-year table: the year, the four kinds of change and their total.
+const QStringList& ColunasAnosPortfolio();
+/// The cells of one year's line, as displayed.
+QStringList LinhaAnoPortfolio(int ano, const TrabalhoMelhoria& trabalho);

@@ -10,6 +10,7 @@
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
+#include "RelatorioPortfolio.h"
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
 
@@ -522,6 +523,9 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, 
     case R::ComparacaoCenarios:
         variaveisCusto(r, p, d.variaveis);
         d.linhas = cenarios(p, d);
+        break;
+    case R::Portfolio:
+        DadosPortfolio(dm, p, d);
         break;
     }
     d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(registros >= 0 ? registros : d.linhas.size()));

@@ -5,6 +5,7 @@
 #include "CatalogoRelatorios.h"
 #include "EstimativaProjeto.h"
 
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -28,6 +29,7 @@ struct PedidoRelatorio {
     /// Cost reports: the estimate the line was taken from, whose inputs the report prints; the scenario
     /// comparison is computed from it.
     std::optional<Estimativa> estimativa;
+    QDate periodoDesde, periodoAte; ///< "Portfólio": the finalization dates of its work figures (empty: open)
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.
