@@ -108,6 +108,8 @@ int ComandoExportFunctions(const QStringList& argumentos, ContextoComando& conte
 
 /// The usage line of portfolio.
 extern const char* const FormaPortfolio;
-/// portfolio [--since DATE] [--until DATE] [--json]: every application's baseline size, enhancement projects by
-/// situation and the work of the finalized enhancements of the period, per year. 2 for bad arguments.
+/// portfolio [--since DATE] [--until DATE] [--json] [--pdf|--html|--xlsx|--rtf FILE]...: every application's
+/// baseline size, enhancement projects by situation and the work of the finalized enhancements of the period, per
+/// year; with files, the report "Portfólio" written into them. 1 when the report cannot be written, 2 for bad
+/// arguments.
 int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto);

@@ -1,17 +1,22 @@
 // portfolio: every application's size, enhancement projects and work per year, as the "Portfólio" window shows it.
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
+#include "Global.h"
+#include "ModeloRelatorio.h"
 #include "Portfolio.h"
+#include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
 namespace {
 
-constexpr int Feito = 0, UsoErrado = 2;
+constexpr int Feito = 0, Recusado = 1, UsoErrado = 2;
 
 // "dd/MM/yyyy" as the screens write it, or "yyyy-MM-dd".
 QDate lerData(const QString& texto)
@@ -49,9 +54,51 @@ void escreverTabela(const Portfolio& p, QTextStream& saida)
     saida.flush();
 }
 
+// Writes the report "Portfólio" of the period into each chosen file (its base name is the file without the
+// extension) and prints the files written.
+int exportar(TfdmApf& dm, const PeriodoPortfolio& periodo, const QMap<QString, QString>& arquivos,
+             ContextoComando& contexto)
+{
+    PedidoRelatorio pedido;
+    pedido.dataEmissao = DataHoje();
+    pedido.periodoDesde = periodo.desde;
+    pedido.periodoAte = periodo.ate;
+    RelatorioPreparado preparado;
+    try {
+        preparado = PrepararRelatorio(dm, Relatorio::Portfolio, pedido, uGlobal.PastaRelatorios,
+                                      uGlobal.PastaDocumentos);
+    } catch (const ErroRelatorio& erro) {
+        contexto.erros << erro.mensagem() << Qt::endl;
+        return Recusado;
+    }
+    for (auto it = arquivos.cbegin(); it != arquivos.cend(); ++it) {
+        RelatorioPreparado r = preparado;
+        const QFileInfo destino(it.value());
+        r.base = destino.absoluteDir().filePath(destino.suffix().compare(it.key().mid(1), Qt::CaseInsensitive) == 0
+                                                    ? destino.completeBaseName()
+                                                    : destino.fileName());
+        SaidasRelatorio s;
+        s.pdf = it.key() == QLatin1String(".pdf");
+        s.html = it.key() == QLatin1String(".html");
+        s.xls = it.key() == QLatin1String(".xlsx");
+        s.rtf = it.key() == QLatin1String(".rtf");
+        QStringList escritos;
+        QString erro;
+        if (!ExportarRelatorio(r, s, escritos, erro)) {
+            contexto.erros << erro << Qt::endl;
+            return Recusado;
+        }
+        for (const QString& e : escritos)
+            contexto.saida << QDir::toNativeSeparators(e) << '\n';
+    }
+    contexto.saida.flush();
+    return Feito;
+}
+
 } // namespace
 
-const char* const FormaPortfolio = "portfolio [--since DATA] [--until DATA] [--json]";
+const char* const FormaPortfolio =
+    "portfolio [--since DATA] [--until DATA] [--json] [--pdf|--html|--xlsx|--rtf ARQUIVO]...";
 
 int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
 {
@@ -65,10 +112,17 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
         return uso(QStringLiteral("Falta o valor de --home."));
     PeriodoPortfolio periodo;
     bool json = false;
+    QMap<QString, QString> arquivos; // extension -> file chosen
+    static const QMap<QString, QString> saidas{{"--pdf", ".pdf"}, {"--html", ".html"}, {"--xlsx", ".xlsx"},
+                                               {"--rtf", ".rtf"}};
     for (int i = 0; i < resto.size(); ++i) {
         const QString& a = resto.at(i);
         if (a == QLatin1String("--json")) {
             json = true;
+        } else if (saidas.contains(a)) {
+            if (i + 1 >= resto.size() || resto.at(i + 1).startsWith(QLatin1String("--")))
+                return uso(QStringLiteral("Falta o arquivo de %1.").arg(a));
+            arquivos.insert(saidas.value(a), resto.at(++i));
         } else if (a == QLatin1String("--since") || a == QLatin1String("--until")) {
             const QDate d = i + 1 < resto.size() ? lerData(resto.at(i + 1)) : QDate();
             if (!d.isValid())
@@ -81,7 +135,11 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
     }
     if (periodo.desde.isValid() && periodo.ate.isValid() && periodo.ate < periodo.desde)
         return uso(QStringLiteral("O fim do período é anterior ao início."));
+    if (json && !arquivos.isEmpty())
+        return uso(QStringLiteral("Use --json ou os arquivos do relatório, não os dois."));
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
+        if (!arquivos.isEmpty())
+            return exportar(dm, periodo, arquivos, contexto);
         const Portfolio p = CalcularPortfolio(dm, periodo, LerEntradasPortfolio(dm));
         if (json)
             contexto.saida << QJsonDocument(PortfolioJson(p)).toJson(QJsonDocument::Indented) << Qt::flush;

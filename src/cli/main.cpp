@@ -139,8 +139,9 @@ int main(int argc, char** argv)
 #endif
     // Reports lay out text with fonts and draw their charts with Qt Charts (graphics widgets), which need a
     // QApplication; no display is used.
-    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
-                           != argv + argc;
+    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                               return qstrcmp(a, "report") == 0 || qstrcmp(a, "portfolio") == 0;
+                           }) != argv + argc;
     if (relatorio && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacao =

@@ -12,6 +12,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView> // QChart, the graphics scene it is drawn in and its text items
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -27,6 +28,13 @@ constexpr double AlturaTitulo = 24;
 constexpr double LarguraBarras = 0.7; ///< the share of a category the bars of its series take together
 constexpr int PixelsValores = 9, PixelsValoresMinimo = 6;
 constexpr int MaisSeriesNaLegenda = 12;
+constexpr int RotulosLinhas = 8; ///< the most category labels under a line panel
+
+// Where category `c` stands along the bottom of a panel.
+double posicao(const PainelGrafico& painel, int c)
+{
+    return c < painel.posicoes.size() ? painel.posicoes.at(c) : c;
+}
 
 QString numero(double v, int decimais)
 {
@@ -97,7 +105,7 @@ QChart* novoPainel(const PainelGrafico& painel)
             linha->setPointsVisible(true);
             for (int c = 0; c < painel.categorias.size(); ++c)
                 if (!std::isnan(s.valores.value(c, std::nan(""))))
-                    linha->append(c, std::max(0.0, s.valores.value(c)));
+                    linha->append(posicao(painel, c), std::max(0.0, s.valores.value(c)));
             desenhadas << linha;
         }
     } else {
@@ -125,8 +133,24 @@ QChart* novoPainel(const PainelGrafico& painel)
     for (QAbstractSeries* d : desenhadas)
         chart->addSeries(d);
 
-    auto* categorias = new QBarCategoryAxis;
-    categorias->append(painel.categorias);
+    QAbstractAxis* categorias = nullptr;
+    if (painel.forma == FormaPainel::Linhas) {
+        // Lines stand on a continuous axis: a point where its category stands, a label at a few of them.
+        auto* eixo = new QCategoryAxis;
+        eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const int n = int(painel.categorias.size());
+        const double primeiro = n ? posicao(painel, 0) : 0, ultimo = n ? posicao(painel, n - 1) : 1;
+        const double margem = std::max(1.0, (ultimo - primeiro) * 0.04);
+        eixo->setRange(primeiro - margem, ultimo + margem);
+        const int passo = std::max(1, (n + RotulosLinhas - 1) / RotulosLinhas);
+        for (int c = 0; c < n; c += passo)
+            eixo->append(painel.categorias.at(c), posicao(painel, c));
+        categorias = eixo;
+    } else {
+        auto* eixo = new QBarCategoryAxis;
+        eixo->append(painel.categorias);
+        categorias = eixo;
+    }
     categorias->setLabelsFont(fonte(9));
     categorias->setGridLineVisible(false);
     chart->addAxis(categorias, Qt::AlignBottom);

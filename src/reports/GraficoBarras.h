@@ -32,6 +32,9 @@ struct PainelGrafico {
     QList<SerieGrafico> series;
     int decimais = 0; ///< decimals of the values written over the bars
     FormaPainel forma = FormaPainel::Barras;
+    /// Lines: where each category stands along the bottom (a date as its day, say); empty: evenly, in order.
+    /// A few of the categories are written under the axis.
+    QList<double> posicoes = {};
 };
 
 /// A chart: its title and one or more panels side by side.

@@ -11,11 +11,17 @@
 
 namespace {
 
-// A colour per series beyond the three of the house: hues spread around the circle.
+// The house colours, then a few of clearly other hues, then hues spread around the circle.
 QColor cor(int i)
 {
     const QList<QColor>& casa = CoresSeries();
-    return i < casa.size() ? casa.at(i) : QColor::fromHsv((i * 47) % 360, 170, 170);
+    static const QList<QColor> outras{QColor(0x8e, 0x44, 0xad), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
+                                      QColor(0x7f, 0x5a, 0x3c)};
+    if (i < casa.size())
+        return casa.at(i);
+    if (i - casa.size() < outras.size())
+        return outras.at(i - casa.size());
+    return QColor::fromHsv((i * 47) % 360, 170, 170);
 }
 
 } // namespace
@@ -48,19 +54,18 @@ Grafico GraficoEvolucaoPortfolio(const Portfolio& portfolio)
     painel.titulo = QStringLiteral("Pontos ajustados após cada finalização");
     painel.decimais = 2;
     painel.forma = FormaPainel::Linhas;
-    for (const QDate& d : datas)
+    for (const QDate& d : datas) {
         painel.categorias << TextoData(d);
+        painel.posicoes << double(d.toJulianDay());
+    }
     for (const AplicacaoPortfolio& a : portfolio.aplicacoes) {
         if (a.evolucao.isEmpty())
             continue;
         SerieGrafico s{a.aplicativo, cor(int(painel.series.size())), {}};
-        int proximo = 0;
-        double valor = std::nan("");
-        for (const QDate& d : datas) {
-            while (proximo < a.evolucao.size() && a.evolucao.at(proximo).data <= d)
-                valor = a.evolucao.at(proximo++).ajustados;
-            s.valores << valor;
-        }
+        // A value at each of its own finalizations, none elsewhere: its line runs from one to the next.
+        s.valores = QList<double>(datas.size(), std::nan(""));
+        for (const PontoEvolucao& p : a.evolucao)
+            s.valores[std::lower_bound(datas.cbegin(), datas.cend(), p.data) - datas.cbegin()] = p.ajustados;
         painel.series << s;
     }
     return {QStringLiteral("Tamanho ao longo do tempo"), {painel}};

@@ -3,6 +3,7 @@
 
 #include "CenarioPortfolio.h"
 #include "ExecucaoComando.h"
+#include "LeitorXlsx.h"
 #include "ModuloDados.h"
 #include "Portfolio.h"
 #include "RegrasContagem.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 class PortfolioBase : public CenarioPortfolio {};
 
@@ -127,10 +129,44 @@ TEST_P(PortfolioBase, HorasRealizadasEUltimaAlteracaoVindasDeFora)
     EXPECT_TRUE(LinhaPortfolio(p.aplicacoes.at(1)).at(ColunasPortfolio().indexOf("Horas/PF")).isEmpty());
 }
 
+TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)
+{
+    montar();
+    CopiarModelos(QStringLiteral(MEDIRIX_MODELOS), base_.pasta());
+    const Execucao texto = ExecutarComandoCli(ComandoPortfolio, {"--home", base_.pasta()}, base_.pasta());
+    ASSERT_EQ(texto.codigo, 0) << texto.erros.toStdString();
+    const QStringList linhas = texto.saida.split('\n');
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_TRUE(linhas.at(0).startsWith("Aplicação")) << linhas.at(0).toStdString();
+    const QString a1 = linhas.at(1).simplified();
+    EXPECT_TRUE(a1.startsWith("A1 Aplicação A1 31,00 37,51 Muito Pequeno 1 1 2 ")) << a1.toStdString();
+    EXPECT_TRUE(texto.saida.contains(QRegularExpression("\n2024 +10,00 +3,00 +5,00 +0,00\n"))) << texto.saida.toStdString();
+
+    const QString pdf = base_.pasta() + "portfolio.pdf", xlsx = base_.pasta() + "portfolio.xlsx";
+    const Execucao r = ExecutarComandoCli(ComandoPortfolio, {"--since", "2025-01-01", "--pdf", pdf, "--xlsx", xlsx,
+                                                             "--home", base_.pasta()}, base_.pasta());
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(pdf)) << r.saida.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    // The workbook read back: A1's line with the inclusions of the period (M2 alone).
+    bool achou = false;
+    for (const LinhaPlanilha& l : LerXlsx(xlsx)) {
+        if (l.celula(0) != "A1")
+            continue;
+        achou = true;
+        EXPECT_EQ(l.celula(2), "31");
+        EXPECT_EQ(l.celula(8), QString::number(a1Trabalho2025.incluidos));
+    }
+    EXPECT_TRUE(achou);
+}
+
 TEST_P(PortfolioBase, UsoErradoDaLinhaDeComando)
 {
     for (const QStringList& errado : {QStringList{"--since", "32/13/2025"}, QStringList{"--since"},
-                                      QStringList{"--xml"}, QStringList{"--since", "2025-02-01", "--until", "2025-01-01"}}) {
+                                      QStringList{"--xml"}, QStringList{"--since", "2025-02-01", "--until", "2025-01-01"},
+                                      QStringList{"--pdf"}, QStringList{"--json", "--pdf", "x.pdf"}}) {
         const Execucao r = ExecutarComandoCli(ComandoPortfolio, errado, base_.pasta());
         EXPECT_EQ(r.codigo, 2) << errado.join(' ').toStdString();
         EXPECT_TRUE(r.erros.contains("Uso: medirix-cli portfolio")) << r.erros.toStdString();

@@ -128,8 +128,11 @@ TEST_P(JanelaPortfolio, TabelaGraficosERelatorioComOsNumerosDaLinhaDeComando)
             EXPECT_DOUBLE_EQ(s.valores.at(c), p.toObject()["ajustados"].toDouble()) << s.nome.toStdString();
         }
     }
-    // A3 has no size before its development project was finalized.
+    // Each line has values at its own finalizations only, and the dates stand at their day.
     EXPECT_TRUE(std::isnan(evolucao.series.at(1).valores.at(0)));
+    EXPECT_TRUE(std::isnan(evolucao.series.at(0).valores.at(3)));
+    ASSERT_EQ(evolucao.posicoes.size(), 5);
+    EXPECT_DOUBLE_EQ(evolucao.posicoes.at(1) - evolucao.posicoes.at(0), QDate(2024, 3, 10).daysTo(QDate(2024, 9, 1)));
     const PainelGrafico trabalho = janela.GraficoTrabalho()->grafico().paineis.value(0);
     EXPECT_EQ(trabalho.forma, FormaPainel::Empilhadas);
     const QJsonArray anos = o["por_ano"].toArray();
