@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 class PortfolioBase : public CenarioPortfolio {};
@@ -142,11 +143,14 @@ TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)
     EXPECT_TRUE(a1.startsWith("A1 Aplicação A1 31,00 37,51 Muito Pequeno 1 1 2 ")) << a1.toStdString();
     EXPECT_TRUE(texto.saida.contains(QRegularExpression("\n2024 +10,00 +3,00 +5,00 +0,00\n"))) << texto.saida.toStdString();
 
+    // The program itself (this test program links another zip library, which the workbook writer's would meet).
     const QString pdf = base_.pasta() + "portfolio.pdf", xlsx = base_.pasta() + "portfolio.xlsx";
-    const Execucao r = ExecutarComandoCli(ComandoPortfolio, {"--since", "2025-01-01", "--pdf", pdf, "--xlsx", xlsx,
-                                                             "--home", base_.pasta()}, base_.pasta());
-    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
-    EXPECT_TRUE(r.saida.contains(pdf)) << r.saida.toStdString();
+    QProcess programa;
+    programa.start(QStringLiteral(MEDIRIX_CLI), {"--home", base_.pasta(), "portfolio", "--since", "2025-01-01",
+                                                 "--pdf", pdf, "--xlsx", xlsx});
+    ASSERT_TRUE(programa.waitForFinished(60000));
+    ASSERT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(programa.readAllStandardOutput()).contains(pdf));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
