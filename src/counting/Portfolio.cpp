@@ -10,6 +10,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <utility>
 
 using namespace contagem;
 
@@ -209,15 +210,15 @@ Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const 
                             Arredondar(naoAjustados * (p->temPontosM ? p->fatorDepois : a.fatorAjuste), 2)});
             naoAjustados += p->trabalho.excluidos - p->trabalho.incluidos;
         }
+        // The first enhancement finalized took the development project's final factor as its factor before.
+        const double fatorInicial = !finalizadas.isEmpty() && finalizadas.first()->temPontosM
+                                        ? finalizadas.first()->fatorAntes
+                                        : a.fatorAjuste;
+        const double ajustadosDesenvolvimento = Arredondar(naoAjustados * fatorInicial, 2);
         if (desenvolvimento && desenvolvimento->situacao == QLatin1String("F") &&
-            desenvolvimento->finalizacao.isValid()) {
-            // The first enhancement finalized took the development project's final factor as its factor before.
-            const double fator = !finalizadas.isEmpty() && finalizadas.first()->temPontosM
-                                     ? finalizadas.first()->fatorAntes
-                                     : a.fatorAjuste;
+            desenvolvimento->finalizacao.isValid())
             pontos.prepend({desenvolvimento->finalizacao, desenvolvimento->projeto, naoAjustados,
-                            Arredondar(naoAjustados * fator, 2)});
-        }
+                            ajustadosDesenvolvimento});
         for (const PontoEvolucao& ponto : pontos)
             if (periodo.contem(ponto.data))
                 a.evolucao << ponto;
@@ -232,7 +233,7 @@ Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const 
                 continue;
             double pts = 0;
             if (p == desenvolvimento)
-                pts = !pontos.isEmpty() ? pontos.first().ajustados : a.ajustados;
+                pts = ajustadosDesenvolvimento;
             else if (p->categoria == Codigos::Melhoria)
                 pts = ajustadosMelhoria(*p);
             horas += h.value();
