@@ -109,3 +109,13 @@ int ComandoResetSupervisor(const QStringList& argumentos, ContextoComando& conte
 int ComandoImport(const QStringList& argumentos, ContextoComando& contexto);
 /// export-functions APP PROJECT FILE.csv|FILE.xlsx: the project's functions in the columns import reads.
 int ComandoExportFunctions(const QStringList& argumentos, ContextoComando& contexto);
+
+// ---- Portfolio (ComandosPortfolio.cpp) -------------------------------------------
+
+/// The usage line of portfolio.
+extern const char* const FormaPortfolio;
+/// portfolio [--since DATE] [--until DATE] [--json] [--pdf|--html|--xlsx|--rtf FILE]...: every application's
+/// baseline size, enhancement projects by situation and the work of the finalized enhancements of the period, per
+/// year; with files, the report "Portfólio" written into them. 1 when the report cannot be written, 2 for bad
+/// arguments.
+int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto);

@@ -52,6 +52,7 @@ const Comando Comandos[] = {
     {"reactivate", "reactivate APLICACAO PROJETO", ComandoReactivate},
     {"import", "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]", ComandoImport},
     {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
+    {"portfolio", FormaPortfolio, ComandoPortfolio},
 };
 
 QString Chaves(const QList<DefinicaoFator>& fatores)
@@ -140,8 +141,9 @@ int main(int argc, char** argv)
 #endif
     // Reports lay out text with fonts and draw their charts with Qt Charts (graphics widgets), which need a
     // QApplication; no display is used.
-    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "report") == 0; })
-                           != argv + argc;
+    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                               return qstrcmp(a, "report") == 0 || qstrcmp(a, "portfolio") == 0;
+                           }) != argv + argc;
     if (relatorio && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacao =

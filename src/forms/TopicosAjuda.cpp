@@ -33,6 +33,7 @@ int TopicoAjudaDaJanela(const QString& nomeJanela)
         {QStringLiteral("fProjetoPesquisar"), 220},
         {QStringLiteral("fProjetoFinalizar"), 230},
         {QStringLiteral("fExportarProjeto"), 230},
+        {QStringLiteral("fPortfolio"), 245},
         {QStringLiteral("fCentralDocumentos"), 260},
         {QStringLiteral("fCriarNivelSeguranca"), 270},
         {QStringLiteral("fIndexar"), 290},

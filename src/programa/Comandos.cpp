@@ -45,6 +45,7 @@ const QList<DefinicaoComando>& ComandosMenu()
         {C::RelatorioDados, "&Relatórios", "Funções Tipo &Dados", ""},
         {C::RelatorioTransacao, "&Relatórios", "Funções Tipo &Transação", ""},
         {C::RelatorioProcessos, "&Relatórios", "&Processos", ""},
+        {C::Portfolio, "&Relatórios", "P&ortfólio", "", true},
         {C::CentralDocumentos, "&Documentos", "&Central", ""},
         {C::FiltroPdf, "&Documentos", "&PDFs", "", true},
         {C::FiltroHtml, "&Documentos", "&HTMLs", ""},

@@ -7,6 +7,7 @@
 #include "Global.h"
 #include "ModuloDados.h"
 #include "TfMain.h"
+#include "TfPortfolio.h"
 #include "TfdmReports.h"
 
 namespace {
@@ -38,4 +39,5 @@ void RegistrarJanelasRelatorios(TfMain& principal)
     principal.DefinirAcao(TfMain::ChaveJanela(Comando::RelatorioProcessos), [w] {
         previsualizar(w, Relatorio::Processos, QStringLiteral("Não há processos registrados para o projeto!"));
     });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::Portfolio), [] { return new TfPortfolio; });
 }

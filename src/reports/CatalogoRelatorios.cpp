@@ -31,6 +31,7 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
         {R::ComparacaoCenarios, "Comparação de Cenários", "ComparacaoCenarios", "frxDBCenarios", "Comparacao_Cenarios",
          true},
         {R::EstimativaGravada, "Estimativa Gravada", "EstimativaGravada", "frxDBEstimativa", "Estimativa_Gravada", true},
+        {R::Portfolio, "Portfólio", "Portfolio", "frxDBPortfolio", "Portfolio", false},
     };
     return d;
 }

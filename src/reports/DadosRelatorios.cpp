@@ -10,6 +10,7 @@
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
+#include "RelatorioPortfolio.h"
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
 
@@ -536,6 +537,9 @@ DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, 
                     lista << linha(colunas, l);
             }
         }
+        break;
+    case R::Portfolio:
+        DadosPortfolio(dm, p, d);
         break;
     }
     d.variaveis.insert(QStringLiteral("TotalRegistros"), QString::number(registros >= 0 ? registros : d.linhas.size()));

@@ -5,6 +5,7 @@
 #include "CatalogoRelatorios.h"
 #include "EstimativaProjeto.h"
 
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -39,6 +40,7 @@ struct PedidoRelatorio {
     std::optional<Estimativa> estimativa;
     /// "Estimativa Gravada": what is printed, as it was saved.
     std::optional<ConteudoPronto> conteudo;
+    QDate periodoDesde, periodoAte; ///< "Portfólio": the finalization dates of its work figures (empty: open)
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.

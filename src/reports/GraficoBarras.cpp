@@ -12,8 +12,11 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView> // QChart, the graphics scene it is drawn in and its text items
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -24,6 +27,14 @@ namespace {
 constexpr double AlturaTitulo = 24;
 constexpr double LarguraBarras = 0.7; ///< the share of a category the bars of its series take together
 constexpr int PixelsValores = 9, PixelsValoresMinimo = 6;
+constexpr int MaisSeriesNaLegenda = 12;
+constexpr int RotulosLinhas = 8; ///< the most category labels under a line panel
+
+// Where category `c` stands along the bottom of a panel.
+double posicao(const PainelGrafico& painel, int c)
+{
+    return c < painel.posicoes.size() ? painel.posicoes.at(c) : c;
+}
 
 QString numero(double v, int decimais)
 {
@@ -84,8 +95,25 @@ QChart* novoPainel(const PainelGrafico& painel)
     chart->setTitleFont(fonte(11, true));
     chart->setTitleBrush(QColor(0x1f, 0x3a, 0x5f));
 
-    auto* series = new QBarSeries;
-    for (const SerieGrafico& s : painel.series) {
+    QList<QAbstractSeries*> desenhadas;
+    QAbstractBarSeries* series = nullptr;
+    if (painel.forma == FormaPainel::Linhas) {
+        for (const SerieGrafico& s : painel.series) {
+            auto* linha = new QLineSeries;
+            linha->setName(s.nome);
+            linha->setPen(QPen(s.cor, 2));
+            linha->setPointsVisible(true);
+            for (int c = 0; c < painel.categorias.size(); ++c)
+                if (!std::isnan(s.valores.value(c, std::nan(""))))
+                    linha->append(posicao(painel, c), std::max(0.0, s.valores.value(c)));
+            desenhadas << linha;
+        }
+    } else {
+        series = painel.forma == FormaPainel::Empilhadas ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                                          : new QBarSeries;
+        desenhadas << series;
+    }
+    for (const SerieGrafico& s : series ? painel.series : QList<SerieGrafico>()) {
         auto* conjunto = new QBarSet(s.nome);
         // Each bar carries the value written over it (rounded to the decimals shown).
         for (int c = 0; c < painel.categorias.size(); ++c)
@@ -96,18 +124,38 @@ QChart* novoPainel(const PainelGrafico& painel)
         conjunto->setLabelFont(fonte(9));
         series->append(conjunto);
     }
-    series->setBarWidth(LarguraBarras);
-    // The values over the bars are written by the scene (ValoresSobreBarras): every value of a panel with the
-    // same decimals, never two of them on top of each other.
-    series->setLabelsVisible(false);
-    chart->addSeries(series);
+    if (series) {
+        series->setBarWidth(LarguraBarras);
+        // The values over the bars are written by the scene (ValoresSobreBarras): every value of a panel with the
+        // same decimals, never two of them on top of each other.
+        series->setLabelsVisible(false);
+    }
+    for (QAbstractSeries* d : desenhadas)
+        chart->addSeries(d);
 
-    auto* categorias = new QBarCategoryAxis;
-    categorias->append(painel.categorias);
+    QAbstractAxis* categorias = nullptr;
+    if (painel.forma == FormaPainel::Linhas) {
+        // Lines stand on a continuous axis: a point where its category stands, a label at a few of them.
+        auto* eixo = new QCategoryAxis;
+        eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const int n = int(painel.categorias.size());
+        const double primeiro = n ? posicao(painel, 0) : 0, ultimo = n ? posicao(painel, n - 1) : 1;
+        const double margem = std::max(1.0, (ultimo - primeiro) * 0.04);
+        eixo->setRange(primeiro - margem, ultimo + margem);
+        const int passo = std::max(1, (n + RotulosLinhas - 1) / RotulosLinhas);
+        for (int c = 0; c < n; c += passo)
+            eixo->append(painel.categorias.at(c), posicao(painel, c));
+        categorias = eixo;
+    } else {
+        auto* eixo = new QBarCategoryAxis;
+        eixo->append(painel.categorias);
+        categorias = eixo;
+    }
     categorias->setLabelsFont(fonte(9));
     categorias->setGridLineVisible(false);
     chart->addAxis(categorias, Qt::AlignBottom);
-    series->attachAxis(categorias);
+    for (QAbstractSeries* d : desenhadas)
+        d->attachAxis(categorias);
 
     auto* escala = new QValueAxis;
     const double topo = TopoEscala(painel);
@@ -116,11 +164,13 @@ QChart* novoPainel(const PainelGrafico& painel)
     escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
     escala->setLabelsFont(fonte(9));
     chart->addAxis(escala, Qt::AlignLeft);
-    series->attachAxis(escala);
+    for (QAbstractSeries* d : desenhadas)
+        d->attachAxis(escala);
 
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(fonte(9));
-    chart->legend()->setVisible(!painel.series.isEmpty());
+    // A legend of more series than it can show legibly is left out; the values table names them.
+    chart->legend()->setVisible(!painel.series.isEmpty() && painel.series.size() <= MaisSeriesNaLegenda);
     return chart;
 }
 
@@ -335,7 +385,8 @@ QString htmlValores(const Grafico& g)
         for (int c = 0; c < painel.categorias.size(); ++c) {
             h += QStringLiteral("<tr><td>%1</td>").arg(painel.categorias.at(c).toHtmlEscaped());
             for (const SerieGrafico& s : painel.series)
-                h += QStringLiteral("<td class=\"num\">%1</td>").arg(numero(s.valores.value(c), painel.decimais));
+                h += QStringLiteral("<td class=\"num\">%1</td>")
+                         .arg(std::isnan(s.valores.value(c)) ? QString() : numero(s.valores.value(c), painel.decimais));
             h += QStringLiteral("</tr>");
         }
         h += QStringLiteral("</table>");
@@ -354,9 +405,19 @@ const QList<QColor>& CoresSeries()
 double TopoEscala(const PainelGrafico& painel)
 {
     double maior = 0;
-    for (const SerieGrafico& s : painel.series)
-        for (double v : s.valores)
-            maior = std::max(maior, v);
+    if (painel.forma == FormaPainel::Empilhadas) {
+        for (int c = 0; c < painel.categorias.size(); ++c) {
+            double pilha = 0;
+            for (const SerieGrafico& s : painel.series)
+                pilha += std::max(0.0, s.valores.value(c));
+            maior = std::max(maior, pilha);
+        }
+    } else {
+        for (const SerieGrafico& s : painel.series)
+            for (double v : s.valores)
+                if (!std::isnan(v))
+                    maior = std::max(maior, v);
+    }
     if (maior <= 0)
         return 1;
     // 1, 2, 2.5 or 5 times a power of ten, at or above the highest value.

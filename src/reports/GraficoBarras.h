@@ -21,12 +21,20 @@ struct SerieGrafico {
     QList<double> valores; ///< one per category of the panel
 };
 
+/// How a panel draws its series: bars side by side (with their values over them), bars stacked in each
+/// category, or a line per series through its values (a NaN value leaves that category out of the line).
+enum class FormaPainel { Barras, Empilhadas, Linhas };
+
 /// One plot with its own scale: categories along the bottom, the series side by side in each category.
 struct PainelGrafico {
     QString titulo;
     QStringList categorias;
     QList<SerieGrafico> series;
     int decimais = 0; ///< decimals of the values written over the bars
+    FormaPainel forma = FormaPainel::Barras;
+    /// Lines: where each category stands along the bottom (a date as its day, say); empty: evenly, in order.
+    /// A few of the categories are written under the axis.
+    QList<double> posicoes = {};
 };
 
 /// A chart: its title and one or more panels side by side.
@@ -38,7 +46,7 @@ struct Grafico {
 
 /// The colours of the series, in order (the first series of every chart is drawn in the first colour).
 const QList<QColor>& CoresSeries();
-/// The highest value of the scale of a panel: the highest value rounded up to a round number (1 without values
+/// The highest value of the scale of a panel (of the stacks, for stacked bars): the highest value rounded up to a round number (1 without values
 /// above 0). Bars stand on 0 and their height is value / top of the scale.
 double TopoEscala(const PainelGrafico& painel);
 /// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the

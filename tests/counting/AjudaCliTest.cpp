@@ -66,7 +66,7 @@ TEST(AjudaCli, LinhasDeUsoEmPortugues)
     vistas << ajuda.saida;
     // Each command called without its arguments answers with its own usage line.
     for (const char* comando : {"estimate", "estimates", "report", "count", "export", "finalize", "import", "export-functions",
-                                "backup", "restore", "rate", "backup-db", "restore-db"}) {
+                                "backup", "restore", "rate", "backup-db", "restore-db", "portfolio"}) {
         const Saida s = Rodar({QString::fromLatin1(comando), "--nao-existe"}, ambiente);
         vistas << s.erros;
         if (s.erros.contains(QLatin1String("Uso:"))) {

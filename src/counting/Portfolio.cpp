@@ -1,0 +1,352 @@
+#include "Portfolio.h"
+
+#include "AuxiliaresBanco.h"
+#include "ModuloDados.h"
+#include "RegrasContagem.h"
+#include "Utilitarios.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <utility>
+
+using namespace contagem;
+
+TrabalhoMelhoria& TrabalhoMelhoria::operator+=(const TrabalhoMelhoria& o)
+{
+    incluidos += o.incluidos;
+    alterados += o.alterados;
+    excluidos += o.excluidos;
+    convertidos += o.convertidos;
+    return *this;
+}
+
+namespace {
+
+using Chave = QPair<QString, QString>;
+
+struct ProjetoLido {
+    QString aplicativo, projeto, categoria, situacao;
+    QDate criacao, finalizacao;
+    TrabalhoMelhoria trabalho;
+    double fatorDepois = 0, fatorAntes = 0;
+    bool temPontosM = false;
+};
+
+void somarTipo(TrabalhoMelhoria& t, const QString& melhoria, double pontos)
+{
+    if (melhoria == Codigos::Inclusao)
+        t.incluidos += pontos;
+    else if (melhoria == Codigos::Alteracao)
+        t.alterados += pontos;
+    else if (melhoria == Codigos::Exclusao)
+        t.excluidos += pontos;
+    else if (melhoria == Codigos::Conversao)
+        t.convertidos += pontos;
+}
+
+QDate maisRecente(const QDate& a, const QDate& b)
+{
+    if (!a.isValid())
+        return b;
+    return b.isValid() && b > a ? b : a;
+}
+
+// The adjusted points of an enhancement: changes of the baseline at the factor after it, exclusions at the one
+// before.
+double ajustadosMelhoria(const ProjetoLido& p)
+{
+    const TrabalhoMelhoria& t = p.trabalho;
+    return (t.incluidos + t.alterados + t.convertidos) * p.fatorDepois + t.excluidos * p.fatorAntes;
+}
+
+QString decimais(double v) { return FormatarExibicao(QStringLiteral("%.2n"), v).trimmed(); }
+
+} // namespace
+
+EntradasPortfolio LerEntradasPortfolio(TfdmApf&)
+{
+    return {};
+}
+
+Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const EntradasPortfolio& entradas)
+{
+    Portfolio portfolio;
+    portfolio.periodo = periodo;
+
+    QMap<QString, AplicacaoPortfolio> apps;
+    {
+        auto q = dm.AbrirConsulta(QStringLiteral("SELECT CO_APLICATIVO, NO_APLICATIVO, DT_REGISTRO FROM APLICATI"));
+        while (q->next()) {
+            AplicacaoPortfolio a;
+            a.aplicativo = texto(*q, 0);
+            a.nome = texto(*q, 1);
+            a.ultimaAlteracao = q->value(2).toDate();
+            a.tamanho = ClasseTamanho(0);
+            apps.insert(a.aplicativo, a);
+        }
+    }
+
+    QHash<Chave, ProjetoLido> projetos;
+    {
+        auto q = dm.AbrirConsulta(QStringLiteral(
+            "SELECT CO_APLICATIVO, CO_PROJETO, CATEGORIA, SITUACAO, DT_CRIACAO, DT_FINALIZACAO FROM PROJETO"));
+        while (q->next()) {
+            ProjetoLido p;
+            p.aplicativo = texto(*q, 0);
+            p.projeto = texto(*q, 1);
+            p.categoria = texto(*q, 2);
+            p.situacao = texto(*q, 3);
+            p.criacao = q->value(4).toDate();
+            p.finalizacao = q->value(5).toDate();
+            projetos.insert({p.aplicativo, p.projeto}, p);
+        }
+    }
+
+    // The points of every enhancement project per kind of change, data and transactional functions together.
+    {
+        auto q = dm.AbrirConsulta(QStringLiteral(
+            "SELECT CO_APLICATIVO, CO_PROJETO, MELHORIA, SUM(PONTOS_FUNCAO) FROM FUN_TD_M "
+            "WHERE MELHORIA IS NOT NULL GROUP BY CO_APLICATIVO, CO_PROJETO, MELHORIA "
+            "UNION ALL "
+            "SELECT CO_APLICATIVO, CO_PROJETO, MELHORIA, SUM(PONTOS_FUNCAO) FROM FUN_TT_M "
+            "WHERE MELHORIA IS NOT NULL GROUP BY CO_APLICATIVO, CO_PROJETO, MELHORIA"));
+        while (q->next()) {
+            auto it = projetos.find({texto(*q, 0), texto(*q, 1)});
+            if (it != projetos.end())
+                somarTipo(it->trabalho, texto(*q, 2), numero(*q, 3));
+        }
+    }
+    {
+        auto q = dm.AbrirConsulta(
+            QStringLiteral("SELECT CO_APLICATIVO, CO_PROJETO, FATOR_AJUSTE_M, FATOR_AJUSTE_D FROM PONTOS_M"));
+        while (q->next()) {
+            auto it = projetos.find({texto(*q, 0), texto(*q, 1)});
+            if (it == projetos.end())
+                continue;
+            it->fatorDepois = numero(*q, 2);
+            it->fatorAntes = numero(*q, 3);
+            it->temPontosM = true;
+        }
+    }
+
+    // The baseline as it stands: every development function row of the application.
+    QHash<QString, double> base;
+    {
+        auto q = dm.AbrirConsulta(QStringLiteral(
+            "SELECT CO_APLICATIVO, SUM(PONTOS_FUNCAO) FROM FUN_TD_D GROUP BY CO_APLICATIVO "
+            "UNION ALL SELECT CO_APLICATIVO, SUM(PONTOS_FUNCAO) FROM FUN_TT_D GROUP BY CO_APLICATIVO"));
+        while (q->next())
+            base[texto(*q, 0)] += numero(*q, 1);
+    }
+    QHash<Chave, double> fatorDesenvolvimento;
+    {
+        auto q = dm.AbrirConsulta(QStringLiteral("SELECT CO_APLICATIVO, CO_PROJETO, FATOR_AJUSTE FROM PONTOS_D"));
+        while (q->next())
+            fatorDesenvolvimento.insert({texto(*q, 0), texto(*q, 1)}, numero(*q, 2));
+    }
+
+    // Projects per application, enhancements in the order of their finalization.
+    QHash<QString, QList<const ProjetoLido*>> porAplicacao;
+    for (const ProjetoLido& p : std::as_const(projetos))
+        porAplicacao[p.aplicativo] << &p;
+
+    for (AplicacaoPortfolio& a : apps) {
+        QList<const ProjetoLido*> lista = porAplicacao.value(a.aplicativo);
+        std::sort(lista.begin(), lista.end(), [](const ProjetoLido* x, const ProjetoLido* y) {
+            if (x->finalizacao != y->finalizacao)
+                return x->finalizacao < y->finalizacao;
+            return x->projeto < y->projeto;
+        });
+        const ProjetoLido* desenvolvimento = nullptr;
+        QList<const ProjetoLido*> finalizadas;
+        for (const ProjetoLido* p : lista) {
+            a.ultimaAlteracao = maisRecente(maisRecente(a.ultimaAlteracao, p->criacao), p->finalizacao);
+            if (p->categoria == Codigos::Desenvolvimento) {
+                desenvolvimento = p;
+                continue;
+            }
+            if (p->categoria != Codigos::Melhoria)
+                continue;
+            if (p->situacao == QLatin1String("A"))
+                ++a.melhoriasAtivas;
+            else if (p->situacao == QLatin1String("S"))
+                ++a.melhoriasSuspensas;
+            else if (p->situacao == QLatin1String("F")) {
+                ++a.melhoriasFinalizadas;
+                if (p->finalizacao.isValid())
+                    finalizadas << p;
+            }
+        }
+        if (entradas.ultimaAlteracao.contains(a.aplicativo))
+            a.ultimaAlteracao = entradas.ultimaAlteracao.value(a.aplicativo);
+
+        a.naoAjustados = base.value(a.aplicativo);
+        if (desenvolvimento) {
+            a.projetoDesenvolvimento = desenvolvimento->projeto;
+            a.situacaoDesenvolvimento = desenvolvimento->situacao;
+            a.fatorAjuste = fatorDesenvolvimento.value({a.aplicativo, desenvolvimento->projeto});
+        }
+        a.ajustados = Arredondar(a.naoAjustados * a.fatorAjuste, 2);
+        a.tamanho = ClasseTamanho(a.ajustados);
+
+        for (const ProjetoLido* p : finalizadas) {
+            if (!periodo.contem(p->finalizacao))
+                continue;
+            a.trabalho += p->trabalho;
+            a.porAno[p->finalizacao.year()] += p->trabalho;
+        }
+
+        // The size after each finalization, walked back from the baseline as it stands: before an enhancement the
+        // baseline lacked its inclusions and still held its exclusions. A changed function keeps its place in the
+        // baseline; its points before the change are not kept once the change is applied, so it moves nothing.
+        QList<PontoEvolucao> pontos;
+        double naoAjustados = a.naoAjustados;
+        for (auto it = finalizadas.crbegin(); it != finalizadas.crend(); ++it) {
+            const ProjetoLido* p = *it;
+            pontos.prepend({p->finalizacao, p->projeto, naoAjustados,
+                            Arredondar(naoAjustados * (p->temPontosM ? p->fatorDepois : a.fatorAjuste), 2)});
+            naoAjustados += p->trabalho.excluidos - p->trabalho.incluidos;
+        }
+        // The first enhancement finalized took the development project's final factor as its factor before.
+        const double fatorInicial = !finalizadas.isEmpty() && finalizadas.first()->temPontosM
+                                        ? finalizadas.first()->fatorAntes
+                                        : a.fatorAjuste;
+        const double ajustadosDesenvolvimento = Arredondar(naoAjustados * fatorInicial, 2);
+        if (desenvolvimento && desenvolvimento->situacao == QLatin1String("F") &&
+            desenvolvimento->finalizacao.isValid())
+            pontos.prepend({desenvolvimento->finalizacao, desenvolvimento->projeto, naoAjustados,
+                            ajustadosDesenvolvimento});
+        for (const PontoEvolucao& ponto : pontos)
+            if (periodo.contem(ponto.data))
+                a.evolucao << ponto;
+
+        // Hours per point over the projects whose actual hours are known: an enhancement by its adjusted count,
+        // the development project by the baseline it left at its finalization (the baseline as it stands while
+        // it is open).
+        double horas = 0, pontosComHoras = 0;
+        for (const ProjetoLido* p : lista) {
+            const auto h = entradas.horasRealizadas.constFind({a.aplicativo, p->projeto});
+            if (h == entradas.horasRealizadas.cend())
+                continue;
+            double pts = 0;
+            if (p == desenvolvimento)
+                pts = ajustadosDesenvolvimento;
+            else if (p->categoria == Codigos::Melhoria)
+                pts = ajustadosMelhoria(*p);
+            horas += h.value();
+            pontosComHoras += pts;
+        }
+        if (pontosComHoras > 0)
+            a.horasPorPonto = Arredondar(horas / pontosComHoras, 2);
+
+        portfolio.trabalho += a.trabalho;
+        for (auto it = a.porAno.cbegin(); it != a.porAno.cend(); ++it)
+            portfolio.porAno[it.key()] += it.value();
+        portfolio.aplicacoes << a;
+    }
+    return portfolio;
+}
+
+namespace {
+
+QJsonObject trabalhoJson(const TrabalhoMelhoria& t)
+{
+    return QJsonObject{{"incluidos", t.incluidos},
+                       {"alterados", t.alterados},
+                       {"excluidos", t.excluidos},
+                       {"convertidos", t.convertidos}};
+}
+
+QJsonArray porAnoJson(const QMap<int, TrabalhoMelhoria>& porAno)
+{
+    QJsonArray anos;
+    for (auto it = porAno.cbegin(); it != porAno.cend(); ++it) {
+        QJsonObject o = trabalhoJson(it.value());
+        o.insert("ano", it.key());
+        anos << o;
+    }
+    return anos;
+}
+
+QJsonValue dataJson(const QDate& d) { return d.isValid() ? QJsonValue(d.toString(Qt::ISODate)) : QJsonValue(); }
+
+} // namespace
+
+QJsonObject PortfolioJson(const Portfolio& portfolio)
+{
+    QJsonArray aplicacoes;
+    for (const AplicacaoPortfolio& a : portfolio.aplicacoes) {
+        QJsonArray evolucao;
+        for (const PontoEvolucao& p : a.evolucao)
+            evolucao << QJsonObject{{"data", dataJson(p.data)},
+                                    {"projeto", p.projeto},
+                                    {"nao_ajustados", p.naoAjustados},
+                                    {"ajustados", p.ajustados}};
+        aplicacoes << QJsonObject{
+            {"aplicacao", a.aplicativo},
+            {"nome", a.nome},
+            {"projeto_desenvolvimento", a.projetoDesenvolvimento},
+            {"nao_ajustados", a.naoAjustados},
+            {"fator_ajuste", a.fatorAjuste},
+            {"ajustados", a.ajustados},
+            {"tamanho", a.tamanho},
+            {"melhorias", QJsonObject{{"A", a.melhoriasAtivas}, {"S", a.melhoriasSuspensas},
+                                      {"F", a.melhoriasFinalizadas}}},
+            {"trabalho", trabalhoJson(a.trabalho)},
+            {"por_ano", porAnoJson(a.porAno)},
+            {"evolucao", evolucao},
+            {"horas_por_ponto", a.horasPorPonto ? QJsonValue(*a.horasPorPonto) : QJsonValue()},
+            {"ultima_alteracao", dataJson(a.ultimaAlteracao)}};
+    }
+    return QJsonObject{{"desde", dataJson(portfolio.periodo.desde)},
+                       {"ate", dataJson(portfolio.periodo.ate)},
+                       {"aplicacoes", aplicacoes},
+                       {"trabalho", trabalhoJson(portfolio.trabalho)},
+                       {"por_ano", porAnoJson(portfolio.porAno)}};
+}
+
+const QStringList& ColunasPortfolio()
+{
+    static const QStringList c{QStringLiteral("Aplicação"),   QStringLiteral("Nome"),
+                               QStringLiteral("Não Ajustados"), QStringLiteral("Ajustados"),
+                               QStringLiteral("Tamanho"),      QStringLiteral("Melhorias Ativas"),
+                               QStringLiteral("Suspensas"),    QStringLiteral("Finalizadas"),
+                               QStringLiteral("Incluídos"),    QStringLiteral("Alterados"),
+                               QStringLiteral("Excluídos"),    QStringLiteral("Convertidos"),
+                               QStringLiteral("Horas/PF"),     QStringLiteral("Última Alteração")};
+    return c;
+}
+
+QStringList LinhaPortfolio(const AplicacaoPortfolio& a)
+{
+    return {a.aplicativo,
+            a.nome,
+            decimais(a.naoAjustados),
+            decimais(a.ajustados),
+            a.tamanho,
+            QString::number(a.melhoriasAtivas),
+            QString::number(a.melhoriasSuspensas),
+            QString::number(a.melhoriasFinalizadas),
+            decimais(a.trabalho.incluidos),
+            decimais(a.trabalho.alterados),
+            decimais(a.trabalho.excluidos),
+            decimais(a.trabalho.convertidos),
+            a.horasPorPonto ? decimais(*a.horasPorPonto) : QString(),
+            a.ultimaAlteracao.isValid() ? TextoData(a.ultimaAlteracao) : QString()};
+}
+
+const QStringList& ColunasAnosPortfolio()
+{
+    static const QStringList c{QStringLiteral("Ano"),       QStringLiteral("Incluídos"),   QStringLiteral("Alterados"),
+                               QStringLiteral("Excluídos"), QStringLiteral("Convertidos"), QStringLiteral("Total")};
+    return c;
+}
+
+QStringList LinhaAnoPortfolio(int ano, const TrabalhoMelhoria& t)
+{
+    return {QString::number(ano), decimais(t.incluidos), decimais(t.alterados), decimais(t.excluidos),
+            decimais(t.convertidos), decimais(t.total())};
+}
