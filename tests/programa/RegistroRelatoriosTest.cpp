@@ -16,7 +16,8 @@ TEST(RegistroRelatorios, APartidaDaUmConstrutorACadaRelatorioDoCatalogoEPoeAImpr
     for (const DefinicaoRelatorio& d : DefinicoesRelatorios()) {
         SCOPED_TRACE(d.modelo.toStdString());
         EXPECT_TRUE(ConstrutorRegistrado(d.id));
-        EXPECT_EQ(ListaRegistrada(d.id) != nullptr, listas.contains(d.id)) << "only the function lists are drawn from their rows";
+        EXPECT_EQ(ListaRegistrada(d.id) != nullptr, listas.contains(d.id))
+            << "only the function lists are drawn from their rows";
     }
     EXPECT_NE(dynamic_cast<ImpressaoJanelas*>(&Impressao()), nullptr);
 }

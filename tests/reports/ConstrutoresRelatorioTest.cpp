@@ -1,6 +1,6 @@
 // The report engine and the builders the subsystems register with it: what a registered builder gives is what the
 // report prints, with the variables every report has; a list registered with its builder is laid out from its
-// query; a report without a builder is refused with a message, before anything is read.
+// query; a report without a builder is refused with a message.
 
 #include "BaseDeTeste.h"
 #include "ConstrutoresRelatorio.h"
@@ -83,8 +83,9 @@ TEST_P(ConstrutoresRelatorio, ORelatorioImprimeOQueSeuConstrutorDaComAsVariaveis
             semLinhas = c.semLinhasDaLista;
             EXPECT_EQ(d.variaveis.value("titulo"), "Processos") << "the common variables come first";
             EXPECT_EQ(d.conjunto, "frxDBProcessos");
-            d.linhas = LerLinhasDados(c.dm, "SELECT CO_APLICATIVO AS FUNCAO, NO_APLICATIVO AS DESCRICAO FROM APLICATI "
-                                            "WHERE CO_APLICATIVO = ?",
+            d.linhas = LerLinhasDados(c.dm,
+                                      "SELECT CO_APLICATIVO AS FUNCAO, NO_APLICATIVO AS DESCRICAO FROM APLICATI "
+                                      "WHERE CO_APLICATIVO = ?",
                                       {c.pedido.aplicacao}, {"APLICATI"});
             d.variaveis.insert("Marca", "do construtor");
             if (caso.defineTotal)
@@ -149,7 +150,7 @@ TEST_P(ConstrutoresRelatorio, ListaRegistradaComOConstrutorEDesenhadaDeSuaConsul
     EXPECT_TRUE(pagina.contains("duas")) << "the list's total";
 }
 
-TEST_P(ConstrutoresRelatorio, RelatorioSemConstrutorERecusadoAntesDeLerDados)
+TEST_P(ConstrutoresRelatorio, RelatorioSemConstrutorERecusadoComMensagem)
 {
     ASSERT_TRUE(ConstrutorRegistrado(Relatorio::Processos));
     RegistrarConstrutorRelatorio(Relatorio::Processos, {});
