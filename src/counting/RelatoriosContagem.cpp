@@ -310,7 +310,8 @@ void listaFuncoes(const ContextoRelatorio& c, DadosRelatorio& d)
 
 ListaDeRelatorio listaDe(Relatorio r, bool transacao, bool melhoria)
 {
-    return {DefinicaoLista{colunasFuncoes(transacao, melhoria), melhoria ? totaisMelhoria() : totaisDesenvolvimento()},
+    return {DefinicaoLista{colunasFuncoes(transacao, melhoria), melhoria ? totaisMelhoria() : totaisDesenvolvimento(),
+                           QStringLiteral("Não há funções registradas para o projeto.")},
             [r](const PedidoRelatorio& p, const QStringList& campos) {
                 return consultaFuncoes(tabelaDaLista(r), tiposDaLista(r), p, campos.join(QStringLiteral(", ")));
             }};

@@ -48,7 +48,7 @@ void RegistrarConstrutorRelatorio(Relatorio r, ConstrutorRelatorio construtor, s
 
 bool ConstrutorRegistrado(Relatorio r) { return registroDe(r) != nullptr; }
 
-const ConstrutorRelatorio& ConstrutorDe(Relatorio r)
+ConstrutorRelatorio ConstrutorDe(Relatorio r)
 {
     const Registro* registro = registroDe(r);
     if (!registro)

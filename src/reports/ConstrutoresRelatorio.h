@@ -43,6 +43,6 @@ void RegistrarConstrutorRelatorio(Relatorio r, ConstrutorRelatorio construtor,
 /// Whether a builder is registered for the report.
 bool ConstrutorRegistrado(Relatorio r);
 /// The builder of a report; raises ErroRelatorio when none is registered.
-const ConstrutorRelatorio& ConstrutorDe(Relatorio r);
+ConstrutorRelatorio ConstrutorDe(Relatorio r);
 /// The list registered with a report; nothing for a report that is not such a list.
 const ListaDeRelatorio* ListaRegistrada(Relatorio r);

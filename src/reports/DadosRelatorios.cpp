@@ -88,7 +88,6 @@ QList<LinhaDados> LerLinhasDados(TfdmApf& dm, const QString& sql, const QVariant
     return linhas;
 }
 
-
 QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p)
 {
     return {{QStringLiteral("titulo"), DefinicaoDe(r).titulo},
@@ -99,7 +98,7 @@ QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p)
 
 DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, bool semLinhasDaLista)
 {
-    const ConstrutorRelatorio& construtor = ConstrutorDe(r);
+    const ConstrutorRelatorio construtor = ConstrutorDe(r);
     DadosRelatorio d;
     d.variaveis = VariaveisComuns(r, p);
     d.conjunto = DefinicaoDe(r).conjunto;

@@ -118,8 +118,6 @@ std::optional<DefinicaoLista> DefinicaoListaDe(Relatorio r)
     return lista ? std::optional<DefinicaoLista>(lista->definicao) : std::nullopt;
 }
 
-QString ListaRelatorio::textoVazio() { return QStringLiteral("Não há funções registradas para o projeto."); }
-
 struct ListaRelatorio::Medidas {
     Medidas(QPagedPaintDevice& d)
         : corpo(fonteRelatorio(9), &d), titulo(fonteRelatorio(8, true), &d), secao(fonteRelatorio(11, true), &d),

@@ -117,7 +117,8 @@ TEST_P(ConstrutoresRelatorio, ListaRegistradaComOConstrutorEDesenhadaDeSuaConsul
     ListaDeRelatorio lista{
         DefinicaoLista{{{QStringLiteral("Código"), QStringLiteral("CO_APLICATIVO"), 0.2, false},
                         {QStringLiteral("Nome"), QStringLiteral("NO_APLICATIVO"), 0, false}},
-                       {{QStringLiteral("Aplicações"), QStringLiteral("Quantas"), true}}},
+                       {{QStringLiteral("Aplicações"), QStringLiteral("Quantas"), true}},
+                       QStringLiteral("Nenhuma aplicação a partir desta.")},
         [&](const PedidoRelatorio& p, const QStringList& campos) {
             ++consultas;
             camposPedidos = campos;
@@ -131,7 +132,7 @@ TEST_P(ConstrutoresRelatorio, ListaRegistradaComOConstrutorEDesenhadaDeSuaConsul
         Relatorio::Processos,
         [&](const ContextoRelatorio& c, DadosRelatorio& d) {
             semLinhas = c.semLinhasDaLista;
-            d.variaveis.insert("TotalRegistros", "2");
+            d.variaveis.insert("TotalRegistros", c.pedido.aplicacao == "APP" ? "2" : "0");
             d.variaveis.insert("Quantas", "duas");
         },
         lista);
@@ -148,6 +149,14 @@ TEST_P(ConstrutoresRelatorio, ListaRegistradaComOConstrutorEDesenhadaDeSuaConsul
     EXPECT_TRUE(pagina.contains("Folha de pagamento")) << pagina.toStdString();
     EXPECT_TRUE(pagina.contains("Outra")) << "the rows of the registered query, read again for the export";
     EXPECT_TRUE(pagina.contains("duas")) << "the list's total";
+    EXPECT_FALSE(pagina.contains("Nenhuma aplicação"));
+
+    PedidoRelatorio depois = pedido();
+    depois.aplicacao = QStringLiteral("ZZZZ");
+    const QString vazia = html(PrepararRelatorio(dm(), Relatorio::Processos, depois, modelos_.path(),
+                                                 documentos_.path()));
+    EXPECT_TRUE(vazia.contains("Nenhuma aplicação a partir desta.")) << vazia.toStdString();
+    EXPECT_FALSE(vazia.contains("Folha de pagamento"));
 }
 
 TEST_P(ConstrutoresRelatorio, RelatorioSemConstrutorERecusadoComMensagem)
