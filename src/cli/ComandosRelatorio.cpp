@@ -8,6 +8,7 @@
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
+#include "RelatoriosContagem.h"
 #include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 

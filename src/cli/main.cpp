@@ -6,6 +6,8 @@
 #include "FiltroMensagensQt.h"
 #include "Global.h"
 #include "ModeloCusto.h"
+#include "RelatoriosContagem.h"
+#include "RelatoriosEstimativa.h"
 #include "TabelasAcesso.h"
 #include "Utilitarios.h"
 
@@ -149,6 +151,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> aplicacao =
         relatorio ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *aplicacao;
+    RegistrarRelatoriosContagem();
+    RegistrarRelatoriosEstimativa();
     QTextStream saida(stdout), erros(stderr);
     ContextoComando contexto{QString(), saida, erros};
     QStringList argumentos = app.arguments().mid(1);

@@ -19,6 +19,7 @@
 
 void RegistrarJanelas(TfMain& principal)
 {
+    RegistrarRelatorios();
     TfMain* w = &principal;
     RegistrarJanelasEstimativa(principal);
     RegistrarJanelasAcesso(principal);

@@ -3,6 +3,9 @@
 
 class TfMain;
 
+/// Hands the report engine the builders of every subsystem's reports and puts the windows' print service in place.
+/// Called first by RegistrarJanelas; a new subsystem's reports are registered here.
+void RegistrarRelatorios();
 /// Registers the child windows, the project look-up and the window hooks of every subsystem built so far.
 void RegistrarJanelas(TfMain& principal);
 /// Registers the windows of cost and schedule estimation.

@@ -5,12 +5,15 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "Projetos.h"
 #include "RegistroJanelas.h"
+#include "SelecaoProjeto.h"
 #include "SessaoAcesso.h"
 #include "TabelasAcesso.h"
 #include "TfCriarNivelSeguranca.h"
 #include "TfGrupoRegistrar.h"
 #include "TfMain.h"
+#include "TfProjetoPesquisar.h"
 #include "TfUsuarioRegistrar.h"
 #include "TfUsuariosAtividade.h"
 
@@ -55,6 +58,15 @@ void RegistrarJanelasAcesso(TfMain& principal)
         if (uGlobal.EstadoSeguranca != QLatin1String("Tabela existe"))
             return nullptr;
         return new TfUsuarioRegistrar;
+    });
+    // A group row's project is chosen in the counting's project look-up.
+    DefinirSelecaoProjeto([](QWidget* pai, QString& aplicativo, QString& projeto) {
+        Projeto p;
+        if (!SelecionarProjeto(pai, p))
+            return false;
+        aplicativo = p.aplicativo;
+        projeto = p.projeto;
+        return true;
     });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::RegistrarGrupo), [] { return new TfGrupoRegistrar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::UsuariosAtividade), [] { return new TfUsuariosAtividade; });

@@ -6,9 +6,18 @@
 #include "Dialogos.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "RelatoriosContagem.h"
+#include "RelatoriosEstimativa.h"
 #include "TfMain.h"
 #include "TfPortfolio.h"
 #include "TfdmReports.h"
+
+void RegistrarRelatorios()
+{
+    RegistrarRelatoriosContagem();
+    RegistrarRelatoriosEstimativa();
+    InstalarImpressaoJanelas();
+}
 
 namespace {
 

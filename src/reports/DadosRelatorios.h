@@ -3,7 +3,6 @@
 // database with the project's codes.
 
 #include "CatalogoRelatorios.h"
-#include "EstimativaProjeto.h"
 
 #include <QDate>
 #include <QList>
@@ -11,10 +10,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QSqlQuery;
 class TfdmApf;
 
 /// The content of a report that its caller prepared whole (a saved estimate): the variables, and the rows of the
@@ -35,9 +36,9 @@ struct PedidoRelatorio {
     QString linhaCusto;   ///< cost reports: the eleven values separated by ";"
     QString custoPontoFuncao; ///< report by point: the cost per point as shown
     std::optional<int> fase;  ///< "Detalhamento de Custos": one phase only
-    /// Cost reports: the estimate the line was taken from, whose inputs the report prints; the scenario
-    /// comparison is computed from it.
-    std::optional<Estimativa> estimativa;
+    /// Cost reports: the estimate (`Estimativa`) the line was taken from, whose inputs the report prints; the
+    /// scenario comparison is computed from it. Held as whatever the subsystem that owns the report hands its builder.
+    std::any estimativa;
     /// "Estimativa Gravada": what is printed, as it was saved.
     std::optional<ConteudoPronto> conteudo;
     QDate periodoDesde, periodoAte; ///< "Portfólio": the finalization dates of its work figures (empty: open)
@@ -78,23 +79,26 @@ struct DadosRelatorio {
     QString aviso;            ///< count reports: a database error after which the figures reached are printed
 };
 
-/// The query of the rows of a function list: the data set in its order.
+/// The query of a list report's rows: the data set in its order.
 struct ConsultaLista {
     QString tabela, sql;
     QVariantList parametros;
 };
-/// The query of a function list's rows with the columns `campos`; nothing for a report that is not such a list.
+/// The query of a list's rows with the columns `campos`; nothing for a report that is not such a list.
 std::optional<ConsultaLista> ConsultaDaLista(Relatorio r, const PedidoRelatorio& p, const QStringList& campos);
 /// Reads the rows [inicio, fim) of the list and hands each over as the display texts of its columns, without
 /// keeping them; a false return stops the reading.
 void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
                     const std::function<bool(const QStringList&)>& linha);
 
+/// Reads the rows of a query as display texts (numbers by the format of their column in the catalogue's `tabelas`,
+/// dates as dates); `aoLer` sees each row's stored values first (totals are summed from them).
+QList<LinhaDados> LerLinhasDados(TfdmApf& dm, const QString& sql, const QVariantList& parametros,
+                                 const QStringList& tabelas, const std::function<void(const QSqlQuery&)>& aoLer = {});
+
 /// The variables of every report: `titulo`, `subtitulo`, `dtEmissao`.
 QMap<QString, QString> VariaveisComuns(Relatorio r, const PedidoRelatorio& p);
-/// Gathers the variables and the data set of a report. The count reports refresh the project's totals first.
-/// A database error is raised (ErroBanco), except in the count reports, which keep what they reached.
-/// `semLinhasDaLista`: a function list's rows are only counted (`TotalRegistros`) and summed, not kept.
+/// Gathers the variables and the data set of a report through its registered builder (`ConstrutoresRelatorio.h`;
+/// ErroRelatorio when none is). A database error is raised (ErroBanco), except where the builder keeps what it
+/// reached (the count reports). `semLinhasDaLista`: a list's rows are only counted (`TotalRegistros`), not kept.
 DadosRelatorio ColetarDados(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, bool semLinhasDaLista = false);
-/// The names of the eleven values of the cost line, in order.
-const QStringList& VariaveisCusto();

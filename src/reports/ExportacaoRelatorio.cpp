@@ -438,7 +438,7 @@ bool ExportarPlanilha(const DocumentoRelatorio& documento, const QString& arquiv
         });
         p.pularLinha();
         if (lista->linhas() == 0)
-            p.texto(ListaRelatorio::textoVazio(), false);
+            p.texto(lista->textoVazio(), false);
         p.texto(QStringLiteral("Totais"), true);
         bool primeira = true; // the totals table has no column titles: its first row took their style
         for (const TotalLista& t : lista->definicao().totais) {

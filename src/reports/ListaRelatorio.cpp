@@ -1,5 +1,6 @@
 #include "ListaRelatorio.h"
 
+#include "ConstrutoresRelatorio.h"
 #include "DocumentoRelatorio.h"
 
 #include <QFontMetricsF>
@@ -14,8 +15,6 @@
 
 namespace {
 
-using R = Relatorio;
-
 constexpr double EspacoMm = 3;
 constexpr int LetrasSemQuebra = 21; // the longest run of letters a cell keeps on one line // between the header or footer and the body, as on the other reports
 
@@ -25,39 +24,6 @@ const QColor CorBordaCelula(0xc5, 0xd0, 0xdc);
 const QColor CorTexto(0x1a, 0x1a, 0x1a);
 const QColor CorRotulo(0x3c, 0x4a, 0x5c);
 const QColor CorVazio(0x66, 0x66, 0x66);
-
-QList<ColunaLista> colunasFuncoes(bool transacao, bool melhoria)
-{
-    QList<ColunaLista> c{{QStringLiteral("Função"), QStringLiteral("FUNCAO"), 0.10, false},
-                         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 0, false},
-                         transacao ? ColunaLista{QStringLiteral("Arq. Ref."), QStringLiteral("ARQ_LOGICOS"), 0.12, true}
-                                   : ColunaLista{QStringLiteral("Tipos Registro"), QStringLiteral("REG_LOGICOS"), 0.12, true},
-                         {QStringLiteral("Tipos Dados"), QStringLiteral("ITENS_DADOS"), 0.10, true},
-                         {QStringLiteral("Complexidade"), QStringLiteral("COMPLEXIDADE"), 0.16, false}};
-    if (melhoria)
-        c << ColunaLista{QStringLiteral("Melhoria"), QStringLiteral("MELHORIA"), 0.12, false};
-    c << ColunaLista{QStringLiteral("Pontos"), QStringLiteral("PONTOS_FUNCAO"), 0.09, true};
-    return c;
-}
-
-QList<TotalLista> totaisDesenvolvimento()
-{
-    return {{QStringLiteral("Total de pontos"), QStringLiteral("TotalPontos"), false},
-            {QStringLiteral("Fator de ajuste"), QStringLiteral("FatorAjuste"), false},
-            {QStringLiteral("Pontos ajustados"), QStringLiteral("PontosAjustados"), true}};
-}
-
-QList<TotalLista> totaisMelhoria()
-{
-    return {{QStringLiteral("Pontos incluídos"), QStringLiteral("PontosIncluidos"), false},
-            {QStringLiteral("Pontos alterados"), QStringLiteral("PontosAlterados"), false},
-            {QStringLiteral("Pontos convertidos"), QStringLiteral("PontosConvertidos"), false},
-            {QStringLiteral("Pontos excluídos"), QStringLiteral("PontosExcluidos"), false},
-            {QStringLiteral("Pontos brutos"), QStringLiteral("PontosBrutos"), true},
-            {QStringLiteral("Fator de ajuste anterior"), QStringLiteral("FatorAjusteAnterior"), false},
-            {QStringLiteral("Fator de ajuste atual"), QStringLiteral("FatorAjusteAtual"), false},
-            {QStringLiteral("Pontos ajustados"), QStringLiteral("PontosAjustados"), true}};
-}
 
 QFont fonteRelatorio(double pontos, bool negrito = false, bool italico = false)
 {
@@ -148,16 +114,9 @@ QString limpo(QString s)
 
 std::optional<DefinicaoLista> DefinicaoListaDe(Relatorio r)
 {
-    switch (r) {
-    case R::FuncoesDadosD: return DefinicaoLista{colunasFuncoes(false, false), totaisDesenvolvimento()};
-    case R::FuncoesDadosM: return DefinicaoLista{colunasFuncoes(false, true), totaisMelhoria()};
-    case R::FuncoesTransacaoD: return DefinicaoLista{colunasFuncoes(true, false), totaisDesenvolvimento()};
-    case R::FuncoesTransacaoM: return DefinicaoLista{colunasFuncoes(true, true), totaisMelhoria()};
-    default: return std::nullopt;
-    }
+    const ListaDeRelatorio* lista = ListaRegistrada(r);
+    return lista ? std::optional<DefinicaoLista>(lista->definicao) : std::nullopt;
 }
-
-QString ListaRelatorio::textoVazio() { return QStringLiteral("Não há funções registradas para o projeto."); }
 
 struct ListaRelatorio::Medidas {
     Medidas(QPagedPaintDevice& d)

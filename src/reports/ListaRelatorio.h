@@ -34,6 +34,7 @@ struct TotalLista {
 struct DefinicaoLista {
     QList<ColunaLista> colunas;
     QList<TotalLista> totais;
+    QString vazio; ///< printed in place of the rows when there are none
 };
 
 /// The table of a list report; nothing for a report that is not a list.
@@ -60,7 +61,8 @@ public:
     const FonteLinhas& fonte() const { return fonte_; }
     /// The text of a total as the page prints it.
     QString valorTotal(const TotalLista& t) const { return variaveis_.value(t.variavel).trimmed(); }
-    static QString textoVazio();
+    /// What the page prints when the list has no rows.
+    const QString& textoVazio() const { return def_.vazio; }
 
 private:
     struct Medidas;

@@ -1,7 +1,6 @@
 #include "ServicoRelatorios.h"
 
 #include "ExportacaoRelatorio.h"
-#include "RegrasContagem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,17 +76,4 @@ bool ExportarRelatorio(const RelatorioPreparado& relatorio, const SaidasRelatori
         arquivos << arquivo;
     }
     return true;
-}
-
-std::optional<Relatorio> VarianteDaCategoria(Relatorio desenvolvimento, const QString& categoria)
-{
-    const bool d = categoria == Codigos::Desenvolvimento, m = categoria == Codigos::Melhoria;
-    if (!d && !m)
-        return std::nullopt;
-    switch (desenvolvimento) {
-    case Relatorio::FuncoesDadosD: return d ? Relatorio::FuncoesDadosD : Relatorio::FuncoesDadosM;
-    case Relatorio::FuncoesTransacaoD: return d ? Relatorio::FuncoesTransacaoD : Relatorio::FuncoesTransacaoM;
-    case Relatorio::ContagemDetalhadaD: return d ? Relatorio::ContagemDetalhadaD : Relatorio::ContagemDetalhadaM;
-    default: return desenvolvimento;
-    }
 }

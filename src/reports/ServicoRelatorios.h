@@ -34,7 +34,3 @@ RelatorioPreparado PrepararRelatorio(TfdmApf& dm, Relatorio r, const PedidoRelat
 /// Writes the chosen exports; the files written are appended to `arquivos`. Stops at the first failure.
 bool ExportarRelatorio(const RelatorioPreparado& relatorio, const SaidasRelatorio& saidas, QStringList& arquivos,
                        QString& erro);
-
-/// The development or enhancement variant of a list or count report for a project category; nothing for any
-/// other category.
-std::optional<Relatorio> VarianteDaCategoria(Relatorio desenvolvimento, const QString& categoria);

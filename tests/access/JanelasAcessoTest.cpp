@@ -18,6 +18,7 @@
 #include "TabelasAcesso.h"
 #include "TfAcesso.h"
 #include "TfCriarNivelSeguranca.h"
+#include "SelecaoProjeto.h"
 #include "TfGrupoRegistrar.h"
 #include "TfMain.h"
 #include "TfUsuarioRegistrar.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -483,6 +485,36 @@ TEST_P(JanelasAcesso, DigestoESalNuncaAparecemNaGrade)
     conferir("an edit cancelled");
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join("\n").toStdString();
     j->Fechar();
+}
+
+TEST_P(JanelasAcesso, GrupoEscolheOProjetoPelaPesquisaPostaNoLugar)
+{
+    // The group window knows the project look-up only as the service the program puts in place.
+    bool escolher = false;
+    QWidget* paiVisto = nullptr;
+    DefinirSelecaoProjeto([&](QWidget* pai, QString& aplicativo, QString& projeto) {
+        paiVisto = pai;
+        if (!escolher)
+            return false;
+        aplicativo = QStringLiteral("APP");
+        projeto = QStringLiteral("P1");
+        return true;
+    });
+    auto* j = new TfGrupoRegistrar;
+    Ativar(j);
+    Teclar(j, Qt::Key_F2);
+    auto* botao = j->findChild<QToolButton*>("btnPesquisarProjeto");
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    EXPECT_EQ(paiVisto, j);
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtProjeto")->text(), "") << "nothing chosen, nothing set";
+    escolher = true;
+    botao->click();
+    EXPECT_EQ(j->findChild<QLineEdit*>("edtProjeto")->text(), "P1");
+    EXPECT_TRUE(j->ConferirProjeto());
+    j->CancelarEdicao();
+    j->Fechar();
+    DefinirSelecaoProjeto({});
 }
 
 TEST_P(JanelasAcesso, GrupoComPapelInvalidoEProjetoInexistente)

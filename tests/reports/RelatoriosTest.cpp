@@ -169,6 +169,16 @@ TEST_P(Relatorios, ListaDeDesenvolvimentoSemTotaisMostraZeros)
     EXPECT_TRUE(texto.contains("Página 1 de 1"));
 }
 
+TEST_P(Relatorios, ListaSemFuncoesDizQueNaoHa)
+{
+    for (const Relatorio lista : {Relatorio::FuncoesDadosD, Relatorio::FuncoesTransacaoM}) {
+        const RelatorioPreparado r = preparar(lista, pedido("APP", "X", Codigos::Desenvolvimento));
+        EXPECT_EQ(r.variaveis.value("TotalRegistros"), "0");
+        const QString texto = pdfEmTexto(pdf(r));
+        EXPECT_TRUE(texto.contains("Não há funções registradas para o projeto.")) << texto.toStdString();
+    }
+}
+
 // A long list runs over several pages, each with the header, the column titles and its page number.
 TEST_P(Relatorios, ListaLongaOcupaVariasPaginas)
 {

@@ -6,8 +6,7 @@
 #include "EstruturaBase.h"
 #include "Grupos.h"
 #include "ModuloDados.h"
-#include "Projetos.h"
-#include "TfProjetoPesquisar.h"
+#include "SelecaoProjeto.h"
 #include "TfUsuarioPesquisar.h"
 #include "UsuariosServidor.h"
 
@@ -122,14 +121,14 @@ bool TfGrupoRegistrar::ConferirUsuario()
 
 void TfGrupoRegistrar::PesquisarProjeto()
 {
-    Projeto p;
+    QString aplicativo, projeto;
     conferindo_ = true;
-    const bool escolhido = SelecionarProjeto(this, p);
+    const bool escolhido = SelecionarCodigosProjeto(this, aplicativo, projeto);
     conferindo_ = false;
     if (!escolhido || !EmEdicao())
         return;
-    DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), p.aplicativo);
-    DefinirValorCampo(QStringLiteral("CO_PROJETO"), p.projeto);
+    DefinirValorCampo(QStringLiteral("CO_APLICATIVO"), aplicativo);
+    DefinirValorCampo(QStringLiteral("CO_PROJETO"), projeto);
 }
 
 void TfGrupoRegistrar::PesquisarUsuario()

@@ -2,7 +2,7 @@
 
 #include "ErrosBanco.h"
 #include "Global.h"
-#include "GraficosRelatorio.h"
+#include "GraficosContagem.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
 

@@ -9,8 +9,8 @@
 #include "ModuloDados.h"
 #include "QuadroGrafico.h"
 #include "RegrasContagem.h"
+#include "ServicoImpressao.h"
 #include "TbsMenu.h"
-#include "TfdmReports.h"
 #include "Utilitarios.h"
 
 #include <QFormLayout>
@@ -261,5 +261,5 @@ void TfJanelaContagem::relatorio(bool visualizar)
         return;
     SaidasJanela saidas;
     (visualizar ? saidas.visualizar : saidas.imprimir) = true;
-    TfdmReports(*dm_, this).Emitir(relatorio_, TfdmReports::PedidoAtual(), saidas);
+    Impressao().Emitir(*dm_, relatorio_, Impressao().PedidoAtual(), saidas, this);
 }

@@ -7,7 +7,7 @@
 #include "GraficosPortfolio.h"
 #include "ModuloDados.h"
 #include "QuadroGrafico.h"
-#include "TfdmReports.h"
+#include "ServicoImpressao.h"
 #include "Utilitarios.h"
 
 #include <QCheckBox>
@@ -213,10 +213,10 @@ void TfPortfolio::relatorio(bool imprimir)
 {
     if (!dm_)
         return;
-    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
     pedido.periodoDesde = Periodo().desde;
     pedido.periodoAte = Periodo().ate;
     SaidasJanela saidas;
     (imprimir ? saidas.imprimir : saidas.visualizar) = true;
-    TfdmReports(*dm_, this).Emitir(Relatorio::Portfolio, pedido, saidas);
+    Impressao().Emitir(*dm_, Relatorio::Portfolio, pedido, saidas, this);
 }

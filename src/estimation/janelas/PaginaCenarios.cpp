@@ -1,6 +1,6 @@
 #include "PaginaCenarios.h"
 
-#include "GraficosRelatorio.h"
+#include "GraficosEstimativa.h"
 #include "QuadroGrafico.h"
 
 #include <QHBoxLayout>

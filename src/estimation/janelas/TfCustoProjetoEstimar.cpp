@@ -8,12 +8,12 @@
 #include "ErrosBanco.h"
 #include "EstiloAbas.h"
 #include "FasesCustos.h"
-#include "TfdmReports.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "PaginaCenarios.h"
 #include "ParametrosSalvos.h"
 #include "RegrasContagem.h"
+#include "ServicoImpressao.h"
 #include "TfAmbientePesquisar.h"
 #include "TfRecursoPesquisar.h"
 #include "Utilitarios.h"
@@ -613,7 +613,7 @@ void TfCustoProjetoEstimar::relatorio(bool visualizar, bool cenarios)
         CalcularCusto();
     if (!conferirImpressao() || !dm_)
         return;
-    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
     pedido.aplicacao = aplicacao_;
     pedido.projeto = projeto_;
     pedido.linhaCusto = LinhaRelatorioCusto(EstimativaAtual());
@@ -624,7 +624,7 @@ void TfCustoProjetoEstimar::relatorio(bool visualizar, bool cenarios)
     const Relatorio r = cenarios                     ? Relatorio::ComparacaoCenarios
                         : chkCustoPF_->isChecked() ? Relatorio::CustoPontoFuncao
                                                    : Relatorio::CustoPrazo;
-    TfdmReports(*dm_, this).Emitir(r, pedido, saidas);
+    Impressao().Emitir(*dm_, r, pedido, saidas, this);
 }
 
 void TfCustoProjetoEstimar::ApropriarCustos()

@@ -8,7 +8,7 @@
 #include "PaginaEstimativasGravadas.h"
 #include "PessoaSessao.h"
 #include "RegrasContagem.h"
-#include "TfdmReports.h"
+#include "ServicoImpressao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,14 +116,14 @@ void TfCustoProjetoEstimar::VisualizarEstimativaGravada()
     }
     const EstimativaSalva& s = escolhidas.at(0);
     const ConteudoRelatorioEstimativa c = ConteudoRelatorioEstimativaSalva(s);
-    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
     pedido.aplicacao = s.aplicacao;
     pedido.projeto = s.projeto;
     pedido.categoria = s.categoria;
     pedido.conteudo = ConteudoPronto{c.variaveis, c.colunas, c.saidas, {{ConjuntoEntradasEstimativa, c.entradas}}};
     SaidasJanela saidas;
     saidas.visualizar = true;
-    TfdmReports(*dm_, this).Emitir(Relatorio::EstimativaGravada, pedido, saidas);
+    Impressao().Emitir(*dm_, Relatorio::EstimativaGravada, pedido, saidas, this);
 }
 
 void TfCustoProjetoEstimar::ExcluirEstimativaGravada()

@@ -4,8 +4,8 @@
 #include "ErrosBanco.h"
 #include "FasesCustos.h"
 #include "Global.h"
-#include "TfdmReports.h"
 #include "ParametrosSalvos.h"
+#include "ServicoImpressao.h"
 #include "TfFasePesquisar.h"
 #include "Utilitarios.h"
 
@@ -219,7 +219,7 @@ void TfDetalharCustos::Listar()
         MensagemAviso(QStringLiteral("Não existem dados a serem listados!"), this);
         return;
     }
-    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
     pedido.aplicacao = aplicacao_;
     pedido.projeto = projeto_;
     bool numero = false;
@@ -228,7 +228,7 @@ void TfDetalharCustos::Listar()
         pedido.fase = fase;
     SaidasJanela saidas;
     saidas.visualizar = true;
-    TfdmReports(*dm_, this).Emitir(Relatorio::DetalhamentoCustos, pedido, saidas);
+    Impressao().Emitir(*dm_, Relatorio::DetalhamentoCustos, pedido, saidas, this);
 }
 
 void TfDetalharCustos::AoSairFiltro()

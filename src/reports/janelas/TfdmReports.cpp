@@ -60,3 +60,15 @@ QString TfdmReports::Emitir(Relatorio r, const PedidoRelatorio& pedido, const Sa
         MensagemErro(erro, pai_);
     return relatorio.base;
 }
+
+QString ImpressaoJanelas::Emitir(TfdmApf& dm, Relatorio r, const PedidoRelatorio& pedido, const SaidasJanela& saidas,
+                                 QWidget* pai)
+{
+    return TfdmReports(dm, pai).Emitir(r, pedido, saidas);
+}
+
+void InstalarImpressaoJanelas()
+{
+    static ImpressaoJanelas servico;
+    DefinirServicoImpressao(&servico);
+}

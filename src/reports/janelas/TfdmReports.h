@@ -2,19 +2,13 @@
 // The report service of the windows: one request per report, with the outputs in their order (preview, print,
 // PDF, HTML, spreadsheet, RTF). Errors are shown to the user; nothing is shown or printed after a data error.
 
-#include "ServicoRelatorios.h"
+#include "ServicoImpressao.h"
 
 #include <QString>
 
 class QWidget;
 class TfdmApf;
 class TfVisualizarRelatorio;
-
-/// The outputs of a request.
-struct SaidasJanela {
-    bool visualizar = false, imprimir = false;
-    SaidasRelatorio exportacoes;
-};
 
 class TfdmReports {
 public:
@@ -35,3 +29,14 @@ private:
     QWidget* pai_;
     TfVisualizarRelatorio* visualizacao_ = nullptr;
 };
+
+/// The print service of the windows (`ServicoImpressao`), by a `TfdmReports` per request.
+class ImpressaoJanelas : public ServicoImpressao {
+public:
+    QString Emitir(TfdmApf& dm, Relatorio r, const PedidoRelatorio& pedido, const SaidasJanela& saidas,
+                   QWidget* pai) override;
+    PedidoRelatorio PedidoAtual() const override { return TfdmReports::PedidoAtual(); }
+};
+
+/// Puts the windows' print service in place (once for the program).
+void InstalarImpressaoJanelas();

@@ -1,13 +1,11 @@
 #pragma once
-// The charts of the workstation, built from the figures they show: the same chart for the window page and for
-// the report (preview, PDF, HTML).
+// The charts of a count, built from the figures they show: the same chart for the window page and for the report
+// (preview, PDF, HTML).
 
 #include "GraficoBarras.h"
 
 #include <QList>
 
-struct CustoFase;
-struct EstimativaCenario;
 struct PontosDesenvolvimento;
 struct PontosMelhoria;
 
@@ -16,7 +14,3 @@ Grafico GraficoContagemDesenvolvimento(const PontosDesenvolvimento& pontos);
 /// Points per kind of change of an enhancement count, unadjusted against adjusted (inclusions, changes and
 /// conversions × the factor after, exclusions × the factor before).
 Grafico GraficoContagemMelhoria(const PontosMelhoria& pontos);
-/// Predicted cost and schedule per scenario.
-Grafico GraficoCenarios(const QList<EstimativaCenario>& cenarios);
-/// Planned against actual cost per phase.
-Grafico GraficoCustosFases(const QList<CustoFase>& fases);
