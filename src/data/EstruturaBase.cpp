@@ -371,6 +371,7 @@ QString CriarTabelaFasePrj(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE
 QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO")); }
 QString CriarTabelaParmsN(TfdmApf& dm) { return criarSeAusente(dm, tabela("PARMS_N")); }
 QString CriarTabelaItensN(TfdmApf& dm) { return criarSeAusente(dm, tabela("ITENS_N")); }
+QString CriarTabelaHistorico(TfdmApf& dm) { return criarSeAusente(dm, tabela("HISTORICO")); }
 QString CriarTabelaEquipe2(TfdmApf& dm)
 {
     // The copy carries the team layout, so its checks keep their names after the swap.
@@ -482,6 +483,7 @@ bool VerificarEstrutura(TfdmApf& dm)
     CriarTabelaCusto(dm);
     CriarTabelaParmsN(dm);
     CriarTabelaItensN(dm);
+    CriarTabelaHistorico(dm);
     AjustarTabelaEquipe(dm);
     AjustarTabelaAmbiente(dm);
     AjustarTabelaRecurso(dm);

@@ -36,6 +36,8 @@ QString CriarTabelaCusto(TfdmApf& dm);
 QString CriarTabelaParmsN(TfdmApf& dm);
 QString CriarTabelaItensN(TfdmApf& dm);
 QString CriarTabelaEquipe2(TfdmApf& dm);
+/// The history of the changes, created empty on a database that predates it.
+QString CriarTabelaHistorico(TfdmApf& dm);
 
 /// Access tables; a failure raises ErroBanco.
 void CreateDbUsuario(TfdmApf& dm);
