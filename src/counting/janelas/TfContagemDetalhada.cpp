@@ -1,10 +1,17 @@
 #include "TfContagemDetalhada.h"
 
+#include "ContagemEm.h"
+#include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "GraficosRelatorio.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace {
 // Value label of each enhancement kind total.
@@ -41,6 +48,32 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
     }
     AdicionarCaracteristicas();
     AdicionarGrafico();
+    // The count of a past moment, rebuilt from the history of the changes.
+    auto* linha = new QWidget(this);
+    auto* camadas = new QHBoxLayout(linha);
+    camadas->setContentsMargins(0, 0, 0, 0);
+    chkMomento_ = new QCheckBox(QStringLiteral("Contagem em:"), linha);
+    chkMomento_->setObjectName(QStringLiteral("chkMomento"));
+    chkMomento_->setAccessibleName(QStringLiteral("Contagem em uma data passada"));
+    edtMomento_ = new QDateTimeEdit(QDateTime::currentDateTime(), linha);
+    edtMomento_->setObjectName(QStringLiteral("edtMomento"));
+    edtMomento_->setAccessibleName(QStringLiteral("Data e hora da contagem"));
+    edtMomento_->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    edtMomento_->setCalendarPopup(true);
+    edtMomento_->setEnabled(false);
+    camadas->addWidget(chkMomento_);
+    camadas->addWidget(edtMomento_);
+    camadas->addStretch(1);
+    if (auto* principal = qobject_cast<QVBoxLayout*>(layout()))
+        principal->insertWidget(1, linha);
+    connect(chkMomento_, &QCheckBox::toggled, this, [this](bool marcada) {
+        edtMomento_->setEnabled(marcada);
+        Calcular();
+    });
+    connect(edtMomento_, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (chkMomento_->isChecked())
+            Calcular();
+    });
     resize(700, 500);
 }
 
@@ -51,10 +84,14 @@ void TfContagemDetalhada::Calcular()
     const EstadoGlobal& g = uGlobal;
     ContagemDetalhada c;
     try {
-        if (dm_)
+        if (dm_ && chkMomento_->isChecked())
+            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, edtMomento_->dateTime());
+        else if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
     } catch (const ErroBanco&) {
         // The figures reached stay on screen, the size class from the adjusted points found so far.
+    } catch (const ErroContagem&) {
+        // A project no longer registered counts as empty.
     }
     if (melhoria()) {
         for (const auto& l : LinhasMelhorias)
