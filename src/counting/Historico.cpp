@@ -41,6 +41,15 @@ QJsonObject jsonDoTexto(const QString& texto)
     return texto.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(texto.toUtf8()).object();
 }
 
+// "yyyy-MM-dd HH:mm:ss" read by position (a history is read whole, row after row).
+QDateTime momentoGravado(const QString& t)
+{
+    if (t.size() != 19)
+        return QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto n = [&](int inicio, int tamanho) { return QStringView(t).mid(inicio, tamanho).toInt(); };
+    return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)));
+}
+
 QString comandoInsercao(int linhas)
 {
     const QString uma = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -286,7 +295,7 @@ QList<Alteracao> LerHistorico(TfdmApf& dm, const FiltroHistorico& f)
         a.aplicativo = f.aplicativo;
         a.projeto = f.projeto;
         a.id = inteiro(*q, 0);
-        a.quando = QDateTime::fromString(texto(*q, 1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        a.quando = momentoGravado(texto(*q, 1));
         a.quem = Pessoa{q->value(2).isNull() ? -1 : inteiro(*q, 2), texto(*q, 3), texto(*q, 4)};
         if (!pessoa.isEmpty() && !a.quem.nome.contains(pessoa, Qt::CaseInsensitive))
             continue;

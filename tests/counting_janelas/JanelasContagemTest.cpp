@@ -23,7 +23,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QTabWidget>
 #include <QApplication>
 #include <QFile>
@@ -187,13 +186,15 @@ TEST_F(JanelasContagem, DetalhadaEmUmMomentoPassado)
     Ativar(&j);
     conferir(j, {{"lblALI", "14"}, {"lblFatorAjuste", "1,07"}}, "agora");
     ASSERT_FALSE(j.Momento()->isEnabled());
-    j.Momento()->setDateTime(QDateTime(QDate(2026, 3, 2), QTime(12, 0, 0)));
+    j.Momento()->setText("02/03/2026 12:00:00");
+    emit j.Momento()->editingFinished();
     conferir(j, {{"lblALI", "14"}}, "the moment counts only once ticked");
     j.MarcaMomento()->setChecked(true);
     EXPECT_TRUE(j.Momento()->isEnabled());
     conferir(j, {{"lblALI", "7"}, {"lblTotalItens", "0"}, {"lblFatorAjuste", "0,65"}, {"lblTotalPontos", "4,55"}},
              "no dia 2");
-    j.Momento()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)));
+    j.Momento()->setText("01/03/2026 12:00:00");
+    emit j.Momento()->editingFinished();
     conferir(j, {{"lblALI", "0"}, {"lblNaoAjustados", "0,00"}}, "antes de tudo");
     j.MarcaMomento()->setChecked(false);
     conferir(j, {{"lblALI", "14"}, {"lblTotalItens", "42"}}, "de novo agora");

@@ -18,13 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -584,13 +584,14 @@ TEST_F(JanelasFuncao, HistoricoDaFuncaoAlteradaPorDuasPessoas)
     QPointer<TfHistorico> h = j->findChild<TfHistorico*>();
     ASSERT_FALSE(h.isNull());
     EXPECT_EQ(h->TopicoAjuda(), 187);
-    QTableWidget* lista = h->Lista();
-    ASSERT_EQ(lista->rowCount(), 2);
-    EXPECT_EQ(lista->item(0, 1)->text(), QStringLiteral("Beto Lima"));
-    EXPECT_EQ(lista->item(0, 3)->text(), QStringLiteral("Alteração"));
-    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("Ana Souza"));
-    EXPECT_EQ(lista->item(1, 3)->text(), QStringLiteral("Inclusão"));
-    EXPECT_EQ(lista->item(0, 5)->text(), QStringLiteral("2"));
+    QTableView* lista = h->Lista();
+    const auto celula = [&](int linha, int coluna) { return lista->model()->index(linha, coluna).data().toString(); };
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(celula(0, 1), QStringLiteral("Beto Lima"));
+    EXPECT_EQ(celula(0, 3), QStringLiteral("Alteração"));
+    EXPECT_EQ(celula(1, 1), QStringLiteral("Ana Souza"));
+    EXPECT_EQ(celula(1, 3), QStringLiteral("Inclusão"));
+    EXPECT_EQ(celula(0, 5), QStringLiteral("2"));
     // The chosen change, before and after side by side, the changed columns in bold.
     QTableWidget* valores = h->Valores();
     QHash<QString, QStringList> linhas;
@@ -600,19 +601,19 @@ TEST_F(JanelasFuncao, HistoricoDaFuncaoAlteradaPorDuasPessoas)
     EXPECT_EQ(linhas.value("DESCRICAO"), (QStringList{"Pedidos", "Pedidos de venda", "mudou"}));
     EXPECT_EQ(linhas.value("ITENS_DADOS"), (QStringList{"30", "60", "mudou"}));
     EXPECT_EQ(linhas.value("FUNCAO"), (QStringList{"ALI", "ALI", ""}));
-    lista->setCurrentCell(1, 0);
+    lista->setCurrentIndex(lista->model()->index(1, 0));
     EXPECT_EQ(valores->item(0, 1)->text(), QString()) << "an inclusion has nothing before";
 
     h->Usuario()->setText(QStringLiteral("ana"));
     h->Filtrar();
-    ASSERT_EQ(lista->rowCount(), 1);
-    EXPECT_EQ(lista->item(0, 1)->text(), QStringLiteral("Ana Souza"));
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(celula(0, 1), QStringLiteral("Ana Souza"));
     h->Usuario()->clear();
     h->MarcaPeriodo()->setChecked(true);
-    h->Desde()->setDate(QDate::currentDate().addDays(1));
-    h->Ate()->setDate(QDate::currentDate().addDays(2));
+    h->Desde()->setText(QDate::currentDate().addDays(1).toString("dd/MM/yyyy"));
+    h->Ate()->setText(QDate::currentDate().addDays(2).toString("dd/MM/yyyy"));
     h->Filtrar();
-    EXPECT_EQ(lista->rowCount(), 0) << "nothing changed tomorrow";
+    EXPECT_EQ(lista->model()->rowCount(), 0) << "nothing changed tomorrow";
     h->close();
 
     // Without security the operating-system login is recorded.

@@ -9,11 +9,13 @@
 #include "TotaisProjeto.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
+const QString FormaMomento = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
 // Value label of each enhancement kind total.
 const struct {
     const QString& melhoria;
@@ -55,12 +57,13 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
     chkMomento_ = new QCheckBox(QStringLiteral("Contagem em:"), linha);
     chkMomento_->setObjectName(QStringLiteral("chkMomento"));
     chkMomento_->setAccessibleName(QStringLiteral("Contagem em uma data passada"));
-    edtMomento_ = new QDateTimeEdit(QDateTime::currentDateTime(), linha);
+    edtMomento_ = new QLineEdit(linha);
     edtMomento_->setObjectName(QStringLiteral("edtMomento"));
     edtMomento_->setAccessibleName(QStringLiteral("Data e hora da contagem"));
-    edtMomento_->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    edtMomento_->setCalendarPopup(true);
+    edtMomento_->setInputMask(QStringLiteral("99/99/9999 99:99:99"));
+    edtMomento_->setText(QDateTime::currentDateTime().toString(FormaMomento));
     edtMomento_->setEnabled(false);
+    linha->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     camadas->addWidget(chkMomento_);
     camadas->addWidget(edtMomento_);
     camadas->addStretch(1);
@@ -70,7 +73,7 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
         edtMomento_->setEnabled(marcada);
         Calcular();
     });
-    connect(edtMomento_, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    connect(edtMomento_, &QLineEdit::editingFinished, this, [this] {
         if (chkMomento_->isChecked())
             Calcular();
     });
@@ -84,8 +87,9 @@ void TfContagemDetalhada::Calcular()
     const EstadoGlobal& g = uGlobal;
     ContagemDetalhada c;
     try {
-        if (dm_ && chkMomento_->isChecked())
-            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, edtMomento_->dateTime());
+        const QDateTime momento = QDateTime::fromString(edtMomento_->text(), FormaMomento);
+        if (dm_ && chkMomento_->isChecked() && momento.isValid())
+            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, momento);
         else if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
     } catch (const ErroBanco&) {

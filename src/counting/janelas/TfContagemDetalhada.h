@@ -6,7 +6,7 @@
 #include "TfJanelaContagem.h"
 
 class QCheckBox;
-class QDateTimeEdit;
+class QLineEdit;
 
 class TfContagemDetalhada : public TfJanelaContagem {
     Q_OBJECT
@@ -20,12 +20,13 @@ public:
     void Calcular() override;
 
     QCheckBox* MarcaMomento() const { return chkMomento_; }
-    QDateTimeEdit* Momento() const { return edtMomento_; }
+    /// The moment, "dd/MM/yyyy hh:mm:ss"; the count follows it when editing ends.
+    QLineEdit* Momento() const { return edtMomento_; }
 
 private:
     bool melhoria() const;
 
     QString categoria_;
     QCheckBox* chkMomento_;
-    QDateTimeEdit* edtMomento_;
+    QLineEdit* edtMomento_;
 };

@@ -5,7 +5,6 @@
 #include "ModuloDados.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,10 +12,56 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+// The changes as rows of the list: a history of many thousands of changes is shown without an item per cell.
+class ModeloAlteracoes : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void definir(const QList<Alteracao>* alteracoes)
+    {
+        beginResetModel();
+        alteracoes_ = alteracoes;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override
+    {
+        return pai.isValid() || !alteracoes_ ? 0 : int(alteracoes_->size());
+    }
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override { return pai.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || !alteracoes_ || i.row() >= alteracoes_->size())
+            return {};
+        const Alteracao& a = alteracoes_->at(i.row());
+        switch (i.column()) {
+        case 0: return a.quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        case 1: return a.quem.nome;
+        case 2: return a.quem.computador;
+        case 3: return a.operacao;
+        case 4: return a.tabela;
+        default: return a.item;
+        }
+    }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        static const QStringList titulos{QStringLiteral("Data e Hora"), QStringLiteral("Usuário"),
+                                         QStringLiteral("Computador"), QStringLiteral("Operação"),
+                                         QStringLiteral("Tabela"), QStringLiteral("Item")};
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < titulos.size())
+            return titulos.at(secao);
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+
+private:
+    const QList<Alteracao>* alteracoes_ = nullptr;
+};
+
 namespace {
+
+const QString FormaDia = QStringLiteral("dd/MM/yyyy");
 
 QTableWidget* novaTabela(const QString& nome, const QString& acessivel, const QStringList& titulos, QWidget* pai)
 {
@@ -57,15 +102,14 @@ TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, cons
     chkPeriodo_->setObjectName(QStringLiteral("chkPeriodo"));
     chkPeriodo_->setAccessibleName(QStringLiteral("Filtrar por período"));
     const QDate hoje = QDate::currentDate();
-    edtDesde_ = new QDateEdit(hoje.addMonths(-1), this);
+    edtDesde_ = new QLineEdit(hoje.addMonths(-1).toString(FormaDia), this);
     edtDesde_->setObjectName(QStringLiteral("edtDesde"));
     edtDesde_->setAccessibleName(QStringLiteral("De"));
-    edtAte_ = new QDateEdit(hoje, this);
+    edtAte_ = new QLineEdit(hoje.toString(FormaDia), this);
     edtAte_->setObjectName(QStringLiteral("edtAte"));
     edtAte_->setAccessibleName(QStringLiteral("Até"));
-    for (QDateEdit* d : {edtDesde_, edtAte_}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+    for (QLineEdit* d : {edtDesde_, edtAte_}) {
+        d->setInputMask(QStringLiteral("99/99/9999"));
         d->setEnabled(false);
     }
     auto* ate = new QLabel(QStringLiteral("até"), this);
@@ -86,10 +130,18 @@ TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, cons
     filtro->addWidget(btnFiltrar_, 0, 6);
     filtro->setColumnStretch(5, 1);
 
-    lista_ = novaTabela(QStringLiteral("grdAlteracoes"), QStringLiteral("Alterações"),
-                        {QStringLiteral("Data e Hora"), QStringLiteral("Usuário"), QStringLiteral("Computador"),
-                         QStringLiteral("Operação"), QStringLiteral("Tabela"), QStringLiteral("Item")},
-                        this);
+    lista_ = new QTableView(this);
+    lista_->setObjectName(QStringLiteral("grdAlteracoes"));
+    lista_->setAccessibleName(QStringLiteral("Alterações"));
+    lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista_->verticalHeader()->hide();
+    lista_->horizontalHeader()->setStretchLastSection(true);
+    // The widths from the first rows: measuring every row of a long history would take longer than reading it.
+    lista_->horizontalHeader()->setResizeContentsPrecision(200);
+    modelo_ = new ModeloAlteracoes(lista_);
+    lista_->setModel(modelo_);
     valores_ = novaTabela(QStringLiteral("grdValores"), QStringLiteral("Valores antes e depois"),
                           {QStringLiteral("Coluna"), QStringLiteral("Antes"), QStringLiteral("Depois")}, this);
     auto* divisao = new QSplitter(Qt::Vertical, this);
@@ -107,7 +159,8 @@ TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, cons
     });
     connect(btnFiltrar_, &QPushButton::clicked, this, &TfHistorico::Filtrar);
     connect(edtUsuario_, &QLineEdit::returnPressed, this, &TfHistorico::Filtrar);
-    connect(lista_, &QTableWidget::currentCellChanged, this, [this](int linha) { mostrarValores(linha); });
+    connect(lista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { mostrarValores(atual.row()); });
     resize(760, 520);
 }
 
@@ -138,8 +191,12 @@ void TfHistorico::Filtrar()
     f.tabela = tabela_;
     f.item = item_;
     if (chkPeriodo_->isChecked()) {
-        f.desde = QDateTime(edtDesde_->date(), QTime(0, 0, 0));
-        f.ate = QDateTime(edtAte_->date(), QTime(23, 59, 59));
+        // A day that is not a date leaves its end of the period open.
+        const QDate desde = QDate::fromString(edtDesde_->text(), FormaDia), ate = QDate::fromString(edtAte_->text(), FormaDia);
+        if (desde.isValid())
+            f.desde = QDateTime(desde, QTime(0, 0, 0));
+        if (ate.isValid())
+            f.ate = QDateTime(ate, QTime(23, 59, 59));
     }
     f.pessoa = edtUsuario_->text();
     alteracoes_.clear();
@@ -149,19 +206,11 @@ void TfHistorico::Filtrar()
     } catch (const ErroBanco& e) {
         MensagemErro(e.mensagem(), this);
     }
-    lista_->setRowCount(0);
-    lista_->setRowCount(int(alteracoes_.size()));
-    for (int i = 0; i < alteracoes_.size(); ++i) {
-        const Alteracao& a = alteracoes_.at(i);
-        const QStringList colunas{a.quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), a.quem.nome,
-                                  a.quem.computador, a.operacao, a.tabela, a.item};
-        for (int c = 0; c < colunas.size(); ++c)
-            lista_->setItem(i, c, new QTableWidgetItem(colunas.at(c)));
-    }
+    modelo_->definir(&alteracoes_);
     lista_->resizeColumnsToContents();
     valores_->setRowCount(0);
     if (!alteracoes_.isEmpty())
-        lista_->setCurrentCell(0, 0);
+        lista_->setCurrentIndex(modelo_->index(0, 0));
 }
 
 void TfHistorico::mostrarValores(int linha)

@@ -6,10 +6,11 @@
 #include "TfFormPadrao.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class ModeloAlteracoes;
 class TfdmApf;
 
 /// Opens the history of the project, or of one of its items, in a window of its own over `origem`, deleted when
@@ -30,11 +31,13 @@ public:
     /// Reads the changes that pass the filter again.
     void Filtrar();
 
-    QTableWidget* Lista() const { return lista_; }
+    /// The changes, one row each: "Data e Hora", "Usuário", "Computador", "Operação", "Tabela", "Item".
+    QTableView* Lista() const { return lista_; }
     QTableWidget* Valores() const { return valores_; }
     QCheckBox* MarcaPeriodo() const { return chkPeriodo_; }
-    QDateEdit* Desde() const { return edtDesde_; }
-    QDateEdit* Ate() const { return edtAte_; }
+    /// The period's first and last day, "dd/MM/yyyy".
+    QLineEdit* Desde() const { return edtDesde_; }
+    QLineEdit* Ate() const { return edtAte_; }
     QLineEdit* Usuario() const { return edtUsuario_; }
     const QList<Alteracao>& Alteracoes() const { return alteracoes_; }
 
@@ -47,11 +50,12 @@ private:
     QString aplicativo_, projeto_, tabela_, item_;
     TfdmApf* dm_;
     QCheckBox* chkPeriodo_;
-    QDateEdit* edtDesde_;
-    QDateEdit* edtAte_;
+    QLineEdit* edtDesde_;
+    QLineEdit* edtAte_;
     QLineEdit* edtUsuario_;
     QPushButton* btnFiltrar_;
-    QTableWidget* lista_;
+    QTableView* lista_;
+    ModeloAlteracoes* modelo_;
     QTableWidget* valores_;
     QList<Alteracao> alteracoes_;
     bool lida_ = false;
