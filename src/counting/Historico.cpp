@@ -108,7 +108,6 @@ void RegistrarAlteracoes(TfdmApf& dm, const Pessoa& quem, const QList<Alteracao>
     const QString quando = TextoMomento(AgoraHistorico());
     const QVariant codigo = quem.codigo >= 0 ? QVariant(quem.codigo) : QVariant();
     const QString nome = quem.nome.left(50), computador = quem.computador.left(50);
-    Transacao t(dm);
     // Numbered per project after its last row. On the server the stations take the application's numbering lock
     // (the one the new functions take) until their transactions end, so two never read the same last number.
     QMap<std::pair<QString, QString>, int> proximos;
@@ -121,6 +120,18 @@ void RegistrarAlteracoes(TfdmApf& dm, const Pessoa& quem, const QList<Alteracao>
         for (const QString& app : aplicativos)
             dm.ExecutarComando(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
                                {ChaveNumeracaoFuncoes, app});
+    }
+    // One change (a save of the windows) is numbered by its own insert.
+    if (alteracoes.size() == 1) {
+        const Alteracao& a = alteracoes.first();
+        dm.ExecutarComando(QStringLiteral("INSERT INTO HISTORICO (CO_APLICATIVO, CO_PROJETO, ID_HISTORICO, QUANDO, "
+                                          "CO_USUARIO, NO_USUARIO, COMPUTADOR, TABELA, ITEM, OPERACAO, ANTES, DEPOIS) "
+                                          "SELECT ?, ?, COALESCE(MAX(ID_HISTORICO), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                                          "FROM HISTORICO WHERE CO_APLICATIVO = ? AND CO_PROJETO = ?"),
+                           {a.aplicativo, a.projeto, quando, codigo, nome, computador, a.tabela, a.item, a.operacao,
+                            nuloSeVazio(textoJson(a.antes)), nuloSeVazio(textoJson(a.depois)), a.aplicativo,
+                            a.projeto});
+        return;
     }
     QVariantList valores;
     int linhas = 0;
@@ -144,7 +155,6 @@ void RegistrarAlteracoes(TfdmApf& dm, const Pessoa& quem, const QList<Alteracao>
             enviar();
     }
     enviar();
-    t.confirmar();
 }
 
 void RegistrarAlteracao(TfdmApf& dm, const Pessoa& quem, const Alteracao& alteracao)

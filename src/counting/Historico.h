@@ -54,8 +54,9 @@ QString TextoMomento(const QDateTime& momento);
 /// false when the text is not such a moment.
 bool LerMomento(const QString& texto, QDateTime& momento);
 
-/// Writes the rows of the changes, numbered after the project's last one, under the caller's transaction (a
-/// transaction of its own when there is none). Raises ErroBanco.
+/// Writes the rows of the changes, numbered after the project's last one. Runs under the caller's transaction, the
+/// one of the changes (on the server the numbering lock it takes lasts until that transaction ends). Raises
+/// ErroBanco.
 void RegistrarAlteracoes(TfdmApf& dm, const Pessoa& quem, const QList<Alteracao>& alteracoes);
 void RegistrarAlteracao(TfdmApf& dm, const Pessoa& quem, const Alteracao& alteracao);
 

@@ -456,6 +456,8 @@ void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida, 
     Funcao gravada;
     if (melhoria && !inclusao)
         conferirAlteracaoMelhoria(dm_, f, gravada);
+    else if (!inclusao && lida) // the checked update below holds it to what the caller read
+        gravada = *lida;
     else if (!inclusao && !LerFuncao(dm_, f.natureza, projeto_.categoria, f.aplicativo, f.projeto, f.id, gravada))
         throw ErroRegistroAlteradoPorOutro();
     AplicarRegrasGravacao(f, melhoria);
