@@ -512,12 +512,35 @@ ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funca
     const bool lidaAntes = melhoria ? !gravada.tipo.isEmpty()
                                     : LerFuncao(dm, funcao.natureza, categoria, funcao.aplicativo, funcao.projeto,
                                                 funcao.id, gravada);
+    // The links that go with the function are recorded as deleted too.
+    QList<Alteracao> ligacoes;
+    {
+        const QString tabelaLigacoes = melhoria ? QStringLiteral("ESTR_TT_M") : QStringLiteral("ESTR_TT_D");
+        auto q = dm.AbrirConsulta(QStringLiteral("SELECT ID_FTT, ID_FTD, OPERACAO FROM %1 WHERE %2 = ? AND CO_APLICATIVO = ?%3")
+                                      .arg(tabelaLigacoes, t.colunaId,
+                                           melhoria ? QStringLiteral(" AND CO_PROJETO = ?") : QString()),
+                                  melhoria ? QVariantList{funcao.id, funcao.aplicativo, funcao.projeto}
+                                           : QVariantList{funcao.id, funcao.aplicativo});
+        while (q->next()) {
+            Alteracao a;
+            a.aplicativo = funcao.aplicativo;
+            a.projeto = funcao.projeto;
+            a.tabela = tabelaLigacoes;
+            a.item = QStringLiteral("%1/%2").arg(inteiro(*q, 0)).arg(inteiro(*q, 1));
+            a.operacao = OperacoesHistorico::Exclusao;
+            a.antes = QJsonObject{{QStringLiteral("ID_FTT"), inteiro(*q, 0)},
+                                  {QStringLiteral("ID_FTD"), inteiro(*q, 1)},
+                                  {QStringLiteral("OPERACAO"), texto(*q, 2)}};
+            ligacoes << a;
+        }
+    }
     EliminarEstruturaFuncao(dm, funcao.natureza, funcao.id, categoria, funcao.aplicativo, funcao.projeto);
     dm.ExecutarConferido(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabela(categoria), condicaoConferida(dm, t, melhoria, lida)),
         valoresConferidos(funcao, melhoria, lida));
     if (lidaAntes)
-        RegistrarAlteracao(dm, quem, AlteracaoFuncao(OperacoesHistorico::Exclusao, melhoria, &gravada, nullptr));
+        ligacoes << AlteracaoFuncao(OperacoesHistorico::Exclusao, melhoria, &gravada, nullptr);
+    RegistrarAlteracoes(dm, quem, ligacoes);
     transacao.confirmar();
     return ResultadoExclusao::Eliminada;
 }

@@ -333,6 +333,29 @@ TEST_P(Historico, FinalizacaoRegistraCadaMudancaDaBase)
     EXPECT_EQ(n.at(1).antes.value("FUNCAO").toString(), "AEC");
 }
 
+TEST_P(Historico, ExclusaoDeFuncaoRegistraAsLigacoesQueSeVao)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    const Funcao cliente = incluir(D, "A", "P", "ALI", "Cliente", 1, 10);
+    const Funcao pedido = incluir(D, "A", "P", "ALI", "Pedido", 1, 10);
+    const Funcao entrada = incluir(D, "A", "P", "EE", "Entrada", 1, 4);
+    EstruturaProcessos::IncluirLigacao(dm(), D, {entrada.id, "A", "P", cliente.id, "Grava", {}});
+    EstruturaProcessos::IncluirLigacao(dm(), D, {entrada.id, "A", "P", pedido.id, "Lê", {}});
+    const int antes = linhas();
+    Funcao f = entrada;
+    ExcluirFuncao(dm(), D, f, &entrada, Ana);
+    ASSERT_EQ(linhas(), antes + 3);
+    QStringList vistas;
+    for (const Alteracao& a : historico("A", "P").mid(0, 3)) {
+        EXPECT_EQ(a.operacao, "Exclusão");
+        EXPECT_TRUE(a.depois.isEmpty());
+        vistas << a.tabela + " " + a.item + " " + a.antes.value("OPERACAO").toString();
+    }
+    vistas.sort();
+    EXPECT_EQ(vistas, (QStringList{"ESTR_TT_D 1/1 Grava", "ESTR_TT_D 1/2 Lê", "FUN_TT_D 1 "}));
+}
+
 TEST_P(Historico, SemOHistoricoNenhumaAlteracaoSeGrava)
 {
     criarBaseEMelhoria("A");
