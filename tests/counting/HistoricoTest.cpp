@@ -316,6 +316,13 @@ TEST_P(Historico, FinalizacaoRegistraCadaMudancaDaBase)
     }
     const QList<Alteracao> melhoria = historico("A", "M");
     ASSERT_FALSE(melhoria.isEmpty());
+    // The enhancement started as a copy of the four baseline functions, each recorded.
+    QStringList copias;
+    for (const Alteracao& a : melhoria)
+        if (a.operacao == "Cópia da base")
+            copias << a.tabela + " " + a.item + " " + a.depois.value("CO_PROJETO_D").toString();
+    copias.sort();
+    EXPECT_EQ(copias, (QStringList{"FUN_TD_M 1 D", "FUN_TD_M 2 D", "FUN_TT_M 1 D", "FUN_TT_M 2 D"}));
     EXPECT_EQ(melhoria.first().operacao, "Finalização");
     EXPECT_EQ(melhoria.first().depois.value("SITUACAO").toString(), "F");
 
