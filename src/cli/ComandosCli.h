@@ -76,6 +76,12 @@ extern const char* const FormaReport;
 /// report is refused ("Projeto sem tamanho definido!", a template problem), 2 for bad arguments.
 int ComandoReport(const QStringList& argumentos, ContextoComando& contexto);
 
+// ---- History of the changes (ComandosHistorico.cpp) ------------------------------
+
+/// history APP PROJECT [--function ID] [--since DATE] [--until DATE] [--json]: the project's recorded changes,
+/// newest first, with the values before and after.
+int ComandoHistory(const QStringList& argumentos, ContextoComando& contexto);
+
 // ---- Project life cycle (ComandosCiclo.cpp) --------------------------------------
 
 /// finalize APP PROJECT: the finalization the life-cycle window runs; progress lines on the output. 1 when the

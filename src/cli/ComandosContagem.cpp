@@ -3,7 +3,9 @@
 #include "ComandosContagem.h"
 
 #include "BackupBase.h"
+#include "ContagemEm.h"
 #include "ErroContagem.h"
+#include "EstruturaBase.h"
 #include "ExportacaoProjeto.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -183,6 +185,28 @@ void escreverJson(const Projeto& p, const ContagemDetalhada& c, QTextStream& sai
 
 } // namespace
 
+bool ExtrairValorOpcao(QStringList& argumentos, const QString& opcao, QString& valor, bool& presente)
+{
+    const QString comIgual = opcao + QLatin1Char('=');
+    for (int i = 0; i < argumentos.size();) {
+        const QString a = argumentos.at(i);
+        if (a.startsWith(comIgual)) {
+            valor = a.mid(comIgual.size());
+            presente = true;
+            argumentos.removeAt(i);
+        } else if (a == opcao) {
+            if (i + 1 >= argumentos.size())
+                return false;
+            valor = argumentos.at(i + 1);
+            presente = true;
+            argumentos.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
 bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta)
 {
     for (int i = 0; i < argumentos.size();) {
@@ -235,6 +259,11 @@ std::unique_ptr<TfdmApf> AbrirBaseLinhaComando(const QString& pastaInicial)
     auto dm = std::make_unique<TfdmApf>();
     dmApf = dm.get();
     dm->Conectar();
+    // The commands record their changes: a database the workstation has not upgraded yet gets the history table.
+    if (dm->TabelaExiste(QStringLiteral("PROJETO")) && !dm->TabelaExiste(QStringLiteral("HISTORICO"))) {
+        TravaEstrutura trava(*dm);
+        CriarTabelaHistorico(*dm);
+    }
     return dm;
 }
 
@@ -282,9 +311,17 @@ int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& 
 
 int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
-    const char* forma = "count APLICACAO PROJETO [--json] [--home PASTA]";
+    const char* forma = "count APLICACAO PROJETO [--as-of \"aaaa-mm-dd[ hh:mm:ss]\"] [--json] [--home PASTA]";
     Opcoes opcoes;
-    const QString problema = separar(argumentos, {QStringLiteral("--json")}, opcoes);
+    QStringList resto = argumentos;
+    QString textoMomento;
+    bool comMomento = false;
+    if (!ExtrairValorOpcao(resto, QStringLiteral("--as-of"), textoMomento, comMomento))
+        return uso(erros, QStringLiteral("Falta o valor de --as-of."), forma);
+    QDateTime momento;
+    if (comMomento && !LerMomento(textoMomento, momento))
+        return uso(erros, QStringLiteral("Data inválida em --as-of: %1").arg(textoMomento), forma);
+    const QString problema = separar(resto, {QStringLiteral("--json")}, opcoes);
     if (!problema.isEmpty())
         return uso(erros, problema, forma);
     if (opcoes.posicionais.size() != 2)
@@ -299,7 +336,10 @@ int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream&
             return Falhou;
         }
         ContagemDetalhada c;
-        CalcularContagemDetalhada(dm, app, proj, p.categoria, c);
+        if (comMomento)
+            c = CalcularContagemEm(dm, app, proj, momento);
+        else
+            CalcularContagemDetalhada(dm, app, proj, p.categoria, c);
         if (opcoes.json)
             escreverJson(p, c, saida);
         else

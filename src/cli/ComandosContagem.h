@@ -17,6 +17,9 @@ class TfdmApf;
 
 /// Removes "--home DIR" (or "--home=DIR") from the arguments and returns DIR; false when its value is missing.
 bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
+/// Removes "OPCAO VALOR" (or "OPCAO=VALOR") from the arguments: `presente` tells whether it was there, `valor` holds
+/// the last one; false when its value is missing.
+bool ExtrairValorOpcao(QStringList& argumentos, const QString& opcao, QString& valor, bool& presente);
 /// Prepares the folders of the program folder (the running program's when blank), loads the settings and connects
 /// a data module, which becomes `dmApf`; raises ErroConexao with the workstation's message. A folder that does not
 /// exist or holds no database is refused first (ErroConexao), leaving it exactly as it was.
@@ -29,7 +32,8 @@ int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::
 
 /// rate TIPO PRIMEIRO ITENS: prints the complexity word and the points, e.g. "Média 10".
 int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
-/// count APLICACAO PROJETO [--json] [--home DIR]: the detailed count of a development or enhancement project.
+/// count APLICACAO PROJETO [--as-of MOMENTO] [--json] [--home DIR]: the detailed count of a development or
+/// enhancement project, as it stood at MOMENTO when given.
 int ComandoCount(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
 /// export APLICACAO PROJETO ARQUIVO [--home DIR]: the export file of a development project.
 int ComandoExport(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);

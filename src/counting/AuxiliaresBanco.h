@@ -8,6 +8,9 @@
 
 namespace contagem {
 
+/// The advisory lock class of the numbering of functions and of the history rows of an application ("MDRF").
+constexpr int ChaveNumeracaoFuncoes = 0x4D445246;
+
 /// Null for an empty text, the text otherwise.
 inline QVariant nuloSeVazio(const QString& texto)
 {

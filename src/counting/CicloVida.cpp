@@ -2,6 +2,7 @@
 
 #include "ErroContagem.h"
 #include "Global.h"
+#include "Historico.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
@@ -111,31 +112,77 @@ void passoGuardado(TfdmApf& dm, int numero, QStringList& falhas, Passo passo)
     }
 }
 
-void finalizarDesenvolvimento(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r)
+// The project's situation as a history row of the project itself.
+Alteracao alteracaoSituacao(const QString& app, const QString& proj, const QString& operacao, const QString& antes,
+                            const QString& depois)
 {
+    Alteracao a;
+    a.aplicativo = app;
+    a.projeto = proj;
+    a.tabela = QStringLiteral("PROJETO");
+    a.operacao = operacao;
+    a.antes = QJsonObject{{QStringLiteral("SITUACAO"), antes}};
+    a.depois = QJsonObject{{QStringLiteral("SITUACAO"), depois}};
+    return a;
+}
+
+// The changes a finalization made to a development project's functions and characteristics.
+QList<Alteracao> mudancasFinalizacao(TfdmApf& dm, const QString& app, const QString& projD,
+                                     const EstadoFuncoes& antes, const ItensInfluencia* itensAntes)
+{
+    QList<Alteracao> r = DiferencasFuncoes(app, projD, antes, LerEstadoFuncoes(dm, app, projD, false),
+                                           OperacoesHistorico::FinalizacaoInclusao,
+                                           OperacoesHistorico::FinalizacaoAlteracao,
+                                           OperacoesHistorico::FinalizacaoExclusao);
+    ItensInfluencia depois;
+    if (itensAntes && LerItensInfluencia(dm, app, projD, depois)) {
+        Alteracao a;
+        a.aplicativo = app;
+        a.projeto = projD;
+        a.tabela = QStringLiteral("ITEM_INF");
+        a.operacao = OperacoesHistorico::FinalizacaoAlteracao;
+        a.antes = ValoresItensInfluencia(*itensAntes);
+        a.depois = ValoresItensInfluencia(depois);
+        if (a.antes != a.depois)
+            r << a;
+    }
+    return r;
+}
+
+void finalizarDesenvolvimento(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r,
+                              const Pessoa& quem)
+{
+    const EstadoFuncoes antes = LerEstadoFuncoes(dm, app, proj, false);
     registrar(r, QStringLiteral("Atualizando Pontos de Desenvolvimento..."));
     AtualizarPontosDesenvolvimento(dm, app, proj);
     registrar(r, QStringLiteral("Eliminando Pontos de Conversão..."));
     EliminarFuncoesConversao(dm, app, proj);
     registrar(r, QStringLiteral("Finalizando projeto..."));
     MarcarProjetoFinalizado(dm, app, proj);
+    RegistrarAlteracoes(dm, quem, mudancasFinalizacao(dm, app, proj, antes, nullptr));
 }
 
-void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r)
+void finalizarMelhoria(TfdmApf& dm, const QString& app, const QString& proj, const RegistroProgresso& r,
+                       const Pessoa& quem)
 {
     registrar(r, QStringLiteral("Atualizando Projeto de Desenvolvimento..."));
     // Without a baseline the inclusions would land under an empty project code.
     if (!LocalizarProjetoDesenvolvimento(dm, app))
         throw ErroContagem(QStringLiteral("Não existe projeto de desenvolvimento para a aplicação!"));
+    const QString projD = uGlobal.ProjetoBaseAtual;
+    const EstadoFuncoes antes = LerEstadoFuncoes(dm, app, projD, false);
+    ItensInfluencia itensAntes;
+    const bool comItens = LerItensInfluencia(dm, app, projD, itensAntes);
     // A step that fails ends the finalization: the caller's transaction undoes every step and the project stays open.
-    const QStringList falhas = AplicarMelhoria(dm, app, proj, uGlobal.ProjetoBaseAtual);
+    const QStringList falhas = AplicarMelhoria(dm, app, proj, projD);
     if (!falhas.isEmpty())
         throw ErroContagem(QStringLiteral("A melhoria não pôde ser aplicada ao projeto de desenvolvimento.\n")
                            + falhas.join(QLatin1Char('\n')));
     // The baseline's stored totals follow its functions as the enhancement left them, in the same transaction.
-    AtualizarPontosDesenvolvimento(dm, app, uGlobal.ProjetoBaseAtual);
+    AtualizarPontosDesenvolvimento(dm, app, projD);
     registrar(r, QStringLiteral("Atualizando Projeto de Melhoria..."));
     MarcarProjetoFinalizado(dm, app, proj);
+    RegistrarAlteracoes(dm, quem, mudancasFinalizacao(dm, app, projD, antes, comItens ? &itensAntes : nullptr));
 }
 
 } // namespace
@@ -206,9 +253,11 @@ QStringList AplicarMelhoria(TfdmApf& dm, const QString& aplicativo, const QStrin
 }
 
 void CopiarFuncoesBase(TfdmApf& dm, const QString& aplicativo, const QString& projetoNovo,
-                       const QString& /*projetoDesenvolvimento: the copy follows the application's development row*/)
+                       const QString& /*projetoDesenvolvimento: the copy follows the application's development row*/,
+                       const Pessoa& quem)
 {
     Transacao t(dm);
+    const EstadoFuncoes antes = LerEstadoFuncoes(dm, aplicativo, projetoNovo, true);
     for (NaturezaFuncao natureza : {NaturezaFuncao::Dados, NaturezaFuncao::Transacao}) {
         const TabelasFuncao& tab = TabelasDaNatureza(natureza);
         dm.ExecutarComando(
@@ -220,6 +269,11 @@ void CopiarFuncoesBase(TfdmApf& dm, const QString& aplicativo, const QString& pr
                 .arg(tab.melhoria, tab.colunaId, tab.colunaContagem, tab.desenvolvimento),
             {projetoNovo, aplicativo, Codigos::Desenvolvimento});
     }
+    RegistrarAlteracoes(dm, quem,
+                        DiferencasFuncoes(aplicativo, projetoNovo, antes,
+                                          LerEstadoFuncoes(dm, aplicativo, projetoNovo, true),
+                                          OperacoesHistorico::CopiaBase, OperacoesHistorico::CopiaBase,
+                                          OperacoesHistorico::CopiaBase));
     t.confirmar();
 }
 
@@ -261,7 +315,8 @@ QString RecusaOperacaoCiclo(OperacaoCiclo operacao, const QString& situacao)
 }
 
 void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& aplicativo, const QString& projeto,
-                           const QString& /*categoria: the stored row decides*/, const RegistroProgresso& registro)
+                           const QString& /*categoria: the stored row decides*/, const RegistroProgresso& registro,
+                           const Pessoa& quem)
 {
     const Projeto p = ProjetoGravado(dm, aplicativo, projeto);
     const QString& categoria = p.categoria;
@@ -272,13 +327,25 @@ void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& a
     switch (operacao) {
     case OperacaoCiclo::Suspender:
         registrar(registro, QStringLiteral("Suspendendo Projeto..."));
-        SuspenderProjeto(dm, aplicativo, projeto);
+        {
+            Transacao t(dm);
+            SuspenderProjeto(dm, aplicativo, projeto);
+            RegistrarAlteracao(dm, quem, alteracaoSituacao(aplicativo, projeto, OperacoesHistorico::Suspensao,
+                                                           p.situacao, Codigos::Suspenso));
+            t.confirmar();
+        }
         uGlobal.SituacaoAtual = Codigos::Suspenso;
         registrar(registro, QStringLiteral("Projeto suspenso!"));
         break;
     case OperacaoCiclo::Reativar:
         registrar(registro, QStringLiteral("Reativando Projeto..."));
-        ReativarProjeto(dm, aplicativo, projeto);
+        {
+            Transacao t(dm);
+            ReativarProjeto(dm, aplicativo, projeto);
+            RegistrarAlteracao(dm, quem, alteracaoSituacao(aplicativo, projeto, OperacoesHistorico::Reativacao,
+                                                           p.situacao, Codigos::Ativo));
+            t.confirmar();
+        }
         uGlobal.SituacaoAtual = Codigos::Ativo;
         registrar(registro, QStringLiteral("Projeto reativado!"));
         break;
@@ -287,9 +354,11 @@ void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& a
             return;
         Transacao t(dm);
         if (categoria == Codigos::Desenvolvimento)
-            finalizarDesenvolvimento(dm, aplicativo, projeto, registro);
+            finalizarDesenvolvimento(dm, aplicativo, projeto, registro, quem);
         else
-            finalizarMelhoria(dm, aplicativo, projeto, registro);
+            finalizarMelhoria(dm, aplicativo, projeto, registro, quem);
+        RegistrarAlteracao(dm, quem, alteracaoSituacao(aplicativo, projeto, OperacoesHistorico::Finalizacao,
+                                                       p.situacao, Codigos::Finalizado));
         t.confirmar();
         registrar(registro, QStringLiteral("Projeto finalizado!"));
         uGlobal.SituacaoAtual = Codigos::Finalizado;

@@ -3,6 +3,8 @@
 // enhancement to the baseline, the copy of the baseline into a new
 // enhancement project, and two small cascades used by other subsystems.
 
+#include "Pessoa.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,9 +28,10 @@ void EliminarFuncoesConversao(TfdmApf& dm, const QString& aplicativo, const QStr
 /// next step still runs. Never raises; returns one line per failed step (empty when all were applied).
 QStringList AplicarMelhoria(TfdmApf& dm, const QString& aplicativo, const QString& projetoMelhoria,
                             const QString& projetoDesenvolvimento);
-/// Copies every baseline function of the application into the new enhancement project as unchanged functions.
+/// Copies every baseline function of the application into the new enhancement project as unchanged functions,
+/// each recorded in the history of the new project under `quem`.
 void CopiarFuncoesBase(TfdmApf& dm, const QString& aplicativo, const QString& projetoNovo,
-                       const QString& projetoDesenvolvimento);
+                       const QString& projetoDesenvolvimento, const Pessoa& quem = PessoaDoSistema());
 /// Copies the development project's characteristics row to the new enhancement project (a zero row when none).
 void CopiarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projetoNovo,
                            const QString& projetoDesenvolvimento);
@@ -45,6 +48,9 @@ QString RecusaOperacaoCiclo(OperacaoCiclo operacao, const QString& situacao);
 /// `SituacaoAtual` and the settings file. The stored project row decides: its situation what is allowed (refusals
 /// raise ErroContagem), its category which finalization runs (`categoria`, the caller's view, is not trusted). A
 /// finalization runs in one transaction: any failure, a failed step of `AplicarMelhoria` included (ErroContagem
-/// with the step's message), leaves the project open and the baseline as they were.
+/// with the step's message), leaves the project open and the baseline as they were. The event, and every function
+/// and characteristics row the finalization changes in the project and in the baseline, are recorded in the history
+/// under `quem`, in the same transaction.
 void ExecutarOperacaoCiclo(TfdmApf& dm, OperacaoCiclo operacao, const QString& aplicativo, const QString& projeto,
-                           const QString& categoria, const RegistroProgresso& registro = {});
+                           const QString& categoria, const RegistroProgresso& registro = {},
+                           const Pessoa& quem = PessoaDoSistema());

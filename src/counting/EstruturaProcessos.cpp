@@ -1,8 +1,10 @@
 #include "EstruturaProcessos.h"
 
+#include "Historico.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
 
+#include <QJsonObject>
 #include <QVariantList>
 
 namespace EstruturaProcessos {
@@ -39,6 +41,34 @@ QVariantList valoresConferidos(const QString& categoria, const Ligacao& l)
     return v;
 }
 
+// The operation the link holds now (empty when it is gone).
+QString operacaoGravada(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+{
+    QString operacao;
+    dm.ConsultarValor(QStringLiteral("select OPERACAO from %1").arg(TabelaLigacoes(categoria)) + condicaoChave(categoria),
+                      operacao, valoresChave(categoria, l));
+    return operacao;
+}
+
+void registrar(TfdmApf& dm, const Pessoa& quem, const QString& categoria, const Ligacao& l, const QString& tipo,
+               const QString& antes, const QString& depois)
+{
+    const auto valores = [&](const QString& operacao) {
+        return operacao.isEmpty() ? QJsonObject()
+                                  : QJsonObject{{QStringLiteral("ID_FTT"), l.idTransacao},
+                                                {QStringLiteral("ID_FTD"), l.idDados},
+                                                {QStringLiteral("OPERACAO"), operacao}};
+    };
+    Alteracao a;
+    a.aplicativo = l.aplicativo;
+    a.projeto = l.projeto;
+    a.tabela = TabelaLigacoes(categoria);
+    a.item = QStringLiteral("%1/%2").arg(l.idTransacao).arg(l.idDados);
+    a.operacao = tipo;
+    a.antes = valores(antes);
+    a.depois = valores(depois);
+    RegistrarAlteracao(dm, quem, a);
+}
 } // namespace
 
 const QStringList& Operacoes()
@@ -78,8 +108,9 @@ QString TabelaLigacoes(const QString& categoria)
     return melhoria(categoria) ? QStringLiteral("ESTR_TT_M") : QStringLiteral("ESTR_TT_D");
 }
 
-void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l, const Pessoa& quem)
 {
+    Transacao t(dm);
     if (melhoria(categoria))
         dm.ExecutarComando(QStringLiteral("insert into ESTR_TT_M (ID_FTT, CO_APLICATIVO, CO_PROJETO, ID_FTD, OPERACAO) "
                                           "values (?, ?, ?, ?, ?)"),
@@ -88,19 +119,29 @@ void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
         dm.ExecutarComando(
             QStringLiteral("insert into ESTR_TT_D (ID_FTT, CO_APLICATIVO, ID_FTD, OPERACAO) values (?, ?, ?, ?)"),
             {l.idTransacao, l.aplicativo, l.idDados, l.operacao});
+    registrar(dm, quem, categoria, l, OperacoesHistorico::Inclusao, QString(), l.operacao);
+    t.confirmar();
 }
 
-void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& l, const Pessoa& quem)
 {
+    Transacao t(dm);
+    const QString anterior = operacaoGravada(dm, categoria, l);
     dm.ExecutarConferido(QStringLiteral("update %1 set OPERACAO = ?").arg(TabelaLigacoes(categoria))
                              + condicaoConferida(categoria, l),
                          QVariantList{l.operacao} + valoresConferidos(categoria, l));
+    registrar(dm, quem, categoria, l, OperacoesHistorico::Alteracao, anterior, l.operacao);
+    t.confirmar();
 }
 
-void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l)
+void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& l, const Pessoa& quem)
 {
+    Transacao t(dm);
+    const QString anterior = operacaoGravada(dm, categoria, l);
     dm.ExecutarConferido(QStringLiteral("delete from %1").arg(TabelaLigacoes(categoria)) + condicaoConferida(categoria, l),
                          valoresConferidos(categoria, l));
+    registrar(dm, quem, categoria, l, OperacoesHistorico::Exclusao, anterior, QString());
+    t.confirmar();
 }
 
 } // namespace EstruturaProcessos

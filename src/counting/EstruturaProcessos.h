@@ -3,6 +3,8 @@
 // (ESTR_TT_D, ESTR_TT_M): the operation list, the checks of a link and the
 // statements that include, change and delete one.
 
+#include "Pessoa.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,12 +43,16 @@ struct Ligacao {
 /// ESTR_TT_M for "MELHORIA", ESTR_TT_D otherwise.
 QString TabelaLigacoes(const QString& categoria);
 
+// Each of the three records the change in the history under `quem`, in the same transaction.
 /// Inserts the link; throws ErroBanco (e.g. when it already exists).
-void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
+void IncluirLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao,
+                    const Pessoa& quem = PessoaDoSistema());
 /// Writes the operation of the link with the same key; throws ErroBanco, `ErroRegistroAlteradoPorOutro()` when the
 /// link is gone or (with `operacaoLida`) holds another operation.
-void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
+void AlterarOperacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao,
+                     const Pessoa& quem = PessoaDoSistema());
 /// Deletes the link with the same key; throws ErroBanco, refusing a changed or vanished link as `AlterarOperacao`.
-void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao);
+void EliminarLigacao(TfdmApf& dm, const QString& categoria, const Ligacao& ligacao,
+                     const Pessoa& quem = PessoaDoSistema());
 
 } // namespace EstruturaProcessos

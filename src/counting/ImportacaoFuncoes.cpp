@@ -1,6 +1,7 @@
 #include "ImportacaoFuncoes.h"
 
 #include "ErroContagem.h"
+#include "Historico.h"
 #include "LeitorCsv.h"
 #include "LeitorXlsx.h"
 #include "ModuloDados.h"
@@ -468,9 +469,9 @@ void gravarLinha(TfdmApf& dm, GravacaoFuncoes& gravacao, const QString& categori
     }
     Funcao f = fi.funcao;
     switch (fi.acao) {
-    case AcaoImportacao::Incluir: gravacao.salvar(f, true); break;
-    case AcaoImportacao::Alterar: gravacao.salvar(f, false); break;
-    case AcaoImportacao::Excluir: ExcluirFuncao(dm, categoria, f); break;
+    case AcaoImportacao::Incluir: gravacao.salvar(f, true, nullptr, OperacoesHistorico::Importacao); break;
+    case AcaoImportacao::Alterar: gravacao.salvar(f, false, nullptr, OperacoesHistorico::Importacao); break;
+    case AcaoImportacao::Excluir: ExcluirFuncao(dm, categoria, f, nullptr, gravacao.quem()); break;
     case AcaoImportacao::Manter: break;
     }
 }
@@ -548,12 +549,13 @@ VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo
     return v;
 }
 
-bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& v, const ProgressoImportacao& progresso)
+bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& v, const ProgressoImportacao& progresso,
+                     const Pessoa& quem)
 {
     if (!v.valida())
         throw ErroContagem(QStringLiteral("O arquivo tem %1 erro(s); nenhuma função foi importada.").arg(v.erros.size()));
     Transacao transacao(dm);
-    GravacaoFuncoes gravacao(dm, v.projeto.aplicativo, v.projeto.projeto, true);
+    GravacaoFuncoes gravacao(dm, v.projeto.aplicativo, v.projeto.projeto, true, quem);
     const int total = static_cast<int>(v.funcoes.size());
     int feitas = 0;
     for (const FuncaoImportada& fi : v.funcoes) {
@@ -586,7 +588,7 @@ bool SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& v, ContagemDeta
 
 ResultadoImportacao ImportarArquivoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
                                            const QString& arquivo, const QString& planilha, bool gravar,
-                                           const ProgressoImportacao& progresso)
+                                           const ProgressoImportacao& progresso, const Pessoa& quem)
 {
     if (!QFileInfo(arquivo).isFile())
         throw ErroContagem(QStringLiteral("Arquivo não encontrado: %1").arg(arquivo));
@@ -594,7 +596,7 @@ ResultadoImportacao ImportarArquivoFuncoes(TfdmApf& dm, const QString& aplicativ
     VerificacaoImportacao& v = r.verificacao;
     exigirProjetoImportavel(dm, aplicativo, projeto, v.projeto);
     auto transacao = std::make_unique<Transacao>(dm);
-    std::optional<GravacaoFuncoes> gravacao(std::in_place, dm, aplicativo, projeto, true);
+    std::optional<GravacaoFuncoes> gravacao(std::in_place, dm, aplicativo, projeto, true, quem);
     // The rows before the heading row are kept until it is found; every row after it is checked and saved at once.
     LinhasPlanilha antes;
     std::optional<Colunas> colunas;

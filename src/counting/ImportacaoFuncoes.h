@@ -87,8 +87,10 @@ VerificacaoImportacao VerificarImportacao(TfdmApf& dm, const QString& aplicativo
 
 /// Saves a valid verification in one transaction, each row through the function save service. False when
 /// cancelled: then nothing was saved. Raises ErroContagem or ErroBanco, leaving the project as it was.
+/// Every saved row is recorded in the history under `quem`.
 bool ImportarFuncoes(TfdmApf& dm, const VerificacaoImportacao& verificacao,
-                     const ProgressoImportacao& progresso = ProgressoImportacao());
+                     const ProgressoImportacao& progresso = ProgressoImportacao(),
+                     const Pessoa& quem = PessoaDoSistema());
 
 /// The detailed count the project would have after the import: the import runs and is rolled back.
 ContagemDetalhada SimularImportacao(TfdmApf& dm, const VerificacaoImportacao& verificacao);
@@ -111,4 +113,5 @@ struct ResultadoImportacao {
 /// do, leaving the project as it was.
 ResultadoImportacao ImportarArquivoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
                                            const QString& arquivo, const QString& planilha, bool gravar,
-                                           const ProgressoImportacao& progresso = ProgressoImportacao());
+                                           const ProgressoImportacao& progresso = ProgressoImportacao(),
+                                           const Pessoa& quem = PessoaDoSistema());

@@ -4,6 +4,7 @@
 #include "Catalogo.h"
 #include "ComandosAtualizacao.h"
 #include "ErroContagem.h"
+#include "Historico.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
@@ -107,7 +108,8 @@ void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& pr
 }
 
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
-                           const ItensInfluencia& itens, const QString& /*categoria*/, const ItensInfluencia* lidos)
+                           const ItensInfluencia& itens, const QString& /*categoria*/, const ItensInfluencia* lidos,
+                           const Pessoa& quem)
 {
     const Projeto gravado = ProjetoGravado(dm, aplicativo, projeto);
     ExigirProjetoEditavel(gravado.situacao);
@@ -119,7 +121,8 @@ void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString
                                    .arg(NivelMaximo));
     Transacao t(dm);
     ItensInfluencia atual;
-    if (lidos || LerItensInfluencia(dm, aplicativo, projeto, atual)) {
+    const bool existia = LerItensInfluencia(dm, aplicativo, projeto, atual);
+    if (lidos || existia) {
         const QStringList textos = colunasTexto().split(QStringLiteral(", "));
         const QStringList colunas = ColunasCaracteristicas() + textos;
         const AtualizacaoTabela atualizacao{QStringLiteral("ITEM_INF"), colunas, colunas,
@@ -134,6 +137,15 @@ void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString
         dm.InserirLinha(QStringLiteral("ITEM_INF"), QVariantList{aplicativo, projeto} + valoresLinha(itens));
     }
     GravarFatorAjuste(dm, aplicativo, projeto, itens.total(), gravado.categoria);
+    Alteracao a;
+    a.aplicativo = aplicativo;
+    a.projeto = projeto;
+    a.tabela = QStringLiteral("ITEM_INF");
+    a.operacao = existia ? OperacoesHistorico::Alteracao : OperacoesHistorico::Inclusao;
+    if (existia)
+        a.antes = ValoresItensInfluencia(atual);
+    a.depois = ValoresItensInfluencia(itens);
+    RegistrarAlteracao(dm, quem, a);
     t.confirmar();
 }
 

@@ -3,6 +3,8 @@
 // factor written from it, and the levels of the four characteristics that
 // are computed from ticked sub-criteria, with the texts that remember them.
 
+#include "Pessoa.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,10 +42,11 @@ void GravarFatorAjuste(TfdmApf& dm, const QString& aplicativo, const QString& pr
 /// Saves the row (update or insert) and then the factor, in one transaction, for the category of the stored
 /// project row (`categoria` is the caller's view). Refuses with ErroContagem, writing nothing, a project that is
 /// not registered, finalized or suspended, and a level outside 0 to 5. With `lidos` (the row as the caller read
-/// it), a row another user changed or deleted since is refused with `ErroRegistroAlteradoPorOutro()`.
+/// it), a row another user changed or deleted since is refused with `ErroRegistroAlteradoPorOutro()`. The change
+/// is recorded in the history under `quem`, in the same transaction.
 void GravarItensInfluencia(TfdmApf& dm, const QString& aplicativo, const QString& projeto,
                            const ItensInfluencia& itens, const QString& categoria,
-                           const ItensInfluencia* lidos = nullptr);
+                           const ItensInfluencia* lidos = nullptr, const Pessoa& quem = PessoaDoSistema());
 
 /// Level and remembered text of a characteristic computed from check boxes.
 struct NivelCalculado {

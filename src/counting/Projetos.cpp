@@ -49,7 +49,7 @@ void validarProjeto(const Projeto& p)
         throw ErroContagem(QStringLiteral("Valor inválido para o campo!"));
 }
 
-void incluirProjeto(TfdmApf& dm, Projeto& p)
+void incluirProjeto(TfdmApf& dm, Projeto& p, const Pessoa& quem)
 {
     p.criacao = QDate::currentDate();
     p.finalizacao = QDate();
@@ -60,7 +60,7 @@ void incluirProjeto(TfdmApf& dm, Projeto& p)
     if (LerProjeto(dm, p.aplicativo, p.projeto, existente))
         throw ErroContagem(QStringLiteral("Projeto já registrado!"));
     VerificarRegrasCategoria(dm, p.aplicativo, p.categoria);
-    CriarLinhasProjeto(dm, p.aplicativo, p.projeto, p.categoria, uGlobal.ProjetoBaseAtual);
+    CriarLinhasProjeto(dm, p.aplicativo, p.projeto, p.categoria, uGlobal.ProjetoBaseAtual, quem);
     inserirProjeto(dm, p);
 }
 
@@ -172,12 +172,12 @@ void VerificarRegrasCategoria(TfdmApf& dm, const QString& aplicativo, const QStr
 }
 
 void CriarLinhasProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& categoria,
-                        const QString& projetoBase)
+                        const QString& projetoBase, const Pessoa& quem)
 {
     Transacao t(dm);
     if (categoria != Codigos::Desenvolvimento) {
         GarantirPontosMelhoria(dm, aplicativo, projeto, projetoBase);
-        CopiarFuncoesBase(dm, aplicativo, projeto, projetoBase);
+        CopiarFuncoesBase(dm, aplicativo, projeto, projetoBase, quem);
         CopiarItensInfluencia(dm, aplicativo, projeto, projetoBase);
     } else {
         GarantirPontosDesenvolvimento(dm, aplicativo, projeto);
@@ -203,7 +203,8 @@ void SalvarAplicacao(TfdmApf& dm, Aplicacao& a, bool inclusao)
                        valores + QVariantList{a.codigo});
 }
 
-void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao, const std::optional<QString>& tituloLido)
+void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao, const std::optional<QString>& tituloLido,
+                   const Pessoa& quem)
 {
     Projeto gravado = p;
     gravado.aplicativo = codigoDigitado(gravado.aplicativo);
@@ -212,7 +213,7 @@ void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao, const std::optional<Q
     {
         Transacao t(dm);
         if (inclusao)
-            incluirProjeto(dm, gravado);
+            incluirProjeto(dm, gravado, quem);
         else
             alterarProjeto(dm, gravado, tituloLido);
         t.confirmar();

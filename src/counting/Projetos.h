@@ -3,6 +3,8 @@
 // category rules of a new project, the rows created with it, and the
 // cascades that delete an application or a project with its counting data.
 
+#include "Pessoa.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -39,9 +41,10 @@ bool LocalizarProjetoDesenvolvimento(TfdmApf& dm, const QString& aplicativo);
 QString RecusaCategoria(const QString& categoria, const QString& projetoBase, const QString& situacaoBase);
 /// Looks the development project up and raises ErroContagem when the category rules refuse a new project.
 void VerificarRegrasCategoria(TfdmApf& dm, const QString& aplicativo, const QString& categoria);
-/// Writes the totals and characteristics rows of a new project (and, for an enhancement, copies the baseline).
+/// Writes the totals and characteristics rows of a new project (and, for an enhancement, copies the baseline,
+/// each copied function recorded in the history under `quem`).
 void CriarLinhasProjeto(TfdmApf& dm, const QString& aplicativo, const QString& projeto, const QString& categoria,
-                        const QString& projetoBase);
+                        const QString& projetoBase, const Pessoa& quem = PessoaDoSistema());
 
 /// Validates and stores an application (registration date today); raises ErroContagem or ErroBanco.
 void SalvarAplicacao(TfdmApf& dm, Aplicacao& aplicacao, bool inclusao);
@@ -50,8 +53,9 @@ void SalvarAplicacao(TfdmApf& dm, Aplicacao& aplicacao, bool inclusao);
 /// gets its rows; a registered one changes only its title, never its category, situation or dates. `projeto`
 /// comes back as stored. `tituloLido`, when given, is the title the caller read: a title someone else changed since
 /// is not written over (`ErroRegistroAlteradoPorOutro()`). Raises ErroContagem or ErroBanco, leaving the data as
-/// it was.
-void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao, const std::optional<QString>& tituloLido = {});
+/// it was. The baseline functions a new enhancement copies are recorded in the history under `quem`.
+void SalvarProjeto(TfdmApf& dm, Projeto& projeto, bool inclusao, const std::optional<QString>& tituloLido = {},
+                   const Pessoa& quem = PessoaDoSistema());
 
 /// Tables emptied by `EliminarDadosAplicacao`, in order.
 const QStringList& TabelasDadosAplicacao();

@@ -3,6 +3,7 @@
 #include "AuxiliaresBanco.h"
 #include "ErroContagem.h"
 #include "Global.h"
+#include "Historico.h"
 #include "ModuloDados.h"
 #include "Catalogo.h"
 #include "Projetos.h"
@@ -95,9 +96,6 @@ void reescreverConversao(Funcao& f)
     f.melhoria = Codigos::Conversao;
 }
 
-// The advisory lock class of the numbering of functions ("MDRF").
-constexpr int ChaveNumeracaoFuncoes = 0x4D445246;
-
 // The identifier of a new function: the highest of the application plus one. A function added by an enhancement
 // reaches the baseline under its identifier at finalization, so it also looks past the baseline's identifiers,
 // which an enhancement finalized (and perhaps deleted since) may have added.
@@ -124,9 +122,8 @@ int proximoIdentificador(TfdmApf& dm, const TabelasFuncao& t, const QString& apl
 // A change in an enhancement, checked against the stored row, which says whether the function is a baseline copy.
 // A baseline function keeps its type (finalization changes the baseline row but never its type) and can only be
 // changed, excluded or left unchanged; a function added by the enhancement stays an inclusion.
-void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f)
+void conferirAlteracaoMelhoria(TfdmApf& dm, Funcao& f, Funcao& gravada)
 {
-    Funcao gravada;
     if (!LerFuncao(dm, f.natureza, Codigos::Melhoria, f.aplicativo, f.projeto, f.id, gravada))
         throw ErroRegistroAlteradoPorOutro();
     f.projetoD = gravada.projetoD;
@@ -332,8 +329,9 @@ QList<FalhaFuncao> FalhasLimitesFuncao(const Funcao& f)
     return falhas;
 }
 
-GravacaoFuncoes::GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote)
-    : dm_(dm), projeto_(ProjetoGravado(dm, aplicativo, projeto)), lote_(lote)
+GravacaoFuncoes::GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote,
+                                 const Pessoa& quem)
+    : dm_(dm), projeto_(ProjetoGravado(dm, aplicativo, projeto)), lote_(lote), quem_(quem)
 {
     ExigirProjetoEditavel(projeto_.situacao);
 }
@@ -409,8 +407,7 @@ void GravacaoFuncoes::enviar(int n)
             }
             if (ponto)
                 ponto->confirmar();
-            grupo.clear();
-            return;
+            break;
         } catch (const ErroBanco& e) {
             if (e.codigo() != ErroChaveDuplicada || tentativa == tentativas)
                 throw;
@@ -422,6 +419,12 @@ void GravacaoFuncoes::enviar(int n)
             proximo_[n] = f.id + 1;
         }
     }
+    QList<Alteracao> alteracoes;
+    alteracoes.reserve(grupo.size());
+    for (const Funcao& f : grupo)
+        alteracoes << AlteracaoFuncao(OperacoesHistorico::Importacao, melhoria(), nullptr, &f);
+    RegistrarAlteracoes(dm_, quem_, alteracoes);
+    grupo.clear();
 }
 
 void GravacaoFuncoes::concluir()
@@ -431,6 +434,11 @@ void GravacaoFuncoes::concluir()
 }
 
 void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
+{
+    salvar(funcao, inclusao, lida, inclusao ? OperacoesHistorico::Inclusao : OperacoesHistorico::Alteracao);
+}
+
+void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida, const QString& operacao)
 {
     Funcao f = funcao;
     f.descricao = f.descricao.trimmed();
@@ -443,14 +451,22 @@ void GravacaoFuncoes::salvar(Funcao& funcao, bool inclusao, const Funcao* lida)
         // A function added by this enhancement: no baseline origin, kind "INCLUSÃO" (or "CONVERSÃO" below).
         f.projetoD.clear();
         f.melhoria = Codigos::Inclusao;
-    } else if (melhoria) {
-        conferirAlteracaoMelhoria(dm_, f);
     }
+    // The stored row, for the history (and, in an enhancement, to tell a baseline copy).
+    Funcao gravada;
+    if (melhoria && !inclusao)
+        conferirAlteracaoMelhoria(dm_, f, gravada);
+    else if (!inclusao && lida) // the checked update below holds it to what the caller read
+        gravada = *lida;
+    else if (!inclusao && !LerFuncao(dm_, f.natureza, projeto_.categoria, f.aplicativo, f.projeto, f.id, gravada))
+        throw ErroRegistroAlteradoPorOutro();
     AplicarRegrasGravacao(f, melhoria);
     if (inclusao)
         inserirNovo(f);
     else
         atualizar(dm_, TabelasDaNatureza(f.natureza), f, melhoria, lida);
+    if (!lote_ || !inclusao)
+        RegistrarAlteracao(dm_, quem_, AlteracaoFuncao(operacao, melhoria, inclusao ? nullptr : &gravada, &f));
     if (transacao)
         transacao->confirmar();
     funcao = f;
@@ -460,19 +476,21 @@ void GravacaoFuncoes::incluirAvaliada(const Funcao& funcao)
 {
     Funcao f = funcao;
     if (!lote_) {
-        salvar(f, true);
+        salvar(f, true, nullptr, OperacoesHistorico::Importacao);
         return;
     }
     inserirNovo(f);
 }
 
-void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida)
+void SalvarFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, bool inclusao, const Funcao* lida,
+                  const Pessoa& quem)
 {
-    GravacaoFuncoes gravacao(dm, funcao.aplicativo, funcao.projeto);
+    GravacaoFuncoes gravacao(dm, funcao.aplicativo, funcao.projeto, false, quem);
     gravacao.salvar(funcao, inclusao, lida);
 }
 
-ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, const Funcao* lida)
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funcao& funcao, const Funcao* lida,
+                                const Pessoa& quem)
 {
     const Projeto projeto = ProjetoGravado(dm, funcao.aplicativo, funcao.projeto);
     ExigirProjetoEditavel(projeto.situacao);
@@ -484,16 +502,45 @@ ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& /*categoria*/, Funca
         && !gravada.projetoD.isEmpty()) {
         Funcao marcada = gravada;
         marcada.melhoria = Codigos::Exclusao;
-        SalvarFuncao(dm, categoria, marcada, false, lida);
+        GravacaoFuncoes gravacao(dm, funcao.aplicativo, funcao.projeto, false, quem);
+        gravacao.salvar(marcada, false, lida, OperacoesHistorico::Exclusao);
         funcao = marcada;
         return ResultadoExclusao::MarcadaExclusao;
     }
     const TabelasFuncao& t = TabelasDaNatureza(funcao.natureza);
     Transacao transacao(dm);
+    const bool lidaAntes = melhoria ? !gravada.tipo.isEmpty()
+                                    : LerFuncao(dm, funcao.natureza, categoria, funcao.aplicativo, funcao.projeto,
+                                                funcao.id, gravada);
+    // The links that go with the function are recorded as deleted too.
+    QList<Alteracao> ligacoes;
+    {
+        const QString tabelaLigacoes = melhoria ? QStringLiteral("ESTR_TT_M") : QStringLiteral("ESTR_TT_D");
+        auto q = dm.AbrirConsulta(QStringLiteral("SELECT ID_FTT, ID_FTD, OPERACAO FROM %1 WHERE %2 = ? AND CO_APLICATIVO = ?%3")
+                                      .arg(tabelaLigacoes, t.colunaId,
+                                           melhoria ? QStringLiteral(" AND CO_PROJETO = ?") : QString()),
+                                  melhoria ? QVariantList{funcao.id, funcao.aplicativo, funcao.projeto}
+                                           : QVariantList{funcao.id, funcao.aplicativo});
+        while (q->next()) {
+            Alteracao a;
+            a.aplicativo = funcao.aplicativo;
+            a.projeto = funcao.projeto;
+            a.tabela = tabelaLigacoes;
+            a.item = QStringLiteral("%1/%2").arg(inteiro(*q, 0)).arg(inteiro(*q, 1));
+            a.operacao = OperacoesHistorico::Exclusao;
+            a.antes = QJsonObject{{QStringLiteral("ID_FTT"), inteiro(*q, 0)},
+                                  {QStringLiteral("ID_FTD"), inteiro(*q, 1)},
+                                  {QStringLiteral("OPERACAO"), texto(*q, 2)}};
+            ligacoes << a;
+        }
+    }
     EliminarEstruturaFuncao(dm, funcao.natureza, funcao.id, categoria, funcao.aplicativo, funcao.projeto);
     dm.ExecutarConferido(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabela(categoria), condicaoConferida(dm, t, melhoria, lida)),
         valoresConferidos(funcao, melhoria, lida));
+    if (lidaAntes)
+        ligacoes << AlteracaoFuncao(OperacoesHistorico::Exclusao, melhoria, &gravada, nullptr);
+    RegistrarAlteracoes(dm, quem, ligacoes);
     transacao.confirmar();
     return ResultadoExclusao::Eliminada;
 }

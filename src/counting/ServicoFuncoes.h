@@ -4,6 +4,7 @@
 // at save, the enhancement rewrites and kinds, "Dados Originais", and the
 // removal of a function with its process-structure links.
 
+#include "Pessoa.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 
@@ -83,23 +84,30 @@ void AplicarRegrasGravacao(Funcao& funcao, bool melhoria);
 /// another station took meanwhile is skipped. A change of a function that no longer exists, or that no longer
 /// holds the values of `lida` (the function as the caller read it, when given), is refused with
 /// `ErroRegistroAlteradoPorOutro()`. Raises ErroContagem (refused) or ErroBanco, leaving the stored rows as they were.
+/// The change is recorded in the history under `quem`, in the same transaction.
 void SalvarFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, bool inclusao,
-                  const Funcao* lida = nullptr);
+                  const Funcao* lida = nullptr, const Pessoa& quem = PessoaDoSistema());
 
 /// Saves functions of one project as `SalvarFuncao` saves each one: the project row is read and checked once.
 /// With `lote` the caller holds the transaction that covers every save (a failure leaves it to roll back), new
 /// identifiers continue from the highest one read once, and new functions are sent in groups of rows by one
 /// prepared insert: `concluir` sends the last groups and must run before the caller commits (a group that clashes
 /// with identifiers another station took meanwhile is numbered again). Without `lote` each save is a transaction of
-/// its own and reads the highest identifier again.
+/// its own and reads the highest identifier again. Every save is recorded in the history under `quem` (a batch's
+/// new functions as imported ones, with their group).
 class GravacaoFuncoes {
 public:
     /// Raises ErroContagem when the project is not registered or may not be changed.
-    GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote = false);
+    GravacaoFuncoes(TfdmApf& dm, const QString& aplicativo, const QString& projeto, bool lote = false,
+                    const Pessoa& quem = PessoaDoSistema());
     const Projeto& projeto() const { return projeto_; }
     bool melhoria() const;
+    /// The person the saves are recorded under.
+    const Pessoa& quem() const { return quem_; }
     /// Saves one function of the project as `SalvarFuncao` does.
     void salvar(Funcao& funcao, bool inclusao, const Funcao* lida = nullptr);
+    /// The same save recorded in the history as the kind of change `operacao`.
+    void salvar(Funcao& funcao, bool inclusao, const Funcao* lida, const QString& operacao);
     /// Adds a new function that was checked and rated already (as `salvar` would store it, `AplicarRegrasGravacao`
     /// done): in a batch it is only numbered and queued; otherwise it goes through `salvar`.
     void incluirAvaliada(const Funcao& funcao);
@@ -117,6 +125,7 @@ private:
     TfdmApf& dm_;
     Projeto projeto_;
     bool lote_;
+    Pessoa quem_;
     int proximo_[2] = {0, 0};  ///< next identifier of each nature in a batch; 0 until read
     QSqlQuery insercao_[2];    ///< the prepared insert of a whole group of each nature in a batch
     QList<Funcao> pendentes_[2]; ///< new functions of each nature waiting for their group's insert
@@ -126,7 +135,8 @@ enum class ResultadoExclusao { Eliminada, MarcadaExclusao };
 /// Deletes a function with its links; a baseline copy of an enhancement is kept and marked "EXCLUSÃO" instead.
 /// The stored project row decides category and situation, and `lida` guards against another user's change, as in
 /// `SalvarFuncao`; a function already deleted is refused the same way.
-ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, const Funcao* lida = nullptr);
+ResultadoExclusao ExcluirFuncao(TfdmApf& dm, const QString& categoria, Funcao& funcao, const Funcao* lida = nullptr,
+                                const Pessoa& quem = PessoaDoSistema());
 /// Copies the baseline's description, counts and complexity into an enhancement function and empties its kind;
 /// false (function untouched) when the baseline row is missing or cannot be read.
 bool DadosOriginais(TfdmApf& dm, Funcao& funcao);

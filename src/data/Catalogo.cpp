@@ -181,6 +181,14 @@ QList<Tabela> montar()
                  moeda("CUSTO_TOTAL", "Custo Total", "#,##0.00"), texto("ENTRADAS", 200000, "Entradas"),
                  texto("SAIDAS", 100000, "Saídas")},
                 {"CO_APLICATIVO", "CO_PROJETO", "NU_ESTIMATIVA"}, {}};
+    // One row per change of a project's counting data: who, when and the values before and after, as JSON
+    // objects by column name (empty when the item did not exist). Numbered per project, in the order of the changes.
+    t << Tabela{"HISTORICO", "Historico.db",
+                {App, Prj, inteiro("ID_HISTORICO", "Número"), texto("QUANDO", 19, "Data e Hora"),
+                 inteiro("CO_USUARIO", "Cód. Usuário"), texto("NO_USUARIO", 50, "Usuário"),
+                 texto("COMPUTADOR", 50, "Computador"), texto("TABELA", 10, "Tabela"), texto("ITEM", 30, "Item"),
+                 texto("OPERACAO", 30, "Operação"), texto("ANTES", 4000, "Antes"), texto("DEPOIS", 4000, "Depois")},
+                {"CO_APLICATIVO", "CO_PROJETO", "ID_HISTORICO"}, {}};
     return t;
 }
 

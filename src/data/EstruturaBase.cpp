@@ -372,6 +372,7 @@ QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO"
 QString CriarTabelaParmsN(TfdmApf& dm) { return criarSeAusente(dm, tabela("PARMS_N")); }
 QString CriarTabelaItensN(TfdmApf& dm) { return criarSeAusente(dm, tabela("ITENS_N")); }
 QString CriarTabelaEstimativa(TfdmApf& dm) { return criarSeAusente(dm, tabela("ESTIMATIVA")); }
+QString CriarTabelaHistorico(TfdmApf& dm) { return criarSeAusente(dm, tabela("HISTORICO")); }
 QString CriarTabelaEquipe2(TfdmApf& dm)
 {
     // The copy carries the team layout, so its checks keep their names after the swap.
@@ -484,6 +485,7 @@ bool VerificarEstrutura(TfdmApf& dm)
     CriarTabelaParmsN(dm);
     CriarTabelaItensN(dm);
     CriarTabelaEstimativa(dm);
+    CriarTabelaHistorico(dm);
     AjustarTabelaEquipe(dm);
     AjustarTabelaAmbiente(dm);
     AjustarTabelaRecurso(dm);

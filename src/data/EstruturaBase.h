@@ -38,6 +38,8 @@ QString CriarTabelaItensN(TfdmApf& dm);
 /// The saved estimates.
 QString CriarTabelaEstimativa(TfdmApf& dm);
 QString CriarTabelaEquipe2(TfdmApf& dm);
+/// The history of the changes, created empty on a database that predates it.
+QString CriarTabelaHistorico(TfdmApf& dm);
 
 /// Access tables; a failure raises ErroBanco.
 void CreateDbUsuario(TfdmApf& dm);

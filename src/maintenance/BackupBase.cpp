@@ -334,8 +334,9 @@ QString ProblemaBaseRestaurada(const QString& arquivo)
                     while (t.next())
                         tabelas.insert(t.value(0).toString().toUpper());
                 QStringList faltam;
+                // A database saved before the history of changes existed gets that table at the next start.
                 for (const Tabela& tabela : Catalogo())
-                    if (!tabelas.contains(tabela.nome.toUpper()))
+                    if (!tabelas.contains(tabela.nome.toUpper()) && tabela.nome != QLatin1String("HISTORICO"))
                         faltam << tabela.nome;
                 if (!faltam.isEmpty())
                     problema = QStringLiteral("faltam as tabelas %1").arg(faltam.join(QStringLiteral(", ")));

@@ -42,6 +42,7 @@ const QList<DefinicaoComando>& ComandosMenu()
         {C::Suspender, "&Projetos", "S&uspender", ""},
         {C::Reativar, "&Projetos", "&Reativar", ""},
         {C::Finalizar, "&Projetos", "&Finalizar", ""},
+        {C::HistoricoProjeto, "&Projetos", "&Histórico", "", true},
         {C::RelatorioDados, "&Relatórios", "Funções Tipo &Dados", ""},
         {C::RelatorioTransacao, "&Relatórios", "Funções Tipo &Transação", ""},
         {C::RelatorioProcessos, "&Relatórios", "&Processos", ""},

@@ -24,6 +24,7 @@ enum class Comando {
     ArranjoCascata, ArranjoHorizontal, ArranjoVertical,
     ImportarFuncoes,
     Portfolio,
+    HistoricoProjeto,
 };
 
 struct DefinicaoComando {

@@ -8,6 +8,7 @@
 #include "TfContagemPrevia.h"
 #include "TfEstruturaProcessos.h"
 #include "TfExportarProjeto.h"
+#include "TfHistorico.h"
 #include "TfImportarFuncoes.h"
 #include "TfItensInfluenciaRegistrar.h"
 #include "TfAplicativoRegistrar.h"
@@ -72,6 +73,10 @@ void RegistrarJanelas(TfMain& principal)
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ImportarFuncoes), [] {
         const EstadoGlobal& g = uGlobal;
         return new TfImportarFuncoes(g.AplicacaoAtual, g.ProjetoAtual);
+    });
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::HistoricoProjeto), [] {
+        const EstadoGlobal& g = uGlobal;
+        return new TfHistorico(g.AplicacaoAtual, g.ProjetoAtual);
     });
     principal.DefinirJanelaCicloVida([w](Comando c) {
         const OperacaoCiclo operacao = c == Comando::Suspender  ? OperacaoCiclo::Suspender

@@ -87,7 +87,7 @@ ExigenciaProjeto ExigeProjeto(Comando c)
     case C::EstruturarProcessos: case C::ContagemIndicativa: case C::ContagemEstimada: case C::ContagemDetalhada:
     case C::RelatorioDados: case C::RelatorioTransacao: case C::RelatorioProcessos: case C::ExportarProjeto:
     case C::Suspender: case C::Reativar: case C::Finalizar:
-    case C::ImportarFuncoes:
+    case C::ImportarFuncoes: case C::HistoricoProjeto:
         return ExigenciaProjeto::Obrigatoria;
     case C::EstimarCusto: case C::DetalharFases: case C::DetalharCustos:
         return ExigenciaProjeto::SegueSemProjeto;

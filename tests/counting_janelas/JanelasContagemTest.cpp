@@ -8,6 +8,7 @@
 #include "CicloVida.h"
 #include "ExportacaoProjeto.h"
 #include "Global.h"
+#include "Historico.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "QuadroGrafico.h"
@@ -21,6 +22,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QApplication>
 #include <QFile>
@@ -169,6 +171,34 @@ TEST_F(JanelasContagem, DetalhadaDesenvolvimentoDoVazioAoAli)
     acionar(j, "acVisualizar");
     const QString semModelo = "Modelo de relatório não encontrado: " + semModelos.filePath("ContagemDetalhadaD.html");
     EXPECT_EQ(caixas_.textos, (QStringList{semModelo, semModelo}));
+}
+
+TEST_F(JanelasContagem, DetalhadaEmUmMomentoPassado)
+{
+    QDateTime agora(QDate(2026, 3, 2), QTime(9, 0, 0));
+    DefinirRelogioHistorico([&agora] { return agora; });
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes"); // 7 points
+    agora = agora.addDays(1);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Pedidos");
+    caracteristicas("D1", Codigos::Desenvolvimento, todos(3));
+    TfContagemDetalhada j(Codigos::Desenvolvimento);
+    Ativar(&j);
+    conferir(j, {{"lblALI", "14"}, {"lblFatorAjuste", "1,07"}}, "agora");
+    ASSERT_FALSE(j.Momento()->isEnabled());
+    j.Momento()->setText("02/03/2026 12:00:00");
+    emit j.Momento()->editingFinished();
+    conferir(j, {{"lblALI", "14"}}, "the moment counts only once ticked");
+    j.MarcaMomento()->setChecked(true);
+    EXPECT_TRUE(j.Momento()->isEnabled());
+    conferir(j, {{"lblALI", "7"}, {"lblTotalItens", "0"}, {"lblFatorAjuste", "0,65"}, {"lblTotalPontos", "4,55"}},
+             "no dia 2");
+    j.Momento()->setText("01/03/2026 12:00:00");
+    emit j.Momento()->editingFinished();
+    conferir(j, {{"lblALI", "0"}, {"lblNaoAjustados", "0,00"}}, "antes de tudo");
+    j.MarcaMomento()->setChecked(false);
+    conferir(j, {{"lblALI", "14"}, {"lblTotalItens", "42"}}, "de novo agora");
+    DefinirRelogioHistorico({});
 }
 
 TEST_F(JanelasContagem, DetalhadaMostraOQueOsDadosDaoAoVoltarEAposCadaGravacao)

@@ -9,6 +9,9 @@
 #include "RegistroJanelas.h"
 #include "TfFuncaoPesquisar.h"
 #include "TfFuncaoRegistrar.h"
+#include "TfHistorico.h"
+#include "PessoaDaSessao.h"
+#include "Utilitarios.h"
 #include "TfMain.h"
 
 #include <QAction>
@@ -22,6 +25,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <functional>
+#include <QTableView>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -579,6 +584,80 @@ TEST_F(JanelasFuncao, JanelaPrincipalAbreAVarianteDaCategoria)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+}
+
+// A function changed by two signed-on people: each save records its person, and "Histórico" of the current row
+// shows both changes newest first with the values before and after.
+TEST_F(JanelasFuncao, HistoricoDaFuncaoAlteradaPorDuasPessoas)
+{
+    const auto assinar = [](const char* codigo, const char* nome) {
+        uGlobal.EstadoSeguranca = QStringLiteral("Tabela existe");
+        uGlobal.UsuarioAtual = QString::fromLatin1(codigo);
+        uGlobal.NomeUsuarioAtual = QString::fromUtf8(nome);
+    };
+    assinar("7", "Ana Souza");
+    EXPECT_EQ(PessoaDaSessao().codigo, 7);
+    EXPECT_EQ(PessoaDaSessao().nome, QStringLiteral("Ana Souza"));
+    EXPECT_EQ(PessoaDaSessao().computador, NomeComputador());
+    QPointer<TfFuncaoRegistrar> j = abrir(DadosD);
+    Teclar(j, Qt::Key_F2);
+    digitar(j, Codigos::ALI, QStringLiteral("Pedidos"), 3, 30);
+    Teclar(j, Qt::Key_F5);
+    assinar("8", "Beto Lima");
+    selecionar(j, 2);
+    Teclar(j, Qt::Key_F3);
+    caixa(j, "edtDescricao")->setText(QStringLiteral("Pedidos de venda"));
+    caixa(j, "edtItens")->setText(QStringLiteral("60"));
+    Teclar(j, Qt::Key_F5);
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+
+    selecionar(j, 2);
+    QPushButton* botao = j->findChild<QPushButton*>(QStringLiteral("btnHistorico"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    QPointer<TfHistorico> h = j->findChild<TfHistorico*>();
+    ASSERT_FALSE(h.isNull());
+    EXPECT_EQ(h->TopicoAjuda(), 187);
+    QTableView* lista = h->Lista();
+    const auto celula = [&](int linha, int coluna) { return lista->model()->index(linha, coluna).data().toString(); };
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(celula(0, 1), QStringLiteral("Beto Lima"));
+    EXPECT_EQ(celula(0, 3), QStringLiteral("Alteração"));
+    EXPECT_EQ(celula(1, 1), QStringLiteral("Ana Souza"));
+    EXPECT_EQ(celula(1, 3), QStringLiteral("Inclusão"));
+    EXPECT_EQ(celula(0, 5), QStringLiteral("2"));
+    // The chosen change, before and after side by side, the changed columns in bold.
+    QTableWidget* valores = h->Valores();
+    QHash<QString, QStringList> linhas;
+    for (int i = 0; i < valores->rowCount(); ++i)
+        linhas.insert(valores->item(i, 0)->text(), {valores->item(i, 1)->text(), valores->item(i, 2)->text(),
+                                                   valores->item(i, 2)->font().bold() ? "mudou" : ""});
+    EXPECT_EQ(linhas.value("DESCRICAO"), (QStringList{"Pedidos", "Pedidos de venda", "mudou"}));
+    EXPECT_EQ(linhas.value("ITENS_DADOS"), (QStringList{"30", "60", "mudou"}));
+    EXPECT_EQ(linhas.value("FUNCAO"), (QStringList{"ALI", "ALI", ""}));
+    lista->setCurrentIndex(lista->model()->index(1, 0));
+    EXPECT_EQ(valores->item(0, 1)->text(), QString()) << "an inclusion has nothing before";
+
+    h->Usuario()->setText(QStringLiteral("ana"));
+    h->Filtrar();
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(celula(0, 1), QStringLiteral("Ana Souza"));
+    h->Usuario()->clear();
+    h->MarcaPeriodo()->setChecked(true);
+    h->Desde()->setText(QDate::currentDate().addDays(1).toString("dd/MM/yyyy"));
+    h->Ate()->setText(QDate::currentDate().addDays(2).toString("dd/MM/yyyy"));
+    h->Filtrar();
+    EXPECT_EQ(lista->model()->rowCount(), 0) << "nothing changed tomorrow";
+    h->close();
+
+    // Without security the operating-system login is recorded.
+    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    EXPECT_EQ(PessoaDaSessao().nome, NomeUsuarioSistema());
+    EXPECT_EQ(PessoaDaSessao().codigo, -1);
+    uGlobal.EstadoSeguranca.clear();
+    uGlobal.UsuarioAtual = QStringLiteral("0");
+    uGlobal.NomeUsuarioAtual.clear();
+    j->Fechar();
 }
 
 } // namespace

@@ -50,6 +50,7 @@ TEST_P(Estrutura, RotinasDeCriacaoInformamCriadaEMantida)
         {CriarTabelaFase, "Fase.db", "FASE"},          {CriarTabelaFasePrj, "Fase_Prj.db", "FASE_PRJ"},
         {CriarTabelaCusto, "Custo.db", "CUSTO"},       {CriarTabelaParmsN, "Parms_n.db", "PARMS_N"},
         {CriarTabelaItensN, "Itens_n.db", "ITENS_N"},  {CriarTabelaEquipe2, "Equipe2.db", "EQUIPE2"},
+        {CriarTabelaHistorico, "Historico.db", "HISTORICO"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(c.rotina(dm()), QString("Tabela %1 criada!").arg(c.arquivo));

@@ -278,6 +278,31 @@ TEST_P(BackupBase, EstimativasGravadasVoltamComARestauracao)
     EXPECT_EQ(custo.toDouble(), 13376.0);
 }
 
+TEST_P(BackupBase, HistoricoVaiNoBackupEBaseAnteriorAEleRestaura)
+{
+    const QString linha = QStringLiteral("INSERT INTO HISTORICO (CO_APLICATIVO, CO_PROJETO, ID_HISTORICO, QUANDO, "
+                                         "NO_USUARIO, TABELA, ITEM, OPERACAO, DEPOIS) VALUES ('APP', 'P', ?, "
+                                         "'2026-03-02 09:00:00', 'ana', 'FUN_TD_D', '1', 'Inclusão', '{}')");
+    dm().ExecutarComando(linha, {1});
+    ServicoBackup servico(dm());
+    QString caminho, erro;
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup(), QString(), false, caminho, erro));
+    dm().ExecutarComando(QStringLiteral("DELETE FROM HISTORICO"));
+    ASSERT_TRUE(servico.Restaurar(caminho, PastaArquivosBase(), rpAbsolute, erro)) << erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM HISTORICO WHERE OPERACAO = 'Inclusão'")), 1);
+
+    // A backup taken before the history existed is restored, and the table is there afterwards.
+    dm().ExecutarComando(QStringLiteral("DROP TABLE HISTORICO"));
+    QString antigo;
+    ASSERT_TRUE(QDir().mkpath(pastaBackup() + QStringLiteral("2")));
+    ASSERT_TRUE(servico.Gravar(EspecificacoesBase(PastaArquivosBase()), pastaBackup() + QStringLiteral("2"), QString(),
+                               false, antigo, erro));
+    ASSERT_TRUE(servico.Restaurar(antigo, PastaArquivosBase(), rpAbsolute, erro)) << erro.toStdString();
+    EXPECT_TRUE(dm().TabelaExiste(QStringLiteral("HISTORICO")));
+    dm().ExecutarComando(linha, {2});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM HISTORICO")), 1);
+}
+
 TEST_P(BackupBase, BaseArquivadaComSeuProprioNomeSemTravasNemDiario)
 {
     const QString pasta = PastaArquivosBase();

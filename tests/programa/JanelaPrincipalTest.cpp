@@ -91,6 +91,7 @@ TEST(RegrasComandos, ImportarFuncoesPedeProjetoAbertoNemSuspensoNemFinalizado)
         EXPECT_EQ(AvaliarComandos(x).habilitado(C::ImportarFuncoes), c.habilitado) << c.projeto << c.situacao;
     }
     EXPECT_EQ(ExigeProjeto(C::ImportarFuncoes), ExigenciaProjeto::Obrigatoria);
+    EXPECT_EQ(ExigeProjeto(C::HistoricoProjeto), ExigenciaProjeto::Obrigatoria);
 }
 
 TEST(RegrasComandos, NiveisDeAcessoComMarcador)
@@ -833,7 +834,7 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
         {C::ExportarProjeto, "fExportarProjeto"},            {C::EstimarCusto, "fCustoProjetoDEstimar"},
         {C::DetalharFases, "fDetalharFases"},               {C::DetalharCustos, "fDetalharCustos"},
         {C::ItensNaoMensuraveis, "fItensNaoMensuraveisRegistrar"},
-        {C::ImportarFuncoes, "fImportarFuncoes"},
+        {C::ImportarFuncoes, "fImportarFuncoes"},            {C::HistoricoProjeto, "fHistorico"},
     };
     for (const auto& c : casos) {
         w.Executar(c.comando);

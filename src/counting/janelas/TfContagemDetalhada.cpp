@@ -1,12 +1,21 @@
 #include "TfContagemDetalhada.h"
 
+#include "ContagemEm.h"
+#include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "GraficosContagem.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
 namespace {
+const QString FormaMomento = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
 // Value label of each enhancement kind total.
 const struct {
     const QString& melhoria;
@@ -41,6 +50,33 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
     }
     AdicionarCaracteristicas();
     AdicionarGrafico();
+    // The count of a past moment, rebuilt from the history of the changes.
+    auto* linha = new QWidget(this);
+    auto* camadas = new QHBoxLayout(linha);
+    camadas->setContentsMargins(0, 0, 0, 0);
+    chkMomento_ = new QCheckBox(QStringLiteral("Contagem em:"), linha);
+    chkMomento_->setObjectName(QStringLiteral("chkMomento"));
+    chkMomento_->setAccessibleName(QStringLiteral("Contagem em uma data passada"));
+    edtMomento_ = new QLineEdit(linha);
+    edtMomento_->setObjectName(QStringLiteral("edtMomento"));
+    edtMomento_->setAccessibleName(QStringLiteral("Data e hora da contagem"));
+    edtMomento_->setInputMask(QStringLiteral("99/99/9999 99:99:99"));
+    edtMomento_->setText(QDateTime::currentDateTime().toString(FormaMomento));
+    edtMomento_->setEnabled(false);
+    linha->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    camadas->addWidget(chkMomento_);
+    camadas->addWidget(edtMomento_);
+    camadas->addStretch(1);
+    if (auto* principal = qobject_cast<QVBoxLayout*>(layout()))
+        principal->insertWidget(1, linha);
+    connect(chkMomento_, &QCheckBox::toggled, this, [this](bool marcada) {
+        edtMomento_->setEnabled(marcada);
+        Calcular();
+    });
+    connect(edtMomento_, &QLineEdit::editingFinished, this, [this] {
+        if (chkMomento_->isChecked())
+            Calcular();
+    });
     resize(700, 500);
 }
 
@@ -51,10 +87,15 @@ void TfContagemDetalhada::Calcular()
     const EstadoGlobal& g = uGlobal;
     ContagemDetalhada c;
     try {
-        if (dm_)
+        const QDateTime momento = QDateTime::fromString(edtMomento_->text(), FormaMomento);
+        if (dm_ && chkMomento_->isChecked() && momento.isValid())
+            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, momento);
+        else if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
     } catch (const ErroBanco&) {
         // The figures reached stay on screen, the size class from the adjusted points found so far.
+    } catch (const ErroContagem&) {
+        // A project no longer registered counts as empty.
     }
     if (melhoria()) {
         for (const auto& l : LinhasMelhorias)

@@ -5,6 +5,9 @@
 
 #include "TfJanelaContagem.h"
 
+class QCheckBox;
+class QLineEdit;
+
 class TfContagemDetalhada : public TfJanelaContagem {
     Q_OBJECT
 public:
@@ -12,11 +15,18 @@ public:
     explicit TfContagemDetalhada(const QString& categoria, QWidget* pai = nullptr);
 
     const QString& Categoria() const { return categoria_; }
-    /// Recomputes the totals of the current project and shows them; a database error keeps what was reached.
+    /// Recomputes the totals of the current project and shows them; a database error keeps what was reached. With
+    /// "Contagem em" ticked, the project as it stood at the moment chosen (the stored totals are left alone).
     void Calcular() override;
+
+    QCheckBox* MarcaMomento() const { return chkMomento_; }
+    /// The moment, "dd/MM/yyyy hh:mm:ss"; the count follows it when editing ends.
+    QLineEdit* Momento() const { return edtMomento_; }
 
 private:
     bool melhoria() const;
 
     QString categoria_;
+    QCheckBox* chkMomento_;
+    QLineEdit* edtMomento_;
 };

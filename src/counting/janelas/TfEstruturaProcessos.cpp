@@ -8,6 +8,7 @@
 #include "EstruturaProcessos.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "PessoaDaSessao.h"
 #include "ServicoFuncoes.h"
 #include "TfFuncaoPesquisar.h"
 
@@ -286,9 +287,9 @@ void TfEstruturaProcessos::Salvar()
     const bool inclusao = ControleEdicao().estado() == EstadoCadastro::Inclusao;
     try {
         if (inclusao)
-            IncluirLigacao(*BaseDados(), Categoria(), l);
+            IncluirLigacao(*BaseDados(), Categoria(), l, PessoaDaSessao());
         else
-            AlterarOperacao(*BaseDados(), Categoria(), l);
+            AlterarOperacao(*BaseDados(), Categoria(), l, PessoaDaSessao());
     } catch (const ErroBanco& e) {
         TraduzirErroBanco(e);
         // A link that exists already ("Registro duplicado!") is mended by choosing another data function.
@@ -322,7 +323,7 @@ void TfEstruturaProcessos::Eliminar()
     l.idDados = edtIdDados_->text().trimmed().toInt();
     l.operacaoLida = Conjunto()->valorLido(linha, ColOperacao).toString();
     try {
-        EliminarLigacao(*BaseDados(), Categoria(), l);
+        EliminarLigacao(*BaseDados(), Categoria(), l, PessoaDaSessao());
     } catch (const ErroBanco& e) {
         TraduzirErroBanco(e);
         return;

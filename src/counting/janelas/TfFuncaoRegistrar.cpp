@@ -9,6 +9,8 @@
 #include "Ini.h"
 #include "ModuloDados.h"
 #include "OperacaoNaJanela.h"
+#include "PessoaDaSessao.h"
+#include "TfHistorico.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +132,18 @@ void TfFuncaoRegistrar::criarCampos()
         });
         opcoes->addWidget(btnDadosOriginais_);
     }
+    // The recorded changes of the function in the current row.
+    auto* historico = new QPushButton(QStringLiteral("&Histórico"), AreaCadastro());
+    historico->setObjectName(QStringLiteral("btnHistorico"));
+    historico->setAccessibleName(QStringLiteral("Histórico da função"));
+    connect(historico, &QPushButton::clicked, this, [this] {
+        if (LinhaAtual() < 0)
+            return;
+        const Funcao f = funcaoDaLinha(LinhaAtual());
+        AbrirHistorico(this, f.aplicativo, f.projeto, TabelaHistoricoFuncao(f.natureza, variante_.melhoria),
+                       QString::number(f.id));
+    });
+    opcoes->addWidget(historico);
     l->addLayout(opcoes);
     l->addStretch(1);
 }
@@ -317,7 +331,9 @@ void TfFuncaoRegistrar::Eliminar()
     if (!copiaDaBase && !Confirmar(PerguntaEliminar, QStringLiteral("Yes"), this))
         return;
     ResultadoExclusao resultado;
-    if (!ExecutarNaJanela(*this, [&] { resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f, &comoLida); }))
+    if (!ExecutarNaJanela(*this, [&] {
+            resultado = ExcluirFuncao(*BaseDados(), variante_.categoria(), f, &comoLida, PessoaDaSessao());
+        }))
         return;
     AvisoFuncoes::Avisar(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
     ExecutarConsulta();
@@ -340,7 +356,8 @@ void TfFuncaoRegistrar::Salvar()
     // The function is written by the service (rating, identifier, enhancement kind) in one transaction.
     const Funcao comoLida = funcaoLida(Conjunto()->linhaEditada());
     if (!ExecutarNaJanela(*this, [&] {
-            SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao, inclusao ? nullptr : &comoLida);
+            SalvarFuncao(*BaseDados(), variante_.categoria(), f, inclusao, inclusao ? nullptr : &comoLida,
+                         PessoaDaSessao());
         }))
         return;
     AvisoFuncoes::Avisar(f.aplicativo, f.projeto);

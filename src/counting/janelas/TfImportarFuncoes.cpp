@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "LeitorXlsx.h"
 #include "ModuloDados.h"
+#include "PessoaDaSessao.h"
 #include "QuadroProjeto.h"
 #include "Utilitarios.h"
 
@@ -313,7 +314,7 @@ void TfImportarFuncoes::Importar()
                 QApplication::processEvents();
             }
             return !cancelar_;
-        });
+        }, PessoaDaSessao());
     } catch (const ErroContagem& e) {
         falha = e.mensagem();
     } catch (const ErroBanco& e) {

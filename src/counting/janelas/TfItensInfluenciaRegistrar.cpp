@@ -7,6 +7,8 @@
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
+#include "PessoaDaSessao.h"
+#include "TfHistorico.h"
 #include "RegrasContagem.h"
 #include "ServicoFuncoes.h"
 #include "TextosItensInfluencia.h"
@@ -120,6 +122,13 @@ void TfItensInfluenciaRegistrar::criarAcoes()
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("tbrItens"));
     barra_->addActions({acSalvar_, acAlternarAbas_});
+    QAction* historico = acao("acHistorico", QStringLiteral("Histórico das características"),
+                              QStyle::SP_FileDialogDetailedView);
+    connect(historico, &QAction::triggered, this, [this] {
+        const EstadoGlobal& g = uGlobal;
+        AbrirHistorico(this, g.AplicacaoAtual, g.ProjetoAtual, QStringLiteral("ITEM_INF"));
+    });
+    barra_->addAction(historico);
     barra_->addSeparator();
     barra_->addAction(acSair_);
 
@@ -485,7 +494,7 @@ bool TfItensInfluenciaRegistrar::Salvar()
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
         GravarItensInfluencia(*dm_, g.AplicacaoAtual, g.ProjetoAtual, itens_, g.CategoriaAtual,
-                              lidos_ ? &*lidos_ : nullptr);
+                              lidos_ ? &*lidos_ : nullptr, PessoaDaSessao());
     } catch (const ErroContagem& e) {
         MensagemAviso(e.mensagem(), this);
         return false;

@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "PessoaDaSessao.h"
 #include "QuadroProjeto.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ void TfProjetoFinalizar::Confirmar()
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
         ExecutarOperacaoCiclo(*dm_, operacao_, g.AplicacaoAtual, g.ProjetoAtual, g.CategoriaAtual,
-                              [this](const QString& linha) { registrar(linha); });
+                              [this](const QString& linha) { registrar(linha); }, PessoaDaSessao());
     } catch (const ErroContagem& e) {
         MensagemAviso(e.mensagem(), this);
     } catch (const ErroBanco& e) {

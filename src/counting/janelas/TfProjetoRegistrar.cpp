@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "ModuloDados.h"
 #include "OperacaoNaJanela.h"
+#include "PessoaDaSessao.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "TfAplicativoPesquisar.h"
@@ -194,7 +195,7 @@ void TfProjetoRegistrar::Salvar()
     std::optional<QString> tituloLido;
     if (!inclusao)
         tituloLido = Conjunto()->valorLido(Conjunto()->linhaEditada(), QStringLiteral("TITULO")).toString();
-    if (!ExecutarNaJanela(*this, [&] { SalvarProjeto(dm, projeto, inclusao, tituloLido); }))
+    if (!ExecutarNaJanela(*this, [&] { SalvarProjeto(dm, projeto, inclusao, tituloLido, PessoaDaSessao()); }))
         return;
     mostrarGravado(projeto);
     emit projetoGravado();
