@@ -197,11 +197,6 @@ EstimativaSalva lerLinha(const QSqlQuery& q)
 
 } // namespace
 
-PessoaGravacao PessoaDoSistema()
-{
-    return {std::nullopt, NomeUsuarioSistema(), NomeComputador()};
-}
-
 EstimativaSalva EstimativaNaoSalva(const QString& aplicacao, const QString& projeto, const Estimativa& e)
 {
     EstimativaSalva s;
@@ -227,7 +222,7 @@ QString ProblemaGravacao(const Estimativa& e, const QString& titulo)
 
 EstimativaSalva GravarEstimativa(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
                                  const QString& categoria, const Estimativa& e, const QString& titulo,
-                                 const PessoaGravacao& pessoa, const QDateTime& quando)
+                                 const Pessoa& pessoa, const QDateTime& quando)
 {
     if (const QString problema = ProblemaGravacao(e, titulo); !problema.isEmpty())
         throw std::invalid_argument(problema.toStdString());
@@ -248,7 +243,7 @@ EstimativaSalva GravarEstimativa(TfdmApf& dm, const QString& aplicacao, const QS
                        "CUSTO_TOTAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(Colunas),
         {aplicacao, projeto, s.numero, s.titulo, s.quando.toString(FormatoQuando),
-         pessoa.codigo ? QVariant(*pessoa.codigo) : QVariant(QMetaType(QMetaType::Int)), pessoa.nome.left(50),
+         pessoa.codigo >= 0 ? QVariant(pessoa.codigo) : QVariant(QMetaType(QMetaType::Int)), pessoa.nome.left(50),
          pessoa.computador.left(63), categoria, entradas, saidas, x.entrada.ambiente.codigo, x.tamanho.usado,
          LerNumeroTolerante(x.resultado.horasPrevistas), LerNumeroTolerante(x.resultado.prazoPrevisto),
          LerNumeroTolerante(x.resultado.custoTotal(x.custoPorPF))});
@@ -320,7 +315,7 @@ QJsonObject JsonEstimativaSalva(const EstimativaSalva& s)
         {"titulo", s.titulo},
         {"quando", s.quando.toString(FormatoQuando)},
         {"usuario", s.pessoa.nome},
-        {"codigo_usuario", s.pessoa.codigo ? QJsonValue(*s.pessoa.codigo) : QJsonValue(QJsonValue::Null)},
+        {"codigo_usuario", s.pessoa.codigo >= 0 ? QJsonValue(s.pessoa.codigo) : QJsonValue(QJsonValue::Null)},
         {"computador", s.pessoa.computador},
         {"aplicacao", s.aplicacao},
         {"projeto", s.projeto},

@@ -4,6 +4,7 @@
 // environment, the resources, the team or the phases. Also the schedule-compression check of an estimate.
 
 #include "EstimativaProjeto.h"
+#include "Pessoa.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -13,23 +14,12 @@
 
 class TfdmApf;
 
-/// Who saves: the signed-on user's code and name when security is on, else the operating-system login (no code);
-/// and the computer.
-struct PessoaGravacao {
-    std::optional<int> codigo;
-    QString nome;
-    QString computador;
-};
-
-/// The operating-system login and the host name (the command line and a workstation without security).
-PessoaGravacao PessoaDoSistema();
-
 struct EstimativaSalva {
     QString aplicacao, projeto;
     int numero = 0; ///< per project, from 1; 0 for the estimate on screen, never saved
     QString titulo;
     QDateTime quando; ///< to the second
-    PessoaGravacao pessoa;
+    Pessoa pessoa;
     QString categoria; ///< "DESENVOLVIMENTO" or "MELHORIA"
     Estimativa estimativa; ///< every input and output, as computed then
     QList<LinhaEstimativa> saidas;   ///< the outputs as they were shown (LinhasEstimativa then)
@@ -53,7 +43,7 @@ QString ProblemaGravacao(const Estimativa& e, const QString& titulo);
 /// std::invalid_argument with the message of ProblemaGravacao when it is refused.
 EstimativaSalva GravarEstimativa(TfdmApf& dm, const QString& aplicacao, const QString& projeto,
                                  const QString& categoria, const Estimativa& e, const QString& titulo,
-                                 const PessoaGravacao& pessoa, const QDateTime& quando = QDateTime::currentDateTime());
+                                 const Pessoa& pessoa, const QDateTime& quando = QDateTime::currentDateTime());
 
 /// The project's saved estimates, newest first (highest number first). Throws ErroBanco.
 QList<EstimativaSalva> EstimativasDoProjeto(TfdmApf& dm, const QString& aplicacao, const QString& projeto);

@@ -50,7 +50,7 @@ TEST_P(Estrutura, RotinasDeCriacaoInformamCriadaEMantida)
         {CriarTabelaFase, "Fase.db", "FASE"},          {CriarTabelaFasePrj, "Fase_Prj.db", "FASE_PRJ"},
         {CriarTabelaCusto, "Custo.db", "CUSTO"},       {CriarTabelaParmsN, "Parms_n.db", "PARMS_N"},
         {CriarTabelaItensN, "Itens_n.db", "ITENS_N"},  {CriarTabelaEquipe2, "Equipe2.db", "EQUIPE2"},
-        {CriarTabelaHistorico, "Historico.db", "HISTORICO"},
+        {CriarTabelaHistorico, "Historico.db", "HISTORICO"}, {CriarTabelaEstimativa, "Estimativa.db", "ESTIMATIVA"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(c.rotina(dm()), QString("Tabela %1 criada!").arg(c.arquivo));
@@ -267,7 +267,7 @@ TEST_P(Estrutura, LigacoesSemFuncaoSaemNaVerificacao)
 TEST_P(Estrutura, InstalacaoNovaGanhaTodasAsTabelas)
 {
     const QStringList criadas = CriarTabelasInstalacao(dm());
-    EXPECT_EQ(criadas.size(), 27);
+    EXPECT_EQ(criadas.size(), Catalogo().size());
     for (const Tabela& t : Catalogo())
         EXPECT_TRUE(dm().TabelaExiste(t.nome)) << t.nome.toStdString();
     EXPECT_TRUE(CriarTabelasInstalacao(dm()).isEmpty());

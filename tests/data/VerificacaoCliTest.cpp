@@ -1,6 +1,7 @@
 // medirix-cli check on good and broken program folders of both stores.
 
 #include "BaseDeTeste.h"
+#include "Catalogo.h"
 #include "EstruturaBase.h"
 #include "ModuloDados.h"
 #include "OuvinteMudo.h"
@@ -45,8 +46,8 @@ TEST_P(VerificacaoCli, BaseProntaDaStatusZeroEDescreveABase)
     } casos[] = {
         {"falta uma tabela que a estação cria",
          {pg ? "cliente-servidor (PostgreSQL)" : "embutida (SQLite)", "Versão do servidor: ",
-          pg ? "Codificação: UTF8" : "Codificação: UTF-8", "Tabelas ausentes (1): Fase.db", "Tabelas presentes (26)"}},
-        {"completa", {"Tabelas ausentes (0)", "Tabelas presentes (27)", "a estação pode iniciar"}},
+          pg ? "Codificação: UTF8" : "Codificação: UTF-8", "Tabelas ausentes (1): Fase.db", QStringLiteral("Tabelas presentes (%1)").arg(Catalogo().size() - 1)}},
+        {"completa", {"Tabelas ausentes (0)", QStringLiteral("Tabelas presentes (%1)").arg(Catalogo().size()), "a estação pode iniciar"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -57,7 +57,7 @@ protected:
         return EstimarProjeto(dm(), "APP", "D", false, o);
     }
     EstimativaSalva gravar(const Estimativa& e, const QString& titulo,
-                           const PessoaGravacao& pessoa = {7, "Maria Souza", "estacao-07"})
+                           const Pessoa& pessoa = {7, "Maria Souza", "estacao-07"})
     {
         return GravarEstimativa(dm(), "APP", "D", Codigos::Desenvolvimento, e, titulo, pessoa, Quando);
     }
@@ -85,8 +85,7 @@ TEST_P(EstimativasSalvas_, GravaELeDeVoltaCadaCampo)
     EXPECT_EQ(s.projeto, "D");
     EXPECT_EQ(s.titulo, "Primeira proposta");
     EXPECT_EQ(s.quando, Quando);
-    ASSERT_TRUE(s.pessoa.codigo.has_value());
-    EXPECT_EQ(*s.pessoa.codigo, 7);
+    EXPECT_EQ(s.pessoa.codigo, 7);
     EXPECT_EQ(s.pessoa.nome, "Maria Souza");
     EXPECT_EQ(s.pessoa.computador, "estacao-07");
     EXPECT_EQ(s.categoria, Codigos::Desenvolvimento);
@@ -151,14 +150,14 @@ TEST_P(EstimativasSalvas_, ListaDaMaisRecenteEUltimaGravada)
     OpcoesEstimativa semAmbiente;
     const Estimativa segunda = EstimarProjeto(dm(), "APP", "D", false, semAmbiente);
     // Saved by a login, without a user code.
-    gravar(segunda, "Sem ambiente", PessoaGravacao{std::nullopt, "jose", "host-2"});
+    gravar(segunda, "Sem ambiente", Pessoa{-1, "jose", "host-2"});
     gravar(estimar("22"), "Vinte e dois dias");
     const QList<EstimativaSalva> lista = EstimativasDoProjeto(dm(), "APP", "D");
     ASSERT_EQ(lista.size(), 3);
     EXPECT_EQ(lista.at(0).numero, 3);
     EXPECT_EQ(lista.at(0).titulo, "Vinte e dois dias");
     EXPECT_EQ(lista.at(2).titulo, "Vinte dias");
-    EXPECT_FALSE(lista.at(1).pessoa.codigo.has_value());
+    EXPECT_EQ(lista.at(1).pessoa.codigo, -1);
     EXPECT_EQ(lista.at(1).pessoa.nome, "jose");
     EXPECT_TRUE(EstimativasDoProjeto(dm(), "APP", "OUTRO").isEmpty());
 

@@ -8,7 +8,7 @@
 #include "ModuloDados.h"
 #include "PaginaCenarios.h"
 #include "PaginaEstimativasGravadas.h"
-#include "PessoaSessao.h"
+#include "PessoaDaSessao.h"
 #include "TfVisualizarRelatorio.h"
 #include "QuadroGrafico.h"
 #include "ProjetoDeTeste.h"
@@ -765,20 +765,20 @@ TEST(PessoaDaSessao, UsuarioComSegurancaLoginSemEla)
     const EstadoGlobal antes = g;
     struct Caso {
         const char *estado, *codigo, *nome;
-        std::optional<int> codigoEsperado;
+        int codigoEsperado; // -1: an operating-system login
         QString nomeEsperado;
     };
     const Caso casos[] = {
         {"Acesso", "5", "Carla Dias", 5, "Carla Dias"},
         {"Tabela existe", "0", "Supervisor", 0, "Supervisor"},
-        {"Liberar opções", "5", "Carla Dias", std::nullopt, NomeUsuarioSistema()},
-        {"Acesso", "0", "", std::nullopt, NomeUsuarioSistema()}, // nobody signed on yet
+        {"Liberar opções", "5", "Carla Dias", -1, NomeUsuarioSistema()},
+        {"Acesso", "0", "", -1, NomeUsuarioSistema()}, // nobody signed on yet
     };
     for (const Caso& c : casos) {
         g.EstadoSeguranca = QString::fromUtf8(c.estado);
         g.UsuarioAtual = QString::fromUtf8(c.codigo);
         g.NomeUsuarioAtual = QString::fromUtf8(c.nome);
-        const PessoaGravacao p = PessoaDaSessao();
+        const Pessoa p = PessoaDaSessao();
         EXPECT_EQ(p.codigo, c.codigoEsperado) << c.estado << ' ' << c.nome;
         EXPECT_EQ(p.nome, c.nomeEsperado) << c.estado << ' ' << c.nome;
         EXPECT_EQ(p.computador, NomeComputador());

@@ -2,6 +2,7 @@
 // the index window beside it.
 
 #include "ApoioJanelas.h"
+#include "Catalogo.h"
 #include "BaseDeTeste.h"
 #include "Global.h"
 #include "RegistroJanelas.h"
@@ -51,7 +52,7 @@ TEST_P(ComandosManutencao, CadaComandoAbreSuaJanela)
     QApplication::processEvents();
     auto* indices = qobject_cast<TfIndexar*>(QApplication::activeModalWidget());
     ASSERT_NE(indices, nullptr);
-    EXPECT_EQ(indices->Tabelas()->count(), 27);
+    EXPECT_EQ(indices->Tabelas()->count(), Catalogo().size());
     indices->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.FecharJanelasFilhas();

@@ -1,4 +1,5 @@
 #include "BaseDeTeste.h"
+#include "Catalogo.h"
 #include "Indexacao.h"
 #include "ModuloDados.h"
 #include "Reparo.h"
@@ -13,7 +14,7 @@ TEST_P(Indexacao, ListaAsTabelasPeloNomeDoArquivo)
 {
     dm().ExecutarComando("CREATE TABLE AVULSA (A INTEGER)");
     const QStringList t = TabelasIndexaveis(dm());
-    ASSERT_EQ(t.size(), 28);
+    ASSERT_EQ(t.size(), Catalogo().size() + 1);
     EXPECT_EQ(t.first(), "Ambiente.db");
     EXPECT_TRUE(t.contains("Fun_td_d.db"));
     EXPECT_TRUE(t.contains("AVULSA"));

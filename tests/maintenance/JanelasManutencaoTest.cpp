@@ -1,6 +1,7 @@
 // Drives the three maintenance windows headless over real databases of both stores.
 
 #include "ApoioJanelas.h"
+#include "Catalogo.h"
 #include "BaseDeTeste.h"
 #include "EstruturaBase.h"
 #include "Global.h"
@@ -59,7 +60,7 @@ TEST_P(JanelasManutencao, VerificarBaseAnalisaRecriaEMudaACor)
 
     j.findChild<QPushButton*>("btnRecriar")->click();
     const QString recriacao = j.RelatorioRecriacao()->toPlainText();
-    EXPECT_EQ(linhasCom(recriacao, "- Tabela mantida:"), 26) << recriacao.toStdString();
+    EXPECT_EQ(linhasCom(recriacao, "- Tabela mantida:"), Catalogo().size() - 1) << recriacao.toStdString();
     EXPECT_EQ(fundo(j.RelatorioRecriacao()), QColor(255, 251, 240));
     EXPECT_TRUE(dm().TabelaExiste("FASE"));
 
@@ -88,20 +89,20 @@ TEST_P(JanelasManutencao, IndexarMarcaIndexaERestaura)
     j.DefinirBaseIndices(TfdmApf::NomeBase);
     j.show();
     EXPECT_EQ(j.windowTitle(), "Indexar Tabelas");
-    ASSERT_EQ(j.Tabelas()->count(), 27);
+    ASSERT_EQ(j.Tabelas()->count(), Catalogo().size());
     EXPECT_FALSE(j.AcaoIndexar()->isEnabled());
     EXPECT_FALSE(j.AcaoRestaurar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Marcar todas");
 
     j.AcaoMarcar()->trigger();
-    EXPECT_EQ(j.Tabelas()->selectedItems().size(), 27);
+    EXPECT_EQ(j.Tabelas()->selectedItems().size(), Catalogo().size());
     EXPECT_TRUE(j.AcaoIndexar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Desmarcar todas");
     j.AcaoIndexar()->trigger();
     const QStringList log = j.Log()->toPlainText().split('\n');
     EXPECT_EQ(log.first(), QStringLiteral("Indexação iniciada..."));
     EXPECT_EQ(log.last(), QStringLiteral("Indexação concluída..."));
-    EXPECT_EQ(log.filter("indexada com sucesso").size(), 27);
+    EXPECT_EQ(log.filter("indexada com sucesso").size(), Catalogo().size());
     EXPECT_TRUE(j.Tabelas()->selectedItems().isEmpty());
     EXPECT_FALSE(j.AcaoIndexar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Marcar todas");

@@ -343,7 +343,7 @@ TEST_P(EstimativaNosRelatorios, EstimativaGravadaImpressaComoFoiGravada)
     const Estimativa e = EstimarProjeto(dm(), "APP", "D", false, o);
     ASSERT_EQ(e.resultado.custoPrazo.trimmed(), "13.376,00");
     GravarEstimativa(dm(), "APP", "D", Codigos::Desenvolvimento, e, "Proposta de janeiro",
-                     PessoaGravacao{3, "Ana Lima", "estacao-3"}, QDateTime(QDate(2027, 1, 4), QTime(9, 5, 0)));
+                     Pessoa{3, "Ana Lima", "estacao-3"}, QDateTime(QDate(2027, 1, 4), QTime(9, 5, 0)));
     dm().ExecutarComando("UPDATE AMBIENTE SET DESCRICAO = 'Cobol', ESFORCO = 32, PRODUTIVIDADE = 0.03125");
     dm().ExecutarComando("UPDATE RECURSO SET CUSTO_HORA = 99 WHERE CO_RECURSO = 1");
     AlocarRecurso(dm(), "APP", "D", 2, 9);

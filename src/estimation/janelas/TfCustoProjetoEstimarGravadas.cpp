@@ -6,7 +6,7 @@
 #include "ErrosBanco.h"
 #include "ModuloDados.h"
 #include "PaginaEstimativasGravadas.h"
-#include "PessoaSessao.h"
+#include "PessoaDaSessao.h"
 #include "RegrasContagem.h"
 #include "ServicoImpressao.h"
 
