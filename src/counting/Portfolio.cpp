@@ -66,9 +66,17 @@ QString decimais(double v) { return FormatarExibicao(QStringLiteral("%.2n"), v).
 
 } // namespace
 
-EntradasPortfolio LerEntradasPortfolio(TfdmApf&)
+EntradasPortfolio LerEntradasPortfolio(TfdmApf& dm)
 {
-    return {};
+    EntradasPortfolio e;
+    // The moment of the latest recorded change of each application.
+    auto q = dm.AbrirConsulta(QStringLiteral("SELECT CO_APLICATIVO, MAX(QUANDO) FROM HISTORICO GROUP BY CO_APLICATIVO"));
+    while (q->next()) {
+        const QDate dia = QDate::fromString(q->value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (dia.isValid())
+            e.ultimaAlteracao.insert(q->value(0).toString().trimmed(), dia);
+    }
+    return e;
 }
 
 Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const EntradasPortfolio& entradas)
@@ -181,7 +189,7 @@ Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const 
             }
         }
         if (entradas.ultimaAlteracao.contains(a.aplicativo))
-            a.ultimaAlteracao = entradas.ultimaAlteracao.value(a.aplicativo);
+            a.ultimaAlteracao = maisRecente(a.ultimaAlteracao, entradas.ultimaAlteracao.value(a.aplicativo));
 
         a.naoAjustados = base.value(a.aplicativo);
         if (desenvolvimento) {

@@ -29,7 +29,7 @@ struct PeriodoPortfolio {
 struct EntradasPortfolio {
     /// Actual hours per (application, project).
     QHash<QPair<QString, QString>, double> horasRealizadas;
-    /// The last change per application; when given it replaces the dates the project rows hold.
+    /// The last recorded change per application; the later of it and the dates the rows hold is shown.
     QHash<QString, QDate> ultimaAlteracao;
 };
 

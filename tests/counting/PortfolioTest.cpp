@@ -114,7 +114,8 @@ TEST_P(PortfolioBase, HorasRealizadasEUltimaAlteracaoVindasDeFora)
     EntradasPortfolio entradas;
     entradas.horasRealizadas.insert({"A1", "M1"}, 100);
     entradas.horasRealizadas.insert({"A3", "D"}, 70);
-    entradas.ultimaAlteracao.insert("A2", QDate(2020, 1, 2));
+    entradas.ultimaAlteracao.insert("A2", QDate(2030, 1, 2));
+    entradas.ultimaAlteracao.insert("A3", QDate(2001, 1, 2)); // older than what its rows say: not shown
     const Portfolio p = CalcularPortfolio(dm(), {}, entradas);
     ASSERT_EQ(p.aplicacoes.size(), 3);
     const AplicacaoPortfolio& a1p = p.aplicacoes.at(0);
@@ -125,9 +126,26 @@ TEST_P(PortfolioBase, HorasRealizadasEUltimaAlteracaoVindasDeFora)
     EXPECT_DOUBLE_EQ(*p.aplicacoes.at(2).horasPorPonto,
                      Arredondar(70 / Arredondar(a3.evolucao.at(0).second * 0.65, 2), 2));
     EXPECT_FALSE(p.aplicacoes.at(1).horasPorPonto.has_value());
-    EXPECT_EQ(p.aplicacoes.at(1).ultimaAlteracao, QDate(2020, 1, 2));
-    EXPECT_EQ(LinhaPortfolio(p.aplicacoes.at(1)).constLast(), "02/01/2020");
+    EXPECT_EQ(p.aplicacoes.at(1).ultimaAlteracao, QDate(2030, 1, 2));
+    EXPECT_EQ(LinhaPortfolio(p.aplicacoes.at(1)).constLast(), "02/01/2030");
+    EXPECT_GT(p.aplicacoes.at(2).ultimaAlteracao, QDate(2001, 1, 2));
     EXPECT_TRUE(LinhaPortfolio(p.aplicacoes.at(1)).at(ColunasPortfolio().indexOf("Horas/PF")).isEmpty());
+}
+
+// The last change of an application is the latest row of its history when that is later than its rows' dates.
+TEST_P(PortfolioBase, UltimaAlteracaoVemDoHistorico)
+{
+    montar();
+    dm().ExecutarComando(QStringLiteral("INSERT INTO HISTORICO (CO_APLICATIVO, CO_PROJETO, ID_HISTORICO, QUANDO, "
+                                        "NO_USUARIO, TABELA, ITEM, OPERACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("A2"), QStringLiteral("D"), 9999, QStringLiteral("2031-05-06 07:08:09"),
+                          QStringLiteral("ana"), QStringLiteral("FUN_TD_D"), QStringLiteral("1"), QStringLiteral("Alteração")});
+    const EntradasPortfolio entradas = LerEntradasPortfolio(dm());
+    EXPECT_EQ(entradas.ultimaAlteracao.value(QStringLiteral("A2")), QDate(2031, 5, 6));
+    const Portfolio p = CalcularPortfolio(dm(), {}, entradas);
+    ASSERT_EQ(p.aplicacoes.size(), 3);
+    EXPECT_EQ(p.aplicacoes.at(1).ultimaAlteracao, QDate(2031, 5, 6));
+    EXPECT_LT(p.aplicacoes.at(0).ultimaAlteracao, QDate(2031, 5, 6));
 }
 
 TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)
