@@ -61,7 +61,7 @@ void gravarArquivo(const ArquivoFuncoes& a, const QString& nome)
     d.sufixo = QStringLiteral("_Funcoes");
     d.somaPontos = true;
     for (const ColunaArquivoFuncoes& c : a.colunas)
-        d.colunas << ColunaPlanilha{c.titulo, c.pontos ? 15.0 : (c.titulo == QLatin1String("Descrição") ? 40.0 : 15.0),
+        d.colunas << ColunaPlanilha{c.titulo, c.pontos ? 15.0 : (c.titulo == QStringLiteral("Descrição") ? 40.0 : 15.0),
                                     c.titulo, c.pontos};
     TbsExcel excel;
     if (!excel.AbrirPlanilha())

@@ -112,5 +112,10 @@ for f in "$src"/forms/ControleCadastro.h "$src"/forms/ControleCadastro.cpp "$src
     done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$f")
 done
 
+# A Latin-1 view of a literal with accents holds the bytes of its UTF-8 text, so it never equals the text.
+while IFS= read -r linha; do
+    falha "texto: $linha (QLatin1String de um texto com acentos; use QStringLiteral)"
+done < <(grep -rnP 'QLatin1String(View)?\("[^"]*[^\x00-\x7f]' "$src" --include='*.cpp' --include='*.h' | sed "s|^$src/||")
+
 [ "$falhas" -eq 0 ] && echo "camadas em ordem" || echo "$falhas inclusão(ões) ou ligação(ões) fora da camada"
 [ "$falhas" -eq 0 ]
