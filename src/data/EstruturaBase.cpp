@@ -371,6 +371,8 @@ QString CriarTabelaFasePrj(TfdmApf& dm) { return criarSeAusente(dm, tabela("FASE
 QString CriarTabelaCusto(TfdmApf& dm) { return criarSeAusente(dm, tabela("CUSTO")); }
 QString CriarTabelaParmsN(TfdmApf& dm) { return criarSeAusente(dm, tabela("PARMS_N")); }
 QString CriarTabelaItensN(TfdmApf& dm) { return criarSeAusente(dm, tabela("ITENS_N")); }
+QString CriarTabelaRealizado(TfdmApf& dm) { return criarSeAusente(dm, tabela("REALIZADO")); }
+QString CriarTabelaCalibracao(TfdmApf& dm) { return criarSeAusente(dm, tabela("CALIBRACAO")); }
 QString CriarTabelaEquipe2(TfdmApf& dm)
 {
     // The copy carries the team layout, so its checks keep their names after the swap.
@@ -482,6 +484,8 @@ bool VerificarEstrutura(TfdmApf& dm)
     CriarTabelaCusto(dm);
     CriarTabelaParmsN(dm);
     CriarTabelaItensN(dm);
+    CriarTabelaRealizado(dm);
+    CriarTabelaCalibracao(dm);
     AjustarTabelaEquipe(dm);
     AjustarTabelaAmbiente(dm);
     AjustarTabelaRecurso(dm);

@@ -35,6 +35,9 @@ QString CriarTabelaFasePrj(TfdmApf& dm);
 QString CriarTabelaCusto(TfdmApf& dm);
 QString CriarTabelaParmsN(TfdmApf& dm);
 QString CriarTabelaItensN(TfdmApf& dm);
+/// The actuals of finished projects and the calibrations of environments, on a database that predates them.
+QString CriarTabelaRealizado(TfdmApf& dm);
+QString CriarTabelaCalibracao(TfdmApf& dm);
 QString CriarTabelaEquipe2(TfdmApf& dm);
 
 /// Access tables; a failure raises ErroBanco.

@@ -23,6 +23,7 @@ enum class Comando {
     InstalacaoRede, SiteAutor, AtualizarVersao, HistoricoVersoes,
     ArranjoCascata, ArranjoHorizontal, ArranjoVertical,
     ImportarFuncoes,
+    RegistrarRealizado, CalibrarAmbiente,
 };
 
 struct DefinicaoComando {

@@ -1,5 +1,6 @@
 #include "GraficosRelatorio.h"
 
+#include "Calibracao.h"
 #include "CenariosEstimativa.h"
 #include "FasesCustos.h"
 #include "RegrasContagem.h"
@@ -79,4 +80,20 @@ Grafico GraficoCustosFases(const QList<CustoFase>& fases)
     }
     painel.series = {previsto, efetivo};
     return Grafico{QStringLiteral("Custo previsto e efetivo por fase"), {painel}};
+}
+
+Grafico GraficoCalibracao(const ResultadoCalibracao& r)
+{
+    PainelGrafico painel{QStringLiteral("Horas por projeto"), {}, {}, 0};
+    SerieGrafico reais{QStringLiteral("Realizadas"), CoresSeries().at(0), {}};
+    SerieGrafico antes{QStringLiteral("Estimadas antes"), CoresSeries().at(1), {}};
+    SerieGrafico depois{QStringLiteral("Estimadas depois"), CoresSeries().at(2), {}};
+    for (qsizetype i = 0; i < r.projetos.size(); ++i) {
+        painel.categorias << r.projetos.at(i).aplicativo + QLatin1Char('/') + r.projetos.at(i).projeto;
+        reais.valores << r.projetos.at(i).horas;
+        antes.valores << r.taxa.estimadasAntes.value(i);
+        depois.valores << r.taxa.estimadasDepois.value(i);
+    }
+    painel.series = {reais, antes, depois};
+    return Grafico{QStringLiteral("Calibração: horas realizadas e estimadas"), {painel}};
 }

@@ -10,6 +10,7 @@ struct CustoFase;
 struct EstimativaCenario;
 struct PontosDesenvolvimento;
 struct PontosMelhoria;
+struct ResultadoCalibracao;
 
 /// Points per function type of a development count, unadjusted against adjusted (× the factor).
 Grafico GraficoContagemDesenvolvimento(const PontosDesenvolvimento& pontos);
@@ -20,3 +21,5 @@ Grafico GraficoContagemMelhoria(const PontosMelhoria& pontos);
 Grafico GraficoCenarios(const QList<EstimativaCenario>& cenarios);
 /// Planned against actual cost per phase.
 Grafico GraficoCustosFases(const QList<CustoFase>& fases);
+/// Actual hours per project of a calibration against those estimated before and after it.
+Grafico GraficoCalibracao(const ResultadoCalibracao& r);

@@ -6,10 +6,10 @@
 
 namespace {
 
-TEST(Catalogo, VinteESeisTabelasComChaveValida)
+TEST(Catalogo, VinteEOitoTabelasComChaveValida)
 {
     const auto& tabelas = Catalogo();
-    ASSERT_EQ(tabelas.size(), 26);
+    ASSERT_EQ(tabelas.size(), 28);
     QSet<QString> nomes, indices;
     for (const Tabela& t : tabelas) {
         EXPECT_FALSE(nomes.contains(t.nome)) << t.nome.toStdString();

@@ -266,7 +266,7 @@ TEST_P(Estrutura, LigacoesSemFuncaoSaemNaVerificacao)
 TEST_P(Estrutura, InstalacaoNovaGanhaTodasAsTabelas)
 {
     const QStringList criadas = CriarTabelasInstalacao(dm());
-    EXPECT_EQ(criadas.size(), 26);
+    EXPECT_EQ(criadas.size(), 28);
     for (const Tabela& t : Catalogo())
         EXPECT_TRUE(dm().TabelaExiste(t.nome)) << t.nome.toStdString();
     EXPECT_TRUE(CriarTabelasInstalacao(dm()).isEmpty());

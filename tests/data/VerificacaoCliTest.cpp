@@ -46,7 +46,7 @@ TEST_P(VerificacaoCli, BaseProntaDaStatusZeroEDescreveABase)
         {"falta uma tabela que a estação cria",
          {pg ? "cliente-servidor (PostgreSQL)" : "embutida (SQLite)", "Versão do servidor: ",
           pg ? "Codificação: UTF8" : "Codificação: UTF-8", "Tabelas ausentes (1): Fase.db", "Tabelas presentes (25)"}},
-        {"completa", {"Tabelas ausentes (0)", "Tabelas presentes (26)", "a estação pode iniciar"}},
+        {"completa", {"Tabelas ausentes (0)", "Tabelas presentes (28)", "a estação pode iniciar"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -51,7 +51,7 @@ TEST_P(ComandosManutencao, CadaComandoAbreSuaJanela)
     QApplication::processEvents();
     auto* indices = qobject_cast<TfIndexar*>(QApplication::activeModalWidget());
     ASSERT_NE(indices, nullptr);
-    EXPECT_EQ(indices->Tabelas()->count(), 26);
+    EXPECT_EQ(indices->Tabelas()->count(), 28);
     indices->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.FecharJanelasFilhas();

@@ -88,20 +88,20 @@ TEST_P(JanelasManutencao, IndexarMarcaIndexaERestaura)
     j.DefinirBaseIndices(TfdmApf::NomeBase);
     j.show();
     EXPECT_EQ(j.windowTitle(), "Indexar Tabelas");
-    ASSERT_EQ(j.Tabelas()->count(), 26);
+    ASSERT_EQ(j.Tabelas()->count(), 28);
     EXPECT_FALSE(j.AcaoIndexar()->isEnabled());
     EXPECT_FALSE(j.AcaoRestaurar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Marcar todas");
 
     j.AcaoMarcar()->trigger();
-    EXPECT_EQ(j.Tabelas()->selectedItems().size(), 26);
+    EXPECT_EQ(j.Tabelas()->selectedItems().size(), 28);
     EXPECT_TRUE(j.AcaoIndexar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Desmarcar todas");
     j.AcaoIndexar()->trigger();
     const QStringList log = j.Log()->toPlainText().split('\n');
     EXPECT_EQ(log.first(), QStringLiteral("Indexação iniciada..."));
     EXPECT_EQ(log.last(), QStringLiteral("Indexação concluída..."));
-    EXPECT_EQ(log.filter("indexada com sucesso").size(), 26);
+    EXPECT_EQ(log.filter("indexada com sucesso").size(), 28);
     EXPECT_TRUE(j.Tabelas()->selectedItems().isEmpty());
     EXPECT_FALSE(j.AcaoIndexar()->isEnabled());
     EXPECT_EQ(j.AcaoMarcar()->toolTip(), "Marcar todas");

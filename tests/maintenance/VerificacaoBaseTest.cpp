@@ -33,7 +33,7 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
 {
     const RelatorioVerificacao r = AnalisarBase(dm());
     EXPECT_EQ(r.erros, 0) << r.texto().toStdString();
-    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 26 + 2); // the tables and the two adjustments
+    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 28 + 2); // the tables and the two adjustments
     EXPECT_EQ(linhasCom(r, "Erro:"), 0);
     ASSERT_GE(r.linhas.size(), 3) << r.texto().toStdString();
     EXPECT_EQ(r.linhas.first(), QStringLiteral("1) LOCALIZAÇÃO DA BASE DE DADOS:"));
@@ -47,7 +47,7 @@ TEST_P(VerificacaoBase, BaseCompletaListaTodasAsTabelasEFicaCreme)
     // Every table statement of the script is kept, and so are the keys and indexes: nothing counts as an error.
     const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
     EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
-    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 26);
+    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 28);
     ASSERT_GE(rec.linhas.size(), 3) << rec.texto().toStdString();
     EXPECT_EQ(rec.linhas.first(), QStringLiteral("RECRIAÇÃO DE TABELAS:"));
     EXPECT_EQ(rec.linhas.at(rec.linhas.size() - 3), QStringLiteral("! Operação concluída!"));
@@ -232,7 +232,7 @@ TEST(ScriptVerificacao, UmComandoPorTabelaDoCatalogoNaOrdemDosArquivos)
         tabelas += !l.isEmpty() && l.first().startsWith("CREATE TABLE ") ? 1 : 0;
     EXPECT_EQ(tabelas, Catalogo().size());
     const QStringList esperadas = TabelasEsperadas();
-    ASSERT_EQ(esperadas.size(), 26);
+    ASSERT_EQ(esperadas.size(), 28);
     EXPECT_EQ(esperadas.first(), "Ambiente.db");
     EXPECT_EQ(esperadas.last(), "Usuario.db");
 }

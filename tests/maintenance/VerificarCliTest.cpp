@@ -44,7 +44,7 @@ TEST_P(VerificarCli, StatusUmEnquantoFaltaTabelaEZeroDepoisDeRecriar)
     EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
     EXPECT_EQ(linhasCom(r.linhas, QStringLiteral("Erro:")), 1);
     EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - Erro: Tabela Custo.db não encontrada!")));
-    EXPECT_EQ(linhasCom(r.linhas, QStringLiteral(" encontrada!")), 26);
+    EXPECT_EQ(linhasCom(r.linhas, QStringLiteral(" encontrada!")), 28);
 
     RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
     r = verificar(base_.pasta());

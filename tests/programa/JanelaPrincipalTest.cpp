@@ -834,6 +834,7 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
         {C::DetalharFases, "fDetalharFases"},               {C::DetalharCustos, "fDetalharCustos"},
         {C::ItensNaoMensuraveis, "fItensNaoMensuraveisRegistrar"},
         {C::ImportarFuncoes, "fImportarFuncoes"},
+        {C::RegistrarRealizado, "fRealizadoRegistrar"},     {C::CalibrarAmbiente, "fAmbienteCalibrar"},
     };
     for (const auto& c : casos) {
         w.Executar(c.comando);
