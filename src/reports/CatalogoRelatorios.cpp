@@ -30,6 +30,7 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
          true},
         {R::ComparacaoCenarios, "Comparação de Cenários", "ComparacaoCenarios", "frxDBCenarios", "Comparacao_Cenarios",
          true},
+        {R::Calibracao, "Calibração", "Calibracao", "frxDBCalibracao", "Calibracao", false},
     };
     return d;
 }

@@ -7,7 +7,8 @@
 enum class Relatorio {
     FuncoesDadosD, FuncoesDadosM, FuncoesTransacaoD, FuncoesTransacaoM, Processos,
     ContagemDetalhadaD, ContagemDetalhadaM, ContagemEstimada, ContagemIndicativa,
-    CustoPontoFuncao, CustoPrazo, DetalhamentoCustos, ComparacaoCenarios
+    CustoPontoFuncao, CustoPrazo, DetalhamentoCustos, ComparacaoCenarios,
+    Calibracao
 };
 
 struct DefinicaoRelatorio {

@@ -2,6 +2,7 @@
 // What a report hands its template: the variables (all text) and the rows of its data set, read from the
 // database with the project's codes.
 
+#include "Calibracao.h"
 #include "CatalogoRelatorios.h"
 #include "EstimativaProjeto.h"
 
@@ -28,6 +29,9 @@ struct PedidoRelatorio {
     /// Cost reports: the estimate the line was taken from, whose inputs the report prints; the scenario
     /// comparison is computed from it.
     std::optional<Estimativa> estimativa;
+    /// "Calibração": the environment as shown ("10 - Java") and the calibration the window made.
+    QString ambiente;
+    std::optional<ResultadoCalibracao> calibracao;
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.

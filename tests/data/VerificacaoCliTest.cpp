@@ -45,7 +45,7 @@ TEST_P(VerificacaoCli, BaseProntaDaStatusZeroEDescreveABase)
     } casos[] = {
         {"falta uma tabela que a estação cria",
          {pg ? "cliente-servidor (PostgreSQL)" : "embutida (SQLite)", "Versão do servidor: ",
-          pg ? "Codificação: UTF8" : "Codificação: UTF-8", "Tabelas ausentes (1): Fase.db", "Tabelas presentes (25)"}},
+          pg ? "Codificação: UTF8" : "Codificação: UTF-8", "Tabelas ausentes (1): Fase.db", "Tabelas presentes (27)"}},
         {"completa", {"Tabelas ausentes (0)", "Tabelas presentes (28)", "a estação pode iniciar"}},
     };
     for (const Caso& c : casos) {

@@ -13,7 +13,7 @@ TEST_P(Indexacao, ListaAsTabelasPeloNomeDoArquivo)
 {
     dm().ExecutarComando("CREATE TABLE AVULSA (A INTEGER)");
     const QStringList t = TabelasIndexaveis(dm());
-    ASSERT_EQ(t.size(), 27);
+    ASSERT_EQ(t.size(), 29);
     EXPECT_EQ(t.first(), "Ambiente.db");
     EXPECT_TRUE(t.contains("Fun_td_d.db"));
     EXPECT_TRUE(t.contains("AVULSA"));

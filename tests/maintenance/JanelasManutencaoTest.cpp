@@ -59,7 +59,7 @@ TEST_P(JanelasManutencao, VerificarBaseAnalisaRecriaEMudaACor)
 
     j.findChild<QPushButton*>("btnRecriar")->click();
     const QString recriacao = j.RelatorioRecriacao()->toPlainText();
-    EXPECT_EQ(linhasCom(recriacao, "- Tabela mantida:"), 25) << recriacao.toStdString();
+    EXPECT_EQ(linhasCom(recriacao, "- Tabela mantida:"), 27) << recriacao.toStdString();
     EXPECT_EQ(fundo(j.RelatorioRecriacao()), QColor(255, 251, 240));
     EXPECT_TRUE(dm().TabelaExiste("FASE"));
 

@@ -63,7 +63,7 @@ TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
     EXPECT_EQ(r.erros, 1);
     EXPECT_EQ(linhasCom(r, "Erro:"), 1);
     EXPECT_TRUE(r.linhas.contains(QStringLiteral("   - Erro: Tabela Fase.db não encontrada!")));
-    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 25 + 2);
+    EXPECT_EQ(linhasCom(r, "   - OK: Tabela "), 27 + 2);
     ASSERT_FALSE(r.linhas.isEmpty());
     EXPECT_EQ(r.linhas.last(), QStringLiteral("1 problema encontrado."));
     EXPECT_EQ(TextoProblemasEncontrados(3), QStringLiteral("3 problemas encontrados."));
@@ -71,7 +71,7 @@ TEST_P(VerificacaoBase, TabelaAusenteDaUmErroERecriarATrazVazia)
 
     const RelatorioVerificacao rec = RecriarBase(dm(), ScriptCriacao(dm().tipoBase()));
     EXPECT_EQ(rec.erros, 0) << rec.texto().toStdString();
-    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 25);
+    EXPECT_EQ(linhasCom(rec, "- Tabela mantida:"), 27);
     ASSERT_TRUE(dm().TabelaExiste("FASE"));
     EXPECT_EQ(contar("FASE"), 0);
     EXPECT_EQ(dm().ColunasTabela("FASE"), TabelaCatalogo("FASE")->nomesColunas());

@@ -7,6 +7,7 @@
 #include "ModuloDados.h"
 #include "ParametrosSalvos.h"
 #include "QuadroGrafico.h"
+#include "TfdmReports.h"
 #include "Utilitarios.h"
 
 #include <QCheckBox>
@@ -64,6 +65,11 @@ TfAmbienteCalibrar::TfAmbienteCalibrar(QWidget* pai) : TfFormPadrao(QStringLiter
     btnAplicar_->setAccessibleName(QStringLiteral("Aplicar"));
     btnAplicar_->setEnabled(false);
     topo->addWidget(btnAplicar_);
+    btnVisualizar_ = new QPushButton(QStringLiteral("Visualizar"), this);
+    btnVisualizar_->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar_->setAccessibleName(QStringLiteral("Visualizar o relatório Calibração"));
+    btnVisualizar_->setEnabled(false);
+    topo->addWidget(btnVisualizar_);
     auto* sair = new QPushButton(QStringLiteral("Sair"), this);
     sair->setObjectName(QStringLiteral("btnSair"));
     sair->setAccessibleName(QStringLiteral("Sair"));
@@ -105,6 +111,7 @@ TfAmbienteCalibrar::TfAmbienteCalibrar(QWidget* pai) : TfFormPadrao(QStringLiter
 
     connect(calibrar, &QPushButton::clicked, this, [this] { Calibrar(); });
     connect(btnAplicar_, &QPushButton::clicked, this, [this] { Aplicar(); });
+    connect(btnVisualizar_, &QPushButton::clicked, this, [this] { Visualizar(); });
     connect(sair, &QPushButton::clicked, this, [this] { Fechar(); });
     connect(cbxAmbiente_, &QComboBox::currentIndexChanged, this, [this] { btnAplicar_->setEnabled(false); });
     connect(chkFator_, &QCheckBox::toggled, this, [this] { btnAplicar_->setEnabled(false); });
@@ -152,6 +159,19 @@ void TfAmbienteCalibrar::Calibrar()
     if (!resultado_.valido())
         MensagemAviso(resultado_.mensagem, this);
     btnAplicar_->setEnabled(resultado_.valido());
+    btnVisualizar_->setEnabled(resultado_.valido());
+}
+
+void TfAmbienteCalibrar::Visualizar()
+{
+    if (!dm_ || !resultado_.valido())
+        return;
+    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    pedido.ambiente = cbxAmbiente_->itemText(cbxAmbiente_->findData(ambienteCalibrado_));
+    pedido.calibracao = resultado_;
+    SaidasJanela saidas;
+    saidas.visualizar = true;
+    TfdmReports(*dm_, this).Emitir(Relatorio::Calibracao, pedido, saidas);
 }
 
 void TfAmbienteCalibrar::mostrar()

@@ -25,6 +25,8 @@ public:
     void Calibrar();
     /// Writes the shown calibration after the user's confirmation; true when it was written.
     bool Aplicar();
+    /// Previews the report "Calibração" of the shown calibration.
+    void Visualizar();
     /// The text of a result field by its key ("horas_por_ponto", "mmre_antes", ...), as shown.
     QString Valor(const QString& chave) const;
     const ResultadoCalibracao& Resultado() const { return resultado_; }
@@ -39,6 +41,7 @@ private:
     QComboBox* cbxAmbiente_;
     QCheckBox* chkFator_;
     QPushButton* btnAplicar_;
+    QPushButton* btnVisualizar_;
     QTableWidget* grdProjetos_;
     QMap<QString, QLineEdit*> valores_;
     QLabel* lblMensagem_;
