@@ -2,6 +2,7 @@
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "LeituraOpcoesEstimativa.h"
+#include "Calibracao.h"
 #include "CenariosEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "Global.h"
@@ -253,6 +254,11 @@ int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& pro
         erros << "Ambiente não registrado: " << *opcoes.ambiente << Qt::endl;
         return UsoErrado;
     }
+    if (e.entrada.ambiente.codigo != 0)
+        if (const QString aviso = AvisoForaDaCalibracao(LerCalibracaoAplicada(dm, e.entrada.ambiente.codigo),
+                                                        e.tamanho.usado);
+            !aviso.isEmpty())
+            e.resultado.avisos << aviso;
     const bool multiplicadores = std::any_of(opcoes.fatoresDados.cbegin(), opcoes.fatoresDados.cend(),
                                              [](const QString& c) { return chaveDe(MultiplicadoresEsforco(), c); });
     if (multiplicadores && !e.entrada.regraLinhas()) {

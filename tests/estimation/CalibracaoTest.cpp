@@ -273,6 +273,15 @@ TEST_P(Calibracao_, AplicarEAEstimativaUsaOsNovosValores)
     EXPECT_EQ(l["Esforco"].toString(), FormatarNumero(pmLinhas, 8));
     EXPECT_EQ(l["PrazoIdealMeses"].toString(), FormatarExibicao("%10.4n", n * std::pow(pmLinhas, F)).trimmed());
     EXPECT_EQ(l["Entradas"].toObject()["EquacaoTempoN"].toString(), FormatarNumero(n, 2));
+    EXPECT_FALSE(linhas.erros.contains("fora dessa faixa")) << "21 points lie inside the calibrated range";
+    // A size outside the range is estimated all the same, with the warning.
+    projeto("GRANDE", "G", 10);
+    const Execucao fora = cli(ComandoEstimate, {"GRANDE", "G", "--environment", "20", "--json"});
+    ASSERT_EQ(fora.codigo, 0) << fora.erros.toStdString();
+    EXPECT_TRUE(fora.erros.contains("Aviso: O ambiente foi calibrado com projetos de 14,00 a 56,00 pontos de função"))
+        << fora.erros.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(fora.saida.toUtf8()).object()["Entradas"].toObject()["Avisos"].toString()
+                    .contains("70,00"));
 
     // The warning for a size outside the calibrated range, and none inside it.
     EXPECT_TRUE(AvisoForaDaCalibracao(aplicada, 21).isEmpty());

@@ -369,6 +369,7 @@ void TfCustoProjetoEstimar::CalcularCusto()
                 !aviso.isEmpty())
                 resultado_.avisos << aviso;
     } catch (const ErroBanco&) {
+        // The warning is advice only: a failed read leaves the figures without it.
     }
     mostrarResultado(resultado_);
     cenarios_->Mostrar(EstimativaAtual());
