@@ -14,6 +14,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChartView> // QChart, the graphics scene it is drawn in and its text items
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -69,6 +71,46 @@ int decimaisEscala(double topo)
     return d;
 }
 
+QValueAxis* eixoValores(double topo)
+{
+    auto* escala = new QValueAxis;
+    escala->setRange(0, topo);
+    escala->setTickCount(divisoes(topo) + 1);
+    escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
+    escala->setLabelsFont(fonte(9));
+    return escala;
+}
+
+// A scatter panel: each series as points, the diagonal as a thin grey line left out of the legend.
+void seriesDispersao(QChart* chart, const PainelGrafico& painel)
+{
+    const double topo = TopoEscala(painel);
+    auto* x = eixoValores(topo);
+    auto* y = eixoValores(topo);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto* diagonal = new QLineSeries;
+    diagonal->append(0, 0);
+    diagonal->append(topo, topo);
+    diagonal->setPen(QPen(QColor(0x88, 0x88, 0x88), 1, Qt::DashLine));
+    chart->addSeries(diagonal);
+    diagonal->attachAxis(x);
+    diagonal->attachAxis(y);
+    for (const SerieGrafico& s : painel.series) {
+        auto* pontos = new QScatterSeries;
+        pontos->setName(s.nome);
+        pontos->setColor(s.cor);
+        pontos->setBorderColor(s.cor);
+        pontos->setMarkerSize(9);
+        for (int i = 0; i < s.valores.size() && i < s.abscissas.size(); ++i)
+            pontos->append(s.abscissas.at(i), s.valores.at(i));
+        chart->addSeries(pontos);
+        pontos->attachAxis(x);
+        pontos->attachAxis(y);
+    }
+    chart->legend()->markers(diagonal).value(0)->setVisible(false);
+}
+
 QChart* novoPainel(const PainelGrafico& painel)
 {
     auto* chart = new QChart;
@@ -83,6 +125,12 @@ QChart* novoPainel(const PainelGrafico& painel)
     chart->setTitle(painel.titulo);
     chart->setTitleFont(fonte(11, true));
     chart->setTitleBrush(QColor(0x1f, 0x3a, 0x5f));
+    if (painel.dispersao) {
+        seriesDispersao(chart, painel);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setFont(fonte(9));
+        return chart;
+    }
 
     auto* series = new QBarSeries;
     for (const SerieGrafico& s : painel.series) {
@@ -109,12 +157,7 @@ QChart* novoPainel(const PainelGrafico& painel)
     chart->addAxis(categorias, Qt::AlignBottom);
     series->attachAxis(categorias);
 
-    auto* escala = new QValueAxis;
-    const double topo = TopoEscala(painel);
-    escala->setRange(0, topo);
-    escala->setTickCount(divisoes(topo) + 1);
-    escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
-    escala->setLabelsFont(fonte(9));
+    auto* escala = eixoValores(TopoEscala(painel));
     chart->addAxis(escala, Qt::AlignLeft);
     series->attachAxis(escala);
 
@@ -354,9 +397,13 @@ const QList<QColor>& CoresSeries()
 double TopoEscala(const PainelGrafico& painel)
 {
     double maior = 0;
-    for (const SerieGrafico& s : painel.series)
+    for (const SerieGrafico& s : painel.series) {
         for (double v : s.valores)
             maior = std::max(maior, v);
+        if (painel.dispersao)
+            for (double v : s.abscissas)
+                maior = std::max(maior, v);
+    }
     if (maior <= 0)
         return 1;
     // 1, 2, 2.5 or 5 times a power of ten, at or above the highest value.

@@ -19,6 +19,7 @@ struct SerieGrafico {
     QString nome;
     QColor cor;
     QList<double> valores; ///< one per category of the panel
+    QList<double> abscissas = {}; ///< scatter panels: the x of each value (same order)
 };
 
 /// One plot with its own scale: categories along the bottom, the series side by side in each category.
@@ -27,6 +28,9 @@ struct PainelGrafico {
     QStringList categorias;
     QList<SerieGrafico> series;
     int decimais = 0; ///< decimals of the values written over the bars
+    /// Drawn as points (abscissa, value) on equal scales from 0, with the diagonal where the two are equal
+    /// (estimates against actuals), instead of bars.
+    bool dispersao = false;
 };
 
 /// A chart: its title and one or more panels side by side.
@@ -38,7 +42,7 @@ struct Grafico {
 
 /// The colours of the series, in order (the first series of every chart is drawn in the first colour).
 const QList<QColor>& CoresSeries();
-/// The highest value of the scale of a panel: the highest value rounded up to a round number (1 without values
+/// The highest value of the scale of a panel (of both axes in a scatter panel): the highest value rounded up to a round number (1 without values
 /// above 0). Bars stand on 0 and their height is value / top of the scale.
 double TopoEscala(const PainelGrafico& painel);
 /// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the

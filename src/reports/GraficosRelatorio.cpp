@@ -84,16 +84,17 @@ Grafico GraficoCustosFases(const QList<CustoFase>& fases)
 
 Grafico GraficoCalibracao(const ResultadoCalibracao& r)
 {
-    PainelGrafico painel{QStringLiteral("Horas por projeto"), {}, {}, 0};
-    SerieGrafico reais{QStringLiteral("Realizadas"), CoresSeries().at(0), {}};
-    SerieGrafico antes{QStringLiteral("Estimadas antes"), CoresSeries().at(1), {}};
-    SerieGrafico depois{QStringLiteral("Estimadas depois"), CoresSeries().at(2), {}};
+    PainelGrafico painel{QStringLiteral("Horas estimadas (vertical) contra realizadas (horizontal)"), {}, {}, 0};
+    painel.dispersao = true;
+    SerieGrafico antes{QStringLiteral("Antes da calibração"), CoresSeries().at(1), {}};
+    SerieGrafico depois{QStringLiteral("Depois da calibração"), CoresSeries().at(0), {}};
     for (qsizetype i = 0; i < r.projetos.size(); ++i) {
         painel.categorias << r.projetos.at(i).aplicativo + QLatin1Char('/') + r.projetos.at(i).projeto;
-        reais.valores << r.projetos.at(i).horas;
+        antes.abscissas << r.projetos.at(i).horas;
+        depois.abscissas << r.projetos.at(i).horas;
         antes.valores << r.taxa.estimadasAntes.value(i);
         depois.valores << r.taxa.estimadasDepois.value(i);
     }
-    painel.series = {reais, antes, depois};
-    return Grafico{QStringLiteral("Calibração: horas realizadas e estimadas"), {painel}};
+    painel.series = {antes, depois};
+    return Grafico{QStringLiteral("Calibração: horas estimadas e realizadas"), {painel}};
 }

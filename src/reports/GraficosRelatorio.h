@@ -21,5 +21,6 @@ Grafico GraficoContagemMelhoria(const PontosMelhoria& pontos);
 Grafico GraficoCenarios(const QList<EstimativaCenario>& cenarios);
 /// Planned against actual cost per phase.
 Grafico GraficoCustosFases(const QList<CustoFase>& fases);
-/// Actual hours per project of a calibration against those estimated before and after it.
+/// The hours estimated before and after a calibration against the actual ones, one point per project, with the
+/// diagonal where they would be equal.
 Grafico GraficoCalibracao(const ResultadoCalibracao& r);
