@@ -244,7 +244,10 @@ int ComandoCalibrate(const QStringList& argumentos, ContextoComando& contexto)
         else
             escreverTexto(r, contexto.saida);
         if (ligados.contains(QStringLiteral("--apply"))) {
-            AplicarCalibracao(dm, uGlobal.ArquivoIni, ambiente, r);
+            if (const QString problema = AplicarCalibracao(dm, uGlobal.ArquivoIni, ambiente, r); !problema.isEmpty()) {
+                contexto.erros << problema << Qt::endl;
+                return Parou;
+            }
             contexto.erros << "Calibração aplicada ao ambiente " << ambiente << '.' << Qt::endl;
         }
         contexto.saida.flush();

@@ -164,11 +164,23 @@ ResultadoCalibracao CalibrarAmbiente(TfdmApf& dm, int ambiente, bool comFator, P
     return CalibrarProjetos(projetos, p);
 }
 
-void AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r)
+QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r)
 {
     if (!r.valido())
-        return;
+        return r.mensagem;
     const double h = Arredondar(r.horasPorPonto, 4);
+    const QString secao = QStringLiteral("CurrentParameters");
+    // The saved coefficients as they were, put back when the database part does not go through.
+    QList<std::pair<QString, QString>> novos{{QStringLiteral("N"), FormatarNumero(r.coeficientePrazo, 4)}};
+    if (r.regraLinhas)
+        novos.append({QStringLiteral("A"), FormatarNumero(r.coeficienteEsforco, 4)});
+    QList<std::pair<QString, QString>> antigos;
+    for (const auto& [chave, valor] : novos)
+        antigos.append({chave, LerIni(arquivoIni, secao, chave)});
+    const auto restaurar = [&] {
+        for (const auto& [chave, valor] : antigos)
+            GravarIni(arquivoIni, secao, chave, valor);
+    };
     {
         Transacao t(dm);
         dm.ExecutarComando(QStringLiteral("UPDATE AMBIENTE SET ESFORCO = ?, PRODUTIVIDADE = ? WHERE CO_AMBIENTE = ?"),
@@ -180,12 +192,21 @@ void AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, con
                            {ambiente, QDate::currentDate(), int(r.projetos.size()), h,
                             r.regraLinhas ? QVariant(Arredondar(r.coeficienteEsforco, 4)) : QVariant(),
                             Arredondar(r.coeficientePrazo, 4), r.tamanhoMinimo, r.tamanhoMaximo});
-        t.confirmar();
+        for (const auto& [chave, valor] : novos)
+            if (!GravarIni(arquivoIni, secao, chave, valor)) {
+                restaurar();
+                return QStringLiteral("Não foi possível gravar os coeficientes no arquivo de configuração %1. "
+                                      "Nada foi alterado.")
+                    .arg(arquivoIni);
+            }
+        try {
+            t.confirmar();
+        } catch (...) {
+            restaurar();
+            throw;
+        }
     }
-    if (r.regraLinhas)
-        GravarIni(arquivoIni, QStringLiteral("CurrentParameters"), QStringLiteral("A"),
-                  FormatarNumero(r.coeficienteEsforco, 4));
-    GravarParametroTempo(arquivoIni, QStringLiteral("N"), FormatarNumero(r.coeficientePrazo, 4));
+    return {};
 }
 
 std::optional<CalibracaoAplicada> LerCalibracaoAplicada(TfdmApf& dm, int ambiente)

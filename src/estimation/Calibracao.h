@@ -80,9 +80,10 @@ struct CalibracaoAplicada {
 };
 
 /// Writes H* (and the productivity 1/H*, 4 decimals) to the environment and the stored calibration with its range
-/// of sizes, in one transaction; then A* (under the lines rule) and N* to the saved parameters of `arquivoIni`.
-/// Throws ErroBanco; nothing is written from a calibration that is not valid.
-void AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r);
+/// of sizes, and A* (under the lines rule) and N* to the saved parameters of `arquivoIni`, all or nothing: empty
+/// when written, else why nothing was (the settings file cannot be written; a calibration that is not valid).
+/// Throws ErroBanco, with the saved parameters put back.
+QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r);
 /// The calibration applied to the environment; empty when none. Throws ErroBanco.
 std::optional<CalibracaoAplicada> LerCalibracaoAplicada(TfdmApf& dm, int ambiente);
 /// The warning for an estimate of size `tamanho` in a calibrated environment whose calibration did not cover that

@@ -221,7 +221,7 @@ TEST_P(Calibracao_, MenosDeTresProjetosNadaMuda)
     const ResultadoCalibracao r = CalibrarAmbiente(dm(), 20, false, ParametrosCalibracao{});
     EXPECT_FALSE(r.valido());
     EXPECT_TRUE(r.mensagem.contains("pelo menos 3 projetos")) << r.mensagem.toStdString();
-    AplicarCalibracao(dm(), uGlobal.ArquivoIni, 20, r);
+    EXPECT_EQ(AplicarCalibracao(dm(), uGlobal.ArquivoIni, 20, r), r.mensagem);
     const Execucao c = cli(ComandoCalibrate, {"--environment", "20", "--apply", "--json"});
     EXPECT_EQ(c.codigo, 1);
     EXPECT_TRUE(c.saida.isEmpty()) << c.saida.toStdString();
@@ -244,6 +244,12 @@ TEST_P(Calibracao_, AplicarEAEstimativaUsaOsNovosValores)
     recurso(1, "Analista", 8, 50);
     AlocarRecurso(dm(), "P1", "P1", 1, 2);
     const Esperado x = esperado(Casos, 10);
+    // A settings file that cannot be written: nothing is applied, the database included.
+    const ResultadoCalibracao calibrado = CalibrarAmbiente(dm(), 20, false, ParametrosCalibracao{});
+    const QString semPasta = base_.pasta() + "nao-existe/Medirix.ini";
+    EXPECT_TRUE(AplicarCalibracao(dm(), semPasta, 20, calibrado).contains("Nada foi alterado"));
+    EXPECT_EQ(valor("SELECT ESFORCO FROM AMBIENTE WHERE CO_AMBIENTE = 20").toDouble(), 10);
+    EXPECT_EQ(contar("CALIBRACAO"), 0);
     const Execucao c = cli(ComandoCalibrate, {"--environment", "20", "--apply"});
     ASSERT_EQ(c.codigo, 0) << c.erros.toStdString();
     const double h = Arredondar(x.h, 4);

@@ -189,7 +189,8 @@ TEST_F(JanelasCalibracao, EstimativaAvisaForaDaFaixaCalibrada)
     registrar("A1", "290", "2,6");
     registrar("A2", "300", "2,9");
     registrar("A3", "420", "3,4");
-    AplicarCalibracao(dm(), uGlobal.ArquivoIni, 10, CalibrarAmbiente(dm(), 10, false, ParametrosCalibracao{}));
+    ASSERT_EQ(AplicarCalibracao(dm(), uGlobal.ArquivoIni, 10, CalibrarAmbiente(dm(), 10, false, ParametrosCalibracao{})),
+              "");
     ASSERT_TRUE(LerCalibracaoAplicada(dm(), 10));
     // A project of 35 points, above the 14 to 28 of the calibration: warned, still computed.
     projeto("G", Codigos::Desenvolvimento);

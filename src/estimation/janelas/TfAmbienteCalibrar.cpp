@@ -224,7 +224,11 @@ bool TfAmbienteCalibrar::Aplicar()
                    QStringLiteral("No"), this))
         return false;
     try {
-        AplicarCalibracao(*dm_, uGlobal.ArquivoIni, ambienteCalibrado_, resultado_);
+        if (const QString problema = AplicarCalibracao(*dm_, uGlobal.ArquivoIni, ambienteCalibrado_, resultado_);
+            !problema.isEmpty()) {
+            MensagemErro(problema, this);
+            return false;
+        }
     } catch (const ErroBanco& e) {
         MensagemErro(e.mensagem(), this);
         return false;
