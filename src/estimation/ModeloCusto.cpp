@@ -216,7 +216,7 @@ void TextosUtilizar(const QString& nSalvo, const QString& cSalvo, QString& n, QS
 
 double CalcularPrazoIdeal(const EntradaCusto& entrada, ResultadoCusto& resultado)
 {
-    double n = 3.67;
+    double n = CoeficientePrazoPadrao;
     double f = ExpoentePrazo(entrada.fatores);
     resultado.n = QStringLiteral("3,67");
     if (entrada.utilizarSalvos) {
