@@ -15,6 +15,7 @@
 #include "TfAmbienteCalibrar.h"
 #include "TfCustoProjetoEstimar.h"
 #include "TfRealizadoRegistrar.h"
+#include "TfVisualizarRelatorio.h"
 #include "Utilitarios.h"
 
 #include <QComboBox>
@@ -166,6 +167,17 @@ TEST_F(JanelasCalibracao, CalibrarMostraOQueOComandoDaEAplica)
                               "pred25_depois", "mmre_validacao_cruzada"})
         EXPECT_EQ(j.Valor(chave), FormatarNumero(o[chave].toDouble(), 4)) << chave;
     EXPECT_TRUE(o["coeficiente_esforco"].isNull());
+
+    // The report of the calibration shown, with the fitted value.
+    caixas_.textos.clear();
+    campo<QPushButton>(j, "btnVisualizar")->click();
+    EXPECT_TRUE(caixas_.textos.isEmpty()) << caixas_.textos.join('|').toStdString();
+    auto* previa = j.findChild<TfVisualizarRelatorio*>();
+    ASSERT_NE(previa, nullptr);
+    EXPECT_TRUE(previa->Localizar(j.Valor("horas_por_ponto")));
+    EXPECT_TRUE(previa->Localizar("Valores ajustados"));
+    EXPECT_FALSE(previa->Localizar("Não há projetos com realizado"));
+    delete previa;
 
     // "Aplicar" asks first; No writes nothing.
     caixas_.textos.clear();
