@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "ErrosBanco.h"
+#include "EstiloAbas.h"
 #include "Global.h"
 #include "GraficosRelatorio.h"
 #include "ModuloDados.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -81,14 +83,16 @@ TfAmbienteCalibrar::TfAmbienteCalibrar(QWidget* pai) : TfFormPadrao(QStringLiter
     lblMensagem_->setWordWrap(true);
     principal->addWidget(lblMensagem_);
 
-    grdProjetos_ = new QTableWidget(0, 8, this);
+    // The values stay in sight; the projects and the chart share the room below them, one page each.
+    auto* paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("pgcCalibracao"));
+    grdProjetos_ = new QTableWidget(0, 8, paginas);
     grdProjetos_->setObjectName(QStringLiteral("grdProjetos"));
     grdProjetos_->setAccessibleName(QStringLiteral("Projetos da calibração"));
     grdProjetos_->setHorizontalHeaderLabels({"Aplicação", "Projeto", "PF", "Redutor", "Horas", "Meses",
                                              "Estimadas antes", "Estimadas depois"});
     grdProjetos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdProjetos_->verticalHeader()->hide();
-    principal->addWidget(grdProjetos_, 1);
 
     auto* grade = new QGridLayout;
     for (int i = 0; i < Campos.size(); ++i) {
@@ -103,11 +107,13 @@ TfAmbienteCalibrar::TfAmbienteCalibrar(QWidget* pai) : TfFormPadrao(QStringLiter
         grade->addWidget(e, i / 2, (i % 2) * 2 + 1);
     }
     principal->addLayout(grade);
-    grafico_ = new QuadroGrafico(this);
+    grafico_ = new QuadroGrafico(paginas);
     grafico_->setObjectName(QStringLiteral("pnlGrafico"));
     grafico_->setAccessibleName(QStringLiteral("Gráfico da calibração"));
-    grafico_->setMinimumHeight(220);
-    principal->addWidget(grafico_, 1);
+    paginas->addTab(grdProjetos_, QStringLiteral("Projetos"));
+    paginas->addTab(grafico_, QStringLiteral("Gráfico"));
+    AplicarEstiloAbas(paginas);
+    principal->addWidget(paginas, 1);
 
     connect(calibrar, &QPushButton::clicked, this, [this] { Calibrar(); });
     connect(btnAplicar_, &QPushButton::clicked, this, [this] { Aplicar(); });
