@@ -2,11 +2,14 @@
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
 #include "LeituraOpcoesEstimativa.h"
+#include "Calibracao.h"
 #include "CenariosEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "EstimativasSalvas.h"
 #include "EstruturaBase.h"
+#include "Global.h"
 #include "ModuloDados.h"
+#include "ParametrosSalvos.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
 #include "Utilitarios.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr int Feito = 0, Parou = 1, UsoErrado = 2;
 constexpr const char* Forma =
     "estimate APLICACAO PROJETO [--size detailed|indicative|estimated] [--factor] [--environment CODIGO] [--days N] "
-    "[--cost-per-point VALOR] [--lines] [--reduction FATOR] [--n VALOR] [--c VALOR] [--scale CHAVE=VALOR]... "
+    "[--cost-per-point VALOR] [--lines] [--reduction FATOR] [--n VALOR] [--c VALOR] [--saved-time] [--scale CHAVE=VALOR]... "
     "[--multiplier CHAVE=VALOR]... [--scenario pessimista|medio|otimista] [--all-scenarios] [--cost-basis prazo|pf] "
     "[--json] [--save TITULO]";
 
@@ -163,6 +166,7 @@ bool LerOpcaoEstimativa(const QStringList& argumentos, int& i, OpcoesEstimativa&
     const QString a = argumentos.at(i);
     if (a == QLatin1String("--factor")) { o.comFator = true; return true; }
     if (a == QLatin1String("--lines")) { o.modoLinhas = true; return true; }
+    if (a == QLatin1String("--saved-time")) { o.utilizarSalvos = o.lerSalvos = true; return true; }
     static const QStringList comValor{"--size", "--environment", "--days", "--cost-per-point", "--reduction", "--n",
                                       "--c", "--scale", "--multiplier", "--scenario", "--cost-basis"};
     if (!comValor.contains(a))
@@ -257,11 +261,25 @@ int EstimarParaComando(TfdmApf& dm, const QString& aplicacao, const QString& pro
         return UsoErrado;
     }
     bool ambienteDesconhecido = false;
-    e = EstimarProjeto(dm, aplicacao, projeto, melhoria, opcoes, &ambienteDesconhecido);
+    // The saved calibration's coefficient of the lines rule, and with --saved-time the saved N and C.
+    OpcoesEstimativa comSalvos = opcoes;
+    comSalvos.coeficienteEsforco = LerCoeficienteEsforco(uGlobal.ArquivoIni);
+    if (opcoes.lerSalvos) {
+        if (comSalvos.nSalvo.isEmpty())
+            comSalvos.nSalvo = LerParametroTempo(uGlobal.ArquivoIni, QStringLiteral("N"));
+        if (comSalvos.cSalvo.isEmpty())
+            comSalvos.cSalvo = LerParametroTempo(uGlobal.ArquivoIni, QStringLiteral("C"));
+    }
+    e = EstimarProjeto(dm, aplicacao, projeto, melhoria, comSalvos, &ambienteDesconhecido);
     if (ambienteDesconhecido) {
         erros << "Ambiente não registrado: " << *opcoes.ambiente << Qt::endl;
         return UsoErrado;
     }
+    if (e.entrada.ambiente.codigo != 0)
+        if (const QString aviso = AvisoForaDaCalibracao(LerCalibracaoAplicada(dm, e.entrada.ambiente.codigo),
+                                                        e.tamanho.usado);
+            !aviso.isEmpty())
+            e.resultado.avisos << aviso;
     const bool multiplicadores = std::any_of(opcoes.fatoresDados.cbegin(), opcoes.fatoresDados.cend(),
                                              [](const QString& c) { return chaveDe(MultiplicadoresEsforco(), c); });
     if (multiplicadores && !e.entrada.regraLinhas()) {

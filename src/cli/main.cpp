@@ -56,6 +56,11 @@ const Comando Comandos[] = {
     {"import", "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]", ComandoImport},
     {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
     {"portfolio", FormaPortfolio, ComandoPortfolio},
+    {"actuals", "actuals APLICACAO PROJETO --environment CODIGO --hours H --months M [--days D] [--team T] [--end DATA]",
+     ComandoActuals},
+    {"calibrate", "calibrate --environment CODIGO [--factor] [--scale CHAVE=VALOR]... [--multiplier CHAVE=VALOR]... "
+                  "[--apply] [--json]",
+     ComandoCalibrate},
 };
 
 QString Chaves(const QList<DefinicaoFator>& fatores)
@@ -95,6 +100,7 @@ void MostrarUso(QTextStream& destino)
             << "  --lines                   trabalha com KSLOC/PF\n"
             << "  --reduction FATOR         redutor (projeto de melhoria)\n"
             << "  --n VALOR, --c VALOR      coeficientes N e C da equação de tempo\n"
+            << "  --saved-time              N e C salvos (\"Utilizar\"), como a calibração os aplica\n"
             << "  --scale CHAVE=VALOR       fator de escala: " << Chaves(FatoresEscala()) << '\n'
             << "  --multiplier CHAVE=VALOR  multiplicador de esforço: " << Chaves(MultiplicadoresEsforco()) << '\n'
             << "  --scenario pessimista|medio|otimista  aplica o cenário aos parâmetros\n"

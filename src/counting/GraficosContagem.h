@@ -8,6 +8,7 @@
 
 struct PontosDesenvolvimento;
 struct PontosMelhoria;
+struct ResultadoCalibracao;
 
 /// Points per function type of a development count, unadjusted against adjusted (× the factor).
 Grafico GraficoContagemDesenvolvimento(const PontosDesenvolvimento& pontos);

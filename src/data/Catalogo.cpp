@@ -189,6 +189,20 @@ QList<Tabela> montar()
                  texto("COMPUTADOR", 50, "Computador"), texto("TABELA", 10, "Tabela"), texto("ITEM", 30, "Item"),
                  texto("OPERACAO", 30, "Operação"), texto("ANTES", 4000, "Antes"), texto("DEPOIS", 4000, "Depois")},
                 {"CO_APLICATIVO", "CO_PROJETO", "ID_HISTORICO"}, {}};
+    // What finished projects really took, and the calibration of an environment from them.
+    t << Tabela{"REALIZADO", "Realizado.db",
+                {App, Prj, inteiro("CO_AMBIENTE", "Ambiente"), numero("NU_HORAS", "Horas Realizadas", "#,##0.00"),
+                 numero("NU_MESES", "Meses Realizados", "#,##0.00"), numero("NU_DIAS_MES", "Dias/Mês", "#,##0.00"),
+                 inteiro("QT_EQUIPE", "Equipe Máxima"), data("DT_FIM", "Data de Término")},
+                {"CO_APLICATIVO", "CO_PROJETO"}, {}};
+    t << Tabela{"CALIBRACAO", "Calibracao.db",
+                {inteiro("CO_AMBIENTE", "Ambiente"), data("DT_CALIBRACAO", "Data da Calibração"),
+                 inteiro("QT_PROJETOS", "Projetos"), numero("NU_HORAS_PONTO", "Horas por Ponto", "#,##0.0000"),
+                 numero("NU_COEF_ESFORCO", "Coeficiente de Esforço", "#,##0.0000"),
+                 numero("NU_COEF_PRAZO", "Coeficiente de Prazo", "#,##0.0000"),
+                 numero("NU_TAMANHO_MIN", "Menor Tamanho", "#,##0.00"),
+                 numero("NU_TAMANHO_MAX", "Maior Tamanho", "#,##0.00")},
+                {"CO_AMBIENTE"}, {}};
     return t;
 }
 

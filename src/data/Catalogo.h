@@ -43,7 +43,7 @@ struct Tabela {
     QString nomeRestricaoLargura(const Coluna& c) const;
 };
 
-/// The 27 tables of the database, in the order the verification lists them.
+/// The 30 tables of the database, in the order the verification lists them.
 const QList<Tabela>& Catalogo();
 /// The table by SQL name or table file name, in any case; also the transient "EQUIPE2". nullptr when unknown.
 const Tabela* TabelaCatalogo(const QString& nomeOuArquivo);

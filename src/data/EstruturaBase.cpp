@@ -373,6 +373,8 @@ QString CriarTabelaParmsN(TfdmApf& dm) { return criarSeAusente(dm, tabela("PARMS
 QString CriarTabelaItensN(TfdmApf& dm) { return criarSeAusente(dm, tabela("ITENS_N")); }
 QString CriarTabelaEstimativa(TfdmApf& dm) { return criarSeAusente(dm, tabela("ESTIMATIVA")); }
 QString CriarTabelaHistorico(TfdmApf& dm) { return criarSeAusente(dm, tabela("HISTORICO")); }
+QString CriarTabelaRealizado(TfdmApf& dm) { return criarSeAusente(dm, tabela("REALIZADO")); }
+QString CriarTabelaCalibracao(TfdmApf& dm) { return criarSeAusente(dm, tabela("CALIBRACAO")); }
 QString CriarTabelaEquipe2(TfdmApf& dm)
 {
     // The copy carries the team layout, so its checks keep their names after the swap.
@@ -486,6 +488,8 @@ bool VerificarEstrutura(TfdmApf& dm)
     CriarTabelaItensN(dm);
     CriarTabelaEstimativa(dm);
     CriarTabelaHistorico(dm);
+    CriarTabelaRealizado(dm);
+    CriarTabelaCalibracao(dm);
     AjustarTabelaEquipe(dm);
     AjustarTabelaAmbiente(dm);
     AjustarTabelaRecurso(dm);

@@ -37,6 +37,9 @@ QString CriarTabelaParmsN(TfdmApf& dm);
 QString CriarTabelaItensN(TfdmApf& dm);
 /// The saved estimates.
 QString CriarTabelaEstimativa(TfdmApf& dm);
+/// The actuals of finished projects and the calibrations of environments, on a database that predates them.
+QString CriarTabelaRealizado(TfdmApf& dm);
+QString CriarTabelaCalibracao(TfdmApf& dm);
 QString CriarTabelaEquipe2(TfdmApf& dm);
 /// The history of the changes, created empty on a database that predates it.
 QString CriarTabelaHistorico(TfdmApf& dm);

@@ -26,6 +26,7 @@ Estimativa EstimarProjeto(TfdmApf& dm, const QString& aplicativo, const QString&
     in.nSalvo = opcoes.nSalvo;
     in.cSalvo = opcoes.cSalvo;
     in.fatores = opcoes.fatores;
+    in.coeficienteEsforco = opcoes.coeficienteEsforco;
     if (ambienteDesconhecido)
         *ambienteDesconhecido = false;
     if (opcoes.ambiente && *opcoes.ambiente != 0 && e.tamanho.classe != ClasseTamanho(0)) {

@@ -20,11 +20,13 @@ struct OpcoesEstimativa {
     bool modoLinhas = false;
     std::optional<QString> redutor; ///< typed after the environment's suggestion
     bool utilizarSalvos = false;
+    bool lerSalvos = false; ///< N and C not given are read from the settings file, as "Utilizar" does
     QString nSalvo, cSalvo;
     QMap<QString, QString> fatores = FatoresPadrao();
     QStringList fatoresDados; ///< the keys of the parameters given one by one (the others keep their defaults)
     std::optional<Cenario> cenario;
     bool custoPorPF = false;
+    double coeficienteEsforco = CoeficienteEsforcoPadrao; ///< A of the lines rule (the saved calibration's)
 };
 
 struct Estimativa {

@@ -1,5 +1,7 @@
 #include "GraficosEstimativa.h"
 
+#include "Calibracao.h"
+
 #include "CenariosEstimativa.h"
 #include "FasesCustos.h"
 #include "Utilitarios.h"
@@ -36,4 +38,21 @@ Grafico GraficoCustosFases(const QList<CustoFase>& fases)
     }
     painel.series = {previsto, efetivo};
     return Grafico{QStringLiteral("Custo previsto e efetivo por fase"), {painel}};
+}
+
+Grafico GraficoCalibracao(const ResultadoCalibracao& r)
+{
+    PainelGrafico painel{QStringLiteral("Horas estimadas (vertical) contra realizadas (horizontal)"), {}, {}, 0};
+    painel.dispersao = true;
+    SerieGrafico antes{QStringLiteral("Antes da calibração"), CoresSeries().at(1), {}};
+    SerieGrafico depois{QStringLiteral("Depois da calibração"), CoresSeries().at(0), {}};
+    for (qsizetype i = 0; i < r.projetos.size(); ++i) {
+        painel.categorias << r.projetos.at(i).aplicativo + QLatin1Char('/') + r.projetos.at(i).projeto;
+        antes.abscissas << r.projetos.at(i).horas;
+        depois.abscissas << r.projetos.at(i).horas;
+        antes.valores << r.taxa.estimadasAntes.value(i);
+        depois.valores << r.taxa.estimadasDepois.value(i);
+    }
+    painel.series = {antes, depois};
+    return Grafico{QStringLiteral("Calibração: horas estimadas e realizadas"), {painel}};
 }

@@ -199,7 +199,7 @@ double CalcularEsforco(const EntradaCusto& entrada, QString& redutor)
     if (entrada.regraLinhas()) {
         const double milharesLinhas = entrada.naoAjustado * entrada.ambiente.linhas / 1000.0;
         const double base = entrada.melhoria ? milharesLinhas / r : milharesLinhas;
-        return 2.94 * std::pow(base, ExpoenteEsforco(entrada.fatores)) * ProdutoMultiplicadores(entrada.fatores);
+        return entrada.coeficienteEsforco * std::pow(base, ExpoenteEsforco(entrada.fatores)) * ProdutoMultiplicadores(entrada.fatores);
     }
     const double dias = LerNumeroTolerante(entrada.diasMes);
     if (dias == 0)
@@ -216,7 +216,7 @@ void TextosUtilizar(const QString& nSalvo, const QString& cSalvo, QString& n, QS
 
 double CalcularPrazoIdeal(const EntradaCusto& entrada, ResultadoCusto& resultado)
 {
-    double n = 3.67;
+    double n = CoeficientePrazoPadrao;
     double f = ExpoentePrazo(entrada.fatores);
     resultado.n = QStringLiteral("3,67");
     if (entrada.utilizarSalvos) {

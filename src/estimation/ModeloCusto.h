@@ -73,6 +73,10 @@ struct AmbienteEscolhido {
     double linhas = 0;        ///< L, lines per point
 };
 
+/// The coefficient of the lines rule and of the time equation when no calibration replaced them.
+inline constexpr double CoeficienteEsforcoPadrao = 2.94;
+inline constexpr double CoeficientePrazoPadrao = 3.67;
+
 /// Everything one calculation reads. Texts are as typed in the window.
 struct EntradaCusto {
     bool melhoria = false;
@@ -86,6 +90,7 @@ struct EntradaCusto {
     QString nSalvo, cSalvo;
     QMap<QString, QString> fatores = FatoresPadrao();
     QString redutor = QStringLiteral("1");
+    double coeficienteEsforco = CoeficienteEsforcoPadrao; ///< A of the lines rule; a calibration may replace it
     QList<MembroEquipe> equipe;
     double pontosNaoMensuraveis = 0;
 

@@ -72,3 +72,18 @@ void GravarFaixaFases(const QString& arquivoIni, const QString& faixa)
 {
     GravarIni(arquivoIni, Preferencias, ChaveFaixa, faixa);
 }
+
+double LerCoeficienteEsforco(const QString& arquivoIni)
+{
+    const QString salvo = LerIni(arquivoIni, Parametros, QStringLiteral("A")).trimmed();
+    if (salvo.isEmpty() || !ProblemaValorCusto(QString(), salvo, true).isEmpty())
+        return CoeficienteEsforcoPadrao;
+    const double a = LerNumeroTolerante(salvo);
+    return a > 0 ? a : CoeficienteEsforcoPadrao;
+}
+
+void GravarCoeficientesCalibrados(const QString& arquivoIni, double coeficienteEsforco, double coeficientePrazo)
+{
+    GravarIni(arquivoIni, Parametros, QStringLiteral("A"), FormatarNumero(coeficienteEsforco, 4));
+    GravarIni(arquivoIni, Parametros, QStringLiteral("N"), FormatarNumero(coeficientePrazo, 4));
+}

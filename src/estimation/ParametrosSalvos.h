@@ -21,6 +21,10 @@ void GravarPreferenciasCusto(const QString& arquivoIni, const PreferenciasCusto&
 /// The saved "N" or "C" text of the time equation; empty when none.
 QString LerParametroTempo(const QString& arquivoIni, const QString& chave);
 void GravarParametroTempo(const QString& arquivoIni, const QString& chave, const QString& valor);
+/// The coefficient of the lines rule a calibration saved ("A"); 2,94 when none or unreadable or not above 0.
+double LerCoeficienteEsforco(const QString& arquivoIni);
+/// Saves the calibrated coefficients: "A" of the lines rule and "N" of the time equation, 4 decimals each.
+void GravarCoeficientesCalibrados(const QString& arquivoIni, double coeficienteEsforco, double coeficientePrazo);
 /// The saved cost per point ("0,00" when empty), and its write on leaving the field.
 void GravarCustoPF(const QString& arquivoIni, const QString& valor);
 /// The saved phase range ("1:6" when empty), and its write.

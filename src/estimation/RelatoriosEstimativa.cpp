@@ -1,11 +1,13 @@
 #include "RelatoriosEstimativa.h"
 
+#include "Calibracao.h"
 #include "CenariosEstimativa.h"
 #include "ConstrutoresRelatorio.h"
 #include "EstimativaProjeto.h"
 #include "FasesCustos.h"
 #include "GraficosEstimativa.h"
 #include "ModuloDados.h"
+#include "Realizado.h"
 #include "Utilitarios.h"
 
 namespace {
@@ -99,6 +101,15 @@ void custosPorFase(TfdmApf& dm, const PedidoRelatorio& p, DadosRelatorio& d)
     d.variaveis.insert(QStringLiteral("TotalDesvioPercentual"), percentual(total.desvioPercentual()));
     if (!fases.isEmpty())
         d.variaveis.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCustosFases(fases)));
+    // What the project really took, when it was recorded.
+    if (const std::optional<Realizado> r = LerRealizado(dm, p.aplicacao, p.projeto)) {
+        d.variaveis.insert(QStringLiteral("RealizadoAmbiente"), QString::number(r->ambiente));
+        d.variaveis.insert(QStringLiteral("RealizadoHoras"), n2(r->horas).trimmed());
+        d.variaveis.insert(QStringLiteral("RealizadoMeses"), n2(r->meses).trimmed());
+        d.variaveis.insert(QStringLiteral("RealizadoDiasMes"), FormatarGeral(r->diasMes));
+        d.variaveis.insert(QStringLiteral("RealizadoEquipe"), r->equipe > 0 ? QString::number(r->equipe) : QStringLiteral("-"));
+        d.variaveis.insert(QStringLiteral("RealizadoFim"), r->fim.isValid() ? r->fim.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"));
+    }
 }
 
 void variaveisCusto(Relatorio r, const PedidoRelatorio& p, QMap<QString, QString>& v)
@@ -136,6 +147,41 @@ QList<LinhaDados> custos(TfdmApf& dm, const PedidoRelatorio& p)
     return LerLinhasDados(dm, sql + QStringLiteral(" ORDER BY C.NU_FASE, C.ITEM"), parametros, {});
 }
 
+// The projects of a calibration with their actuals and estimates, the fitted values, both accuracies and the chart.
+void calibracao(const PedidoRelatorio& p, DadosRelatorio& d)
+{
+    QMap<QString, QString>& v = d.variaveis;
+    v.insert(QStringLiteral("subtitulo"), QStringLiteral("Ambiente: %1").arg(p.ambiente));
+    v.insert(QStringLiteral("Ambiente"), p.ambiente);
+    const auto* resultado = std::any_cast<ResultadoCalibracao>(&p.calibracao);
+    if (!resultado || !resultado->valido())
+        return;
+    const ResultadoCalibracao& r = *resultado;
+    const auto n4 = [](double x) { return FormatarNumero(Arredondar(x, 4), 4); };
+    static const auto colunas = std::make_shared<const QStringList>(
+        QStringList{"APLICACAO", "PROJETO", "PONTOS", "REDUTOR", "HORAS", "MESES", "DIAS_MES", "EQUIPE",
+                    "ESTIMADAS_ANTES", "ESTIMADAS_DEPOIS"});
+    for (qsizetype i = 0; i < r.projetos.size(); ++i) {
+        const ProjetoCalibracao& x = r.projetos.at(i);
+        d.linhas << linha(colunas, {x.aplicativo, x.projeto, n2(x.tamanho).trimmed(), n2(x.redutor).trimmed(),
+                                    n2(x.horas).trimmed(), n2(x.meses).trimmed(), FormatarGeral(x.diasMes),
+                                    x.equipe > 0 ? QString::number(x.equipe) : QStringLiteral("-"),
+                                    n2(r.taxa.estimadasAntes.value(i)).trimmed(),
+                                    n2(r.taxa.estimadasDepois.value(i)).trimmed()});
+    }
+    v.insert(QStringLiteral("HorasPorPonto"), n4(r.horasPorPonto));
+    v.insert(QStringLiteral("CoeficienteEsforco"), r.regraLinhas ? n4(r.coeficienteEsforco) : QStringLiteral("-"));
+    v.insert(QStringLiteral("CoeficientePrazo"), n4(r.coeficientePrazo));
+    v.insert(QStringLiteral("MmreAntes"), n4(r.taxa.mmreAntes));
+    v.insert(QStringLiteral("MmreDepois"), n4(r.taxa.mmreDepois));
+    v.insert(QStringLiteral("Pred25Antes"), n4(r.taxa.pred25Antes));
+    v.insert(QStringLiteral("Pred25Depois"), n4(r.taxa.pred25Depois));
+    v.insert(QStringLiteral("MmreValidacaoCruzada"), n4(r.taxa.mmreValidacaoCruzada));
+    v.insert(QStringLiteral("FaixaTamanhos"),
+             QStringLiteral("%1 a %2").arg(n2(r.tamanhoMinimo).trimmed(), n2(r.tamanhoMaximo).trimmed()));
+    v.insert(QStringLiteral("Grafico"), HtmlGrafico(GraficoCalibracao(r)));
+}
+
 } // namespace
 
 const QStringList& VariaveisCusto() { return ChavesLinhaRelatorio(); }
@@ -154,6 +200,7 @@ void RegistrarRelatoriosEstimativa()
         d.linhas = custos(c.dm, c.pedido);
         custosPorFase(c.dm, c.pedido, d);
     });
+    RegistrarConstrutorRelatorio(R::Calibracao, [](const ContextoRelatorio& c, DadosRelatorio& d) { calibracao(c.pedido, d); });
     // A saved estimate prints what was saved, which its caller hands over whole.
     RegistrarConstrutorRelatorio(R::EstimativaGravada, [](const ContextoRelatorio& c, DadosRelatorio& d) {
         if (!c.pedido.conteudo)

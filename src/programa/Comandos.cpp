@@ -43,6 +43,8 @@ const QList<DefinicaoComando>& ComandosMenu()
         {C::Reativar, "&Projetos", "&Reativar", ""},
         {C::Finalizar, "&Projetos", "&Finalizar", ""},
         {C::HistoricoProjeto, "&Projetos", "&Histórico", "", true},
+        {C::RegistrarRealizado, "&Projetos", "Registrar Rea&lizado", "", true},
+        {C::CalibrarAmbiente, "&Projetos", "&Calibrar Ambiente", ""},
         {C::RelatorioDados, "&Relatórios", "Funções Tipo &Dados", ""},
         {C::RelatorioTransacao, "&Relatórios", "Funções Tipo &Transação", ""},
         {C::RelatorioProcessos, "&Relatórios", "&Processos", ""},

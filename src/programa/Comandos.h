@@ -25,6 +25,7 @@ enum class Comando {
     ImportarFuncoes,
     Portfolio,
     HistoricoProjeto,
+    RegistrarRealizado, CalibrarAmbiente,
 };
 
 struct DefinicaoComando {

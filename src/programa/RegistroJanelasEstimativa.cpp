@@ -1,7 +1,10 @@
 // The windows of cost and schedule estimation.
 #include "RegistroJanelas.h"
 
+#include "Global.h"
+#include "TfAmbienteCalibrar.h"
 #include "TfAmbienteRegistrar.h"
+#include "TfRealizadoRegistrar.h"
 #include "TfCustoProjetoEstimar.h"
 #include "TfDetalharCustos.h"
 #include "TfDetalharFases.h"
@@ -26,4 +29,7 @@ void RegistrarJanelasEstimativa(TfMain& principal)
     fabrica(C::DetalharCustos, [] { return new TfDetalharCustos; });
     principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), [] { return new TfCustoProjetoDEstimar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'), [] { return new TfCustoProjetoMEstimar; });
+    fabrica(C::RegistrarRealizado,
+            [] { return new TfRealizadoRegistrar(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual); });
+    fabrica(C::CalibrarAmbiente, [] { return new TfAmbienteCalibrar; });
 }

@@ -16,6 +16,7 @@ const QList<RegraNivel> RegrasNivel{
     {{C::RegistrarFase}, "S"},
     {{C::EstimarCusto, C::DetalharFases, C::DetalharCustos}, "SG"},
     {{C::Suspender, C::Reativar, C::Finalizar}, "SG"},
+    {{C::RegistrarRealizado, C::CalibrarAmbiente}, "SG"},
 };
 
 void definir(EstadoComandos& e, C c, bool habilitado)
@@ -88,6 +89,7 @@ ExigenciaProjeto ExigeProjeto(Comando c)
     case C::RelatorioDados: case C::RelatorioTransacao: case C::RelatorioProcessos: case C::ExportarProjeto:
     case C::Suspender: case C::Reativar: case C::Finalizar:
     case C::ImportarFuncoes: case C::HistoricoProjeto:
+    case C::RegistrarRealizado:
         return ExigenciaProjeto::Obrigatoria;
     case C::EstimarCusto: case C::DetalharFases: case C::DetalharCustos:
         return ExigenciaProjeto::SegueSemProjeto;

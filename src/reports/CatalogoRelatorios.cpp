@@ -32,6 +32,7 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
          true},
         {R::EstimativaGravada, "Estimativa Gravada", "EstimativaGravada", "frxDBEstimativa", "Estimativa_Gravada", true},
         {R::Portfolio, "Portfólio", "Portfolio", "frxDBPortfolio", "Portfolio", false},
+        {R::Calibracao, "Calibração", "Calibracao", "frxDBCalibracao", "Calibracao", false},
     };
     return d;
 }

@@ -42,6 +42,9 @@ struct PedidoRelatorio {
     /// "Estimativa Gravada": what is printed, as it was saved.
     std::optional<ConteudoPronto> conteudo;
     QDate periodoDesde, periodoAte; ///< "Portfólio": the finalization dates of its work figures (empty: open)
+    /// "Calibração": the environment as shown ("10 - Java") and the calibration (`ResultadoCalibracao`) the window made.
+    QString ambiente;
+    std::any calibracao;
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.

@@ -17,6 +17,7 @@
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -80,6 +81,46 @@ int decimaisEscala(double topo)
     return d;
 }
 
+QValueAxis* eixoValores(double topo)
+{
+    auto* escala = new QValueAxis;
+    escala->setRange(0, topo);
+    escala->setTickCount(divisoes(topo) + 1);
+    escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
+    escala->setLabelsFont(fonte(9));
+    return escala;
+}
+
+// A scatter panel: each series as points, the diagonal as a thin grey line left out of the legend.
+void seriesDispersao(QChart* chart, const PainelGrafico& painel)
+{
+    const double topo = TopoEscala(painel);
+    auto* x = eixoValores(topo);
+    auto* y = eixoValores(topo);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto* diagonal = new QLineSeries;
+    diagonal->append(0, 0);
+    diagonal->append(topo, topo);
+    diagonal->setPen(QPen(QColor(0x88, 0x88, 0x88), 1, Qt::DashLine));
+    chart->addSeries(diagonal);
+    diagonal->attachAxis(x);
+    diagonal->attachAxis(y);
+    for (const SerieGrafico& s : painel.series) {
+        auto* pontos = new QScatterSeries;
+        pontos->setName(s.nome);
+        pontos->setColor(s.cor);
+        pontos->setBorderColor(s.cor);
+        pontos->setMarkerSize(9);
+        for (int i = 0; i < s.valores.size() && i < s.abscissas.size(); ++i)
+            pontos->append(s.abscissas.at(i), s.valores.at(i));
+        chart->addSeries(pontos);
+        pontos->attachAxis(x);
+        pontos->attachAxis(y);
+    }
+    chart->legend()->markers(diagonal).value(0)->setVisible(false);
+}
+
 QChart* novoPainel(const PainelGrafico& painel)
 {
     auto* chart = new QChart;
@@ -94,6 +135,12 @@ QChart* novoPainel(const PainelGrafico& painel)
     chart->setTitle(painel.titulo);
     chart->setTitleFont(fonte(11, true));
     chart->setTitleBrush(QColor(0x1f, 0x3a, 0x5f));
+    if (painel.dispersao) {
+        seriesDispersao(chart, painel);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setFont(fonte(9));
+        return chart;
+    }
 
     QList<QAbstractSeries*> desenhadas;
     QAbstractBarSeries* series = nullptr;
@@ -157,12 +204,7 @@ QChart* novoPainel(const PainelGrafico& painel)
     for (QAbstractSeries* d : desenhadas)
         d->attachAxis(categorias);
 
-    auto* escala = new QValueAxis;
-    const double topo = TopoEscala(painel);
-    escala->setRange(0, topo);
-    escala->setTickCount(divisoes(topo) + 1);
-    escala->setLabelFormat(QStringLiteral("%.") + QString::number(decimaisEscala(topo)) + QLatin1Char('f'));
-    escala->setLabelsFont(fonte(9));
+    auto* escala = eixoValores(TopoEscala(painel));
     chart->addAxis(escala, Qt::AlignLeft);
     for (QAbstractSeries* d : desenhadas)
         d->attachAxis(escala);
@@ -413,10 +455,14 @@ double TopoEscala(const PainelGrafico& painel)
             maior = std::max(maior, pilha);
         }
     } else {
-        for (const SerieGrafico& s : painel.series)
+        for (const SerieGrafico& s : painel.series) {
             for (double v : s.valores)
                 if (!std::isnan(v))
                     maior = std::max(maior, v);
+            if (painel.dispersao)
+                for (double v : s.abscissas)
+                    maior = std::max(maior, v);
+        }
     }
     if (maior <= 0)
         return 1;

@@ -19,6 +19,7 @@ struct SerieGrafico {
     QString nome;
     QColor cor;
     QList<double> valores; ///< one per category of the panel
+    QList<double> abscissas = {}; ///< scatter panels: the x of each value (same order)
 };
 
 /// How a panel draws its series: bars side by side (with their values over them), bars stacked in each
@@ -35,6 +36,9 @@ struct PainelGrafico {
     /// Lines: where each category stands along the bottom (a date as its day, say); empty: evenly, in order.
     /// A few of the categories are written under the axis.
     QList<double> posicoes = {};
+    /// Drawn as points (abscissa, value) on equal scales from 0, with the diagonal where the two are equal
+    /// (estimates against actuals), instead of bars.
+    bool dispersao = false;
 };
 
 /// A chart: its title and one or more panels side by side.
@@ -46,7 +50,7 @@ struct Grafico {
 
 /// The colours of the series, in order (the first series of every chart is drawn in the first colour).
 const QList<QColor>& CoresSeries();
-/// The highest value of the scale of a panel (of the stacks, for stacked bars): the highest value rounded up to a round number (1 without values
+/// The highest value of the scale of a panel (of the stacks, for stacked bars; of both axes in a scatter panel): the highest value rounded up to a round number (1 without values
 /// above 0). Bars stand on 0 and their height is value / top of the scale.
 double TopoEscala(const PainelGrafico& painel);
 /// The plotting area of panel `indice` of the chart drawn in `area` (where the bars stand: 0 at its bottom, the

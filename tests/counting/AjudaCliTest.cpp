@@ -34,7 +34,7 @@ const QStringList Relatorios{"funcoes-dados", "funcoes-transacao", "processos", 
                              "comparacao-cenarios"};
 const QStringList OpcoesEstimativa{"--size", "--factor", "--environment", "--days", "--cost-per-point", "--lines",
                                    "--reduction", "--n", "--c", "--scale", "--multiplier", "--scenario",
-                                   "--all-scenarios", "--cost-basis", "--json", "--save"};
+                                   "--all-scenarios", "--cost-basis", "--json", "--save", "--saved-time"};
 
 TEST(AjudaCli, AjudaEManualNomeiamCadaRelatorioEOpcao)
 {
@@ -44,7 +44,8 @@ TEST(AjudaCli, AjudaEManualNomeiamCadaRelatorioEOpcao)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     // The manual's source escapes the hyphens of options.
     const QString manual = QString::fromUtf8(arquivo.readAll()).remove(QStringLiteral("\\"));
-    for (const QString& texto : Relatorios + OpcoesEstimativa + QStringList{"--version", "--phase"}) {
+    for (const QString& texto : Relatorios + OpcoesEstimativa
+                                    + QStringList{"--version", "--phase", "actuals", "calibrate", "--apply", "--hours"}) {
         EXPECT_TRUE(ajuda.saida.contains(texto)) << "--help lacks " << texto.toStdString();
         EXPECT_TRUE(manual.contains(texto)) << "man medirix-cli lacks " << texto.toStdString();
     }
@@ -66,7 +67,7 @@ TEST(AjudaCli, LinhasDeUsoEmPortugues)
     vistas << ajuda.saida;
     // Each command called without its arguments answers with its own usage line.
     for (const char* comando : {"estimate", "estimates", "report", "count", "export", "finalize", "import", "export-functions",
-                                "backup", "restore", "rate", "backup-db", "restore-db", "portfolio"}) {
+                                "backup", "restore", "rate", "backup-db", "restore-db", "portfolio", "actuals", "calibrate"}) {
         const Saida s = Rodar({QString::fromLatin1(comando), "--nao-existe"}, ambiente);
         vistas << s.erros;
         if (s.erros.contains(QLatin1String("Uso:"))) {

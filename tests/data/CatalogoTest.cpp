@@ -6,10 +6,10 @@
 
 namespace {
 
-TEST(Catalogo, VinteEOitoTabelasComChaveValida)
+TEST(Catalogo, TrintaTabelasComChaveValida)
 {
     const auto& tabelas = Catalogo();
-    ASSERT_EQ(tabelas.size(), 28);
+    ASSERT_EQ(tabelas.size(), 30);
     QSet<QString> nomes, indices;
     for (const Tabela& t : tabelas) {
         EXPECT_FALSE(nomes.contains(t.nome)) << t.nome.toStdString();

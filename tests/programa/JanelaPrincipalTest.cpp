@@ -835,6 +835,7 @@ TEST_F(JanelaPrincipal, ComandosDeAnaliseAbremSuasJanelas)
         {C::DetalharFases, "fDetalharFases"},               {C::DetalharCustos, "fDetalharCustos"},
         {C::ItensNaoMensuraveis, "fItensNaoMensuraveisRegistrar"},
         {C::ImportarFuncoes, "fImportarFuncoes"},            {C::HistoricoProjeto, "fHistorico"},
+        {C::RegistrarRealizado, "fRealizadoRegistrar"},     {C::CalibrarAmbiente, "fAmbienteCalibrar"},
     };
     for (const auto& c : casos) {
         w.Executar(c.comando);

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 namespace {
 
@@ -411,6 +412,51 @@ TEST(GraficoBarras, AlturasProporcionaisAosValores)
                           Caso{13376, 20000}, Caso{45000, 50000}})
         EXPECT_DOUBLE_EQ(TopoEscala(PainelGrafico{{}, {"x"}, {SerieGrafico{{}, Qt::red, {c.maior}}}, 0}), c.topo)
             << c.maior;
+}
+
+// A scatter panel: each point where its abscissa and value put it on equal scales from 0, the dashed diagonal
+// through the plot, and only the series in the legend.
+TEST(GraficoBarras, DispersaoComDiagonal)
+{
+    const QColor cor(0xc0, 0x20, 0x20);
+    PainelGrafico painel{QStringLiteral("Estimadas contra realizadas"), {"P1", "P2"}, {}, 0};
+    painel.dispersao = true;
+    SerieGrafico serie{QStringLiteral("Depois"), cor, {100, 180}};
+    serie.abscissas = {200, 60};
+    painel.series = {serie};
+    const Grafico g{QStringLiteral("Calibração"), {painel}};
+    EXPECT_EQ(TopoEscala(painel), 200) << "the abscissas count toward the scale";
+    const QSize tamanho(600, 420);
+    const QImage imagem = ImagemGrafico(g, tamanho);
+    const QRectF area = AreaBarras(g, QRectF(QPointF(0, 0), QSizeF(tamanho)), 0);
+    ASSERT_GT(area.width(), 200);
+    // Some pixel of `quer` within `raio` of the point (x, y) of the plot.
+    const auto perto = [&](double x, double y, const std::function<bool(QColor)>& quer, int raio) {
+        const QPointF p(area.left() + area.width() * x / 200, area.bottom() - area.height() * y / 200);
+        for (int dx = -raio; dx <= raio; ++dx)
+            for (int dy = -raio; dy <= raio; ++dy) {
+                const QPoint q(int(p.x()) + dx, int(p.y()) + dy);
+                if (imagem.rect().contains(q) && quer(imagem.pixelColor(q)))
+                    return true;
+            }
+        return false;
+    };
+    const auto daSerie = [&](QColor c) { return std::abs(c.red() - cor.red()) < 40 && c.green() < 90 && c.blue() < 90; };
+    const auto cinza = [](QColor c) {
+        return c.red() < 200 && std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12;
+    };
+    EXPECT_TRUE(perto(200, 100, daSerie, 3));
+    EXPECT_TRUE(perto(60, 180, daSerie, 3));
+    EXPECT_FALSE(perto(100, 100, daSerie, 6)) << "no point where none was given";
+    int naDiagonal = 0;
+    for (double t : {30.0, 70.0, 110.0, 150.0, 190.0})
+        naDiagonal += perto(t, t, cinza, 2) ? 1 : 0;
+    EXPECT_GE(naDiagonal, 3) << "the dashed diagonal runs through the plot";
+    QStringList textos;
+    for (const TextoGrafico& t : TextosGrafico(g, tamanho))
+        textos << t.texto;
+    EXPECT_TRUE(textos.contains("Depois")) << textos.join('|').toStdString();
+    EXPECT_EQ(textos.count("Depois"), 1);
 }
 
 // The texts of a chart: category labels whole when there is room, values with the panel's decimals, and no two

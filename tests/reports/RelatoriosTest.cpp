@@ -2,6 +2,7 @@
 // pdftotext, the other exports read back, template errors, and medirix-cli report.
 
 #include "BlocosRelatorio.h"
+#include "Calibracao.h"
 #include "CenarioContagem.h"
 #include "ComandosCli.h"
 #include "DadosEstimativa.h"
@@ -12,6 +13,7 @@
 #include "LeitorRtf.h"
 #include "ModeloRelatorio.h"
 #include "ModuloDados.h"
+#include "Realizado.h"
 #include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 
@@ -538,6 +540,39 @@ TEST_P(Relatorios, ModeloAusenteOuDefeituoso)
     } catch (const ErroRelatorio& e) {
         EXPECT_TRUE(e.mensagem().startsWith("Modelo de relatório inválido: Processos.html")) << e.mensagem().toStdString();
     }
+}
+
+// "Calibração": the projects with their actuals and estimates, the fitted values, both accuracies and the chart;
+// and the actuals of a project in "Detalhamento de Custos" once they are recorded.
+TEST_P(Relatorios, CalibracaoEORealizadoNoDetalhamento)
+{
+    ParametrosCalibracao parametros;
+    parametros.horasAtuais = 16;
+    const ResultadoCalibracao c = CalibrarProjetos({{"A1", "D", false, 14, 14, 1, 290, 2.6, 19, 4},
+                                                    {"A2", "D", false, 21, 21, 1, 300, 2.9, 19, 0},
+                                                    {"A3", "D", false, 28, 28, 1, 1420.5, 3.4, 20, 5}},
+                                                   parametros);
+    ASSERT_TRUE(c.valido());
+    PedidoRelatorio p = pedido("APP", "D", Codigos::Desenvolvimento);
+    p.ambiente = QStringLiteral("10 - Java");
+    p.calibracao = c;
+    const RelatorioPreparado r = preparar(Relatorio::Calibracao, p);
+    EXPECT_FALSE(r.variaveis.value("Grafico").isEmpty());
+    const QString texto = pdfEmTexto(pdf(r));
+    for (const QString& t : {QStringLiteral("Calibração"), QStringLiteral("Ambiente: 10 - Java"), QStringLiteral("1.420,50"),
+                             FormatarNumero(c.horasPorPonto, 4), FormatarNumero(c.coeficientePrazo, 4),
+                             FormatarNumero(c.taxa.mmreAntes, 4), FormatarNumero(c.taxa.mmreDepois, 4),
+                             FormatarNumero(c.taxa.mmreValidacaoCruzada, 4), FormatarNumero(c.taxa.estimadasAntes.at(2), 2),
+                             QStringLiteral("14,00 a 28,00")})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in " << texto.toStdString();
+    EXPECT_EQ(r.variaveis.value("TotalRegistros"), "3");
+
+    const RelatorioPreparado semRealizado = preparar(Relatorio::DetalhamentoCustos, p);
+    EXPECT_FALSE(pdfEmTexto(pdf(semRealizado)).contains("Realizado do projeto"));
+    GravarRealizado(dm(), Realizado{"APP", "D", 10, 1250.5, 4.5, 21, 6, QDate(2026, 11, 30)});
+    const QString detalhe = pdfEmTexto(pdf(preparar(Relatorio::DetalhamentoCustos, p)));
+    for (const char* t : {"Realizado do projeto", "1.250,50", "4,50", "30/11/2026"})
+        EXPECT_TRUE(detalhe.contains(QString::fromUtf8(t))) << t << " in " << detalhe.toStdString();
 }
 
 INSTANCIAR_NAS_DUAS_BASES(Relatorios);

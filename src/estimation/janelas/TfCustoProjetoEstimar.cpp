@@ -2,6 +2,8 @@
 // TfCustoProjetoEstimarPaineis.cpp.
 #include "TfCustoProjetoEstimar.h"
 
+#include "Calibracao.h"
+
 #include "Cores.h"
 #include "AvisoFuncoes.h"
 #include "Dialogos.h"
@@ -338,6 +340,7 @@ EntradaCusto TfCustoProjetoEstimar::entrada() const
     e.utilizarSalvos = chkUtilizar_->isChecked();
     e.nSalvo = LerParametroTempo(uGlobal.ArquivoIni, QStringLiteral("N"));
     e.cSalvo = LerParametroTempo(uGlobal.ArquivoIni, QStringLiteral("C"));
+    e.coeficienteEsforco = LerCoeficienteEsforco(uGlobal.ArquivoIni);
     for (auto it = fatores_.cbegin(); it != fatores_.cend(); ++it)
         e.fatores.insert(it.key(), it.value()->currentText());
     if (cbxRedutor_)
@@ -362,6 +365,14 @@ void TfCustoProjetoEstimar::CalcularCusto()
     mostrarEquipe(equipe_);
     ultimaEntrada_ = entrada();
     resultado_ = ::CalcularCusto(ultimaEntrada_);
+    try { // a calibrated environment warns when the size lies outside the projects it was fitted on
+        if (ambiente_.codigo != 0)
+            if (const QString aviso = AvisoForaDaCalibracao(LerCalibracaoAplicada(*dm_, ambiente_.codigo), tamanho_.usado);
+                !aviso.isEmpty())
+                resultado_.avisos << aviso;
+    } catch (const ErroBanco&) {
+        // The warning is advice only: a failed read leaves the figures without it.
+    }
     mostrarResultado(resultado_);
     cenarios_->Mostrar(EstimativaAtual());
     calculando_ = false;
