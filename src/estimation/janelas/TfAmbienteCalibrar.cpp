@@ -4,11 +4,11 @@
 #include "ErrosBanco.h"
 #include "EstiloAbas.h"
 #include "Global.h"
-#include "GraficosRelatorio.h"
+#include "GraficosEstimativa.h"
 #include "ModuloDados.h"
 #include "ParametrosSalvos.h"
 #include "QuadroGrafico.h"
-#include "TfdmReports.h"
+#include "ServicoImpressao.h"
 #include "Utilitarios.h"
 
 #include <QCheckBox>
@@ -172,12 +172,12 @@ void TfAmbienteCalibrar::Visualizar()
 {
     if (!dm_ || !resultado_.valido())
         return;
-    PedidoRelatorio pedido = TfdmReports::PedidoAtual();
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
     pedido.ambiente = cbxAmbiente_->itemText(cbxAmbiente_->findData(ambienteCalibrado_));
     pedido.calibracao = resultado_;
     SaidasJanela saidas;
     saidas.visualizar = true;
-    TfdmReports(*dm_, this).Emitir(Relatorio::Calibracao, pedido, saidas);
+    Impressao().Emitir(*dm_, Relatorio::Calibracao, pedido, saidas, this);
 }
 
 void TfAmbienteCalibrar::mostrar()
