@@ -3,6 +3,7 @@
 #include "ErroContagem.h"
 #include "Global.h"
 #include "ItensInfluencia.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
@@ -175,8 +176,9 @@ void EliminarFuncoesConversao(TfdmApf& dm, const QString& aplicativo, const QStr
         dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TT_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),
                            {aplicativo, projeto, Codigos::EEC});
         t.confirmar();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Conversion functions that stay behind are excluded from nothing else; finalization goes on.
+        qCWarning(LogContagem) << "conversion functions not deleted:" << e.what();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "AuxiliaresBanco.h"
 #include "ErroContagem.h"
 #include "Global.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "Catalogo.h"
 #include "Projetos.h"
@@ -514,7 +515,8 @@ bool DadosOriginais(TfdmApf& dm, Funcao& funcao)
         funcao.complexidade = texto(*q, 3);
         funcao.melhoria.clear();
         return true;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogContagem).noquote() << "baseline function not read:" << e.mensagemComCausa();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "EstruturaBase.h"
 
 #include "Global.h"
+#include "LogDados.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
@@ -404,7 +405,9 @@ QString AjustarTabelaEquipe(TfdmApf& dm)
                 Transacao linha(dm);
                 dm.ExecutarComando(QStringLiteral("INSERT INTO EQUIPE2 VALUES (?, ?, ?, ?)"), valores);
                 linha.confirmar();
-            } catch (const ErroBanco&) {
+            } catch (const ErroBanco& e) {
+                // a row the new layout refuses is left behind, as the upgrade always did
+                qCWarning(LogDados).noquote() << "EQUIPE row not copied:" << e.mensagemComCausa();
             }
         }
         linhas.reset();
@@ -433,8 +436,9 @@ QString AjustarTabelaRecurso(TfdmApf& dm)
         && !TipoNumericoDecimal(dm.TipoColunaDeclarado(recurso.nome, QStringLiteral("CARGA_HORARIA")))) {
         try {
             AlterarCampo(dm, recurso.nome, *recurso.coluna(QStringLiteral("CARGA_HORARIA")));
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             // a failed type change leaves the table as it was
+            qCWarning(LogDados).noquote() << "CARGA_HORARIA not changed:" << e.mensagemComCausa();
         }
     }
     return t.feito;

@@ -1,6 +1,7 @@
 #include "Reparo.h"
 
 #include "Catalogo.h"
+#include "LogManutencao.h"
 #include "ModuloDados.h"
 
 #include <QDateTime>
@@ -185,7 +186,8 @@ EsperaCurta::~EsperaCurta()
         return;
     try {
         dm_.ExecutarComando(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogManutencao).noquote() << "busy timeout not restored:" << e.mensagemComCausa();
     }
 }
 

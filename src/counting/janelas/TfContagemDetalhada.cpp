@@ -3,6 +3,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "GraficosRelatorio.h"
+#include "LogContagem.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
 
@@ -53,8 +54,9 @@ void TfContagemDetalhada::Calcular()
     try {
         if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // The figures reached stay on screen, the size class from the adjusted points found so far.
+        qCWarning(LogContagem).noquote() << "count not completed:" << e.mensagemComCausa();
     }
     if (melhoria()) {
         for (const auto& l : LinhasMelhorias)

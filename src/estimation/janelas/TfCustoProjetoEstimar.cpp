@@ -1,6 +1,7 @@
 // What the controls of the cost estimation window do; how they are laid out is in
 // TfCustoProjetoEstimarPaineis.cpp.
 #include "TfCustoProjetoEstimar.h"
+#include "LogEstimativa.h"
 
 #include "Cores.h"
 #include "AvisoFuncoes.h"
@@ -318,8 +319,9 @@ void TfCustoProjetoEstimar::CalcularTamanho()
         lblTamanho_->setText(tamanho_.texto);
         lblClasse_->setText(tamanho_.classe);
         tamanhoMostrado_ = true;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         lblClasse_->setText(ClasseTamanho(0)); // the size shown stays; no message
+        qCWarning(LogEstimativa).noquote() << "size not computed:" << e.mensagemComCausa();
     }
 }
 
@@ -532,7 +534,8 @@ void TfCustoProjetoEstimar::aoSairRecurso()
     bool existe = true;
     try {
         existe = RecursoExiste(*dm_, codigo);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "resource look-up failed:" << e.mensagemComCausa();
         return;
     }
     if (existe)
@@ -554,8 +557,9 @@ void TfCustoProjetoEstimar::Alocar()
         return;
     try {
         AlocarRecurso(*dm_, aplicacao_, projeto_, recurso, quantidade);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // ignored: the list read again shows what the team holds
+        qCWarning(LogEstimativa).noquote() << "resource not allocated:" << e.mensagemComCausa();
     }
     edtRecurso_->clear();
     edtQuantidade_->clear();
@@ -571,7 +575,9 @@ void TfCustoProjetoEstimar::Excluir()
         return;
     try {
         RemoverRecurso(*dm_, aplicacao_, projeto_, recurso);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        // the list read again shows what the team holds
+        qCWarning(LogEstimativa).noquote() << "resource not removed:" << e.mensagemComCausa();
     }
     edtRecurso_->clear();
     edtQuantidade_->clear();

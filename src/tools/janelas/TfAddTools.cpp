@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "FerramentasExternas.h"
 #include "Global.h"
+#include "LogFerramentas.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 
@@ -158,7 +159,8 @@ bool TfAddTools::PodeConfigurar()
         return true; // no database: no security level to keep
     try {
         return !NivelSegurancaAtivo(*dmApf);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCWarning(LogFerramentas).noquote() << "security marker not read, taken as present:" << e.mensagemComCausa();
         return false;
     }
 }
