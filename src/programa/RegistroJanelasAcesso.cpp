@@ -2,6 +2,7 @@
 // the sign-on of the start.
 
 #include "Dialogos.h"
+#include "LogPrograma.h"
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -52,7 +53,7 @@ void RegistrarJanelasAcesso(TfMain& principal)
             MensagemErro(e.mensagemComCausa(), w);
             return nullptr;
         }
-        if (uGlobal.EstadoSeguranca != QLatin1String("Tabela existe"))
+        if (uGlobal.EstadoSeguranca != Seguranca::TabelaExiste)
             return nullptr;
         return new TfUsuarioRegistrar;
     });
@@ -61,7 +62,7 @@ void RegistrarJanelasAcesso(TfMain& principal)
 
     principal.DefinirAcao(TfMain::ChaveJanela(Comando::AtivarSeguranca), [w, fechar] {
         // Only the supervisor, and only while the level is off.
-        if (!dmApf || uGlobal.UsuarioAtual != QLatin1String("0"))
+        if (!dmApf || !w->Sessao().supervisor())
             return;
         fechar();
         {
@@ -72,11 +73,12 @@ void RegistrarJanelasAcesso(TfMain& principal)
         bool ativo = true;
         try {
             ativo = NivelSegurancaAtivo(*dmApf);
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             // an unreadable marker is taken as present: the sign-on is asked for
+            qCWarning(LogPrograma).noquote() << "security marker not read, taken as present:" << e.mensagemComCausa();
         }
         if (!ativo) {
-            uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+            uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
             return;
         }
         if (!SolicitarAcesso(*dmApf, w, fechar)) {

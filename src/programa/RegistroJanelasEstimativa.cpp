@@ -22,8 +22,8 @@ void RegistrarJanelasEstimativa(TfMain& principal)
     fabrica(C::RegistrarFase, [] { return new TfFaseRegistrar; });
     fabrica(C::RegistrarParametros, [] { return new TfParametrosRegistrar; });
     fabrica(C::ItensNaoMensuraveis, [] { return new TfItensNaoMensuraveisRegistrar; });
-    fabrica(C::DetalharFases, [] { return new TfDetalharFases; });
-    fabrica(C::DetalharCustos, [] { return new TfDetalharCustos; });
+    fabrica(C::DetalharFases, [](const ContextoProjeto& projeto) { return new TfDetalharFases(projeto); });
+    fabrica(C::DetalharCustos, [](const ContextoProjeto& projeto) { return new TfDetalharCustos(projeto); });
     principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), [] { return new TfCustoProjetoDEstimar; });
     principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'), [] { return new TfCustoProjetoMEstimar; });
 }

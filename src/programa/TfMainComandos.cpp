@@ -68,7 +68,7 @@ void TfMain::selecionarProjeto()
     }
     GravarConfiguracao();
     if (!marcador)
-        g.EstadoSeguranca = QStringLiteral("Liberar opções");
+        g.EstadoSeguranca = Seguranca::LiberarOpcoes;
     AtualizarJanelaPrincipal();
 }
 
@@ -78,7 +78,7 @@ void TfMain::comandoCicloVida(Comando c)
     // a window left with Esc leaves them open. Other projects' windows stay as they are.
     if (!guardaProjeto(c))
         return;
-    const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
+    const QString recusa = RecusaCicloVida(c, Contexto().SituacaoAtual);
     if (!recusa.isEmpty()) {
         MensagemInformacao(recusa, this);
         return;
@@ -158,7 +158,7 @@ void TfMain::desativarSeguranca()
         MensagemErro(e.mensagem(), this);
         return;
     }
-    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
     uGlobal.NomeUsuarioAtual.clear();
     AtualizarJanelaPrincipal();
 }

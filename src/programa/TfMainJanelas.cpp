@@ -51,6 +51,11 @@ void TfMain::FecharJanelasDoProjeto(const QString& aplicacao, const QString& pro
 
 void TfMain::DefinirFabrica(const QString& chave, FabricaJanela fabrica) { fabricas_.insert(chave, std::move(fabrica)); }
 
+void TfMain::DefinirFabrica(const QString& chave, FabricaComContexto fabrica)
+{
+    fabricas_.insert(chave, [this, fabrica = std::move(fabrica)] { return fabrica(Contexto()); });
+}
+
 void TfMain::DefinirAcao(const QString& chave, AcaoComando acao) { acoesComando_.insert(chave, std::move(acao)); }
 
 QWidget* TfMain::AbrirJanelaFilha(const QString& chave, const FabricaJanela& fabrica)

@@ -203,7 +203,7 @@ TEST_F(JanelasRelatorio, EstimativaPorPrazoOuPorPontoEDetalhamentoDeCustos)
     GarantirFasesPadrao(dm());
     GarantirFasesProjeto(dm(), "APP", "D1");
     ApropriarCustos(dm(), "APP", "D1", 1000, "1:6");
-    TfDetalharCustos d;
+    TfDetalharCustos d(ContextoProjetoAtual());
     Ativar(&d);
     d.LerLista();
     d.Listar();
