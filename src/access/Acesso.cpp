@@ -112,9 +112,8 @@ QString VerificacaoAcesso::Mensagem(Resultado r)
     }
 }
 
-DesfechoAcesso AvaliarDesfechoAcesso()
+DesfechoAcesso AvaliarDesfechoAcesso(const SessaoUsuario& g)
 {
-    const EstadoGlobal& g = uGlobal;
     if (g.EstadoSeguranca == Seguranca::Sair)
         return {true, QString()};
     if (g.EstadoSeguranca == Seguranca::LimiteEsgotado)
@@ -128,9 +127,9 @@ DesfechoAcesso AvaliarDesfechoAcesso()
 
 void AplicarPapelAposAcesso(TfdmApf& dm)
 {
-    EstadoGlobal& g = uGlobal;
-    if (g.UsuarioAtual.isEmpty() || g.UsuarioAtual == QLatin1String("0"))
+    if (!SessaoAtual().usuarioComum())
         return;
+    EstadoGlobal& g = uGlobal;
     g.PapelAtual = PapelUsuarioProjeto(dm, g.AplicacaoAtual, g.ProjetoAtual, g.UsuarioAtual);
     if (g.PapelAtual.isEmpty()) {
         g.AplicacaoAtual.clear();

@@ -3,6 +3,8 @@
 // dialog: the attempt counter, the password check, the password change, and
 // the outcome the main window reads once the dialog has closed.
 
+#include "Contexto.h"
+
 #include <QString>
 
 class TfdmApf;
@@ -61,7 +63,7 @@ struct DesfechoAcesso {
     bool encerrar = false; ///< the program ends
     QString mensagem;      ///< shown before it ends; empty for "Sair"
 };
-DesfechoAcesso AvaliarDesfechoAcesso();
+DesfechoAcesso AvaliarDesfechoAcesso(const SessaoUsuario& sessao);
 
 /// The signed-on user as the global state holds it, kept across a new sign-on so that a cancelled one leaves
 /// everything exactly as it was.

@@ -53,7 +53,7 @@ void RegistrarJanelasAcesso(TfMain& principal)
             MensagemErro(e.mensagemComCausa(), w);
             return nullptr;
         }
-        if (uGlobal.EstadoSeguranca != Seguranca::TabelaExiste)
+        if (w->Sessao().EstadoSeguranca != Seguranca::TabelaExiste)
             return nullptr;
         return new TfUsuarioRegistrar;
     });

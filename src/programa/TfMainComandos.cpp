@@ -39,7 +39,7 @@ void TfMain::selecionarProjeto()
         return;
     // The role and the marker are read before anything changes: a database error refuses the selection.
     EstadoGlobal& g = uGlobal;
-    const bool comPapel = !g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0");
+    const bool comPapel = Sessao().usuarioComum();
     QString papel;
     bool marcador = false;
     if (dmApf && dmApf->conectado()) {
@@ -145,7 +145,7 @@ void TfMain::mostrarSobre()
 
 void TfMain::desativarSeguranca()
 {
-    if (uGlobal.UsuarioAtual != QLatin1String("0"))
+    if (!Sessao().supervisor())
         return; // the supervisor's command only
     if (!Confirmar(QStringLiteral("Desativar nível de segurança?"), QStringLiteral("Yes"), this))
         return;

@@ -31,8 +31,8 @@ void TfMain::marcarProjetoDaJanela(Comando c, QWidget* janela)
     if (c == C::RegistrarProjeto)
         projeto = TodosOsProjetos;
     else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis)
-             && !uGlobal.AplicacaoAtual.isEmpty())
-        projeto = chaveProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+             && Contexto().temProjeto())
+        projeto = chaveProjeto(Contexto().AplicacaoAtual, Contexto().ProjetoAtual);
     if (!projeto.isEmpty() && janela->parentWidget())
         janela->parentWidget()->setProperty(PropriedadeProjeto, projeto);
 }

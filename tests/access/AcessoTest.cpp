@@ -145,8 +145,8 @@ TEST_P(Acesso, TresSaidasDaSenhaEsgotamOLimite)
     EXPECT_EQ(v.SairDaSenha("1", "Ana12345"), R::LimiteEsgotado) << "the third exit ends, even with the right password";
     EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Limite esgotado");
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
-    EXPECT_EQ(AvaliarDesfechoAcesso().mensagem, "Limite esgotado!");
-    EXPECT_TRUE(AvaliarDesfechoAcesso().encerrar);
+    EXPECT_EQ(AvaliarDesfechoAcesso(SessaoAtual()).mensagem, "Limite esgotado!");
+    EXPECT_TRUE(AvaliarDesfechoAcesso(SessaoAtual()).encerrar);
 
     // Showing the dialog again restarts the counter; successful exits count too.
     uGlobal.EstadoSeguranca = Seguranca::Vazio;
@@ -172,7 +172,7 @@ TEST_P(Acesso, AcessoConferidoPreencheOUsuarioEMarcaAConexao)
     EXPECT_EQ(coluna("CONEXAO", 2).size(), 19);
     EXPECT_TRUE(v.Entrar());
     EXPECT_TRUE(uGlobal.SinalAcesso);
-    EXPECT_FALSE(AvaliarDesfechoAcesso().encerrar);
+    EXPECT_FALSE(AvaliarDesfechoAcesso(SessaoAtual()).encerrar);
 
     EncerrarAcessoUsuario(dm());
     EXPECT_TRUE(coluna("CONEXAO", 2).isEmpty()) << "sign-off empties the connection mark";
@@ -334,10 +334,11 @@ TEST(DesfechoAcesso, OrdemDasSaidas)
         {"", "Ana", "A", false, ""},
     };
     for (const Caso& c : casos) {
-        uGlobal.EstadoSeguranca = SegurancaDeTexto(QString::fromUtf8(c.estado)).value();
-        uGlobal.NomeUsuarioAtual = QString::fromUtf8(c.nome);
-        uGlobal.StatusUsuarioAtual = QString::fromUtf8(c.status);
-        const DesfechoAcesso d = AvaliarDesfechoAcesso();
+        SessaoUsuario s;
+        s.EstadoSeguranca = SegurancaDeTexto(QString::fromUtf8(c.estado)).value();
+        s.NomeUsuarioAtual = QString::fromUtf8(c.nome);
+        s.StatusUsuarioAtual = QString::fromUtf8(c.status);
+        const DesfechoAcesso d = AvaliarDesfechoAcesso(s);
         EXPECT_EQ(d.encerrar, c.encerrar) << c.estado << "/" << c.nome << "/" << c.status;
         EXPECT_EQ(d.mensagem, QString::fromUtf8(c.mensagem)) << c.estado << "/" << c.nome << "/" << c.status;
     }

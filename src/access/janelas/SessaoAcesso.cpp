@@ -29,7 +29,7 @@ void mostrar(TfdmApf& dm, QWidget* pai)
 // Shows the message of an outcome that ends the program; true when it ends.
 bool encerra(QWidget* pai)
 {
-    const DesfechoAcesso d = AvaliarDesfechoAcesso();
+    const DesfechoAcesso d = AvaliarDesfechoAcesso(SessaoAtual());
     if (d.encerrar && !d.mensagem.isEmpty())
         MensagemErro(d.mensagem, pai);
     return d.encerrar;

@@ -153,7 +153,7 @@ void TfAddTools::aoMudarPrograma(const QString& programa)
 
 bool TfAddTools::PodeConfigurar()
 {
-    if (uGlobal.UsuarioAtual == QLatin1String("0"))
+    if (SessaoAtual().supervisor())
         return true;
     if (!dmApf || !dmApf->conectado())
         return true; // no database: no security level to keep
