@@ -26,7 +26,8 @@ QString criarSeAusente(TfdmApf& dm, const Tabela& layout, const QString& nomeFis
     try {
         dm.CriarTabela(layout, nomeFisico);
         resultado = QStringLiteral("Tabela %1 criada!").arg(arquivo);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCWarning(LogDados).noquote() << "table" << nome << "not created:" << e.mensagemComCausa();
         resultado.clear();
     }
     if (!uGlobal.PastaAplicacao.isEmpty())
