@@ -24,6 +24,8 @@ void RegistrarJanelasEstimativa(TfMain& principal)
     fabrica(C::ItensNaoMensuraveis, [] { return new TfItensNaoMensuraveisRegistrar; });
     fabrica(C::DetalharFases, [](const ContextoProjeto& projeto) { return new TfDetalharFases(projeto); });
     fabrica(C::DetalharCustos, [](const ContextoProjeto& projeto) { return new TfDetalharCustos(projeto); });
-    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), [] { return new TfCustoProjetoDEstimar; });
-    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'), [] { return new TfCustoProjetoMEstimar; });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'),
+                             [](const ContextoProjeto& projeto) { return new TfCustoProjetoDEstimar(projeto); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'),
+                             [](const ContextoProjeto& projeto) { return new TfCustoProjetoMEstimar(projeto); });
 }

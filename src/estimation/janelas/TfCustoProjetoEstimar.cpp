@@ -112,9 +112,10 @@ QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, std::funct
 
 } // namespace
 
-TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai)
-    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), melhoria_(melhoria), aplicacao_(uGlobal.AplicacaoAtual),
-      projeto_(uGlobal.ProjetoAtual)
+TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico,
+                                             const ContextoProjeto& projeto, QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), melhoria_(melhoria), aplicacao_(projeto.AplicacaoAtual),
+      projeto_(projeto.ProjetoAtual)
 {
     setWindowTitle(QStringLiteral("Estimar Custo de Projetos"));
     DefinirTopicoAjuda(topico);
@@ -678,12 +679,12 @@ Estimativa TfCustoProjetoEstimar::EstimativaAtual() const
     return e;
 }
 
-TfCustoProjetoDEstimar::TfCustoProjetoDEstimar(QWidget* pai)
-    : TfCustoProjetoEstimar(false, QStringLiteral("fCustoProjetoDEstimar"), 190, pai)
+TfCustoProjetoDEstimar::TfCustoProjetoDEstimar(const ContextoProjeto& projeto, QWidget* pai)
+    : TfCustoProjetoEstimar(false, QStringLiteral("fCustoProjetoDEstimar"), 190, projeto, pai)
 {
 }
 
-TfCustoProjetoMEstimar::TfCustoProjetoMEstimar(QWidget* pai)
-    : TfCustoProjetoEstimar(true, QStringLiteral("fCustoProjetoMEstimar"), 200, pai)
+TfCustoProjetoMEstimar::TfCustoProjetoMEstimar(const ContextoProjeto& projeto, QWidget* pai)
+    : TfCustoProjetoEstimar(true, QStringLiteral("fCustoProjetoMEstimar"), 200, projeto, pai)
 {
 }
