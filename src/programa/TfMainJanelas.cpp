@@ -28,11 +28,11 @@ void TfMain::marcarProjetoDaJanela(Comando c, QWidget* janela)
 {
     // A window that shows the current project's data belongs to it; the project list shows every project's state.
     QString projeto;
+    const ContextoProjeto atual = Contexto();
     if (c == C::RegistrarProjeto)
         projeto = TodosOsProjetos;
-    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis)
-             && Contexto().temProjeto())
-        projeto = chaveProjeto(Contexto().AplicacaoAtual, Contexto().ProjetoAtual);
+    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis) && atual.temProjeto())
+        projeto = chaveProjeto(atual.AplicacaoAtual, atual.ProjetoAtual);
     if (!projeto.isEmpty() && janela->parentWidget())
         janela->parentWidget()->setProperty(PropriedadeProjeto, projeto);
 }

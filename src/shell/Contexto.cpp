@@ -71,7 +71,7 @@ void ContextoProjeto::limpar()
 }
 
 ConfiguracaoLida LerConfiguracao(const QString& arquivoIni, const QString& pastaBaseDados,
-                             const QString& pastaDocumentos, const QString& pastaBackup)
+                                 const QString& pastaDocumentos, const QString& pastaBackup)
 {
     DocumentoIni ini(arquivoIni);
     ini.carregar();

@@ -79,4 +79,4 @@ struct ConfiguracaoLida {
 /// Reads the settings file `arquivoIni`: every keyed value, with the defaults of a missing key (the folders
 /// default to the given ones). Removes the obsolete entries on the way.
 ConfiguracaoLida LerConfiguracao(const QString& arquivoIni, const QString& pastaBaseDados,
-                             const QString& pastaDocumentos, const QString& pastaBackup);
+                                 const QString& pastaDocumentos, const QString& pastaBackup);
