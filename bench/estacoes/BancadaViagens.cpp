@@ -190,7 +190,7 @@ int main(int argc, char** argv)
              }},
             {"estimar (abrir a estimativa e escolher o ambiente)",
              [](TfFormPadrao*) {
-                 auto* j = new TfCustoProjetoDEstimar;
+                 auto* j = new TfCustoProjetoDEstimar(ContextoProjetoAtual());
                  j->show();
                  QApplication::processEvents();
                  j->findChild<QLineEdit*>(QStringLiteral("edtAmbiente"))->setText(QStringLiteral("10"));

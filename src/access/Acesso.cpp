@@ -10,7 +10,7 @@ VerificacaoAcesso::VerificacaoAcesso(TfdmApf& dm) : dm_(dm) {}
 
 void VerificacaoAcesso::Iniciar()
 {
-    uGlobal.SinalAcesso.clear();
+    uGlobal.SinalAcesso = false;
     tentativas_ = 0;
     conferido_ = false;
     modoTroca_ = false;
@@ -54,7 +54,7 @@ VerificacaoAcesso::Resultado VerificacaoAcesso::SairDaSenha(const QString& codig
         return Resultado::SenhaAlterada;
     }
     if (++tentativas_ >= LimiteTentativas) {
-        uGlobal.EstadoSeguranca = QStringLiteral("Limite esgotado");
+        uGlobal.EstadoSeguranca = Seguranca::LimiteEsgotado;
         return Resultado::LimiteEsgotado;
     }
     TUsuario u(dm_);
@@ -89,17 +89,17 @@ bool VerificacaoAcesso::Entrar()
 {
     if (!conferido_)
         return false;
-    uGlobal.SinalAcesso = QStringLiteral("OK");
+    uGlobal.SinalAcesso = true;
     return true;
 }
 
 void VerificacaoAcesso::Cancelar()
 {
-    uGlobal.EstadoSeguranca = QStringLiteral("Acesso cancelado");
+    uGlobal.EstadoSeguranca = Seguranca::AcessoCancelado;
     uGlobal.NomeUsuarioAtual.clear();
 }
 
-void VerificacaoAcesso::Sair() { uGlobal.EstadoSeguranca = QStringLiteral("Sair"); }
+void VerificacaoAcesso::Sair() { uGlobal.EstadoSeguranca = Seguranca::Sair; }
 
 QString VerificacaoAcesso::Mensagem(Resultado r)
 {
@@ -112,12 +112,11 @@ QString VerificacaoAcesso::Mensagem(Resultado r)
     }
 }
 
-DesfechoAcesso AvaliarDesfechoAcesso()
+DesfechoAcesso AvaliarDesfechoAcesso(const SessaoUsuario& g)
 {
-    const EstadoGlobal& g = uGlobal;
-    if (g.EstadoSeguranca == QLatin1String("Sair"))
+    if (g.EstadoSeguranca == Seguranca::Sair)
         return {true, QString()};
-    if (g.EstadoSeguranca == QLatin1String("Limite esgotado"))
+    if (g.EstadoSeguranca == Seguranca::LimiteEsgotado)
         return {true, QStringLiteral("Limite esgotado!")};
     if (g.NomeUsuarioAtual.isEmpty())
         return {true, QStringLiteral("Acesso não autorizado!")};
@@ -128,9 +127,9 @@ DesfechoAcesso AvaliarDesfechoAcesso()
 
 void AplicarPapelAposAcesso(TfdmApf& dm)
 {
-    EstadoGlobal& g = uGlobal;
-    if (g.UsuarioAtual.isEmpty() || g.UsuarioAtual == QLatin1String("0"))
+    if (!SessaoAtual().usuarioComum())
         return;
+    EstadoGlobal& g = uGlobal;
     g.PapelAtual = PapelUsuarioProjeto(dm, g.AplicacaoAtual, g.ProjetoAtual, g.UsuarioAtual);
     if (g.PapelAtual.isEmpty()) {
         g.AplicacaoAtual.clear();

@@ -3,6 +3,8 @@
 // dialog: the attempt counter, the password check, the password change, and
 // the outcome the main window reads once the dialog has closed.
 
+#include "Contexto.h"
+
 #include <QString>
 
 class TfdmApf;
@@ -15,7 +17,7 @@ public:
         FaltaSenha,      ///< "Forneça a senha!", focus on the password
         TrocaDesfeita,   ///< change mode off, the password field gets the checked password back
         SenhaAlterada,   ///< "Senha alterada!", focus on "Entrar"
-        LimiteEsgotado,  ///< the dialog ends with EstadoSeguranca "Limite esgotado"
+        LimiteEsgotado,  ///< the dialog ends with EstadoSeguranca Seguranca::LimiteEsgotado
         NaoRegistrado,   ///< "Usuário não registrado!", focus on the code
         Conferido,       ///< signed on; "Entrar" and "Trocar Senha" enabled, focus on "Entrar"
     };
@@ -23,13 +25,13 @@ public:
 
     explicit VerificacaoAcesso(TfdmApf& dm);
 
-    /// The dialog was activated: SinalAcesso empty, counter 0, nothing checked, change mode off.
+    /// The dialog was activated: SinalAcesso off, counter 0, nothing checked, change mode off.
     void Iniciar();
     /// The check run when the password field is left.
     Resultado SairDaSenha(const QString& codigo, const QString& senha);
     /// "Trocar Senha": the change mode goes on; false (nothing changes) before a successful check.
     bool IniciarTroca();
-    /// "Entrar": SinalAcesso := "OK"; false (nothing changes) before a successful check.
+    /// "Entrar": SinalAcesso on; false (nothing changes) before a successful check.
     bool Entrar();
     /// "Cancelar": EstadoSeguranca := "Acesso cancelado", NomeUsuarioAtual := empty.
     void Cancelar();
@@ -61,12 +63,13 @@ struct DesfechoAcesso {
     bool encerrar = false; ///< the program ends
     QString mensagem;      ///< shown before it ends; empty for "Sair"
 };
-DesfechoAcesso AvaliarDesfechoAcesso();
+DesfechoAcesso AvaliarDesfechoAcesso(const SessaoUsuario& sessao);
 
 /// The signed-on user as the global state holds it, kept across a new sign-on so that a cancelled one leaves
 /// everything exactly as it was.
 struct UsuarioConectado {
-    QString usuario, nome, nivel, status, papel, sinal;
+    QString usuario, nome, nivel, status, papel;
+    bool sinal = false;
     /// The values of the global state now.
     static UsuarioConectado Atual();
     /// Puts these values back into the global state.

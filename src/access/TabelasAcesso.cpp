@@ -305,7 +305,7 @@ void TabelaUsuarioExiste(TfdmApf& dm)
     QString n = QStringLiteral("0");
     if (dm.TabelaExiste(QStringLiteral("USUARIO")))
         dm.ConsultarValor(QStringLiteral("SELECT COUNT(*) FROM USUARIO"), n);
-    uGlobal.EstadoSeguranca = n.toInt() > 0 ? QStringLiteral("Tabela existe") : QStringLiteral("Liberar opções");
+    uGlobal.EstadoSeguranca = n.toInt() > 0 ? Seguranca::TabelaExiste : Seguranca::LiberarOpcoes;
 }
 
 void EliminarGruposUsuario(TfdmApf& dm, const QString& usuario)

@@ -1,6 +1,7 @@
 // check: connects with the configured store and tells whether the workstation would start on it.
 
 #include "ComandosCli.h"
+#include "LogCli.h"
 #include "ComandosContagem.h"
 
 #include "EstruturaBase.h"
@@ -21,7 +22,8 @@ QString valor(TfdmApf& dm, const QString& sql)
         QString v;
         dm.ConsultarValor(sql, v);
         return v;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogCli).noquote() << "optional value not read:" << e.mensagemComCausa();
         return QString();
     }
 }

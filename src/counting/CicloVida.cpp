@@ -4,6 +4,7 @@
 #include "Global.h"
 #include "Historico.h"
 #include "ItensInfluencia.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "RegrasContagem.h"
@@ -222,8 +223,9 @@ void EliminarFuncoesConversao(TfdmApf& dm, const QString& aplicativo, const QStr
         dm.ExecutarComando(QStringLiteral("DELETE FROM FUN_TT_D WHERE %1 AND FUNCAO = ?").arg(DoProjeto),
                            {aplicativo, projeto, Codigos::EEC});
         t.confirmar();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Conversion functions that stay behind are excluded from nothing else; finalization goes on.
+        qCWarning(LogContagem) << "conversion functions not deleted:" << e.what();
     }
 }
 

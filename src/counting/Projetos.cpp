@@ -225,7 +225,7 @@ void SalvarProjeto(TfdmApf& dm, Projeto& p, bool inclusao, const std::optional<Q
     g.CategoriaAtual = p.categoria;
     g.SituacaoAtual = p.situacao;
     GravarConfiguracao();
-    g.EstadoSeguranca = QStringLiteral("Sem acesso");
+    g.EstadoSeguranca = Seguranca::SemAcesso;
 }
 
 const QStringList& TabelasDadosAplicacao()

@@ -4,6 +4,7 @@
 #include "ErroContagem.h"
 #include "Global.h"
 #include "Historico.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "Catalogo.h"
 #include "Projetos.h"
@@ -561,7 +562,8 @@ bool DadosOriginais(TfdmApf& dm, Funcao& funcao)
         funcao.complexidade = texto(*q, 3);
         funcao.melhoria.clear();
         return true;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogContagem).noquote() << "baseline function not read:" << e.mensagemComCausa();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "EstruturaBase.h"
 
 #include "Global.h"
+#include "LogDados.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
@@ -25,7 +26,8 @@ QString criarSeAusente(TfdmApf& dm, const Tabela& layout, const QString& nomeFis
     try {
         dm.CriarTabela(layout, nomeFisico);
         resultado = QStringLiteral("Tabela %1 criada!").arg(arquivo);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCWarning(LogDados).noquote() << "table" << nome << "not created:" << e.mensagemComCausa();
         resultado.clear();
     }
     if (!uGlobal.PastaAplicacao.isEmpty())
@@ -408,7 +410,9 @@ QString AjustarTabelaEquipe(TfdmApf& dm)
                 Transacao linha(dm);
                 dm.ExecutarComando(QStringLiteral("INSERT INTO EQUIPE2 VALUES (?, ?, ?, ?)"), valores);
                 linha.confirmar();
-            } catch (const ErroBanco&) {
+            } catch (const ErroBanco& e) {
+                // a row the new layout refuses is left behind, as the upgrade always did
+                qCWarning(LogDados).noquote() << "EQUIPE row not copied:" << e.mensagemComCausa();
             }
         }
         linhas.reset();
@@ -437,8 +441,9 @@ QString AjustarTabelaRecurso(TfdmApf& dm)
         && !TipoNumericoDecimal(dm.TipoColunaDeclarado(recurso.nome, QStringLiteral("CARGA_HORARIA")))) {
         try {
             AlterarCampo(dm, recurso.nome, *recurso.coluna(QStringLiteral("CARGA_HORARIA")));
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             // a failed type change leaves the table as it was
+            qCWarning(LogDados).noquote() << "CARGA_HORARIA not changed:" << e.mensagemComCausa();
         }
     }
     return t.feito;

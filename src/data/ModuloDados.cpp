@@ -3,6 +3,7 @@
 #include "Catalogo.h"
 #include "Global.h"
 #include "Ini.h"
+#include "LogDados.h"
 #include "Utilitarios.h"
 
 #include <QDir>
@@ -850,8 +851,9 @@ EsperaLonga::~EsperaLonga()
     try {
         dm_.ExecutarComando(QStringLiteral("RESET lock_timeout"));
         dm_.ExecutarComando(QStringLiteral("RESET statement_timeout"));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // a session lost meanwhile starts again with the connection's limit
+        qCInfo(LogDados).noquote() << "time limits not reset:" << e.mensagemComCausa();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Catalogo.h"
 #include "ErrosBanco.h"
+#include "LogEstimativa.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
@@ -85,7 +86,8 @@ QString PercentuaisDasFases(TfdmApf& dm, const QString& aplicativo, const QStrin
         while (q->next())
             linhas << q->value(0).toString() + u';' + TextoRegional(q->value(1), c->nome) + u'#';
         return QString::number(linhas.size()) + u'#' + linhas.join(QString());
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "phase list not read:" << e.mensagemComCausa();
         return {};
     }
 }
@@ -111,7 +113,8 @@ QString ColunasDaFase(TfdmApf& dm, int fase, const QString& colunas)
         for (int i = 0; i < nomes.size(); ++i)
             saida += TextoRegional(q->value(i), nomes.at(i)) + u';';
         return saida;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "phase row not read:" << e.mensagemComCausa();
         return {};
     }
 }
@@ -290,7 +293,8 @@ int ApropriarCustos(TfdmApf& dm, const QString& aplicativo, const QString& proje
                                   {aplicativo, projeto, primeira, ultima});
         while (q->next())
             partes << Parte{q->value(0).toInt(), q->value(1).toString(), q->value(2).toDouble()};
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "phases not read:" << e.mensagemComCausa();
         return -1;
     }
     Transacao t(dm);

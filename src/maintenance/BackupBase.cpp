@@ -7,6 +7,7 @@
 #include "GravacaoSegura.h"
 #include "Global.h"
 #include "LembreteBackup.h"
+#include "LogManutencao.h"
 #include "MensagensArquivo.h"
 #include "ModuloDados.h"
 #include "SnapshotBase.h"
@@ -404,8 +405,9 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
     QStringList direitos;
     try {
         direitos = DireitosConcedidos(m_dm);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // without the list the restore still runs; nothing is given again
+        qCWarning(LogManutencao).noquote() << "granted rights not read:" << e.mensagemComCausa();
     }
     m_dm.Desconectar();
     bool ok = c.RestoreFiles(ComBarra(pasta));
@@ -467,7 +469,9 @@ bool ServicoBackup::Restaurar(const QString& arquivo, const QString& pasta, TZRe
         erro = QStringLiteral("A base de dados restaurada não abriu (%1). A base de dados anterior foi recolocada.").arg(motivo);
         try {
             m_dm.Conectar();
-        } catch (const ErroConexao&) {
+        } catch (const ErroConexao& e) {
+            // the message already says the restore failed
+            qCWarning(LogManutencao).noquote() << "previous database not reopened:" << e.what();
         }
     };
     try {

@@ -1,6 +1,7 @@
 #include "Reparo.h"
 
 #include "Catalogo.h"
+#include "LogManutencao.h"
 #include "ModuloDados.h"
 
 #include <QDateTime>
@@ -172,7 +173,8 @@ EsperaCurta::EsperaCurta(TfdmApf& dm) : dm_(dm)
     try {
         anterior_ = valorTexto(dm_, QStringLiteral("PRAGMA busy_timeout"));
         dm_.ExecutarComando(QStringLiteral("PRAGMA busy_timeout = 1000"));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogManutencao).noquote() << "busy timeout not set:" << e.mensagemComCausa();
         anterior_.clear();
     }
 }
@@ -185,7 +187,8 @@ EsperaCurta::~EsperaCurta()
         return;
     try {
         dm_.ExecutarComando(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogManutencao).noquote() << "busy timeout not restored:" << e.mensagemComCausa();
     }
 }
 
@@ -242,8 +245,9 @@ PropriedadesTabela LerPropriedades(TfdmApf& dm, const QString& tabela)
                                                             "ELSE 0 END FROM dbstat WHERE name = ? AND pagetype = 'leaf'"),
                                          {nome});
         p.tamanhoRegistro = QString::number(qRound64(media.toDouble()));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         p.tamanhoRegistro = QStringLiteral("-"); // a library built without the page statistics
+        qCInfo(LogManutencao).noquote() << "record size not read:" << e.mensagemComCausa();
     }
     p.paginaCodigo = valorTexto(dm, QStringLiteral("PRAGMA encoding"));
     const qint64 pagina = valorTexto(dm, QStringLiteral("PRAGMA page_size")).toLongLong();

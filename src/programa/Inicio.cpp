@@ -108,8 +108,8 @@ ResultadoPreparacao PrepararBaseNaAbertura(TfdmApf& dm, const std::function<void
     uGlobal.NivelAcessoAtual.clear();
     uGlobal.StatusUsuarioAtual.clear();
     // Fails closed: when the marker cannot be read the restrictions are never lifted and the error ends the start.
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     if (!NivelSegurancaAtivo(dm))
-        uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+        uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
     return r;
 }

@@ -66,13 +66,11 @@ void RegistrarJanelas(TfMain& principal)
                              [] { return new TfContagemPrevia(TipoContagemPrevia::Indicativa); });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ContagemEstimada),
                              [] { return new TfContagemPrevia(TipoContagemPrevia::Estimada); });
-    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ExportarProjeto), [] {
-        const EstadoGlobal& g = uGlobal;
-        return new TfExportarProjeto(g.AplicacaoAtual, g.ProjetoAtual, ArquivoExportacaoPadrao(g.AplicacaoAtual));
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ExportarProjeto), [](const ContextoProjeto& c) {
+        return new TfExportarProjeto(c.AplicacaoAtual, c.ProjetoAtual, ArquivoExportacaoPadrao(c.AplicacaoAtual));
     });
-    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ImportarFuncoes), [] {
-        const EstadoGlobal& g = uGlobal;
-        return new TfImportarFuncoes(g.AplicacaoAtual, g.ProjetoAtual);
+    principal.DefinirFabrica(TfMain::ChaveJanela(Comando::ImportarFuncoes), [](const ContextoProjeto& c) {
+        return new TfImportarFuncoes(c.AplicacaoAtual, c.ProjetoAtual);
     });
     principal.DefinirFabrica(TfMain::ChaveJanela(Comando::HistoricoProjeto), [] {
         const EstadoGlobal& g = uGlobal;
@@ -82,9 +80,12 @@ void RegistrarJanelas(TfMain& principal)
         const OperacaoCiclo operacao = c == Comando::Suspender  ? OperacaoCiclo::Suspender
                                        : c == Comando::Reativar ? OperacaoCiclo::Reativar
                                                                 : OperacaoCiclo::Finalizar;
-        TfProjetoFinalizar janela(operacao, w);
+        TfProjetoFinalizar janela(operacao, w->Contexto(), w);
         // The project's windows (and their pending edits) close when the change is confirmed, not before.
-        janela.DefinirAntesDaOperacao([w] { w->FecharJanelasDoProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual); });
+        janela.DefinirAntesDaOperacao([w] {
+            const ContextoProjeto c = w->Contexto();
+            w->FecharJanelasDoProjeto(c.AplicacaoAtual, c.ProjetoAtual);
+        });
         janela.exec();
         w->AtualizarJanelaPrincipal();
     });

@@ -2,6 +2,7 @@
 // the sign-on of the start.
 
 #include "Dialogos.h"
+#include "LogPrograma.h"
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
@@ -55,7 +56,7 @@ void RegistrarJanelasAcesso(TfMain& principal)
             MensagemErro(e.mensagemComCausa(), w);
             return nullptr;
         }
-        if (uGlobal.EstadoSeguranca != QLatin1String("Tabela existe"))
+        if (w->Sessao().EstadoSeguranca != Seguranca::TabelaExiste)
             return nullptr;
         return new TfUsuarioRegistrar;
     });
@@ -73,7 +74,7 @@ void RegistrarJanelasAcesso(TfMain& principal)
 
     principal.DefinirAcao(TfMain::ChaveJanela(Comando::AtivarSeguranca), [w, fechar] {
         // Only the supervisor, and only while the level is off.
-        if (!dmApf || uGlobal.UsuarioAtual != QLatin1String("0"))
+        if (!dmApf || !w->Sessao().supervisor())
             return;
         fechar();
         {
@@ -84,11 +85,12 @@ void RegistrarJanelasAcesso(TfMain& principal)
         bool ativo = true;
         try {
             ativo = NivelSegurancaAtivo(*dmApf);
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             // an unreadable marker is taken as present: the sign-on is asked for
+            qCWarning(LogPrograma).noquote() << "security marker not read, taken as present:" << e.mensagemComCausa();
         }
         if (!ativo) {
-            uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+            uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
             return;
         }
         if (!SolicitarAcesso(*dmApf, w, fechar)) {

@@ -25,11 +25,14 @@ void RegistrarJanelasEstimativa(TfMain& principal)
     fabrica(C::RegistrarFase, [] { return new TfFaseRegistrar; });
     fabrica(C::RegistrarParametros, [] { return new TfParametrosRegistrar; });
     fabrica(C::ItensNaoMensuraveis, [] { return new TfItensNaoMensuraveisRegistrar; });
-    fabrica(C::DetalharFases, [] { return new TfDetalharFases; });
-    fabrica(C::DetalharCustos, [] { return new TfDetalharCustos; });
-    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'), [] { return new TfCustoProjetoDEstimar; });
-    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'), [] { return new TfCustoProjetoMEstimar; });
-    fabrica(C::RegistrarRealizado,
-            [] { return new TfRealizadoRegistrar(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual); });
+    fabrica(C::DetalharFases, [](const ContextoProjeto& projeto) { return new TfDetalharFases(projeto); });
+    fabrica(C::DetalharCustos, [](const ContextoProjeto& projeto) { return new TfDetalharCustos(projeto); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'D'),
+                             [](const ContextoProjeto& projeto) { return new TfCustoProjetoDEstimar(projeto); });
+    principal.DefinirFabrica(TfMain::ChaveJanela(C::EstimarCusto, 'M'),
+                             [](const ContextoProjeto& projeto) { return new TfCustoProjetoMEstimar(projeto); });
+    fabrica(C::RegistrarRealizado, [](const ContextoProjeto& projeto) {
+        return new TfRealizadoRegistrar(projeto.AplicacaoAtual, projeto.ProjetoAtual);
+    });
     fabrica(C::CalibrarAmbiente, [] { return new TfAmbienteCalibrar; });
 }

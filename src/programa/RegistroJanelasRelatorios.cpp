@@ -23,7 +23,7 @@ namespace {
 
 void previsualizar(TfMain* principal, Relatorio desenvolvimento, const QString& semRelatorio)
 {
-    const std::optional<Relatorio> r = VarianteDaCategoria(desenvolvimento, uGlobal.CategoriaAtual);
+    const std::optional<Relatorio> r = VarianteDaCategoria(desenvolvimento, TextoCategoria(principal->Contexto().CategoriaAtual));
     if (!r || !dmApf) {
         MensagemInformacao(semRelatorio, principal);
         return;

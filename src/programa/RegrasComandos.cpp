@@ -31,15 +31,15 @@ void definir(EstadoComandos& e, C c, bool habilitado)
 EstadoComandos AvaliarComandos(const ContextoComandos& x)
 {
     EstadoComandos e;
-    e.estadoSeguranca = x.estadoSeguranca;
-    const bool supervisor = x.usuario == QLatin1String("0");
+    e.estadoSeguranca = x.sessao.EstadoSeguranca;
+    const bool supervisor = x.sessao.supervisor();
 
     for (C c : Manutencao)
         definir(e, c, supervisor);
     for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::AtivarSeguranca, C::DesativarSeguranca, C::NovoAcesso})
         definir(e, c, false);
     if (x.marcador) {
-        e.estadoSeguranca.clear();
+        e.estadoSeguranca = Seguranca::Vazio;
         definir(e, C::DesativarSeguranca, supervisor);
         for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::NovoAcesso})
             definir(e, c, true);
@@ -50,14 +50,17 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
     // configures them; the others run what he configured.
     definir(e, C::ConfigurarFerramentas, supervisor || !x.marcador);
 
-    const bool desenvolvimento = x.categoria == QLatin1String("DESENVOLVIMENTO");
+    const bool desenvolvimento = x.projeto.CategoriaAtual == Categoria::Desenvolvimento;
     definir(e, C::ContagemIndicativa, desenvolvimento);
     definir(e, C::ContagemEstimada, desenvolvimento);
     // Importing changes the project's functions: an open project that is neither suspended nor finalized.
-    definir(e, C::ImportarFuncoes, !x.projeto.isEmpty() && x.situacao != QLatin1String("S") && x.situacao != QLatin1String("F"));
+    const Situacao situacao = x.projeto.SituacaoAtual;
+    definir(e, C::ImportarFuncoes,
+            !x.projeto.ProjetoAtual.isEmpty() && situacao != Situacao::Suspenso && situacao != Situacao::Finalizado);
 
-    if (!x.nivelAcesso.isEmpty() && e.estadoSeguranca != QStringLiteral("Liberar opções")) {
-        const QChar nivel = x.nivelAcesso.at(0).toUpper();
+    const QString& nivelAcesso = x.sessao.NivelAcessoAtual;
+    if (!nivelAcesso.isEmpty() && e.estadoSeguranca != Seguranca::LiberarOpcoes) {
+        const QChar nivel = nivelAcesso.at(0).toUpper();
         for (const RegraNivel& r : RegrasNivel)
             for (C c : r.comandos)
                 definir(e, c, r.niveis.contains(nivel));
@@ -65,7 +68,7 @@ EstadoComandos AvaliarComandos(const ContextoComandos& x)
         definir(e, C::RegistrarUsuario, usuariosPermitidos);
         definir(e, C::RegistrarGrupo, usuariosPermitidos);
         if (!supervisor && e.habilitado(C::Finalizar))
-            definir(e, C::Finalizar, x.papel.startsWith(QLatin1Char('L')));
+            definir(e, C::Finalizar, x.sessao.PapelAtual.startsWith(QLatin1Char('L')));
     }
     return e;
 }
@@ -115,32 +118,33 @@ bool RoteadoPorCategoria(Comando c)
     }
 }
 
-char VarianteCategoria(const QString& categoria)
+char VarianteCategoria(Categoria categoria)
 {
-    if (categoria == QLatin1String("DESENVOLVIMENTO"))
-        return 'D';
-    if (categoria == QLatin1String("MELHORIA"))
-        return 'M';
+    switch (categoria) {
+    case Categoria::Desenvolvimento: return 'D';
+    case Categoria::Melhoria: return 'M';
+    case Categoria::Nenhuma: break;
+    }
     return '\0';
 }
 
-QString RecusaSomenteDesenvolvimento(Comando c, const QString& categoria)
+QString RecusaSomenteDesenvolvimento(Comando c, Categoria categoria)
 {
     const bool somenteDesenvolvimento = c == C::ContagemIndicativa || c == C::ContagemEstimada || c == C::ExportarProjeto;
-    if (somenteDesenvolvimento && categoria != QLatin1String("DESENVOLVIMENTO"))
+    if (somenteDesenvolvimento && categoria != Categoria::Desenvolvimento)
         return QStringLiteral("O projeto corrente não é de DESENVOLVIMENTO!");
     return QString();
 }
 
-QString RecusaCicloVida(Comando c, const QString& situacao)
+QString RecusaCicloVida(Comando c, Situacao situacao)
 {
     if (c != C::Suspender && c != C::Reativar && c != C::Finalizar)
         return QString();
-    if (situacao == QLatin1String("F"))
+    if (situacao == Situacao::Finalizado)
         return QStringLiteral("O projeto já foi finalizado!");
-    if (c == C::Suspender && situacao != QLatin1String("A"))
+    if (c == C::Suspender && situacao != Situacao::Ativo)
         return QStringLiteral("O projeto está suspenso!");
-    if (c == C::Reativar && situacao == QLatin1String("A"))
+    if (c == C::Reativar && situacao == Situacao::Ativo)
         return QStringLiteral("O projeto está ativo!");
     return QString();
 }

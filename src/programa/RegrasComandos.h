@@ -4,24 +4,20 @@
 // project, and the messages the guards show.
 
 #include "Comandos.h"
+#include "Contexto.h"
 
 #include <QSet>
 #include <QString>
 
 struct ContextoComandos {
-    QString usuario = QStringLiteral("0"); ///< UsuarioAtual
-    QString nivelAcesso;                     ///< NivelAcessoAtual
-    QString estadoSeguranca;                 ///< EstadoSeguranca before the refresh
-    QString papel;                           ///< PapelAtual
-    QString categoria;                       ///< CategoriaAtual
-    bool marcador = false;                   ///< the security marker row exists
-    QString projeto;                         ///< ProjetoAtual, as the last refresh located it
-    QString situacao;                        ///< SituacaoAtual, as the last refresh located it
+    SessaoUsuario sessao;    ///< the signed-on user, with EstadoSeguranca before the refresh
+    ContextoProjeto projeto; ///< the current project, as the last refresh located it
+    bool marcador = false;   ///< the security marker row exists
 };
 
 struct EstadoComandos {
     QSet<Comando> desabilitados;
-    QString estadoSeguranca; ///< EstadoSeguranca after the refresh
+    Seguranca estadoSeguranca = Seguranca::Vazio; ///< EstadoSeguranca after the refresh
     bool habilitado(Comando c) const { return !desabilitados.contains(c); }
 };
 
@@ -38,9 +34,9 @@ ExigenciaProjeto ExigeProjeto(Comando c);
 QString MensagemSemProjeto(Comando c);
 /// True for the commands that open the development or the enhancement variant by category.
 bool RoteadoPorCategoria(Comando c);
-/// 'D' for "DESENVOLVIMENTO", 'M' for "MELHORIA", '\0' for anything else.
-char VarianteCategoria(const QString& categoria);
+/// 'D' for a development project, 'M' for an enhancement, '\0' without a category.
+char VarianteCategoria(Categoria categoria);
 /// The refusal of a development-only command for the category; empty when allowed.
-QString RecusaSomenteDesenvolvimento(Comando c, const QString& categoria);
+QString RecusaSomenteDesenvolvimento(Comando c, Categoria categoria);
 /// The refusal of a life-cycle command for the project situation; empty when allowed.
-QString RecusaCicloVida(Comando c, const QString& situacao);
+QString RecusaCicloVida(Comando c, Situacao situacao);

@@ -8,6 +8,7 @@
 #include "Icones.h"
 #include "LembreteBackup.h"
 #include "ListaLateral.h"
+#include "LogPrograma.h"
 #include "MenuFerramentas.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
@@ -370,8 +371,9 @@ void TfMain::AtualizarJanelaPrincipal()
     if (dmApf && dmApf->conectado()) {
         try {
             LocalizarProjeto(*dmApf, uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             // the title keeps the stored codes; the screens report the database error when used
+            qCInfo(LogPrograma).noquote() << "current project not located:" << e.mensagemComCausa();
         }
     }
     setWindowTitle(TituloAtual());
@@ -401,18 +403,14 @@ void TfMain::aplicarAparencia()
 void TfMain::aplicarRegras()
 {
     ContextoComandos x;
-    x.usuario = uGlobal.UsuarioAtual;
-    x.nivelAcesso = uGlobal.NivelAcessoAtual;
-    x.estadoSeguranca = uGlobal.EstadoSeguranca;
-    x.papel = uGlobal.PapelAtual;
-    x.categoria = uGlobal.CategoriaAtual;
-    x.projeto = uGlobal.ProjetoAtual;
-    x.situacao = uGlobal.SituacaoAtual;
+    x.sessao = Sessao();
+    x.projeto = Contexto();
     if (dmApf && dmApf->conectado()) {
         try {
             x.marcador = NivelSegurancaAtivo(*dmApf);
-        } catch (const ErroBanco&) {
+        } catch (const ErroBanco& e) {
             x.marcador = true; // an unreadable marker never lifts the restrictions
+            qCWarning(LogPrograma).noquote() << "security marker not read, taken as present:" << e.mensagemComCausa();
         }
     }
     const EstadoComandos e = AvaliarComandos(x);
@@ -498,14 +496,14 @@ void TfMain::abrirJanelaDoComando(Comando c)
         FecharJanelasFilhas();
     if (!guardaProjeto(c))
         return;
-    const QString recusa = RecusaSomenteDesenvolvimento(c, uGlobal.CategoriaAtual);
+    const QString recusa = RecusaSomenteDesenvolvimento(c, Contexto().CategoriaAtual);
     if (!recusa.isEmpty()) {
         MensagemInformacao(recusa, this);
         return;
     }
     char variante = '\0';
     if (RoteadoPorCategoria(c)) {
-        variante = VarianteCategoria(uGlobal.CategoriaAtual);
+        variante = VarianteCategoria(Contexto().CategoriaAtual);
         if (!variante)
             return; // no window for a project without a known category
     }
@@ -575,8 +573,9 @@ void TfMain::closeEvent(QCloseEvent* e)
     try {
         if (conectado)
             EncerrarAcessoUsuario(*dmApf);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // closing goes on: the next start rewrites what it needs
+        qCWarning(LogPrograma).noquote() << "sign-off not written:" << e.mensagemComCausa();
     }
     const QString letra = uGlobal.LetraMapeada;
     if (!letra.isEmpty() && letra != QLatin1String("0") && !DesmapearUnidade(letra))
@@ -584,7 +583,8 @@ void TfMain::closeEvent(QCloseEvent* e)
     try {
         if (conectado)
             RemoverLogon(*dmApf);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCWarning(LogPrograma).noquote() << "logon row not removed:" << e.mensagemComCausa();
     }
     e->accept();
 }

@@ -4,6 +4,7 @@
 // commands that need a project and applies the enabling rules.
 
 #include "Comandos.h"
+#include "Global.h"
 #include "RegrasComandos.h"
 #include "TeclasTrava.h"
 
@@ -34,6 +35,8 @@ class TfMain : public QMainWindow {
 public:
     /// Creates a child window; the main window owns it from then on.
     using FabricaJanela = std::function<QWidget*()>;
+    /// Creates a child window for the current project, which the main window hands to it.
+    using FabricaComContexto = std::function<QWidget*(const ContextoProjeto&)>;
     /// Shows the project look-up modally; empty when cancelled.
     using SeletorProjeto = std::function<std::optional<ProjetoEscolhido>()>;
     /// Opens the project life cycle window for Suspender, Reativar or Finalizar.
@@ -51,6 +54,10 @@ public:
 
     /// Registers the window a command opens (see ChaveJanela); commands without one say so in a message.
     void DefinirFabrica(const QString& chave, FabricaJanela fabrica);
+    void DefinirFabrica(const QString& chave, FabricaComContexto fabrica);
+    /// The current project and the signed-on session, typed, as the main window hands them on.
+    ContextoProjeto Contexto() const { return ContextoProjetoAtual(); }
+    SessaoUsuario Sessao() const { return SessaoAtual(); }
     /// Registers a dialog command under a key (see ChaveJanela); the same guards as a child window apply.
     void DefinirAcao(const QString& chave, AcaoComando acao);
     /// The keys of every registered child window (see ChaveJanela), and the factory of one.

@@ -39,7 +39,7 @@ void TfMain::selecionarProjeto()
         return;
     // The role and the marker are read before anything changes: a database error refuses the selection.
     EstadoGlobal& g = uGlobal;
-    const bool comPapel = !g.UsuarioAtual.isEmpty() && g.UsuarioAtual != QLatin1String("0");
+    const bool comPapel = Sessao().usuarioComum();
     QString papel;
     bool marcador = false;
     if (dmApf && dmApf->conectado()) {
@@ -68,7 +68,7 @@ void TfMain::selecionarProjeto()
     }
     GravarConfiguracao();
     if (!marcador)
-        g.EstadoSeguranca = QStringLiteral("Liberar opções");
+        g.EstadoSeguranca = Seguranca::LiberarOpcoes;
     AtualizarJanelaPrincipal();
 }
 
@@ -78,7 +78,7 @@ void TfMain::comandoCicloVida(Comando c)
     // a window left with Esc leaves them open. Other projects' windows stay as they are.
     if (!guardaProjeto(c))
         return;
-    const QString recusa = RecusaCicloVida(c, uGlobal.SituacaoAtual);
+    const QString recusa = RecusaCicloVida(c, Contexto().SituacaoAtual);
     if (!recusa.isEmpty()) {
         MensagemInformacao(recusa, this);
         return;
@@ -145,7 +145,7 @@ void TfMain::mostrarSobre()
 
 void TfMain::desativarSeguranca()
 {
-    if (uGlobal.UsuarioAtual != QLatin1String("0"))
+    if (!Sessao().supervisor())
         return; // the supervisor's command only
     if (!Confirmar(QStringLiteral("Desativar nível de segurança?"), QStringLiteral("Yes"), this))
         return;
@@ -158,7 +158,7 @@ void TfMain::desativarSeguranca()
         MensagemErro(e.mensagem(), this);
         return;
     }
-    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
     uGlobal.NomeUsuarioAtual.clear();
     AtualizarJanelaPrincipal();
 }

@@ -28,11 +28,11 @@ void TfMain::marcarProjetoDaJanela(Comando c, QWidget* janela)
 {
     // A window that shows the current project's data belongs to it; the project list shows every project's state.
     QString projeto;
+    const ContextoProjeto atual = Contexto();
     if (c == C::RegistrarProjeto)
         projeto = TodosOsProjetos;
-    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis)
-             && !uGlobal.AplicacaoAtual.isEmpty())
-        projeto = chaveProjeto(uGlobal.AplicacaoAtual, uGlobal.ProjetoAtual);
+    else if ((ExigeProjeto(c) != ExigenciaProjeto::Nenhuma || c == C::ItensNaoMensuraveis) && atual.temProjeto())
+        projeto = chaveProjeto(atual.AplicacaoAtual, atual.ProjetoAtual);
     if (!projeto.isEmpty() && janela->parentWidget())
         janela->parentWidget()->setProperty(PropriedadeProjeto, projeto);
 }
@@ -50,6 +50,11 @@ void TfMain::FecharJanelasDoProjeto(const QString& aplicacao, const QString& pro
 }
 
 void TfMain::DefinirFabrica(const QString& chave, FabricaJanela fabrica) { fabricas_.insert(chave, std::move(fabrica)); }
+
+void TfMain::DefinirFabrica(const QString& chave, FabricaComContexto fabrica)
+{
+    fabricas_.insert(chave, [this, fabrica = std::move(fabrica)] { return fabrica(Contexto()); });
+}
 
 void TfMain::DefinirAcao(const QString& chave, AcaoComando acao) { acoesComando_.insert(chave, std::move(acao)); }
 

@@ -1,4 +1,5 @@
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 
 #include <QApplication>
 #include <QFileDialog>

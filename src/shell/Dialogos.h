@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QMessageBox;
 class QWidget;
@@ -13,13 +12,6 @@ class QWidget;
 QMessageBox* CriarConfirmacao(const QString& mensagem, const QString& padrao, QWidget* pai = nullptr);
 /// Asks a Yes/No question; true when Yes is pressed.
 bool Confirmar(const QString& mensagem, const QString& padrao, QWidget* pai = nullptr);
-/// Kind of a message box, for the observer below.
-enum class TipoMensagem { Informacao, Aviso, Erro };
-/// Receives every message before its box; returning true means it was handled and no box is shown.
-using ObservadorMensagens = std::function<bool(TipoMensagem, const QString&)>;
-/// Installs (or, with an empty function, removes) the observer; automated checks use it.
-void DefinirObservadorMensagens(ObservadorMensagens observador);
-
 void MensagemInformacao(const QString& mensagem, QWidget* pai = nullptr);
 void MensagemAviso(const QString& mensagem, QWidget* pai = nullptr);
 void MensagemErro(const QString& mensagem, QWidget* pai = nullptr);

@@ -23,9 +23,6 @@ const QString Preferences = QStringLiteral("Preferences");
 const QString Sites = QStringLiteral("Sites");
 const QString CurrentProject = QStringLiteral("CurrentProject");
 
-// A folder value from the settings file: trimmed, with a trailing separator when not empty.
-QString pastaNormalizada(const QString& valor) { return ComBarra(valor); }
-
 void criarPasta(const QString& pasta)
 {
     if (!pasta.isEmpty())
@@ -33,6 +30,33 @@ void criarPasta(const QString& pasta)
 }
 
 } // namespace
+
+ContextoProjeto ContextoProjetoAtual()
+{
+    const EstadoGlobal& g = uGlobal;
+    ContextoProjeto c;
+    c.AplicacaoAtual = g.AplicacaoAtual;
+    c.ProjetoAtual = g.ProjetoAtual;
+    c.CategoriaAtual = CategoriaDeTexto(g.CategoriaAtual);
+    c.SituacaoAtual = SituacaoDeTexto(g.SituacaoAtual);
+    c.ProjetoBaseAtual = g.ProjetoBaseAtual;
+    c.SituacaoBaseAtual = SituacaoDeTexto(g.SituacaoBaseAtual);
+    return c;
+}
+
+SessaoUsuario SessaoAtual()
+{
+    const EstadoGlobal& g = uGlobal;
+    SessaoUsuario s;
+    s.UsuarioAtual = g.UsuarioAtual;
+    s.NomeUsuarioAtual = g.NomeUsuarioAtual;
+    s.NivelAcessoAtual = g.NivelAcessoAtual;
+    s.StatusUsuarioAtual = g.StatusUsuarioAtual;
+    s.PapelAtual = g.PapelAtual;
+    s.EstadoSeguranca = g.EstadoSeguranca;
+    s.SinalAcesso = g.SinalAcesso;
+    return s;
+}
 
 void LerVersaoPrograma()
 {
@@ -122,37 +146,27 @@ QString VerificarArquivoConfiguracao()
 void CarregarConfiguracao()
 {
     EstadoGlobal& g = uGlobal;
-    DocumentoIni ini(g.ArquivoIni);
-    ini.carregar();
-
-    bool obsoletas = ini.apagarChave(CurrentVersion, QStringLiteral("PrivateDir"));
-    obsoletas = ini.apagarChave(Preferences, QStringLiteral("DirArqTxt")) || obsoletas;
-    obsoletas = ini.apagarSecao(QStringLiteral("HomePages")) || obsoletas;
-    if (obsoletas)
-        ini.salvar();
-
-    g.ServidorIP = ini.ler(CurrentVersion, QStringLiteral("IPServer"), QStringLiteral("localhost"));
-    g.PastaBaseDados = pastaNormalizada(ini.ler(CurrentVersion, QStringLiteral("ServerName"), g.PastaBaseDados));
-    g.NomeAlias = ini.ler(CurrentVersion, QStringLiteral("AliasName"), QStringLiteral("px_Medirix"));
-    g.TipoAlias = ini.ler(CurrentVersion, QStringLiteral("AliasType"), QStringLiteral("PARADOX"));
-    g.PastaRede = ini.ler(CurrentVersion, QStringLiteral("NetFileDir"), g.PastaBaseDados);
-    g.LetraMapeada = ini.ler(CurrentVersion, QStringLiteral("MappedLetter"), QStringLiteral("0"));
-
-    g.InfoForm = ini.ler(Preferences, QStringLiteral("InfoForm"), QStringLiteral("1"));
-    g.PosicaoFixa = ini.ler(Preferences, QStringLiteral("LeftTop"), QStringLiteral("1"));
-    g.VerBarraPrincipal = ini.ler(Preferences, QStringLiteral("ProcessingBar"), QStringLiteral("1"));
-    g.VerBarraAuxiliar = ini.ler(Preferences, QStringLiteral("UtilsBar"), QStringLiteral("1"));
-    g.VerBarraLateral = ini.ler(Preferences, QStringLiteral("GroupBar"), QStringLiteral("1"));
-    g.VerBarraMensagens = ini.ler(Preferences, QStringLiteral("StatusBar"), QStringLiteral("1"));
-    g.PastaDocumentos = pastaNormalizada(ini.ler(Preferences, QStringLiteral("PastaDocumentos"), g.PastaDocumentos));
-    g.PastaBackup = pastaNormalizada(ini.ler(Preferences, QStringLiteral("PastaBackup"), g.PastaBackup));
-    g.DiasBackup = ini.ler(Preferences, QStringLiteral("DiasBackup"), QStringLiteral("0"));
-    g.ProximoBackup = ini.ler(Preferences, QStringLiteral("ProximoBackup"), QStringLiteral("0"));
-
-    g.SiteInicial = ini.ler(Sites, QStringLiteral("Home"), QString::fromLatin1(SiteInicialPadrao));
-    g.AplicacaoAtual = ini.ler(CurrentProject, QStringLiteral("Aplicativo"));
-    g.ProjetoAtual = ini.ler(CurrentProject, QStringLiteral("Projeto"));
-    g.CategoriaAtual = ini.ler(CurrentProject, QStringLiteral("Categoria"));
+    const ConfiguracaoLida c = LerConfiguracao(g.ArquivoIni, g.PastaBaseDados, g.PastaDocumentos, g.PastaBackup);
+    g.ServidorIP = c.ServidorIP;
+    g.PastaBaseDados = c.PastaBaseDados;
+    g.NomeAlias = c.NomeAlias;
+    g.TipoAlias = c.TipoAlias;
+    g.PastaRede = c.PastaRede;
+    g.LetraMapeada = c.LetraMapeada;
+    g.InfoForm = c.InfoForm;
+    g.PosicaoFixa = c.PosicaoFixa;
+    g.VerBarraPrincipal = c.VerBarraPrincipal;
+    g.VerBarraAuxiliar = c.VerBarraAuxiliar;
+    g.VerBarraLateral = c.VerBarraLateral;
+    g.VerBarraMensagens = c.VerBarraMensagens;
+    g.PastaDocumentos = c.PastaDocumentos;
+    g.PastaBackup = c.PastaBackup;
+    g.DiasBackup = c.DiasBackup;
+    g.ProximoBackup = c.ProximoBackup;
+    g.SiteInicial = c.SiteInicial;
+    g.AplicacaoAtual = c.Aplicacao;
+    g.ProjetoAtual = c.Projeto;
+    g.CategoriaAtual = TextoCategoria(c.CategoriaProjeto);
 
     DefinirCores();
 }

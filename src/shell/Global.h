@@ -3,6 +3,8 @@
 // project and the signed-on user. One record for the whole process; only the
 // operations named with each value assign it, every screen may read it.
 
+#include "Contexto.h"
+
 #include <QColor>
 #include <QString>
 
@@ -25,7 +27,8 @@ struct EstadoGlobal {
     // Signed-on user.
     QString UsuarioAtual = QStringLiteral("0");
     QString NomeUsuarioAtual, NivelAcessoAtual, StatusUsuarioAtual, PapelAtual;
-    QString EstadoSeguranca, SinalAcesso;
+    Seguranca EstadoSeguranca = Seguranca::Vazio;
+    bool SinalAcesso = false; ///< a user signed on with "Entrar"
 
     // Program version information.
     QString VersaoArquivo, TextoDireitos, NomeProduto, VersaoProduto, DataLiberacao, Comentarios;
@@ -41,8 +44,11 @@ struct EstadoGlobal {
 /// The one instance for the whole run.
 extern EstadoGlobal uGlobal;
 
-/// Default of "Sites"/"Home": the maker's web address.
-inline constexpr const char* SiteInicialPadrao = "https://www.tarvok.com.br/medirix/";
+
+/// The current project of the run, typed.
+ContextoProjeto ContextoProjetoAtual();
+/// The signed-on session of the run, typed.
+SessaoUsuario SessaoAtual();
 
 /// Fills the version texts of the program (file version, product, legal notice, release date).
 void LerVersaoPrograma();
@@ -52,7 +58,8 @@ void LerVersaoPrograma();
 QString PastaArquivosBase();
 /// Computes every folder from the program folder and creates the missing ones.
 void PrepararPastas(const QString& pastaPrograma);
-/// Removes the obsolete entries and loads every keyed value of the settings file, then the palette.
+/// Removes the obsolete entries and loads every keyed value of the settings file (`LerConfiguracao`), then the
+/// palette.
 void CarregarConfiguracao();
 /// Writes the user-side keys of the settings file in their fixed order; false when the write fails.
 bool GravarConfiguracao();

@@ -1,6 +1,7 @@
 #include "Utilitarios.h"
 
 #include "Lixeira.h"
+#include "LogShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -440,8 +441,12 @@ QHash<QString, QByteArray> lerRegistroCopiados(const QString& pastaPrograma)
 {
     QHash<QString, QByteArray> registro;
     QFile f(QDir(pastaPrograma).filePath(QLatin1String(RegistroArquivosDistribuidos)));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // an unreadable record is taken as none
+        if (f.exists())
+            qCWarning(LogShell).noquote() << "record of the shipped files not read:" << f.fileName() << f.errorString();
         return registro;
+    }
     while (!f.atEnd()) {
         // The lines of sha256sum: the digest, two blanks, the path.
         const QByteArray linha = f.readLine().trimmed();

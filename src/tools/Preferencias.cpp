@@ -2,6 +2,7 @@
 
 #include "Global.h"
 #include "Ini.h"
+#include "LogFerramentas.h"
 #include "Utilitarios.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ int diasDoTexto(const QString& texto)
     double dias = 0;
     try {
         dias = LerNumero(texto);
-    } catch (const ErroConversao&) {
+    } catch (const ErroConversao& e) {
+        qCInfo(LogFerramentas) << "backup interval" << texto << "not a number, taken as 0:" << e.what();
         dias = 0;
     }
     return std::clamp(int(std::lround(dias)), 0, MaximoDiasBackup);

@@ -143,13 +143,13 @@ TEST_P(Acesso, TresSaidasDaSenhaEsgotamOLimite)
     EXPECT_EQ(uGlobal.UsuarioAtual, "0") << "a failed check signs nobody on";
     EXPECT_TRUE(uGlobal.NomeUsuarioAtual.isEmpty());
     EXPECT_EQ(v.SairDaSenha("1", "Ana12345"), R::LimiteEsgotado) << "the third exit ends, even with the right password";
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Limite esgotado");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Limite esgotado");
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
-    EXPECT_EQ(AvaliarDesfechoAcesso().mensagem, "Limite esgotado!");
-    EXPECT_TRUE(AvaliarDesfechoAcesso().encerrar);
+    EXPECT_EQ(AvaliarDesfechoAcesso(SessaoAtual()).mensagem, "Limite esgotado!");
+    EXPECT_TRUE(AvaliarDesfechoAcesso(SessaoAtual()).encerrar);
 
     // Showing the dialog again restarts the counter; successful exits count too.
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     v.Iniciar();
     EXPECT_EQ(v.SairDaSenha("1", "Ana12345"), R::Conferido);
     EXPECT_EQ(v.SairDaSenha("1", "Ana12345"), R::Conferido);
@@ -162,7 +162,7 @@ TEST_P(Acesso, AcessoConferidoPreencheOUsuarioEMarcaAConexao)
     v.Iniciar();
     EXPECT_FALSE(v.Entrar()) << "Entrar acts only after a check";
     EXPECT_FALSE(v.IniciarTroca());
-    EXPECT_TRUE(uGlobal.SinalAcesso.isEmpty());
+    EXPECT_FALSE(uGlobal.SinalAcesso);
     ASSERT_EQ(v.SairDaSenha("2", "Gil#2"), R::Conferido);
     EXPECT_EQ(uGlobal.UsuarioAtual, "2");
     EXPECT_EQ(uGlobal.NomeUsuarioAtual, "Gil Gerente");
@@ -171,8 +171,8 @@ TEST_P(Acesso, AcessoConferidoPreencheOUsuarioEMarcaAConexao)
     EXPECT_EQ(v.NomeConferido(), "Gil Gerente");
     EXPECT_EQ(coluna("CONEXAO", 2).size(), 19);
     EXPECT_TRUE(v.Entrar());
-    EXPECT_EQ(uGlobal.SinalAcesso, "OK");
-    EXPECT_FALSE(AvaliarDesfechoAcesso().encerrar);
+    EXPECT_TRUE(uGlobal.SinalAcesso);
+    EXPECT_FALSE(AvaliarDesfechoAcesso(SessaoAtual()).encerrar);
 
     EncerrarAcessoUsuario(dm());
     EXPECT_TRUE(coluna("CONEXAO", 2).isEmpty()) << "sign-off empties the connection mark";
@@ -229,21 +229,21 @@ TEST(UsuarioConectado, RestauraTudoComoEstava)
     g.NivelAcessoAtual = "Técnico";
     g.StatusUsuarioAtual = "A";
     g.PapelAtual = "Análise";
-    g.SinalAcesso = "OK";
+    g.SinalAcesso = true;
     const UsuarioConectado antes = UsuarioConectado::Atual();
     g.UsuarioAtual = "9";
     g.NomeUsuarioAtual.clear();
     g.NivelAcessoAtual = "Supervisão";
     g.StatusUsuarioAtual = "I";
     g.PapelAtual.clear();
-    g.SinalAcesso.clear();
+    g.SinalAcesso = false;
     antes.Restaurar();
     EXPECT_EQ(g.UsuarioAtual, "1");
     EXPECT_EQ(g.NomeUsuarioAtual, "Ana");
     EXPECT_EQ(g.NivelAcessoAtual, "Técnico");
     EXPECT_EQ(g.StatusUsuarioAtual, "A");
     EXPECT_EQ(g.PapelAtual, "Análise");
-    EXPECT_EQ(g.SinalAcesso, "OK");
+    EXPECT_TRUE(g.SinalAcesso);
 }
 
 struct SaidaCli {
@@ -334,10 +334,11 @@ TEST(DesfechoAcesso, OrdemDasSaidas)
         {"", "Ana", "A", false, ""},
     };
     for (const Caso& c : casos) {
-        uGlobal.EstadoSeguranca = QString::fromUtf8(c.estado);
-        uGlobal.NomeUsuarioAtual = QString::fromUtf8(c.nome);
-        uGlobal.StatusUsuarioAtual = QString::fromUtf8(c.status);
-        const DesfechoAcesso d = AvaliarDesfechoAcesso();
+        SessaoUsuario s;
+        s.EstadoSeguranca = SegurancaDeTexto(QString::fromUtf8(c.estado)).value();
+        s.NomeUsuarioAtual = QString::fromUtf8(c.nome);
+        s.StatusUsuarioAtual = QString::fromUtf8(c.status);
+        const DesfechoAcesso d = AvaliarDesfechoAcesso(s);
         EXPECT_EQ(d.encerrar, c.encerrar) << c.estado << "/" << c.nome << "/" << c.status;
         EXPECT_EQ(d.mensagem, QString::fromUtf8(c.mensagem)) << c.estado << "/" << c.nome << "/" << c.status;
     }
@@ -381,14 +382,14 @@ TEST_P(Acesso, PapelDoProjetoESemGrupoSemProjeto)
 TEST_P(Acesso, TabelaDeUsuariosVaziaLiberaAsOpcoes)
 {
     TabelaUsuarioExiste(dm());
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Tabela existe");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Tabela existe");
     dm().ExecutarComando("DELETE FROM USUARIO");
     TabelaUsuarioExiste(dm());
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
     dm().ExecutarComando("DROP TABLE USUARIO");
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     TabelaUsuarioExiste(dm());
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
 }
 
 TEST_P(Acesso, LinhasDeLogonEMarcador)

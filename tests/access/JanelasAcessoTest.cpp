@@ -6,11 +6,13 @@
 #include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "DireitosReadme.h"
 #include "EstruturaBase.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"
+#include "MostrarAcesso.h"
 #include "RegistroJanelas.h"
 #include "Senha.h"
 #include "ServidorPostgres.h"
@@ -92,8 +94,8 @@ protected:
         uGlobal.UsuarioAtual = "0";
         uGlobal.NomeUsuarioAtual.clear();
         uGlobal.NivelAcessoAtual.clear();
-        uGlobal.EstadoSeguranca.clear();
-        uGlobal.SinalAcesso.clear();
+        uGlobal.EstadoSeguranca = Seguranca::Vazio;
+        uGlobal.SinalAcesso = false;
         // The sign-on dialog is the real one, shown without its modal loop and typed into.
         DefinirMostrarAcesso([this](TfdmApf& dm, QWidget* pai) {
             TfAcesso d(dm, pai);
@@ -212,7 +214,7 @@ TEST_P(JanelasAcesso, AnaliseNaoFinalizaELiderancaFinaliza)
         w.Executar(C::Finalizar);
         EXPECT_EQ(ciclos, 0) << "Análise finalized";
     }
-    uGlobal.SinalAcesso.clear();
+    uGlobal.SinalAcesso = false;
     CarregarConfiguracao();
     TfMain w;
     ASSERT_TRUE(iniciar(w, "3", "Lid#2024"));
@@ -248,7 +250,7 @@ TEST_P(JanelasAcesso, SenhaErradaTresVezesEsgotaOLimite)
 
     // A valid code with a wrong password, then the dialog closed: nobody is signed on and the program ends.
     mensagens_.clear();
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     entrar_ = false;
     digitacoes_ = {{"2", "Err#0001"}};
     EXPECT_FALSE(SolicitarAcessoNaAbertura(w));
@@ -277,7 +279,7 @@ TEST_P(JanelasAcesso, TrocaDeSenhaDoSupervisorDuraPeloProprioAcesso)
         d.findChild<QPushButton*>("btnEntrar")->click();
     }
     EXPECT_EQ(mensagens_, (QStringList{"Forneça a nova senha!", "Senha alterada!"}));
-    EXPECT_EQ(uGlobal.SinalAcesso, "OK");
+    EXPECT_TRUE(uGlobal.SinalAcesso);
     QString depois;
     base.ConsultarValor("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?", depois, {0});
     EXPECT_NE(depois, digesto);
@@ -614,7 +616,7 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     RegistrarJanelas(w);
     ASSERT_TRUE(SolicitarAcessoNaAbertura(w));
     EXPECT_EQ(dialogos, 0) << "no sign-on without the marker";
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
     // With security off too the running program has its row, which a restore elsewhere sees.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {NomeSessao()}), 1);
     EXPECT_TRUE(EstacoesConectadas(dm()).contains(NomeSessao()));
@@ -654,7 +656,7 @@ TEST_P(JanelasAcesso, AtivacaoPedeAcessoEDesativacaoSoTiraOMarcador)
     caixas.proximas({QMessageBox::Yes});
     w.Executar(C::DesativarSeguranca);
     EXPECT_FALSE(NivelSegurancaAtivo(dm()));
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM LOGON WHERE COMPUTER_NAME = ?", {"outra-estacao"}), 1);
     EXPECT_TRUE(w.acao(C::AtivarSeguranca)->isEnabled());
 

@@ -74,7 +74,7 @@ TEST_P(Projetos, CriacaoDeDesenvolvimentoGravaLinhasEContexto)
     EXPECT_EQ(uGlobal.ProjetoAtual, "D1");
     EXPECT_EQ(uGlobal.CategoriaAtual, D);
     EXPECT_EQ(uGlobal.SituacaoAtual, "A");
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Sem acesso");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Sem acesso");
 
     EXPECT_EQ(recusaAoCriar(dm(), "A", "D2", D), "Já existe um projeto de desenvolvimento para a aplicação: D1");
     EXPECT_EQ(recusaAoCriar(dm(), "A", "M", M), "O projeto de desenvolvimento ainda não foi finalizado!");

@@ -35,7 +35,7 @@ protected:
 TEST_F(JanelaFinalizar, SoAOperacaoPedidaEAConfirmacao)
 {
     projeto("D1", Codigos::Desenvolvimento);
-    TfProjetoFinalizar j(OperacaoCiclo::Suspender);
+    TfProjetoFinalizar j(OperacaoCiclo::Suspender, ContextoProjetoAtual());
     EXPECT_EQ(j.windowTitle(), QStringLiteral("Medirix"));
     EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("lblProjeto"))->text(), QStringLiteral("D1"));
     EXPECT_EQ(j.findChild<QLabel*>(QStringLiteral("lblCategoria"))->text(), Codigos::Desenvolvimento);
@@ -124,7 +124,7 @@ TEST_F(JanelaFinalizar, FinalizarDesenvolvimentoRegistraCadaPasso)
     projeto("D1", Codigos::Desenvolvimento);
     funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
     funcao(Codigos::Desenvolvimento, "D1", Codigos::AEC, "Carga inicial");
-    TfProjetoFinalizar j(OperacaoCiclo::Finalizar);
+    TfProjetoFinalizar j(OperacaoCiclo::Finalizar, ContextoProjetoAtual());
     caixas_.proximas({QMessageBox::Yes});
     j.Confirmar();
     EXPECT_EQ(linhas(j), (QStringList{"Atualizando Pontos de Desenvolvimento...", "Eliminando Pontos de Conversão...",
@@ -146,7 +146,7 @@ TEST_F(JanelaFinalizar, MelhoriaQueFalhaFicaAbertaEPodeSerFinalizadaDepois)
     dm().InserirLinha(QStringLiteral("FUN_TD_D"), {incluida.id, "APP", "D1", "AIE", "Intrusa", 1, 1, "Baixa", 5.0});
 
     {
-        TfProjetoFinalizar j(OperacaoCiclo::Finalizar);
+        TfProjetoFinalizar j(OperacaoCiclo::Finalizar, ContextoProjetoAtual());
         caixas_.proximas({QMessageBox::Yes});
         j.Confirmar();
         ASSERT_EQ(caixas_.textos.size(), 2);
@@ -157,7 +157,7 @@ TEST_F(JanelaFinalizar, MelhoriaQueFalhaFicaAbertaEPodeSerFinalizadaDepois)
         EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("A"));
     }
     dm().ExecutarComando(QStringLiteral("DELETE FROM FUN_TD_D WHERE DESCRICAO = ?"), {QStringLiteral("Intrusa")});
-    TfProjetoFinalizar outra(OperacaoCiclo::Finalizar);
+    TfProjetoFinalizar outra(OperacaoCiclo::Finalizar, ContextoProjetoAtual());
     caixas_.proximas({QMessageBox::Yes});
     outra.Confirmar();
     EXPECT_EQ(linhas(outra).last(), QStringLiteral("Projeto finalizado!"));

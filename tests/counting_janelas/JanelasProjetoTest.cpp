@@ -269,7 +269,7 @@ TEST_F(JanelasProjeto, NovoProjetoDeDesenvolvimentoCriaSuasLinhasETornaSeOAtual)
     EXPECT_EQ(uGlobal.ProjetoAtual, QStringLiteral("D1"));
     EXPECT_EQ(uGlobal.CategoriaAtual, QStringLiteral("DESENVOLVIMENTO"));
     EXPECT_EQ(uGlobal.SituacaoAtual, QStringLiteral("A"));
-    EXPECT_EQ(uGlobal.EstadoSeguranca, QStringLiteral("Sem acesso"));
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), QStringLiteral("Sem acesso"));
     EXPECT_EQ(LerIni(uGlobal.ArquivoIni, QStringLiteral("CurrentProject"), QStringLiteral("Projeto")), QStringLiteral("D1"));
     EXPECT_EQ(gravado.size(), 1);
     j->Fechar();

@@ -87,7 +87,7 @@ protected:
 TEST_F(JanelaCusto, TamanhoAmbienteEquipeECalculo)
 {
     montar();
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     EXPECT_EQ(campo<QLabel>(j, "lblTamanho")->text(), "20,00");
     EXPECT_EQ(campo<QLabel>(j, "lblClasse")->text(), "Muito Pequeno");
@@ -147,7 +147,7 @@ TEST_F(JanelaCusto, TamanhoAmbienteEquipeECalculo)
 TEST_F(JanelaCusto, ComparacaoDeCenariosNaJanela)
 {
     montar();
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 2);
@@ -193,7 +193,7 @@ TEST_F(JanelaCusto, ComparacaoDeCenariosNaJanela)
 TEST_F(JanelaCusto, ImprimirProjetoSemTamanho)
 {
     projeto("D0", Codigos::Desenvolvimento);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     j.Imprimir();
@@ -203,7 +203,7 @@ TEST_F(JanelaCusto, ImprimirProjetoSemTamanho)
 TEST_F(JanelaCusto, ImprimirAntesDeCalcular)
 {
     montar();
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     j.Visualizar();
@@ -224,7 +224,7 @@ TEST_F(JanelaCusto, ApropriacaoPorFaixaDeFases)
     for (const auto& [fase, percentual] : {std::pair{1, 10.0}, {2, 20.0}, {3, 30.0}, {4, 20.0}, {5, 20.0}})
         IncluirFaseProjeto(dm(), "APP", "D1", FaseProjeto{fase, percentual, {}, {}, {}, {}});
     IncluirItemCusto(dm(), "APP", "D1", ItemCusto{2, 0, "Licenças", 77, 0});
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     j.ApropriarCustos();
@@ -263,7 +263,7 @@ TEST_F(JanelaCusto, ParametrosCenariosEUtilizar)
 {
     montar();
     AlocarRecurso(dm(), "APP", "D1", 1, 1);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     QComboBox* rely = j.Fator("RELY");
     EXPECT_FALSE(rely->isEnabled()) << "multipliers only under the lines rule";
@@ -298,7 +298,7 @@ TEST_F(JanelaCusto, MelhoriaMostraRedutorESemContagensPrevias)
                          "VALUES (10, 'Java', 16, 0.0625, 0)");
     dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (1, 'A', 8, 1)");
     AlocarRecurso(dm(), "APP", "M1", 1, 1);
-    TfCustoProjetoMEstimar j;
+    TfCustoProjetoMEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     EXPECT_EQ(j.findChild<QCheckBox*>("chkIndicativa"), nullptr);
     EXPECT_EQ(j.findChild<QCheckBox*>("chkEstimada"), nullptr);
@@ -335,7 +335,7 @@ TEST_F(JanelaCusto, NumerosMalFormadosDaoMensagemENadaGravam)
     montar();
     AlocarRecurso(dm(), "APP", "D1", 1, 1);
     GravarIni(uGlobal.ArquivoIni, "Preferences", "Custo/PF", "10,00");
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     campo<QCheckBox>(j, "chkLinhas")->setChecked(true); // the multipliers take typed values only under this rule
@@ -386,7 +386,7 @@ TEST_F(JanelaCusto, ConfiguracaoComNumerosIlegiveisAbreECalcula)
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "RELY", "E");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "N", "2,,0");
     GravarIni(uGlobal.ArquivoIni, "CurrentParameters", "C", "E");
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     escolherAmbiente(j);
@@ -410,7 +410,7 @@ TEST_F(JanelaCusto, ValorRecusadoLimpaAsSaidas)
 {
     montar();
     AlocarRecurso(dm(), "APP", "D1", 1, 1);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     const char* saidas[] = {"edtPrazoIdeal", "edtEquipeIdeal", "edtCustoPrazo", "edtHorasPrevistas",
@@ -498,7 +498,7 @@ TEST_F(JanelaCusto, ValorRecusadoLimpaAsSaidas)
 TEST_F(JanelaCusto, AlocarComQuantidadeIlegivelDiz)
 {
     montar();
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     for (const auto& [recurso, quantidade, mensagem] :
@@ -531,7 +531,7 @@ TEST_F(JanelaCusto, FaixaDeFasesIlegivelNaoApropria)
     for (const char* faixa : {"350,,50", "1e309", "a:b"}) {
         SCOPED_TRACE(faixa);
         GravarIni(uGlobal.ArquivoIni, "Preferences", "FasesDeAte", faixa);
-        TfCustoProjetoDEstimar j;
+        TfCustoProjetoDEstimar j(ContextoProjetoAtual());
         Ativar(&j);
         EXPECT_EQ(campo<QLineEdit>(j, "edtFases")->text(), faixa);
         campo<QCheckBox>(j, "chkCustoPF")->setChecked(true);
@@ -554,7 +554,7 @@ TEST_F(JanelaCusto, DiasDigitadosForaDaListaRecalculamAoSair)
 {
     montar();
     AlocarRecurso(dm(), "APP", "D1", 1, 1);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     ASSERT_EQ(saida(j, "edtPrazoPrevisto"), "2,0000"); // PM = 16 × 20 / (20 × 8)
@@ -584,7 +584,7 @@ TEST_F(JanelaCusto, DiasDigitadosForaDaListaRecalculamAoSair)
 TEST_F(JanelaCusto, CadaCampoTemNomeAcessivel)
 {
     montar();
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     QStringList sem;
     for (QWidget* w : j.findChildren<QWidget*>()) {

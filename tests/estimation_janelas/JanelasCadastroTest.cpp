@@ -433,7 +433,7 @@ TEST_F(JanelasEstimativa, DetalharFasesPadraoPercentualEFaixa)
 {
     projeto("D1", Codigos::Desenvolvimento);
     {
-        TfDetalharFases j;
+        TfDetalharFases j(ContextoProjetoAtual());
         Ativar(&j);
         EXPECT_EQ(j.Lista()->rowCount(), 6);
         EXPECT_EQ(valor("SELECT SUM(PERCENTUAL) FROM FASE_PRJ"), "100");
@@ -468,7 +468,7 @@ TEST_F(JanelasEstimativa, DetalharFasesPadraoPercentualEFaixa)
         EXPECT_EQ(j.Lista()->rowCount(), 6) << "the saved range (1:6) still decides";
         j.Fechar();
     }
-    TfDetalharFases j;
+    TfDetalharFases j(ContextoProjetoAtual());
     Ativar(&j);
     EXPECT_EQ(j.Lista()->rowCount(), 3);
     EXPECT_EQ(j.Lista()->item(0, 0)->text(), "2");
@@ -484,7 +484,7 @@ TEST_F(JanelasEstimativa, DetalharCustosItensETotais)
     projeto("D1", Codigos::Desenvolvimento);
     GarantirFasesPadrao(dm());
     GarantirFasesProjeto(dm(), "APP", "D1");
-    TfDetalharCustos j;
+    TfDetalharCustos j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     j.Listar();

@@ -7,6 +7,7 @@
 #include "BackupBase.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "RegistroJanelas.h"

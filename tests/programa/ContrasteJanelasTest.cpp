@@ -3,6 +3,7 @@
 #include "BaseDeTeste.h"
 #include "Cores.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"

@@ -5,6 +5,7 @@
 
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "DadosEstimativa.h"
 #include "EstruturaProcessos.h"
 #include "Global.h"

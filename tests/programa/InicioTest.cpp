@@ -158,7 +158,7 @@ TEST_P(PreparacaoDaBase, CriaTabelasEReescreveOSupervisor)
     EXPECT_TRUE(SenhaConfere(senha, q->value(1).toString(), q->value(2).toString()));
     EXPECT_FALSE(SenhaConfere(senha + "x", q->value(1).toString(), q->value(2).toString()));
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
 
     // A second start rewrites the one supervisor row.
     dm().ExecutarComando("UPDATE USUARIO SET NO_USUARIO = ? WHERE CO_USUARIO = ?", {"Alterado", 0});
@@ -174,9 +174,9 @@ TEST_P(PreparacaoDaBase, MarcadorDeSegurancaMudaOEstado)
 {
     dm().InserirLinha("LOGON", {"logon_name", "-", "-", "-"});
     EXPECT_TRUE(NivelSegurancaAtivo(dm()));
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     PrepararBaseNaAbertura(dm());
-    EXPECT_TRUE(uGlobal.EstadoSeguranca.isEmpty());
+    EXPECT_EQ(uGlobal.EstadoSeguranca, Seguranca::Vazio);
 }
 
 TEST_P(PreparacaoDaBase, AvisoLogoAposAReestruturacao)
@@ -202,13 +202,13 @@ TEST_P(PreparacaoDaBase, ErroNoCaminhoNaoImpedeOsPassosFinais)
     dm().ExecutarComando("DROP TABLE AMBIENTE");
     dm().ExecutarComando("CREATE TABLE AMBIENTE (CO_AMBIENTE INTEGER, DESCRICAO VARCHAR(30), ESFORCO DOUBLE PRECISION, "
                          "SLOC INTEGER)");
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     const ResultadoPreparacao r = PrepararBaseNaAbertura(dm());
     EXPECT_FALSE(r.erro.isEmpty());
     EXPECT_EQ(uGlobal.UsuarioAtual, "0");
     EXPECT_TRUE(uGlobal.NomeUsuarioAtual.isEmpty());
     EXPECT_TRUE(uGlobal.NivelAcessoAtual.isEmpty());
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
 }
 
 TEST_P(PreparacaoDaBase, MarcadorIlegivelNaoLiberaAsOpcoes)
@@ -216,9 +216,9 @@ TEST_P(PreparacaoDaBase, MarcadorIlegivelNaoLiberaAsOpcoes)
     // A logon table the marker query cannot read: the check fails, and fails closed.
     dm().ExecutarComando("DROP TABLE LOGON");
     dm().ExecutarComando("CREATE TABLE LOGON (COMPUTER_NAME VARCHAR(30))");
-    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
     EXPECT_THROW(PrepararBaseNaAbertura(dm()), ErroBanco);
-    EXPECT_NE(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_NE(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
 }
 
 // Two program folders (two workstations, each with its own initial password) on one database.

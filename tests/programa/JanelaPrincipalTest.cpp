@@ -1,6 +1,7 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "Icones.h"
 #include "Traducoes.h"
@@ -61,17 +62,17 @@ using C = Comando;
 TEST(RegrasComandos, SemNivelDeSegurancaTudoLiberado)
 {
     ContextoComandos x;
-    x.categoria = "DESENVOLVIMENTO";
-    x.estadoSeguranca = "Liberar opções";
+    x.projeto.CategoriaAtual = Categoria::Desenvolvimento;
+    x.sessao.EstadoSeguranca = Seguranca::LiberarOpcoes;
     const EstadoComandos e = AvaliarComandos(x);
     for (C c : {C::RegistrarAplicacao, C::RegistrarFase, C::IndexarTabelas, C::Finalizar, C::AtivarSeguranca,
                 C::ContagemIndicativa, C::ContagemEstimada, C::ConfigurarFerramentas})
         EXPECT_TRUE(e.habilitado(c)) << int(c);
     for (C c : {C::RegistrarUsuario, C::RegistrarGrupo, C::DesativarSeguranca, C::NovoAcesso})
         EXPECT_FALSE(e.habilitado(c)) << int(c);
-    EXPECT_EQ(e.estadoSeguranca, "Liberar opções");
+    EXPECT_EQ(e.estadoSeguranca, Seguranca::LiberarOpcoes);
 
-    x.categoria = "MELHORIA";
+    x.projeto.CategoriaAtual = Categoria::Melhoria;
     EXPECT_FALSE(AvaliarComandos(x).habilitado(C::ContagemIndicativa));
     EXPECT_FALSE(AvaliarComandos(x).habilitado(C::ContagemEstimada));
     EXPECT_TRUE(AvaliarComandos(x).habilitado(C::ContagemDetalhada));
@@ -86,8 +87,8 @@ TEST(RegrasComandos, ImportarFuncoesPedeProjetoAbertoNemSuspensoNemFinalizado)
     } casos[] = {{"", "", false}, {"P1", "A", true}, {"P1", "S", false}, {"P1", "F", false}};
     for (const auto& c : casos) {
         ContextoComandos x;
-        x.projeto = c.projeto;
-        x.situacao = c.situacao;
+        x.projeto.ProjetoAtual = c.projeto;
+        x.projeto.SituacaoAtual = SituacaoDeTexto(c.situacao);
         EXPECT_EQ(AvaliarComandos(x).habilitado(C::ImportarFuncoes), c.habilitado) << c.projeto << c.situacao;
     }
     EXPECT_EQ(ExigeProjeto(C::ImportarFuncoes), ExigenciaProjeto::Obrigatoria);
@@ -118,13 +119,13 @@ TEST(RegrasComandos, NiveisDeAcessoComMarcador)
     for (const auto& c : casos) {
         ContextoComandos x;
         x.marcador = true;
-        x.nivelAcesso = c.nivel;
-        x.usuario = c.usuario;
-        x.papel = c.papel;
-        x.categoria = "DESENVOLVIMENTO";
-        x.estadoSeguranca = "Sem acesso";
+        x.sessao.NivelAcessoAtual = c.nivel;
+        x.sessao.UsuarioAtual = c.usuario;
+        x.sessao.PapelAtual = c.papel;
+        x.projeto.CategoriaAtual = Categoria::Desenvolvimento;
+        x.sessao.EstadoSeguranca = Seguranca::SemAcesso;
         const EstadoComandos e = AvaliarComandos(x);
-        EXPECT_TRUE(e.estadoSeguranca.isEmpty());
+        EXPECT_EQ(e.estadoSeguranca, Seguranca::Vazio);
         for (C h : c.habilitados)
             EXPECT_TRUE(e.habilitado(h)) << c.nivel << " " << c.papel << " command " << int(h);
         for (C d : c.desabilitados)
@@ -139,9 +140,9 @@ TEST(RegrasComandos, GuardasEMensagens)
     EXPECT_EQ(ExigeProjeto(C::RegistrarFase), ExigenciaProjeto::Obrigatoria);
     EXPECT_EQ(ExigeProjeto(C::DetalharFases), ExigenciaProjeto::SegueSemProjeto);
     EXPECT_EQ(ExigeProjeto(C::RegistrarAplicacao), ExigenciaProjeto::Nenhuma);
-    EXPECT_EQ(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, "MELHORIA"), "O projeto corrente não é de DESENVOLVIMENTO!");
-    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, "DESENVOLVIMENTO").isEmpty());
-    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemDetalhada, "MELHORIA").isEmpty());
+    EXPECT_EQ(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, Categoria::Melhoria), "O projeto corrente não é de DESENVOLVIMENTO!");
+    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemIndicativa, Categoria::Desenvolvimento).isEmpty());
+    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ContagemDetalhada, Categoria::Melhoria).isEmpty());
     struct Caso {
         C comando;
         const char* situacao;
@@ -153,9 +154,11 @@ TEST(RegrasComandos, GuardasEMensagens)
         {C::Finalizar, "S", ""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(RecusaCicloVida(c.comando, c.situacao), QString(c.recusa)) << int(c.comando) << c.situacao;
-    EXPECT_EQ(VarianteCategoria("MELHORIA"), 'M');
-    EXPECT_EQ(VarianteCategoria("melhoria"), '\0');
+        EXPECT_EQ(RecusaCicloVida(c.comando, SituacaoDeTexto(c.situacao)), QString(c.recusa)) << int(c.comando) << c.situacao;
+    EXPECT_EQ(VarianteCategoria(CategoriaDeTexto("MELHORIA")), 'M');
+    EXPECT_EQ(VarianteCategoria(CategoriaDeTexto("melhoria")), '\0');
+    EXPECT_TRUE(RecusaSomenteDesenvolvimento(C::ExportarProjeto, CategoriaDeTexto("DESENVOLVIMENTO")).isEmpty());
+    EXPECT_FALSE(RecusaSomenteDesenvolvimento(C::ExportarProjeto, Categoria::Nenhuma).isEmpty());
 }
 
 // ---- The window ------------------------------------------------------------
@@ -228,6 +231,36 @@ TEST_F(JanelaPrincipal, UmaAbaPorJanelaAbertaDuasVezes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.abas()->count(), 0);
     EXPECT_TRUE(mensagens_.isEmpty()) << mensagens_.join("|").toStdString();
+}
+
+TEST_F(JanelaPrincipal, EntregaSeuContextoAJanela)
+{
+    projetoAtual("APP", "P1", "DESENVOLVIMENTO", "S");
+    TfMain w;
+    w.AtualizarJanelaPrincipal();
+    std::optional<ContextoProjeto> recebido;
+    w.DefinirFabrica(TfMain::ChaveJanela(C::ContagemIndicativa), [&](const ContextoProjeto& c) {
+        recebido = c;
+        return new QWidget;
+    });
+    w.Executar(C::ContagemIndicativa);
+    ASSERT_TRUE(recebido.has_value()) << mensagens_.join("|").toStdString();
+    EXPECT_EQ(recebido->AplicacaoAtual, "APP");
+    EXPECT_EQ(recebido->ProjetoAtual, "P1");
+    EXPECT_EQ(recebido->CategoriaAtual, Categoria::Desenvolvimento);
+    EXPECT_EQ(recebido->SituacaoAtual, Situacao::Suspenso) << "the situation as the refresh located it";
+    EXPECT_EQ(w.Sessao().UsuarioAtual, "0");
+
+    // The context is the one of the moment the window is created, not of the registration.
+    w.FecharJanelasFilhas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    projetoAtual("APP", "P2", "DESENVOLVIMENTO", "A");
+    w.AtualizarJanelaPrincipal();
+    recebido.reset();
+    w.Executar(C::ContagemIndicativa);
+    ASSERT_TRUE(recebido.has_value());
+    EXPECT_EQ(recebido->ProjetoAtual, "P2");
+    EXPECT_EQ(recebido->SituacaoAtual, Situacao::Ativo);
 }
 
 TEST_F(JanelaPrincipal, ProjetoDeMelhoriaNaoTemContagemIndicativa)
@@ -417,7 +450,7 @@ TEST_F(JanelaPrincipal, SelecaoGravaProjetoCorrente)
     EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Projeto"), "P9");
     EXPECT_EQ(LerIni(uGlobal.ArquivoIni, "CurrentProject", "Categoria"), "DESENVOLVIMENTO");
     EXPECT_EQ(w.windowTitle(), "Medirix - [APP2/P9/DESENVOLVIMENTO]");
-    EXPECT_EQ(uGlobal.EstadoSeguranca, "Liberar opções");
+    EXPECT_EQ(TextoSeguranca(uGlobal.EstadoSeguranca), "Liberar opções");
     TfMain reiniciada;
     EXPECT_EQ(reiniciada.windowTitle(), "Medirix - [APP2/P9/DESENVOLVIMENTO]");
 }

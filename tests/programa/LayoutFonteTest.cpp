@@ -3,6 +3,7 @@
 // scrolls.
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "Ini.h"
 #include "ModuloDados.h"

@@ -4,6 +4,7 @@
 #include "Cores.h"
 #include "Comandos.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "Icones.h"
 #include "Ini.h"

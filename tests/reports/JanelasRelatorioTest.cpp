@@ -186,7 +186,7 @@ TEST_F(JanelasRelatorio, EstimativaPorPrazoOuPorPontoEDetalhamentoDeCustos)
     dm().ExecutarComando("INSERT INTO RECURSO (CO_RECURSO, DESCRICAO, CARGA_HORARIA, CUSTO_HORA) VALUES (1, 'Analista', 8, 50)");
     AlocarRecurso(dm(), "APP", "D1", 1, 2);
     {
-        TfCustoProjetoDEstimar j;
+        TfCustoProjetoDEstimar j(ContextoProjetoAtual());
         Ativar(&j);
         j.Calcular();
         j.Visualizar();
@@ -203,7 +203,7 @@ TEST_F(JanelasRelatorio, EstimativaPorPrazoOuPorPontoEDetalhamentoDeCustos)
     GarantirFasesPadrao(dm());
     GarantirFasesProjeto(dm(), "APP", "D1");
     ApropriarCustos(dm(), "APP", "D1", 1000, "1:6");
-    TfDetalharCustos d;
+    TfDetalharCustos d(ContextoProjetoAtual());
     Ativar(&d);
     d.LerLista();
     d.Listar();

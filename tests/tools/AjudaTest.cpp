@@ -5,6 +5,7 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "RegistroJanelas.h"

@@ -1,6 +1,7 @@
 #include "ApoioFerramentas.h"
 
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,6 +4,7 @@
 #include "ApoioJanelas.h"
 #include "BaseDeTeste.h"
 #include "Dialogos.h"
+#include "ObservadorMensagens.h"
 #include "FonteConfigurada.h"
 #include "Global.h"
 #include "Ini.h"

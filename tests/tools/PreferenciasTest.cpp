@@ -4,6 +4,7 @@
 #include "EstiloAbas.h"
 #include "Global.h"
 #include "Ini.h"
+#include "LogFerramentas.h"
 #include "PreparacaoProcesso.h"
 #include "Preferencias.h"
 #include "RegistroJanelas.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -28,6 +30,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -42,6 +45,51 @@ FormaAba formaDasAbas(QTabWidget* paginas)
 }
 
 } // namespace
+
+// The messages of the "medirix.*" categories, captured while a test runs.
+struct CapturaLog {
+    CapturaLog()
+    {
+        capturadas().clear();
+        anterior_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (c.category && QByteArray(c.category).startsWith("medirix."))
+                capturadas() << QString::fromLatin1(c.category) + QStringLiteral(": ") + m;
+        });
+    }
+    ~CapturaLog()
+    {
+        qInstallMessageHandler(anterior_);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList& capturadas()
+    {
+        static QStringList c;
+        return c;
+    }
+    QtMessageHandler anterior_;
+};
+
+TEST(PreferenciasLidas, IntervaloIlegivelViraZeroEFicaNoLog)
+{
+    const EstadoGlobal antes = uGlobal;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PrepararPastas(dir.path());
+    EXPECT_FALSE(LogFerramentas().isInfoEnabled()) << "the infos of a silent fallback are off by default";
+    CapturaLog log;
+    QLoggingCategory::setFilterRules(QStringLiteral("medirix.tools.info=true"));
+
+    ASSERT_TRUE(GravarIni(uGlobal.ArquivoIni, "Preferences", "DiasBackup", "7"));
+    EXPECT_EQ(LerPreferencias().diasBackup, 7);
+    EXPECT_TRUE(CapturaLog::capturadas().isEmpty()) << CapturaLog::capturadas().join("|").toStdString();
+
+    ASSERT_TRUE(GravarIni(uGlobal.ArquivoIni, "Preferences", "DiasBackup", "sete"));
+    EXPECT_EQ(LerPreferencias().diasBackup, 0);
+    ASSERT_EQ(CapturaLog::capturadas().size(), 1);
+    EXPECT_TRUE(CapturaLog::capturadas().first().startsWith("medirix.tools: "));
+    EXPECT_TRUE(CapturaLog::capturadas().first().contains("sete")) << CapturaLog::capturadas().first().toStdString();
+    uGlobal = antes;
+}
 
 TEST(EstiloAbasPalavra, ComparadaSemCaixaEPadraoRecortado)
 {

@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "ModuloDados.h"
+#include "MostrarAcesso.h"
 #include "TabelasAcesso.h"
 #include "TfAcesso.h"
 
@@ -28,7 +29,7 @@ void mostrar(TfdmApf& dm, QWidget* pai)
 // Shows the message of an outcome that ends the program; true when it ends.
 bool encerra(QWidget* pai)
 {
-    const DesfechoAcesso d = AvaliarDesfechoAcesso();
+    const DesfechoAcesso d = AvaliarDesfechoAcesso(SessaoAtual());
     if (d.encerrar && !d.mensagem.isEmpty())
         MensagemErro(d.mensagem, pai);
     return d.encerrar;
@@ -41,13 +42,13 @@ bool SolicitarAcesso(TfdmApf& dm, QWidget* pai, const std::function<void()>& fec
 {
     EstadoGlobal& g = uGlobal;
     try {
-        if (g.EstadoSeguranca != QLatin1String("Acesso") && !NivelSegurancaAtivo(dm)) {
-            g.EstadoSeguranca = QStringLiteral("Liberar opções");
+        if (g.EstadoSeguranca != Seguranca::Acesso && !NivelSegurancaAtivo(dm)) {
+            g.EstadoSeguranca = Seguranca::LiberarOpcoes;
             // With security off too, this program's row tells a restore that it has the database open.
             RegistrarLogon(dm);
             return true;
         }
-        if (g.SinalAcesso == QLatin1String("OK") || g.EstadoSeguranca == QLatin1String("Sem acesso"))
+        if (g.SinalAcesso || g.EstadoSeguranca == Seguranca::SemAcesso)
             return true;
         if (fecharJanelas)
             fecharJanelas();
@@ -69,7 +70,7 @@ DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<voi
     EstadoGlobal& g = uGlobal;
     try {
         if (!NivelSegurancaAtivo(dm)) {
-            g.EstadoSeguranca = QStringLiteral("Liberar opções");
+            g.EstadoSeguranca = Seguranca::LiberarOpcoes;
             return DesfechoNovoAcesso::SemMarcador;
         }
         const UsuarioConectado previo = UsuarioConectado::Atual();
@@ -77,12 +78,12 @@ DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<voi
         if (fecharJanelas)
             fecharJanelas();
         mostrar(dm, pai);
-        if (g.EstadoSeguranca == QLatin1String("Acesso cancelado")) {
+        if (g.EstadoSeguranca == Seguranca::AcessoCancelado) {
             // The user checked in the dialog (active or not) never takes effect: the previous one stays as it was,
             // the checked one is signed off again and this program's logon row names the previous one.
             const QString conferido = g.UsuarioAtual;
             previo.Restaurar();
-            g.EstadoSeguranca.clear();
+            g.EstadoSeguranca = Seguranca::Vazio;
             if (conferido != anterior)
                 EncerrarAcessoUsuario(dm, conferido);
             RegistrarLogon(dm);
@@ -99,6 +100,6 @@ DesfechoNovoAcesso NovoAcesso(TfdmApf& dm, QWidget* pai, const std::function<voi
         return DesfechoNovoAcesso::Encerrar;
     }
     GravarConfiguracao();
-    g.EstadoSeguranca = QStringLiteral("Sem acesso");
+    g.EstadoSeguranca = Seguranca::SemAcesso;
     return DesfechoNovoAcesso::Trocado;
 }

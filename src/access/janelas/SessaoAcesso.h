@@ -9,11 +9,6 @@
 class QWidget;
 class TfdmApf;
 
-/// Shows the sign-on dialog modally (the test hook below may stand in for it).
-using MostrarAcesso = std::function<void(TfdmApf&, QWidget*)>;
-/// Replaces the dialog's modal run (for automated checks); an empty function restores it.
-void DefinirMostrarAcesso(MostrarAcesso mostrar);
-
 /// The sign-on at start: asks when the marker exists (or right after an activation) unless someone is already
 /// signed on; then the role in the current project and the settings. False when the program must end (the
 /// message was shown). `fecharJanelas` closes every child window before the dialog.

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
+#include "LogAcesso.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 #include "Usuario.h"
@@ -194,8 +195,9 @@ void TfAcesso::done(int resultado)
     edtSenha_->clear();
     try {
         RegistrarLogon(dm_);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // the session list only loses this computer's row; the sign-on outcome stands
+        qCWarning(LogAcesso).noquote() << "logon row not registered:" << e.mensagemComCausa();
     }
     QDialog::done(resultado);
 }

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
+#include "LogAcesso.h"
 #include "ModuloDados.h"
 #include "Senha.h"
 #include "TabelasAcesso.h"
@@ -54,7 +55,9 @@ bool TfCriarNivelSeguranca::Ativar()
     try {
         dm_.ConsultarValor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CO_USUARIO = ?"), senha, {0});
         dm_.ConsultarValor(QStringLiteral("SELECT CHAVE FROM USUARIO WHERE CO_USUARIO = ?"), chave, {0});
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        // an unreadable supervisor row shows no password
+        qCWarning(LogAcesso).noquote() << "supervisor row not read:" << e.mensagemComCausa();
     }
     if (SenhaConfere(inicial, senha, chave))
         txtMensagem_->setPlainText(QStringLiteral("Criado usuário padrão. Anote e use os seguintes dados na tela de "
@@ -72,7 +75,7 @@ bool TfCriarNivelSeguranca::Ativar()
     g.ProjetoAtual.clear();
     g.CategoriaAtual.clear();
     GravarConfiguracao(); // the sign-on dialog reloads the settings: the emptied project must not come back from them
-    g.EstadoSeguranca = QStringLiteral("Acesso");
-    g.SinalAcesso.clear();
+    g.EstadoSeguranca = Seguranca::Acesso;
+    g.SinalAcesso = false;
     return true;
 }

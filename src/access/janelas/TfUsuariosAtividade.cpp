@@ -112,7 +112,7 @@ void TfUsuariosAtividade::mover(int destino)
 
 void TfUsuariosAtividade::Excluir()
 {
-    if (uGlobal.UsuarioAtual != QLatin1String("0")) {
+    if (!SessaoAtual().supervisor()) {
         MensagemAviso(QStringLiteral("Somente o usuário Supervisor pode eliminar registros de logon!"), this);
         return;
     }

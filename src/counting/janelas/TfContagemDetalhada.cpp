@@ -5,6 +5,7 @@
 #include "ErrosBanco.h"
 #include "Global.h"
 #include "GraficosContagem.h"
+#include "LogContagem.h"
 #include "RegrasContagem.h"
 #include "TotaisProjeto.h"
 
@@ -92,8 +93,9 @@ void TfContagemDetalhada::Calcular()
             c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, momento);
         else if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // The figures reached stay on screen, the size class from the adjusted points found so far.
+        qCWarning(LogContagem).noquote() << "count not completed:" << e.mensagemComCausa();
     } catch (const ErroContagem&) {
         // A project no longer registered counts as empty.
     }

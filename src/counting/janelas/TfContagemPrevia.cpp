@@ -3,6 +3,7 @@
 #include "ContagensPrevias.h"
 #include "ErrosBanco.h"
 #include "Global.h"
+#include "LogContagem.h"
 #include "RegrasContagem.h"
 
 TfContagemPrevia::TfContagemPrevia(TipoContagemPrevia tipo, QWidget* pai)
@@ -35,8 +36,9 @@ void TfContagemPrevia::Calcular()
             else
                 CalcularContagemEstimada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, c);
         }
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // The figures reached stay on screen, the size class from the adjusted value found so far.
+        qCWarning(LogContagem).noquote() << "count not completed:" << e.mensagemComCausa();
     }
     // The indicative count leaves the transactional and conversion lines at their placeholder.
     MostrarTipos(c.pontos, indicativa ? QStringList{Codigos::ALI, Codigos::AIE} : TiposDesenvolvimento());

@@ -4,6 +4,7 @@
 #include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "LeitorXlsx.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "PessoaDaSessao.h"
 #include "QuadroProjeto.h"
@@ -166,8 +167,9 @@ void TfImportarFuncoes::listarPlanilhas()
     try {
         cmbPlanilha_->addItems(PlanilhasXlsx(arquivo));
         cmbPlanilha_->setEnabled(cmbPlanilha_->count() > 1);
-    } catch (const ErroContagem&) {
+    } catch (const ErroContagem& e) {
         // The check says what is wrong with the file.
+        qCInfo(LogContagem) << "sheets not listed:" << e.what();
     }
 }
 

@@ -18,14 +18,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfProjetoFinalizar::TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai)
-    : QDialog(pai), operacao_(operacao), dm_(dmApf)
+TfProjetoFinalizar::TfProjetoFinalizar(OperacaoCiclo operacao, const ContextoProjeto& projeto, QWidget* pai)
+    : QDialog(pai), operacao_(operacao), projeto_(projeto), dm_(dmApf)
 {
     setObjectName(QStringLiteral("fProjetoFinalizar"));
     setWindowTitle(QStringLiteral("Medirix"));
-    const EstadoGlobal& g = uGlobal;
-
-    QGroupBox* projeto = QuadroProjeto(this, g.AplicacaoAtual, g.ProjetoAtual, g.CategoriaAtual);
+    QGroupBox* quadro = QuadroProjeto(this, projeto.AplicacaoAtual, projeto.ProjetoAtual, TextoCategoria(projeto.CategoriaAtual));
 
     auto* opcao = new QGroupBox(QStringLiteral(" Opção "), this);
     auto* escolhas = new QVBoxLayout(opcao);
@@ -56,7 +54,7 @@ TfProjetoFinalizar::TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai)
     connect(btnConfirmar_, &QPushButton::clicked, this, &TfProjetoFinalizar::Confirmar);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(projeto);
+    layout->addWidget(quadro);
     layout->addWidget(opcao);
     layout->addWidget(mmoProgresso_, 1);
     layout->addWidget(btnConfirmar_, 0, Qt::AlignRight);
@@ -78,11 +76,11 @@ void TfProjetoFinalizar::Confirmar()
     btnConfirmar_->setEnabled(false);
     if (antes_)
         antes_();
-    const EstadoGlobal& g = uGlobal;
     try {
         if (!dm_)
             throw ErroBanco(ErroOutro, QString(), QStringLiteral("Não há conexão com a base de dados."), QString());
-        ExecutarOperacaoCiclo(*dm_, operacao_, g.AplicacaoAtual, g.ProjetoAtual, g.CategoriaAtual,
+        ExecutarOperacaoCiclo(*dm_, operacao_, projeto_.AplicacaoAtual, projeto_.ProjetoAtual,
+                              TextoCategoria(projeto_.CategoriaAtual),
                               [this](const QString& linha) { registrar(linha); }, PessoaDaSessao());
     } catch (const ErroContagem& e) {
         MensagemAviso(e.mensagem(), this);

@@ -3,6 +3,7 @@
 // opening, with the progress of each step written into its log.
 
 #include "CicloVida.h"
+#include "Contexto.h"
 
 #include <QDialog>
 
@@ -17,8 +18,8 @@ class TfdmApf;
 class TfProjetoFinalizar : public QDialog {
     Q_OBJECT
 public:
-    /// The window for the current project with only `operacao` offered and selected.
-    explicit TfProjetoFinalizar(OperacaoCiclo operacao, QWidget* pai = nullptr);
+    /// The window for the project `projeto` (the current one) with only `operacao` offered and selected.
+    TfProjetoFinalizar(OperacaoCiclo operacao, const ContextoProjeto& projeto, QWidget* pai = nullptr);
     /// The connection the operation uses (the data module of the run by default).
     void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
     /// Runs once the operation is confirmed, just before it starts (the main window closes the project's windows
@@ -35,6 +36,7 @@ private:
     void registrar(const QString& linha);
 
     OperacaoCiclo operacao_;
+    ContextoProjeto projeto_;
     TfdmApf* dm_;
     std::function<void()> antes_;
     QPlainTextEdit* mmoProgresso_;

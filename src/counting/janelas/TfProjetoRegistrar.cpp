@@ -3,6 +3,7 @@
 #include "ConjuntosCompartilhados.h"
 #include "Dialogos.h"
 #include "Global.h"
+#include "LogContagem.h"
 #include "ModuloDados.h"
 #include "OperacaoNaJanela.h"
 #include "PessoaDaSessao.h"
@@ -99,7 +100,8 @@ bool TfProjetoRegistrar::VerificarAplicacao()
     bool registrada = true;
     try {
         registrada = LerAplicacao(*BaseDados(), codigo, aplicacao);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogContagem).noquote() << "application look-up failed:" << e.mensagemComCausa();
         return true; // a failed look-up does not stop the typing; the save reports database errors
     }
     if (registrada) {
@@ -123,7 +125,8 @@ bool TfProjetoRegistrar::VerificarProjeto()
     bool registrado = false;
     try {
         registrado = LerProjeto(*BaseDados(), edtAplicacao_->text().trimmed(), projeto, existente);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogContagem).noquote() << "project look-up failed:" << e.mensagemComCausa();
         return true;
     }
     if (!registrado)

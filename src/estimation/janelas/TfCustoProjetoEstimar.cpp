@@ -1,6 +1,7 @@
 // What the controls of the cost estimation window do; how they are laid out is in
 // TfCustoProjetoEstimarPaineis.cpp.
 #include "TfCustoProjetoEstimar.h"
+#include "LogEstimativa.h"
 
 #include "Calibracao.h"
 
@@ -113,9 +114,10 @@ QScrollArea* CriarRolagemPaineis(QWidget* conteudo, QBoxLayout* topo, std::funct
 
 } // namespace
 
-TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai)
-    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), melhoria_(melhoria), aplicacao_(uGlobal.AplicacaoAtual),
-      projeto_(uGlobal.ProjetoAtual)
+TfCustoProjetoEstimar::TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico,
+                                             const ContextoProjeto& projeto, QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), melhoria_(melhoria), aplicacao_(projeto.AplicacaoAtual),
+      projeto_(projeto.ProjetoAtual)
 {
     setWindowTitle(QStringLiteral("Estimar Custo de Projetos"));
     DefinirTopicoAjuda(topico);
@@ -322,8 +324,9 @@ void TfCustoProjetoEstimar::CalcularTamanho()
         lblTamanho_->setText(tamanho_.texto);
         lblClasse_->setText(tamanho_.classe);
         tamanhoMostrado_ = true;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         lblClasse_->setText(ClasseTamanho(0)); // the size shown stays; no message
+        qCWarning(LogEstimativa).noquote() << "size not computed:" << e.mensagemComCausa();
     }
 }
 
@@ -547,7 +550,8 @@ void TfCustoProjetoEstimar::aoSairRecurso()
     bool existe = true;
     try {
         existe = RecursoExiste(*dm_, codigo);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "resource look-up failed:" << e.mensagemComCausa();
         return;
     }
     if (existe)
@@ -569,8 +573,9 @@ void TfCustoProjetoEstimar::Alocar()
         return;
     try {
         AlocarRecurso(*dm_, aplicacao_, projeto_, recurso, quantidade);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
         // ignored: the list read again shows what the team holds
+        qCWarning(LogEstimativa).noquote() << "resource not allocated:" << e.mensagemComCausa();
     }
     edtRecurso_->clear();
     edtQuantidade_->clear();
@@ -586,7 +591,9 @@ void TfCustoProjetoEstimar::Excluir()
         return;
     try {
         RemoverRecurso(*dm_, aplicacao_, projeto_, recurso);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        // the list read again shows what the team holds
+        qCWarning(LogEstimativa).noquote() << "resource not removed:" << e.mensagemComCausa();
     }
     edtRecurso_->clear();
     edtQuantidade_->clear();
@@ -687,12 +694,12 @@ Estimativa TfCustoProjetoEstimar::EstimativaAtual() const
     return e;
 }
 
-TfCustoProjetoDEstimar::TfCustoProjetoDEstimar(QWidget* pai)
-    : TfCustoProjetoEstimar(false, QStringLiteral("fCustoProjetoDEstimar"), 190, pai)
+TfCustoProjetoDEstimar::TfCustoProjetoDEstimar(const ContextoProjeto& projeto, QWidget* pai)
+    : TfCustoProjetoEstimar(false, QStringLiteral("fCustoProjetoDEstimar"), 190, projeto, pai)
 {
 }
 
-TfCustoProjetoMEstimar::TfCustoProjetoMEstimar(QWidget* pai)
-    : TfCustoProjetoEstimar(true, QStringLiteral("fCustoProjetoMEstimar"), 200, pai)
+TfCustoProjetoMEstimar::TfCustoProjetoMEstimar(const ContextoProjeto& projeto, QWidget* pai)
+    : TfCustoProjetoEstimar(true, QStringLiteral("fCustoProjetoMEstimar"), 200, projeto, pai)
 {
 }

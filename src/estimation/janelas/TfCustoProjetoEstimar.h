@@ -4,6 +4,7 @@
 // appropriation of the cost to the phases. One design for development and
 // enhancement projects.
 
+#include "Contexto.h"
 #include "DadosEstimativa.h"
 #include "EstimativaProjeto.h"
 #include "TfFormPadrao.h"
@@ -73,7 +74,8 @@ public:
     PaginaEstimativasGravadas* Gravadas() const { return gravadas_; }
 
 protected:
-    TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, QWidget* pai);
+    TfCustoProjetoEstimar(bool melhoria, const QString& nomeJanela, int topico, const ContextoProjeto& projeto,
+                          QWidget* pai);
 
     void showEvent(QShowEvent* e) override;
     bool PodeFechar() override;
@@ -180,11 +182,13 @@ private:
 class TfCustoProjetoDEstimar : public TfCustoProjetoEstimar {
     Q_OBJECT
 public:
-    explicit TfCustoProjetoDEstimar(QWidget* pai = nullptr);
+    /// The window of the project `projeto` (the current one when it opens).
+    explicit TfCustoProjetoDEstimar(const ContextoProjeto& projeto, QWidget* pai = nullptr);
 };
 
 class TfCustoProjetoMEstimar : public TfCustoProjetoEstimar {
     Q_OBJECT
 public:
-    explicit TfCustoProjetoMEstimar(QWidget* pai = nullptr);
+    /// The window of the project `projeto` (the current one when it opens).
+    explicit TfCustoProjetoMEstimar(const ContextoProjeto& projeto, QWidget* pai = nullptr);
 };

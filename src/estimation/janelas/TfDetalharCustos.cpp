@@ -40,9 +40,9 @@ QToolButton* botaoFase(QWidget* pai, const char* nome)
 }
 } // namespace
 
-TfDetalharCustos::TfDetalharCustos(QWidget* pai)
+TfDetalharCustos::TfDetalharCustos(const ContextoProjeto& projeto, QWidget* pai)
     : TfDetalheProjeto(QStringLiteral("fDetalharCustos"), QStringLiteral("Detalhar Custos"), 215, QStringLiteral("Custos"),
-                       {"Número", "Fase", "Item", "Descrição do Custo", "Valor Previsto", "Valor Efetivo"}, pai)
+                       {"Número", "Fase", "Item", "Descrição do Custo", "Valor Previsto", "Valor Efetivo"}, projeto, pai)
 {
     connect(AdicionarComando("acListar", QStringLiteral("Listar"), "document-print-preview"), &QAction::triggered, this,
             &TfDetalharCustos::Listar);

@@ -13,7 +13,8 @@ class QToolButton;
 class TfDetalharCustos : public TfDetalheProjeto {
     Q_OBJECT
 public:
-    explicit TfDetalharCustos(QWidget* pai = nullptr);
+    /// The window of the project `projeto` (the current one when it opens).
+    explicit TfDetalharCustos(const ContextoProjeto& projeto, QWidget* pai = nullptr);
 
     void Incluir() override;
     void Alterar() override;

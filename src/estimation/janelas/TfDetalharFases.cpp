@@ -25,11 +25,11 @@ const char* const RotulosDatas[] = {"Data Início Prevista", "Data Fim Prevista"
                                     "Data Fim Efetiva"};
 } // namespace
 
-TfDetalharFases::TfDetalharFases(QWidget* pai)
+TfDetalharFases::TfDetalharFases(const ContextoProjeto& projeto, QWidget* pai)
     : TfDetalheProjeto(QStringLiteral("fDetalharFases"), QStringLiteral("Detalhar Fases"), 210, QStringLiteral("Fases"),
                        {"Número", "Descrição", "Percentual", "Data Início Prevista", "Data Fim Prevista",
                         "Data Início Efetiva", "Data Fim Efetiva"},
-                       pai)
+                       projeto, pai)
 {
     edtFaixa_ = new QLineEdit(this);
     edtFaixa_->setObjectName(QStringLiteral("edtFaixa"));

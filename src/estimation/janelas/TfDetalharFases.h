@@ -10,7 +10,8 @@ class QToolButton;
 class TfDetalharFases : public TfDetalheProjeto {
     Q_OBJECT
 public:
-    explicit TfDetalharFases(QWidget* pai = nullptr);
+    /// The window of the project `projeto` (the current one when it opens).
+    explicit TfDetalharFases(const ContextoProjeto& projeto, QWidget* pai = nullptr);
 
     void Incluir() override;
     void Alterar() override;

@@ -22,8 +22,9 @@
 #include <QVBoxLayout>
 
 TfDetalheProjeto::TfDetalheProjeto(const QString& nomeJanela, const QString& titulo, int topico,
-                                   const QString& paginaLista, const QStringList& colunas, QWidget* pai)
-    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), aplicacao_(uGlobal.AplicacaoAtual), projeto_(uGlobal.ProjetoAtual)
+                                   const QString& paginaLista, const QStringList& colunas,
+                                   const ContextoProjeto& projeto, QWidget* pai)
+    : TfFormPadrao(nomeJanela, pai), dm_(dmApf), aplicacao_(projeto.AplicacaoAtual), projeto_(projeto.ProjetoAtual)
 {
     setWindowTitle(titulo);
     DefinirTopicoAjuda(topico);

@@ -3,6 +3,7 @@
 // an upper panel, a tool bar, a list page and an "Operação" page that is shown
 // only while a row is being included or changed, with "Confirmar" and "Retornar".
 
+#include "Contexto.h"
 #include "TfFormPadrao.h"
 
 class QAction;
@@ -38,7 +39,7 @@ public:
 
 protected:
     TfDetalheProjeto(const QString& nomeJanela, const QString& titulo, int topico, const QString& paginaLista,
-                     const QStringList& colunas, QWidget* pai);
+                     const QStringList& colunas, const ContextoProjeto& projeto, QWidget* pai);
 
     void showEvent(QShowEvent* e) override;
 

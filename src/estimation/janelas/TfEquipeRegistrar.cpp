@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "Global.h"
+#include "LogEstimativa.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
 #include "TfProjetoPesquisar.h"
@@ -159,7 +160,8 @@ bool TfEquipeRegistrar::VerificarProjeto()
     try {
         if (LerProjeto(*BaseDados(), edtAplicacao_->text().trimmed().toUpper(), projeto, p))
             return true;
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "project look-up failed:" << e.mensagemComCausa();
         return true; // a failed look-up is silent
     }
     verificando_ = true;
@@ -178,7 +180,8 @@ bool TfEquipeRegistrar::VerificarRecurso()
     try {
         BaseDados()->ConsultarValor(QStringLiteral("SELECT DESCRICAO FROM RECURSO WHERE CO_RECURSO = ?"), descricao,
                                     {texto.toInt()});
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "resource look-up failed:" << e.mensagemComCausa();
         return true;
     }
     DefinirValorCampo(QStringLiteral("DESCRICAO"), descricao);

@@ -7,6 +7,7 @@
 #include "FiltroProjetoAtual.h"
 #include "Global.h"
 #include "Ini.h"
+#include "LogEstimativa.h"
 #include "PlanilhaItens.h"
 #include "RegrasContagem.h"
 #include "TfParametrosPesquisar.h"
@@ -167,7 +168,8 @@ bool TfItensNaoMensuraveisRegistrar::VerificarParametro()
     try {
         for (const char* coluna : ColunasParametro)
             valores << ValorParametro(*BaseDados(), id, QLatin1String(coluna));
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogEstimativa).noquote() << "parameter look-up failed:" << e.mensagemComCausa();
         return true;
     }
     for (int i = 0; i < valores.size(); ++i) {

@@ -21,7 +21,7 @@ bool ConfirmarSubstituicaoBase(TfdmApf& dm, const QString& arquivo, QWidget* pai
     }
     if (outras.isEmpty())
         return true;
-    if (uGlobal.UsuarioAtual != QLatin1String("0")) {
+    if (!SessaoAtual().supervisor()) {
         MensagemAviso(TextoBaseEmUso(outras), pai);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "EstiloAbas.h"
 #include "Global.h"
+#include "LogManutencao.h"
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 #include "VerificacaoBase.h"
@@ -239,7 +240,8 @@ void TfRepair::lerPropriedades()
         return;
     try {
         propriedades_ = LerPropriedades(*dm_, tabela_);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCInfo(LogManutencao).noquote() << "table properties not read:" << e.mensagemComCausa();
         return; // a table that cannot be read leaves the figures as they are
     }
     const PropriedadesTabela& p = propriedades_;

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "FerramentasExternas.h"
 #include "Global.h"
+#include "LogFerramentas.h"
 #include "ModuloDados.h"
 #include "TabelasAcesso.h"
 
@@ -152,13 +153,14 @@ void TfAddTools::aoMudarPrograma(const QString& programa)
 
 bool TfAddTools::PodeConfigurar()
 {
-    if (uGlobal.UsuarioAtual == QLatin1String("0"))
+    if (SessaoAtual().supervisor())
         return true;
     if (!dmApf || !dmApf->conectado())
         return true; // no database: no security level to keep
     try {
         return !NivelSegurancaAtivo(*dmApf);
-    } catch (const ErroBanco&) {
+    } catch (const ErroBanco& e) {
+        qCWarning(LogFerramentas).noquote() << "security marker not read, taken as present:" << e.mensagemComCausa();
         return false;
     }
 }

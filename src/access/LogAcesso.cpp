@@ -1,0 +1,3 @@
+#include "LogAcesso.h"
+
+Q_LOGGING_CATEGORY(LogAcesso, "medirix.access", QtWarningMsg)

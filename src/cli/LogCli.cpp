@@ -1,0 +1,3 @@
+#include "LogCli.h"
+
+Q_LOGGING_CATEGORY(LogCli, "medirix.cli", QtWarningMsg)

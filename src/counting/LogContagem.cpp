@@ -1,0 +1,3 @@
+#include "LogContagem.h"
+
+Q_LOGGING_CATEGORY(LogContagem, "medirix.counting", QtWarningMsg)

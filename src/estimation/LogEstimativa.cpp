@@ -1,0 +1,3 @@
+#include "LogEstimativa.h"
+
+Q_LOGGING_CATEGORY(LogEstimativa, "medirix.estimation", QtWarningMsg)

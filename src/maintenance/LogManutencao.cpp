@@ -1,0 +1,3 @@
+#include "LogManutencao.h"
+
+Q_LOGGING_CATEGORY(LogManutencao, "medirix.maintenance", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "LogPrograma.h"
+
+Q_LOGGING_CATEGORY(LogPrograma, "medirix.programa", QtWarningMsg)

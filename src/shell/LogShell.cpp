@@ -1,0 +1,3 @@
+#include "LogShell.h"
+
+Q_LOGGING_CATEGORY(LogShell, "medirix.shell", QtWarningMsg)

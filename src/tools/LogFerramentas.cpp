@@ -1,0 +1,3 @@
+#include "LogFerramentas.h"
+
+Q_LOGGING_CATEGORY(LogFerramentas, "medirix.tools", QtWarningMsg)
