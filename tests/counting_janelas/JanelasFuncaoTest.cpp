@@ -591,7 +591,7 @@ TEST_F(JanelasFuncao, JanelaPrincipalAbreAVarianteDaCategoria)
 TEST_F(JanelasFuncao, HistoricoDaFuncaoAlteradaPorDuasPessoas)
 {
     const auto assinar = [](const char* codigo, const char* nome) {
-        uGlobal.EstadoSeguranca = QStringLiteral("Tabela existe");
+        uGlobal.EstadoSeguranca = Seguranca::TabelaExiste;
         uGlobal.UsuarioAtual = QString::fromLatin1(codigo);
         uGlobal.NomeUsuarioAtual = QString::fromUtf8(nome);
     };
@@ -651,13 +651,41 @@ TEST_F(JanelasFuncao, HistoricoDaFuncaoAlteradaPorDuasPessoas)
     h->close();
 
     // Without security the operating-system login is recorded.
-    uGlobal.EstadoSeguranca = QStringLiteral("Liberar opções");
+    uGlobal.EstadoSeguranca = Seguranca::LiberarOpcoes;
     EXPECT_EQ(PessoaDaSessao().nome, NomeUsuarioSistema());
     EXPECT_EQ(PessoaDaSessao().codigo, -1);
-    uGlobal.EstadoSeguranca.clear();
+    uGlobal.EstadoSeguranca = Seguranca::Vazio;
     uGlobal.UsuarioAtual = QStringLiteral("0");
     uGlobal.NomeUsuarioAtual.clear();
     j->Fechar();
+}
+
+// Who a window records: the signed-on user while the security level is on, the operating-system login otherwise.
+TEST(PessoaDaSessao, UsuarioComSegurancaLoginSemEla)
+{
+    struct Caso {
+        Seguranca estado;
+        const char *codigo, *nome;
+        int codigoEsperado; // -1: an operating-system login
+        QString nomeEsperado;
+    };
+    const Caso casos[] = {
+        {Seguranca::Acesso, "5", "Carla Dias", 5, "Carla Dias"},
+        {Seguranca::TabelaExiste, "0", "Supervisor", 0, "Supervisor"},
+        {Seguranca::SemAcesso, " 12 ", " Rui ", 12, "Rui"},
+        {Seguranca::LiberarOpcoes, "5", "Carla Dias", -1, NomeUsuarioSistema()},
+        {Seguranca::Acesso, "0", "", -1, NomeUsuarioSistema()}, // nobody signed on yet
+    };
+    for (const Caso& c : casos) {
+        SessaoUsuario s;
+        s.EstadoSeguranca = c.estado;
+        s.UsuarioAtual = QString::fromUtf8(c.codigo);
+        s.NomeUsuarioAtual = QString::fromUtf8(c.nome);
+        const Pessoa p = PessoaDaSessao(s);
+        EXPECT_EQ(p.codigo, c.codigoEsperado) << c.codigo << ' ' << c.nome;
+        EXPECT_EQ(p.nome, c.nomeEsperado) << c.codigo << ' ' << c.nome;
+        EXPECT_EQ(p.computador, NomeComputador());
+    }
 }
 
 } // namespace

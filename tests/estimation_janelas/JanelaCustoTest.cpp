@@ -8,7 +8,6 @@
 #include "ModuloDados.h"
 #include "PaginaCenarios.h"
 #include "PaginaEstimativasGravadas.h"
-#include "PessoaDaSessao.h"
 #include "TfVisualizarRelatorio.h"
 #include "QuadroGrafico.h"
 #include "ProjetoDeTeste.h"
@@ -645,7 +644,7 @@ TEST_F(JanelaCusto, GravarCompararEVisualizarEstimativas)
     uGlobal.PastaRelatorios = QStringLiteral(MEDIRIX_MODELOS);
     AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 2);
     AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 2, 3);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     escolherAmbiente(j);
     PaginaEstimativasGravadas* pagina = j.Gravadas();
@@ -737,7 +736,7 @@ TEST_F(JanelaCusto, AvisoDeCompressaoDoPrazo)
     // 20 points at 64 h/pf over 20 days: PM 8, ideal schedule 3,67 × 8^0,2803 = 6,57 months.
     dm().ExecutarComando("UPDATE AMBIENTE SET ESFORCO = 64, PRODUTIVIDADE = 0.015625");
     AlocarRecurso(dm(), uGlobal.AplicacaoAtual, "D1", 1, 1);
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     Ativar(&j);
     caixas_.textos.clear();
     escolherAmbiente(j);
@@ -758,30 +757,3 @@ TEST_F(JanelaCusto, AvisoDeCompressaoDoPrazo)
     EXPECT_FALSE(aviso->isVisibleTo(&j));
 }
 
-// Who a window records: the signed-on user while the security level is on, the operating-system login otherwise.
-TEST(PessoaDaSessao, UsuarioComSegurancaLoginSemEla)
-{
-    EstadoGlobal& g = uGlobal;
-    const EstadoGlobal antes = g;
-    struct Caso {
-        const char *estado, *codigo, *nome;
-        int codigoEsperado; // -1: an operating-system login
-        QString nomeEsperado;
-    };
-    const Caso casos[] = {
-        {"Acesso", "5", "Carla Dias", 5, "Carla Dias"},
-        {"Tabela existe", "0", "Supervisor", 0, "Supervisor"},
-        {"Liberar opções", "5", "Carla Dias", -1, NomeUsuarioSistema()},
-        {"Acesso", "0", "", -1, NomeUsuarioSistema()}, // nobody signed on yet
-    };
-    for (const Caso& c : casos) {
-        g.EstadoSeguranca = QString::fromUtf8(c.estado);
-        g.UsuarioAtual = QString::fromUtf8(c.codigo);
-        g.NomeUsuarioAtual = QString::fromUtf8(c.nome);
-        const Pessoa p = PessoaDaSessao();
-        EXPECT_EQ(p.codigo, c.codigoEsperado) << c.estado << ' ' << c.nome;
-        EXPECT_EQ(p.nome, c.nomeEsperado) << c.estado << ' ' << c.nome;
-        EXPECT_EQ(p.computador, NomeComputador());
-    }
-    g = antes;
-}

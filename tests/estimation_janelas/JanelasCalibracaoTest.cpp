@@ -214,7 +214,7 @@ TEST_F(JanelasCalibracao, EstimativaAvisaForaDaFaixaCalibrada)
                          "('APP', 'G', 1, 2)");
     uGlobal.AplicacaoAtual = "APP";
     uGlobal.ProjetoAtual = "G";
-    TfCustoProjetoDEstimar j;
+    TfCustoProjetoDEstimar j(ContextoProjetoAtual());
     j.show();
     QCoreApplication::processEvents();
     QLineEdit* ambiente = campo<QLineEdit>(j, "edtAmbiente");

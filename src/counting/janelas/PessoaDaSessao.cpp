@@ -3,12 +3,14 @@
 #include "Global.h"
 #include "Utilitarios.h"
 
-Pessoa PessoaDaSessao()
+Pessoa PessoaDaSessao(const SessaoUsuario& sessao)
 {
-    const EstadoGlobal& g = uGlobal;
-    if (g.EstadoSeguranca == QStringLiteral("Liberar opções") || g.NomeUsuarioAtual.trimmed().isEmpty())
+    // Security off (or nobody signed on yet): the operating-system login names the person.
+    if (sessao.EstadoSeguranca == Seguranca::LiberarOpcoes || sessao.NomeUsuarioAtual.trimmed().isEmpty())
         return PessoaDoSistema();
     bool numero = false;
-    const int codigo = g.UsuarioAtual.trimmed().toInt(&numero);
-    return Pessoa{numero ? codigo : -1, g.NomeUsuarioAtual.trimmed(), NomeComputador()};
+    const int codigo = sessao.UsuarioAtual.trimmed().toInt(&numero);
+    return Pessoa{numero ? codigo : -1, sessao.NomeUsuarioAtual.trimmed(), NomeComputador()};
 }
+
+Pessoa PessoaDaSessao() { return PessoaDaSessao(SessaoAtual()); }
