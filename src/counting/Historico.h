@@ -29,6 +29,7 @@ inline const QString FinalizacaoExclusao = QStringLiteral("Finalização: exclus
 inline const QString Finalizacao = QStringLiteral("Finalização");
 inline const QString Suspensao = QStringLiteral("Suspensão");
 inline const QString Reativacao = QStringLiteral("Reativação");
+inline const QString Calibracao = QStringLiteral("Calibração");
 } // namespace OperacoesHistorico
 
 /// One change: what it touched and the values before and after by column name (an empty object: the item did not

@@ -76,6 +76,11 @@ EntradasPortfolio LerEntradasPortfolio(TfdmApf& dm)
         if (dia.isValid())
             e.ultimaAlteracao.insert(q->value(0).toString().trimmed(), dia);
     }
+    // What the projects really took, where their actuals were recorded.
+    auto r = dm.AbrirConsulta(QStringLiteral("SELECT CO_APLICATIVO, CO_PROJETO, NU_HORAS FROM REALIZADO"));
+    while (r->next())
+        e.horasRealizadas.insert({r->value(0).toString().trimmed(), r->value(1).toString().trimmed()},
+                                 r->value(2).toDouble());
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "Calibracao.h"
 
 #include "DadosEstimativa.h"
+#include "Historico.h"
 #include "Ini.h"
 #include "ModeloCusto.h"
 #include "ModuloDados.h"
@@ -11,6 +12,7 @@
 #include "Utilitarios.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -164,7 +166,8 @@ ResultadoCalibracao CalibrarAmbiente(TfdmApf& dm, int ambiente, bool comFator, P
     return CalibrarProjetos(projetos, p);
 }
 
-QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r)
+QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r,
+                          const Pessoa& quem)
 {
     if (!r.valido())
         return r.mensagem;
@@ -183,6 +186,32 @@ QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, 
     };
     {
         Transacao t(dm);
+        // The history of every project the calibration was fitted on tells what the environment had and got.
+        Alteracao alteracao;
+        alteracao.tabela = QStringLiteral("AMBIENTE");
+        alteracao.item = QString::number(ambiente);
+        alteracao.operacao = OperacoesHistorico::Calibracao;
+        {
+            auto q = dm.AbrirConsulta(QStringLiteral("SELECT ESFORCO, PRODUTIVIDADE FROM AMBIENTE WHERE CO_AMBIENTE = ?"),
+                                      {ambiente});
+            if (q->next())
+                alteracao.antes = QJsonObject{{QStringLiteral("ESFORCO"), q->value(0).toDouble()},
+                                              {QStringLiteral("PRODUTIVIDADE"), q->value(1).toDouble()}};
+        }
+        for (const auto& [chave, valor] : antigos)
+            alteracao.antes.insert(chave, valor);
+        alteracao.depois = QJsonObject{{QStringLiteral("ESFORCO"), h},
+                                       {QStringLiteral("PRODUTIVIDADE"),
+                                        LerNumeroTolerante(ProdutividadeAmbiente(FormatarNumero(h, 4)))}};
+        for (const auto& [chave, valor] : novos)
+            alteracao.depois.insert(chave, valor);
+        QList<Alteracao> alteracoes;
+        for (const ProjetoCalibracao& p : r.projetos) {
+            Alteracao a = alteracao;
+            a.aplicativo = p.aplicativo;
+            a.projeto = p.projeto;
+            alteracoes << a;
+        }
         dm.ExecutarComando(QStringLiteral("UPDATE AMBIENTE SET ESFORCO = ?, PRODUTIVIDADE = ? WHERE CO_AMBIENTE = ?"),
                            {h, LerNumeroTolerante(ProdutividadeAmbiente(FormatarNumero(h, 4))), ambiente});
         dm.ExecutarComando(QStringLiteral("DELETE FROM CALIBRACAO WHERE CO_AMBIENTE = ?"), {ambiente});
@@ -192,6 +221,7 @@ QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, 
                            {ambiente, QDate::currentDate(), int(r.projetos.size()), h,
                             r.regraLinhas ? QVariant(Arredondar(r.coeficienteEsforco, 4)) : QVariant(),
                             Arredondar(r.coeficientePrazo, 4), r.tamanhoMinimo, r.tamanhoMaximo});
+        RegistrarAlteracoes(dm, quem, alteracoes);
         for (const auto& [chave, valor] : novos)
             if (!GravarIni(arquivoIni, secao, chave, valor)) {
                 restaurar();

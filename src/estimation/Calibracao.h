@@ -4,6 +4,8 @@
 // each the exponential of a mean of logarithms, and the accuracy of the effort before and after (MMRE, PRED(25),
 // the leave-one-out MMRE of the fitted value).
 
+#include "Pessoa.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -83,7 +85,8 @@ struct CalibracaoAplicada {
 /// of sizes, and A* (under the lines rule) and N* to the saved parameters of `arquivoIni`, all or nothing: empty
 /// when written, else why nothing was (the settings file cannot be written; a calibration that is not valid).
 /// Throws ErroBanco, with the saved parameters put back.
-QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r);
+QString AplicarCalibracao(TfdmApf& dm, const QString& arquivoIni, int ambiente, const ResultadoCalibracao& r,
+                          const Pessoa& quem = PessoaDoSistema());
 /// The calibration applied to the environment; empty when none. Throws ErroBanco.
 std::optional<CalibracaoAplicada> LerCalibracaoAplicada(TfdmApf& dm, int ambiente);
 /// The warning for an estimate of size `tamanho` in a calibrated environment whose calibration did not cover that

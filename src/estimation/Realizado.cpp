@@ -1,5 +1,7 @@
 #include "Realizado.h"
 
+#include "EstimativasSalvas.h"
+
 #include "ModuloDados.h"
 #include "Utilitarios.h"
 
@@ -136,7 +138,10 @@ QList<Realizado> RealizadosDoAmbiente(TfdmApf& dm, int ambiente)
     return lista;
 }
 
-std::optional<int> AmbientePadraoRealizado(TfdmApf&, const QString&, const QString&)
+std::optional<int> AmbientePadraoRealizado(TfdmApf& dm, const QString& aplicativo, const QString& projeto)
 {
-    return std::nullopt;
+    const std::optional<ResumoEstimativaSalva> ultima = UltimaEstimativaSalva(dm, aplicativo, projeto);
+    if (!ultima || ultima->ambiente <= 0)
+        return std::nullopt;
+    return ultima->ambiente;
 }

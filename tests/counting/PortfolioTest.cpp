@@ -132,20 +132,27 @@ TEST_P(PortfolioBase, HorasRealizadasEUltimaAlteracaoVindasDeFora)
     EXPECT_TRUE(LinhaPortfolio(p.aplicacoes.at(1)).at(ColunasPortfolio().indexOf("Horas/PF")).isEmpty());
 }
 
-// The last change of an application is the latest row of its history when that is later than its rows' dates.
-TEST_P(PortfolioBase, UltimaAlteracaoVemDoHistorico)
+// The last change of an application is the latest row of its history when that is later than its rows' dates;
+// the hours per point come from the recorded actuals.
+TEST_P(PortfolioBase, UltimaAlteracaoVemDoHistoricoEAsHorasDoRealizado)
 {
     montar();
     dm().ExecutarComando(QStringLiteral("INSERT INTO HISTORICO (CO_APLICATIVO, CO_PROJETO, ID_HISTORICO, QUANDO, "
                                         "NO_USUARIO, TABELA, ITEM, OPERACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                          {QStringLiteral("A2"), QStringLiteral("D"), 9999, QStringLiteral("2031-05-06 07:08:09"),
                           QStringLiteral("ana"), QStringLiteral("FUN_TD_D"), QStringLiteral("1"), QStringLiteral("Alteração")});
+    dm().ExecutarComando(QStringLiteral("INSERT INTO REALIZADO (CO_APLICATIVO, CO_PROJETO, CO_AMBIENTE, NU_HORAS, "
+                                        "NU_MESES, NU_DIAS_MES) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("A1"), QStringLiteral("M1"), 10, 100.0, 2.0, 19.0});
     const EntradasPortfolio entradas = LerEntradasPortfolio(dm());
     EXPECT_EQ(entradas.ultimaAlteracao.value(QStringLiteral("A2")), QDate(2031, 5, 6));
+    EXPECT_EQ(entradas.horasRealizadas.value({QStringLiteral("A1"), QStringLiteral("M1")}), 100.0);
     const Portfolio p = CalcularPortfolio(dm(), {}, entradas);
     ASSERT_EQ(p.aplicacoes.size(), 3);
     EXPECT_EQ(p.aplicacoes.at(1).ultimaAlteracao, QDate(2031, 5, 6));
     EXPECT_LT(p.aplicacoes.at(0).ultimaAlteracao, QDate(2031, 5, 6));
+    ASSERT_TRUE(p.aplicacoes.at(0).horasPorPonto.has_value());
+    EXPECT_DOUBLE_EQ(*p.aplicacoes.at(0).horasPorPonto, Arredondar(100 / m1Ajustados, 2));
 }
 
 TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)

@@ -238,6 +238,19 @@ TEST_P(Calibracao_, MenosDeTresProjetosNadaMuda)
     EXPECT_EQ(cli(ComandoCalibrate, {"--environment", "99"}).codigo, 2) << "unknown environment";
 }
 
+// The actuals of a project start with the environment of its last saved estimate.
+TEST_P(Calibracao_, RealizadoComecaNoAmbienteDaUltimaEstimativaGravada)
+{
+    EXPECT_FALSE(AmbientePadraoRealizado(dm(), "P1", "P1").has_value());
+    const QString gravar = QStringLiteral("INSERT INTO ESTIMATIVA (CO_APLICATIVO, CO_PROJETO, NU_ESTIMATIVA, TITULO, "
+                                          "DT_GRAVACAO, NO_USUARIO, CO_AMBIENTE, ENTRADAS, SAIDAS) "
+                                          "VALUES ('P1', 'P1', ?, ?, ?, 'ana', ?, '{}', '{}')");
+    dm().ExecutarComando(gravar, {1, QStringLiteral("Primeira"), QStringLiteral("2026-05-01 10:00:00"), 10});
+    dm().ExecutarComando(gravar, {2, QStringLiteral("Revista"), QStringLiteral("2026-06-01 10:00:00"), 20});
+    EXPECT_EQ(AmbientePadraoRealizado(dm(), "P1", "P1"), std::optional<int>(20));
+    EXPECT_FALSE(AmbientePadraoRealizado(dm(), "P1", "OUTRO").has_value());
+}
+
 TEST_P(Calibracao_, AplicarEAEstimativaUsaOsNovosValores)
 {
     projetosDaTabela();
@@ -250,8 +263,20 @@ TEST_P(Calibracao_, AplicarEAEstimativaUsaOsNovosValores)
     EXPECT_TRUE(AplicarCalibracao(dm(), semPasta, 20, calibrado).contains("Nada foi alterado"));
     EXPECT_EQ(valor("SELECT ESFORCO FROM AMBIENTE WHERE CO_AMBIENTE = 20").toDouble(), 10);
     EXPECT_EQ(contar("CALIBRACAO"), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM HISTORICO WHERE TABELA = 'AMBIENTE'").toInt(), 0);
     const Execucao c = cli(ComandoCalibrate, {"--environment", "20", "--apply"});
     ASSERT_EQ(c.codigo, 0) << c.erros.toStdString();
+    // Every project the calibration was fitted on has it in its history, with the rate before and after.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM HISTORICO WHERE TABELA = 'AMBIENTE' AND ITEM = '20'").toInt(), int(Casos.size()));
+    const QJsonObject antes = QJsonDocument::fromJson(
+        valor("SELECT ANTES FROM HISTORICO WHERE TABELA = 'AMBIENTE' AND CO_PROJETO = 'P1'").toUtf8()).object();
+    const QJsonObject depois = QJsonDocument::fromJson(
+        valor("SELECT DEPOIS FROM HISTORICO WHERE TABELA = 'AMBIENTE' AND CO_PROJETO = 'P1'").toUtf8()).object();
+    EXPECT_EQ(antes.value("ESFORCO").toDouble(), 10);
+    EXPECT_NEAR(depois.value("ESFORCO").toDouble(), Arredondar(x.h, 4), 1e-9);
+    EXPECT_EQ(depois.value("N").toString(), FormatarNumero(x.n, 4));
+    EXPECT_EQ(valor("SELECT OPERACAO FROM HISTORICO WHERE TABELA = 'AMBIENTE' AND CO_PROJETO = 'P1'"),
+              QStringLiteral("Calibração"));
     const double h = Arredondar(x.h, 4);
     EXPECT_NEAR(valor("SELECT ESFORCO FROM AMBIENTE WHERE CO_AMBIENTE = 20").toDouble(), h, 1e-9);
     EXPECT_NEAR(valor("SELECT PRODUTIVIDADE FROM AMBIENTE WHERE CO_AMBIENTE = 20").toDouble(), Arredondar(1 / h, 4),

@@ -8,6 +8,7 @@
 #include "ModuloDados.h"
 #include "ParametrosSalvos.h"
 #include "QuadroGrafico.h"
+#include "PessoaDaSessao.h"
 #include "ServicoImpressao.h"
 #include "Utilitarios.h"
 
@@ -230,7 +231,7 @@ bool TfAmbienteCalibrar::Aplicar()
                    QStringLiteral("No"), this))
         return false;
     try {
-        if (const QString problema = AplicarCalibracao(*dm_, uGlobal.ArquivoIni, ambienteCalibrado_, resultado_);
+        if (const QString problema = AplicarCalibracao(*dm_, uGlobal.ArquivoIni, ambienteCalibrado_, resultado_, PessoaDaSessao());
             !problema.isEmpty()) {
             MensagemErro(problema, this);
             return false;

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "ErrosBanco.h"
+#include "EstimativasSalvas.h"
 #include "ModeloCusto.h"
 #include "ModuloDados.h"
 #include "Realizado.h"
@@ -104,6 +105,14 @@ void TfRealizadoRegistrar::Ler()
             cbxDias_->setCurrentText(QStringLiteral("19"));
             lblSituacao_->setText(QStringLiteral("Nenhum realizado registrado para o projeto."));
         }
+        // What the last saved estimate planned, beside what was really taken.
+        if (const std::optional<ResumoEstimativaSalva> e = UltimaEstimativaSalva(*dm_, aplicacao_, projeto_))
+            lblSituacao_->setText(lblSituacao_->text() +
+                                  QStringLiteral("\nPrevisto na estimativa gravada nº %1 (%2): %3 horas, %4 meses, custo %5.")
+                                      .arg(e->numero)
+                                      .arg(e->quando.toString(QStringLiteral("dd/MM/yyyy")))
+                                      .arg(FormatarNumero(e->horas, 2), FormatarNumero(e->prazoMeses, 2),
+                                           FormatarNumero(e->custoTotal, 2)));
     } catch (const ErroBanco& e) {
         MensagemErro(e.mensagem(), this);
     }
