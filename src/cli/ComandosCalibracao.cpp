@@ -49,7 +49,7 @@ bool lerOpcoes(QStringList argumentos, const QStringList& comValor, const QStrin
 }
 
 constexpr const char* FormaActuals =
-    "actuals APLICACAO PROJETO --environment CODIGO --hours H --months M [--days D] [--team T] [--end DATA]";
+    "actuals APLICACAO PROJETO [--environment CODIGO] --hours H --months M [--days D] [--team T] [--end DATA]";
 constexpr const char* FormaCalibrate =
     "calibrate --environment CODIGO [--factor] [--scale CHAVE=VALOR]... [--multiplier CHAVE=VALOR]... [--apply] "
     "[--json]";
@@ -159,12 +159,18 @@ int ComandoActuals(const QStringList& argumentos, ContextoComando& contexto)
     if (lido && posicionais.size() != 2)
         problema = QStringLiteral("Informe a aplicação e o projeto.");
     else if (lido)
-        for (const char* exigida : {"--environment", "--hours", "--months"})
+        for (const char* exigida : {"--hours", "--months"})
             if (problema.isEmpty() && !dados.contains(QLatin1String(exigida)))
                 problema = QStringLiteral("Falta a opção %1.").arg(QLatin1String(exigida));
+    // Without --environment the project's last saved estimate names it; the other values are checked first.
+    const bool ambienteDado = dados.contains(QStringLiteral("--environment"));
     Realizado r;
-    if (problema.isEmpty())
-        problema = LerTextosRealizado(t, r);
+    if (problema.isEmpty()) {
+        TextosRealizado conferidos = t;
+        if (!ambienteDado)
+            conferidos.ambiente = QStringLiteral("1");
+        problema = LerTextosRealizado(conferidos, r);
+    }
     if (!problema.isEmpty()) {
         contexto.erros << problema << '\n' << "Uso: medirix-cli " << FormaActuals << Qt::endl;
         return UsoErrado;
@@ -172,6 +178,15 @@ int ComandoActuals(const QStringList& argumentos, ContextoComando& contexto)
     r.aplicativo = posicionais.at(0).trimmed().toUpper();
     r.projeto = posicionais.at(1).trimmed().toUpper();
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
+        if (!ambienteDado) {
+            const std::optional<int> padrao = AmbientePadraoRealizado(dm, r.aplicativo, r.projeto);
+            if (!padrao) {
+                contexto.erros << "Falta a opção --environment: o projeto não tem estimativa gravada com ambiente.\n"
+                               << "Uso: medirix-cli " << FormaActuals << Qt::endl;
+                return UsoErrado;
+            }
+            r.ambiente = *padrao;
+        }
         if (const QString motivo = ProblemaRealizado(dm, r); !motivo.isEmpty()) {
             contexto.erros << motivo << Qt::endl;
             return Parou;

@@ -128,8 +128,8 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto);
 
 // ---- Actuals and calibration (ComandosCalibracao.cpp) -----------------------------
 
-/// actuals APP PROJECT --environment CODE --hours H --months M [--days D] [--team T] [--end DATE]: records what the
-/// project really took, replacing what it had. 1 for an unknown project or environment, 2 for bad arguments.
+/// actuals APP PROJECT [--environment CODE] --hours H --months M [--days D] [--team T] [--end DATE]: records what the
+/// project really took, replacing what it had; without --environment, the environment of its last saved estimate. 1 for an unknown project or environment, 2 for bad arguments.
 int ComandoActuals(const QStringList& argumentos, ContextoComando& contexto);
 /// calibrate --environment CODE [--factor] [--scale K=V]... [--multiplier K=V]... [--apply] [--json]: the
 /// calibration of the environment from its projects with actuals; --apply writes it. 1 with fewer than 3 projects

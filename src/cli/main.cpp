@@ -56,7 +56,7 @@ const Comando Comandos[] = {
     {"import", "import APLICACAO PROJETO ARQUIVO [--dry-run] [--sheet NOME]", ComandoImport},
     {"export-functions", "export-functions APLICACAO PROJETO ARQUIVO.csv|ARQUIVO.xlsx", ComandoExportFunctions},
     {"portfolio", FormaPortfolio, ComandoPortfolio},
-    {"actuals", "actuals APLICACAO PROJETO --environment CODIGO --hours H --months M [--days D] [--team T] [--end DATA]",
+    {"actuals", "actuals APLICACAO PROJETO [--environment CODIGO] --hours H --months M [--days D] [--team T] [--end DATA]",
      ComandoActuals},
     {"calibrate", "calibrate --environment CODIGO [--factor] [--scale CHAVE=VALOR]... [--multiplier CHAVE=VALOR]... "
                   "[--apply] [--json]",

@@ -241,7 +241,13 @@ TEST_P(Calibracao_, MenosDeTresProjetosNadaMuda)
 // The actuals of a project start with the environment of its last saved estimate.
 TEST_P(Calibracao_, RealizadoComecaNoAmbienteDaUltimaEstimativaGravada)
 {
+    ambiente(20, "Calibrado", 10, L);
+    projeto("P1", "P1", 2);
     EXPECT_FALSE(AmbientePadraoRealizado(dm(), "P1", "P1").has_value());
+    const Execucao semAmbiente = cli(ComandoActuals, {"P1", "P1", "--hours", "100", "--months", "2"});
+    EXPECT_EQ(semAmbiente.codigo, 2);
+    EXPECT_TRUE(semAmbiente.erros.contains("Falta a opção --environment")) << semAmbiente.erros.toStdString();
+    EXPECT_EQ(contar("REALIZADO"), 0);
     const QString gravar = QStringLiteral("INSERT INTO ESTIMATIVA (CO_APLICATIVO, CO_PROJETO, NU_ESTIMATIVA, TITULO, "
                                           "DT_GRAVACAO, NO_USUARIO, CO_AMBIENTE, ENTRADAS, SAIDAS) "
                                           "VALUES ('P1', 'P1', ?, ?, ?, 'ana', ?, '{}', '{}')");
@@ -249,6 +255,9 @@ TEST_P(Calibracao_, RealizadoComecaNoAmbienteDaUltimaEstimativaGravada)
     dm().ExecutarComando(gravar, {2, QStringLiteral("Revista"), QStringLiteral("2026-06-01 10:00:00"), 20});
     EXPECT_EQ(AmbientePadraoRealizado(dm(), "P1", "P1"), std::optional<int>(20));
     EXPECT_FALSE(AmbientePadraoRealizado(dm(), "P1", "OUTRO").has_value());
+    const Execucao padrao = cli(ComandoActuals, {"P1", "P1", "--hours", "100", "--months", "2"});
+    ASSERT_EQ(padrao.codigo, 0) << padrao.erros.toStdString();
+    EXPECT_EQ(valor("SELECT CO_AMBIENTE FROM REALIZADO WHERE CO_APLICATIVO = 'P1' AND CO_PROJETO = 'P1'"), "20");
 }
 
 TEST_P(Calibracao_, AplicarEAEstimativaUsaOsNovosValores)
@@ -363,7 +372,7 @@ TEST_P(Calibracao_, ComandoActualsLeSoNumeros)
         {{"--environment", "20", "--hours", "100", "--months", "0"}, 2, "meses realizados devem ser maiores que zero"},
         {{"--environment", "20", "--hours", "-5", "--months", "2"}, 2, "horas realizadas devem ser maiores que zero"},
         {base + QStringList{"--end", "31/02/2026"}, 2, "Data de término inválida"},
-        {{"--hours", "100", "--months", "2"}, 2, "Falta a opção --environment."},
+        {{"--hours", "100", "--months", "2"}, 2, "Falta a opção --environment: o projeto não tem estimativa gravada com ambiente."},
         {{"--environment", "20", "--months", "2"}, 2, "Falta a opção --hours."},
         {base + QStringList{"--team"}, 2, "Falta o valor de --team."},
         {base + QStringList{"--tema", "3"}, 2, "Opção desconhecida: --tema"},
