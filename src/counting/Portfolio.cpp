@@ -1,10 +1,13 @@
 #include "Portfolio.h"
 
+#include "Historico.h"
+
 #include "AuxiliaresBanco.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
 #include "Utilitarios.h"
 
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -64,6 +67,31 @@ double ajustadosMelhoria(const ProjetoLido& p)
 
 QString decimais(double v) { return FormatarExibicao(QStringLiteral("%.2n"), v).trimmed(); }
 
+// What each enhancement's changes (kind "ALTERAÇÃO") do to the points of the baseline functions they change, by
+// (application, enhancement): the changed row now against the baseline copy the history kept when the enhancement
+// was created (an enhancement older than the history moves nothing by them).
+QHash<QPair<QString, QString>, double> AlteracoesNaBase(TfdmApf& dm)
+{
+    QHash<QPair<QString, QString>, double> delta;
+    for (const auto& [tabela, id] : {std::pair{QStringLiteral("FUN_TD_M"), QStringLiteral("ID_FTD")},
+                                     std::pair{QStringLiteral("FUN_TT_M"), QStringLiteral("ID_FTT")}}) {
+        auto q = dm.AbrirConsulta(
+            QStringLiteral("SELECT F.CO_APLICATIVO, F.CO_PROJETO, F.PONTOS_FUNCAO, H.DEPOIS FROM %1 F JOIN HISTORICO H "
+                           "ON H.CO_APLICATIVO = F.CO_APLICATIVO AND H.CO_PROJETO = F.CO_PROJETO AND H.TABELA = ? "
+                           "AND H.ITEM = CAST(F.%2 AS VARCHAR(30)) AND H.OPERACAO = ? WHERE F.MELHORIA = ?")
+                .arg(tabela, id),
+            {tabela, OperacoesHistorico::CopiaBase, Codigos::Alteracao});
+        while (q->next()) {
+            const double copia = QJsonDocument::fromJson(q->value(3).toString().toUtf8())
+                                     .object()
+                                     .value(QStringLiteral("PONTOS_FUNCAO"))
+                                     .toDouble();
+            delta[{q->value(0).toString().trimmed(), q->value(1).toString().trimmed()}] += q->value(2).toDouble() - copia;
+        }
+    }
+    return delta;
+}
+
 } // namespace
 
 EntradasPortfolio LerEntradasPortfolio(TfdmApf& dm)
@@ -88,6 +116,7 @@ Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const 
 {
     Portfolio portfolio;
     portfolio.periodo = periodo;
+    const QHash<QPair<QString, QString>, double> alteracoesNaBase = AlteracoesNaBase(dm);
 
     QMap<QString, AplicacaoPortfolio> apps;
     {
@@ -213,15 +242,16 @@ Portfolio CalcularPortfolio(TfdmApf& dm, const PeriodoPortfolio& periodo, const 
         }
 
         // The size after each finalization, walked back from the baseline as it stands: before an enhancement the
-        // baseline lacked its inclusions and still held its exclusions. A changed function keeps its place in the
-        // baseline; its points before the change are not kept once the change is applied, so it moves nothing.
+        // baseline lacked its inclusions, still held its exclusions and had its changed functions' points as they
+        // were copied into the enhancement.
         QList<PontoEvolucao> pontos;
         double naoAjustados = a.naoAjustados;
         for (auto it = finalizadas.crbegin(); it != finalizadas.crend(); ++it) {
             const ProjetoLido* p = *it;
             pontos.prepend({p->finalizacao, p->projeto, naoAjustados,
                             Arredondar(naoAjustados * (p->temPontosM ? p->fatorDepois : a.fatorAjuste), 2)});
-            naoAjustados += p->trabalho.excluidos - p->trabalho.incluidos;
+            naoAjustados += p->trabalho.excluidos - p->trabalho.incluidos -
+                            alteracoesNaBase.value({a.aplicativo, p->projeto});
         }
         // The first enhancement finalized took the development project's final factor as its factor before.
         const double fatorInicial = !finalizadas.isEmpty() && finalizadas.first()->temPontosM

@@ -61,18 +61,21 @@ protected:
         finalizarEm("A1", "D", D, QDate(2024, 3, 10));
         a1.evolucao << std::pair{QDate(2024, 3, 10), base};
 
-        // M1: excludes "Relatório", changes "Incluir" within its complexity, includes "Pedido".
+        // M1: excludes "Relatório", changes "Incluir" to a higher complexity, includes "Pedido".
         criarProjeto("A1", "M1", M);
         Funcao f = ler(NaturezaFuncao::Transacao, "A1", "M1", relatorio.id);
         ExcluirFuncao(dm(), M, f);
         f = ler(NaturezaFuncao::Transacao, "A1", "M1", 1);
+        const double incluirAntes = f.pontos;
         PrepararAlteracao(f, M);
-        f.itensDados = 10;
+        f.contagem = 2;
+        f.itensDados = 16;
         SalvarFuncao(dm(), M, f, false);
+        EXPECT_GT(f.pontos, incluirAntes) << "the change must move the baseline";
         const TrabalhoMelhoria m1{incluir(M, "A1", "M1", "ALI", "Pedido", 1, 60).pontos, f.pontos, relatorio.pontos, 0};
         caracteristicas("A1", "M1", M, 4);
         finalizarEm("A1", "M1", M, QDate(2024, 9, 1));
-        base += m1.incluidos - m1.excluidos;
+        base += m1.incluidos - m1.excluidos + (f.pontos - incluirAntes);
         a1.evolucao << std::pair{QDate(2024, 9, 1), base};
         ano2024 = m1;
         m1Ajustados = (m1.incluidos + m1.alterados) * 1.21 + m1.excluidos * 1.07;

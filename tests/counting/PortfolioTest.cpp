@@ -164,9 +164,14 @@ TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)
     const QStringList linhas = texto.saida.split('\n');
     ASSERT_GE(linhas.size(), 4);
     EXPECT_TRUE(linhas.at(0).startsWith("Aplicação")) << linhas.at(0).toStdString();
-    const QString a1 = linhas.at(1).simplified();
-    EXPECT_TRUE(a1.startsWith("A1 Aplicação A1 31,00 37,51 Muito Pequeno 1 1 2 ")) << a1.toStdString();
-    EXPECT_TRUE(texto.saida.contains(QRegularExpression("\n2024 +10,00 +3,00 +5,00 +0,00\n"))) << texto.saida.toStdString();
+    const QString linhaA1 = linhas.at(1).simplified();
+    const QString esperadaA1 = QStringLiteral("A1 Aplicação A1 %1 %2 Muito Pequeno 1 1 2 ")
+                                   .arg(FormatarNumero(a1.naoAjustados, 2), FormatarNumero(Arredondar(a1.naoAjustados * 1.21, 2), 2));
+    EXPECT_TRUE(linhaA1.startsWith(esperadaA1)) << linhaA1.toStdString() << " / " << esperadaA1.toStdString();
+    const QString ano = QStringLiteral("\n2024 +%1 +%2 +%3 +%4\n")
+                            .arg(FormatarNumero(ano2024.incluidos, 2), FormatarNumero(ano2024.alterados, 2),
+                                 FormatarNumero(ano2024.excluidos, 2), FormatarNumero(ano2024.convertidos, 2));
+    EXPECT_TRUE(texto.saida.contains(QRegularExpression(ano))) << texto.saida.toStdString();
 
     // The program itself (this test program links another zip library, which the workbook writer's would meet).
     const QString pdf = base_.pasta() + "portfolio.pdf", xlsx = base_.pasta() + "portfolio.xlsx";
@@ -185,7 +190,7 @@ TEST_P(PortfolioBase, TextoEArquivosDoRelatorioPelaLinhaDeComando)
         if (l.celula(0) != "A1")
             continue;
         achou = true;
-        EXPECT_EQ(l.celula(2), "31");
+        EXPECT_EQ(l.celula(2), QString::number(a1.naoAjustados));
         EXPECT_EQ(l.celula(8), QString::number(a1Trabalho2025.incluidos));
     }
     EXPECT_TRUE(achou);
