@@ -116,6 +116,24 @@ void maisLonga(const Letra& l, const QString& texto, double& maior)
         maior = std::max(maior, l.largura(palavra.left(LetrasSemQuebra)));
 }
 
+/// Appends the text with the characters QString::toHtmlEscaped replaces replaced, without a copy of its own.
+void anexarEscapado(QString& s, QStringView t)
+{
+    qsizetype de = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c > u'>')
+            continue;
+        const char* e = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
+        if (!e)
+            continue;
+        s += t.mid(de, i - de);
+        s += QLatin1StringView(e);
+        de = i + 1;
+    }
+    s += t.mid(de);
+}
+
 } // namespace
 
 std::optional<DefinicaoLista> DefinicaoListaDe(Relatorio r)
@@ -540,17 +558,22 @@ void ListaRelatorio::EscreverHtml(const std::function<void(QStringView)>& parte)
     }
     s += QStringLiteral("</tr></thead>\n");
     constexpr qsizetype Fatia = 1 << 20;
+    s.reserve(Fatia + (64 << 10));
+    std::vector<bool> numeros;
+    for (const ColunaLista& c : def_.colunas)
+        numeros.push_back(c.numero);
     fonte_(0, linhas_, [&](const QStringList& valores) {
-        s += QStringLiteral("  <tr>");
-        for (qsizetype c = 0; c < def_.colunas.size(); ++c) {
-            s += def_.colunas[c].numero ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
-            s += valores.value(c).toHtmlEscaped();
-            s += QStringLiteral("</td>");
+        s += QLatin1StringView("  <tr>");
+        for (size_t c = 0; c < numeros.size(); ++c) {
+            s += numeros[c] ? QLatin1StringView("<td class=\"num\">") : QLatin1StringView("<td>");
+            if (qsizetype(c) < valores.size())
+                anexarEscapado(s, valores[qsizetype(c)]);
+            s += QLatin1StringView("</td>");
         }
-        s += QStringLiteral("</tr>\n");
+        s += QLatin1StringView("</tr>\n");
         if (s.size() >= Fatia) {
             parte(s);
-            s.clear();
+            s.resize(0); // the capacity kept for the next slice
         }
         return true;
     });

@@ -161,7 +161,7 @@ protected:
     }
     void TearDown() override
     {
-        TfVisualizarRelatorio::DefinirLinhasPorPasso(5000);
+        TfVisualizarRelatorio::DefinirLinhasPorPasso(20000);
         JanelasRelatorio::TearDown();
     }
     /// The page count of a preview that counts it all at once.

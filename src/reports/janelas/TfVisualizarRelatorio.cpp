@@ -42,7 +42,7 @@ DadosFormato dadosFormato(TfVisualizarRelatorio::Formato f)
     return {".pdf", ""};
 }
 
-int linhasPorPasso = 5000; // rows counted at each turn of the event loop
+int linhasPorPasso = 20000; // rows counted at each turn of the event loop (each turn reads them in one query)
 
 } // namespace
 
