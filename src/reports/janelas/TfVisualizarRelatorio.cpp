@@ -121,7 +121,7 @@ void TfVisualizarRelatorio::contarPaginas()
 
 void TfVisualizarRelatorio::DefinirLinhasPorPasso(int linhas) { linhasPorPasso = std::max(1, linhas); }
 
-bool TfVisualizarRelatorio::Contando() const { return contagem_->isActive(); }
+bool TfVisualizarRelatorio::Contando() const { return !relatorio_.documento->PaginasContadas(*impressora_); }
 
 bool TfVisualizarRelatorio::eventFilter(QObject* objeto, QEvent* evento)
 {
