@@ -1,7 +1,8 @@
 // "Lista de Funções Dados" of development projects of 1,000, 10,000 and 100,000 data functions, from the
 // database to the file (gathering, template, layout, writing), under the offscreen platform:
 //  - BM_Pdf, BM_Html, BM_Planilha, BM_Rtf: the export of that format;
-//  - BM_Previa: opening the preview until it shows its page count.
+//  - BM_Previa: opening the preview until it shows its first page (contagem_s: until the count ends and the last
+//    page is drawn).
 // Counters: "paginas" (of the PDF; of the printer for the preview), "ms_pagina" (time over those pages) and "pico_MB" (the process's peak
 // resident memory during the run, reset before it). Run one size with --benchmark_filter=/100000.
 
@@ -132,23 +133,27 @@ void BM_Rtf(benchmark::State& state) { exportar(state, {false, false, false, tru
 void BM_Previa(benchmark::State& state)
 {
     const int linhas = int(state.range(0));
-    double segundos = 0;
+    double segundos = 0, contagem = 0;
     int paginas = 0;
     for (auto _ : state) {
         zerarPico();
         const double inicio = agora();
         auto* v = new TfVisualizarRelatorio(preparar(linhas));
         v->show();
-        QApplication::processEvents();
+        QApplication::processEvents(); // the first page drawn
+        segundos = agora() - inicio;
+        while (v->Contando())
+            QApplication::processEvents();
         paginas = v->TotalPaginas();
         v->IrParaPagina(paginas); // the last page drawn
         QApplication::processEvents();
-        segundos = agora() - inicio;
+        contagem = agora() - inicio;
         state.SetIterationTime(segundos);
         v->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     contadores(state, segundos, paginas); // the printer's pages, which may differ from the PDF's by its resolution
+    state.counters["contagem_s"] = contagem; // until every page is counted and the last one drawn
 }
 
 #define TAMANHOS ->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond)

@@ -6,12 +6,15 @@
 #include "Utilitarios.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <bit>
 #include <climits>
 #include <limits>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -135,13 +138,34 @@ void LerLinhasLista(TfdmApf& dm, const ConsultaLista& c, int inicio, int fim,
         QList<FormatoCelula> formatos;
         for (int i = 0; i < registro.count(); ++i)
             formatos << formatoCelula(registro.fieldName(i).toUpper(), {c.tabela});
+        // A list repeats few numbers in a column: each is formatted once (by its bits, so -0 keeps its sign).
+        constexpr qsizetype MaisNumeros = 4096;
+        std::vector<QHash<quint64, QString>> numeros(size_t(formatos.size()));
         QStringList valores;
         qint64 lidas = 0;
         while (q->next()) {
             ++lidas;
             valores.clear();
-            for (int i = 0; i < formatos.size(); ++i)
-                valores << textoCelula(q->value(i), formatos.at(i));
+            for (int i = 0; i < formatos.size(); ++i) {
+                const QVariant v = q->value(i);
+                const int tipo = v.metaType().id();
+                if (v.isNull() || (tipo != QMetaType::Double && tipo != QMetaType::Float)) {
+                    valores << textoCelula(v, formatos.at(i));
+                    continue;
+                }
+                QHash<quint64, QString>& vistos = numeros[size_t(i)];
+                const quint64 bits = std::bit_cast<quint64>(v.toDouble());
+                auto achado = vistos.constFind(bits);
+                if (achado == vistos.cend()) {
+                    QString texto = textoCelula(v, formatos.at(i));
+                    if (vistos.size() >= MaisNumeros) {
+                        valores << texto;
+                        continue;
+                    }
+                    achado = vistos.insert(bits, std::move(texto));
+                }
+                valores << *achado;
+            }
             if (!linha(valores))
                 return;
         }

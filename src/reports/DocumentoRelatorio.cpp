@@ -186,6 +186,24 @@ int DocumentoRelatorio::Paginas(QPagedPaintDevice& d) const
     return lista_ ? lista_->Paginas(d) : paginar(d).paginas;
 }
 
+bool DocumentoRelatorio::ContarPaginas(QPagedPaintDevice& d, int linhas) const
+{
+    if (lista_)
+        return lista_->ContarPaginas(d, linhas);
+    paginar(d);
+    return true;
+}
+
+bool DocumentoRelatorio::PaginaExiste(QPagedPaintDevice& d, int pagina) const
+{
+    return lista_ ? lista_->PaginaExiste(d, pagina) : pagina >= 1 && pagina <= paginar(d).paginas;
+}
+
+std::optional<int> DocumentoRelatorio::PaginasContadas(QPagedPaintDevice& d) const
+{
+    return lista_ ? lista_->PaginasContadas(d) : std::optional<int>(paginar(d).paginas);
+}
+
 void DocumentoRelatorio::desenharPagina(QPainter& pintor, QPagedPaintDevice& d, const Plano& plano,
                                         QTextDocument& cabecalho, QTextDocument& corpo, int indice,
                                         int pagina) const

@@ -37,6 +37,13 @@ public:
     const QString& titulo() const { return titulo_; }
     /// Number of pages on the device's page layout.
     int Paginas(QPagedPaintDevice& dispositivo) const;
+    /// Goes on counting the pages over about `linhas` more rows of a list (a report that is not a list is counted
+    /// at once); true once the count is known. DesenharPagina draws a page as soon as it is known.
+    bool ContarPaginas(QPagedPaintDevice& dispositivo, int linhas) const;
+    /// The page count when it is known.
+    std::optional<int> PaginasContadas(QPagedPaintDevice& dispositivo) const;
+    /// Whether page `pagina` (from 1) exists, a list counted only as far as it.
+    bool PaginaExiste(QPagedPaintDevice& dispositivo, int pagina) const;
     /// Draws every page on the device (a new page between pages).
     void Desenhar(QPagedPaintDevice& dispositivo, const std::function<void(int pagina, int paginas)>& andamento = {}) const;
     /// Draws page `pagina` (from 1) as laid out on the device's page with `pintor`, whose origin is the top left

@@ -110,6 +110,30 @@ QString limpo(QString s)
     return s.remove(QChar(QuebraOpcional)).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char(' '));
 }
 
+void maisLonga(const Letra& l, const QString& texto, double& maior)
+{
+    for (const QStringView palavra : QStringView(texto).split(u' ', Qt::SkipEmptyParts))
+        maior = std::max(maior, l.largura(palavra.left(LetrasSemQuebra)));
+}
+
+/// Appends the text with the characters QString::toHtmlEscaped replaces replaced, without a copy of its own.
+void anexarEscapado(QString& s, QStringView t)
+{
+    qsizetype de = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c > u'>')
+            continue;
+        const char* e = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
+        if (!e)
+            continue;
+        s += t.mid(de, i - de);
+        s += QLatin1StringView(e);
+        de = i + 1;
+    }
+    s += t.mid(de);
+}
+
 } // namespace
 
 std::optional<DefinicaoLista> DefinicaoListaDe(Relatorio r)
@@ -153,6 +177,11 @@ struct ListaRelatorio::Plano {
     std::unique_ptr<Medidas> m;
     std::unique_ptr<QTextDocument> cabecalho;
     QString textoCabecalho;
+    std::vector<double> minimo; ///< the longest word of each column among the rows read
+    bool larguras = false;      ///< the columns have their widths: the rows are being split into pages
+    bool pronto = false;        ///< every page is known
+    int lidas = 0;              ///< rows read by the pass under way
+    double y = 0;               ///< where the page being filled has come to
     std::vector<int> inicios; ///< the first row of each page that has rows (every page but a last one of totals)
     int paginas = 1;
     int paginaTotais = 1;
@@ -168,7 +197,7 @@ ListaRelatorio::ListaRelatorio(DefinicaoLista definicao, int linhas, FonteLinhas
 
 ListaRelatorio::~ListaRelatorio() = default;
 
-const ListaRelatorio::Plano& ListaRelatorio::paginar(QPagedPaintDevice& d) const
+ListaRelatorio::Plano& ListaRelatorio::plano(QPagedPaintDevice& d) const
 {
     const QRect paginaPx = d.pageLayout().paintRectPixels(d.logicalDpiX());
     const QRectF area(0, 0, paginaPx.width(), paginaPx.height());
@@ -195,21 +224,20 @@ const ListaRelatorio::Plano& ListaRelatorio::paginar(QPagedPaintDevice& d) const
     }
     for (const ColunaLista& c : def_.colunas)
         m.w.push_back(c.largura > 0 ? c.largura * area.width() : std::max(0.0, resto) / std::max(1.0, livres));
+    p->minimo.assign(size_t(def_.colunas.size()), 0);
+    for (size_t c = 0; c < p->minimo.size(); ++c)
+        maisLonga(m.titulo, def_.colunas[qsizetype(c)].titulo, p->minimo[c]);
+    plano_ = std::move(p);
+    return *plano_;
+}
+
+void ListaRelatorio::fixarLarguras(Plano& p) const
+{
     // A column is at least as wide as its longest word (a word longer than a few dozen letters excepted, which
     // breaks between letters), taken from the other columns, the free ones first, down to their own longest words.
+    Medidas& m = *p.m;
     const size_t n = size_t(def_.colunas.size());
-    std::vector<double> minimo(n, 0);
-    auto maisLonga = [](const Letra& l, const QString& texto, double& maior) {
-        for (const QStringView palavra : QStringView(texto).split(u' ', Qt::SkipEmptyParts))
-            maior = std::max(maior, l.largura(palavra.left(LetrasSemQuebra)));
-    };
-    for (size_t c = 0; c < n; ++c)
-        maisLonga(m.titulo, def_.colunas[qsizetype(c)].titulo, minimo[c]);
-    fonte_(0, linhas_, [&](const QStringList& valores) {
-        for (size_t c = 0; c < n; ++c)
-            maisLonga(m.corpo, limpo(valores.value(qsizetype(c))), minimo[c]);
-        return true;
-    });
+    std::vector<double>& minimo = p.minimo;
     double falta = 0;
     for (size_t c = 0; c < n; ++c) {
         minimo[c] += 2 * m.padding() + 1;
@@ -243,32 +271,83 @@ const ListaRelatorio::Plano& ListaRelatorio::paginar(QPagedPaintDevice& d) const
         m.larguraValor = std::max(m.larguraValor, l.largura(valorTotal(t)) + 12 * m.px);
     }
     m.alturaTotais = (10 + 4) * m.px + m.secao.linha() + def_.totais.size() * (m.corpo.linha() + 4 * m.px);
+    p.larguras = true;
+    p.lidas = 0;
+    p.y = m.alturaTitulos;
+    p.inicios.push_back(0);
+}
 
-    // The pages: as many rows as fit below the column titles, at least one.
-    double y = m.alturaTitulos;
-    p->inicios.push_back(0);
-    int i = 0;
-    fonte_(0, linhas_, [&](const QStringList& valores) {
-        const double h = m.alturaLinha(def_, valores);
-        if (y + h > m.alturaCorpo && y > m.alturaTitulos) {
-            p->inicios.push_back(i);
-            y = m.alturaTitulos;
+bool ListaRelatorio::avancar(Plano& p, int quantas, int pagina) const
+{
+    Medidas& m = *p.m;
+    const size_t n = size_t(def_.colunas.size());
+    while (!p.pronto && quantas > 0 && (pagina <= 0 || int(p.inicios.size()) <= pagina)) {
+        const int fim = int(std::min<qint64>(linhas_, qint64(p.lidas) + quantas));
+        if (!p.larguras) { // the longest word of each column
+            fonte_(p.lidas, fim, [&](const QStringList& valores) {
+                for (size_t c = 0; c < n; ++c)
+                    maisLonga(m.corpo, limpo(valores.value(qsizetype(c))), p.minimo[c]);
+                ++p.lidas;
+                --quantas;
+                return true;
+            });
+            if (p.lidas < fim) // the rows ended early
+                quantas = 0, p.lidas = linhas_;
+            if (p.lidas >= linhas_)
+                fixarLarguras(p);
+            continue;
         }
-        y += h;
-        ++i;
-        return true;
-    });
-    if (linhas_ == 0)
-        y += m.alturaVazio;
-    p->paginas = int(p->inicios.size());
-    p->paginaTotais = p->paginas;
-    p->yTotais = y;
-    if (y + m.alturaTotais > m.alturaCorpo) { // the totals, kept together, on a page of their own
-        p->paginaTotais = ++p->paginas;
-        p->yTotais = 0;
+        // The pages: as many rows as fit below the column titles, at least one.
+        fonte_(p.lidas, fim, [&](const QStringList& valores) {
+            const double h = m.alturaLinha(def_, valores);
+            if (p.y + h > m.alturaCorpo && p.y > m.alturaTitulos) {
+                p.inicios.push_back(p.lidas);
+                p.y = m.alturaTitulos;
+            }
+            p.y += h;
+            ++p.lidas;
+            --quantas;
+            return pagina <= 0 || int(p.inicios.size()) <= pagina;
+        });
+        const bool parou = pagina > 0 && int(p.inicios.size()) > pagina;
+        if (p.lidas < fim && !parou)
+            p.lidas = linhas_;
+        if (p.lidas >= linhas_) {
+            if (linhas_ == 0)
+                p.y += m.alturaVazio;
+            p.paginas = int(p.inicios.size());
+            p.paginaTotais = p.paginas;
+            p.yTotais = p.y;
+            if (p.y + m.alturaTotais > m.alturaCorpo) { // the totals, kept together, on a page of their own
+                p.paginaTotais = ++p.paginas;
+                p.yTotais = 0;
+            }
+            p.pronto = true;
+        }
     }
-    plano_ = std::move(p);
-    return *plano_;
+    return p.pronto;
+}
+
+const ListaRelatorio::Plano& ListaRelatorio::paginar(QPagedPaintDevice& d) const
+{
+    Plano& p = plano(d);
+    avancar(p, INT_MAX, 0);
+    return p;
+}
+
+bool ListaRelatorio::ContarPaginas(QPagedPaintDevice& d, int linhas) const { return avancar(plano(d), std::max(1, linhas), 0); }
+
+bool ListaRelatorio::PaginaExiste(QPagedPaintDevice& d, int pagina) const
+{
+    Plano& p = plano(d);
+    avancar(p, INT_MAX, std::max(1, pagina));
+    return pagina >= 1 && (!p.pronto || pagina <= p.paginas);
+}
+
+std::optional<int> ListaRelatorio::PaginasContadas(QPagedPaintDevice& d) const
+{
+    const Plano& p = plano(d);
+    return p.pronto ? std::optional<int>(p.paginas) : std::nullopt;
 }
 
 int ListaRelatorio::Paginas(QPagedPaintDevice& d) const { return paginar(d).paginas; }
@@ -359,6 +438,8 @@ void ListaRelatorio::terminarPagina(QPainter& pintor, QPagedPaintDevice& d, cons
         }
     }
     pintor.restore();
+    if (!plano.pronto)
+        return; // the footer shows the page count, not known yet
 
     const auto rodape = DocumentoHtml(moldura_.rodape(pagina, plano.paginas), &d, m.area.width());
     pintor.save();
@@ -403,9 +484,11 @@ void ListaRelatorio::Desenhar(QPagedPaintDevice& d, const std::function<void(int
 
 void ListaRelatorio::DesenharPagina(QPagedPaintDevice& d, int pagina, QPainter& pintor) const
 {
-    const std::shared_ptr<const Plano> plano = (paginar(d), plano_);
-    const Plano& p = *plano;
-    if (pagina < 1 || pagina > p.paginas)
+    // Laid out only as far as the page (the rest of the count may go on afterwards).
+    avancar(plano(d), INT_MAX, pagina);
+    const std::shared_ptr<const Plano> guardado = plano_;
+    const Plano& p = *guardado;
+    if (pagina < 1 || (p.pronto && pagina > p.paginas))
         return;
     comecarPagina(pintor, p, pagina);
     double y = 0;
@@ -475,17 +558,22 @@ void ListaRelatorio::EscreverHtml(const std::function<void(QStringView)>& parte)
     }
     s += QStringLiteral("</tr></thead>\n");
     constexpr qsizetype Fatia = 1 << 20;
+    s.reserve(Fatia + (64 << 10));
+    std::vector<bool> numeros;
+    for (const ColunaLista& c : def_.colunas)
+        numeros.push_back(c.numero);
     fonte_(0, linhas_, [&](const QStringList& valores) {
-        s += QStringLiteral("  <tr>");
-        for (qsizetype c = 0; c < def_.colunas.size(); ++c) {
-            s += def_.colunas[c].numero ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
-            s += valores.value(c).toHtmlEscaped();
-            s += QStringLiteral("</td>");
+        s += QLatin1StringView("  <tr>");
+        for (size_t c = 0; c < numeros.size(); ++c) {
+            s += numeros[c] ? QLatin1StringView("<td class=\"num\">") : QLatin1StringView("<td>");
+            if (qsizetype(c) < valores.size())
+                anexarEscapado(s, valores[qsizetype(c)]);
+            s += QLatin1StringView("</td>");
         }
-        s += QStringLiteral("</tr>\n");
+        s += QLatin1StringView("</tr>\n");
         if (s.size() >= Fatia) {
             parte(s);
-            s.clear();
+            s.resize(0); // the capacity kept for the next slice
         }
         return true;
     });

@@ -2,7 +2,8 @@
 // A list report drawn straight on the page: the rows of its table with the painter (the font metrics measured once
 // per device, the lines of a cell broken between words by those widths), the page header, the column titles and
 // the footer on every page, the totals after the last row. The pages are found by a pass over the rows that only
-// measures them; a page is then drawn from its own rows alone.
+// measures them, all at once or a slice of rows at a time (a page is drawn as soon as it is known, before the
+// rest are counted); a page is then drawn from its own rows alone.
 
 #include "CatalogoRelatorios.h"
 #include "DadosRelatorios.h"
@@ -50,6 +51,13 @@ public:
     ~ListaRelatorio();
 
     int Paginas(QPagedPaintDevice& dispositivo) const;
+    /// Goes on counting the pages for the device over about `linhas` more rows; true once every page is known.
+    /// The pages are counted in two readings of the rows (the column widths, then the page breaks).
+    bool ContarPaginas(QPagedPaintDevice& dispositivo, int linhas) const;
+    /// The page count for the device when it is known.
+    std::optional<int> PaginasContadas(QPagedPaintDevice& dispositivo) const;
+    /// Whether page `pagina` (from 1) exists, counting only as far as it.
+    bool PaginaExiste(QPagedPaintDevice& dispositivo, int pagina) const;
     void Desenhar(QPagedPaintDevice& dispositivo, const std::function<void(int pagina, int paginas)>& andamento = {}) const;
     void DesenharPagina(QPagedPaintDevice& dispositivo, int pagina, QPainter& pintor) const;
     int PaginaDoTexto(QPagedPaintDevice& dispositivo, const QString& texto, int aPartirDe) const;
@@ -67,6 +75,11 @@ public:
 private:
     struct Medidas;
     struct Plano;
+    /// The plan for the device's page as counted so far (a new one when the page changed).
+    Plano& plano(QPagedPaintDevice& dispositivo) const;
+    void fixarLarguras(Plano& plano) const;
+    /// Counts over up to `linhas` more rows, stopping once page `pagina` (0: the last) is known; true when all are.
+    bool avancar(Plano& plano, int linhas, int pagina) const;
     const Plano& paginar(QPagedPaintDevice& dispositivo) const;
     void comecarPagina(QPainter& pintor, const Plano& plano, int pagina) const;
     double desenharLinha(QPainter& pintor, const Plano& plano, const QStringList& valores, double y) const;
@@ -77,5 +90,5 @@ private:
     FonteLinhas fonte_;
     QMap<QString, QString> variaveis_;
     RelatorioRenderizado moldura_; ///< header and footer
-    mutable std::shared_ptr<const Plano> plano_;
+    mutable std::shared_ptr<Plano> plano_;
 };

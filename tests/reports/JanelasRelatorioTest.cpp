@@ -16,6 +16,7 @@
 #include "TfMain.h"
 #include "TfVisualizarRelatorio.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -144,6 +147,111 @@ TEST_F(JanelasRelatorio, PreviaDesenhaAPaginaMostrada)
     EXPECT_GT(escuros(primeira), 1000);
     EXPECT_GT(escuros(ultima), 300);
     EXPECT_NE(primeira, ultima);
+}
+
+// The pages of a list counted a few rows at each turn of the event loop, so that the count outlasts the opening.
+class PreviaContando : public JanelasRelatorio {
+protected:
+    void SetUp() override
+    {
+        JanelasRelatorio::SetUp();
+        projeto("D1", Codigos::Desenvolvimento);
+        funcoesEmPaginas(120);
+        TfVisualizarRelatorio::DefinirLinhasPorPasso(7);
+    }
+    void TearDown() override
+    {
+        TfVisualizarRelatorio::DefinirLinhasPorPasso(20000);
+        JanelasRelatorio::TearDown();
+    }
+    /// The page count of a preview that counts it all at once.
+    int paginasDeUmaVez(TfMain& w)
+    {
+        TfVisualizarRelatorio::DefinirLinhasPorPasso(1 << 30);
+        w.Executar(Comando::RelatorioDados);
+        TfVisualizarRelatorio* v = visualizacoes().last();
+        const int n = v->TotalPaginas();
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TfVisualizarRelatorio::DefinirLinhasPorPasso(7);
+        return n;
+    }
+    static int escuros(const QImage& imagem)
+    {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                n += qGray(imagem.pixel(x, y)) < 128;
+        return n;
+    }
+};
+
+TEST_F(PreviaContando, MostraAPrimeiraPaginaEContaAsOutrasDepois)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    const int esperadas = paginasDeUmaVez(w);
+    ASSERT_GE(esperadas, 3);
+    w.Executar(Comando::RelatorioDados);
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    QSignalSpy contadas(v, &TfVisualizarRelatorio::PaginasContadas);
+    auto* rotulo = v->findChild<QLabel*>("lblPagina");
+    auto* folha = v->findChild<QScrollArea*>("pnlPrevia")->widget();
+    ASSERT_TRUE(v->Contando());
+    EXPECT_EQ(rotulo->text(), "Página 1 de ...");
+    const QImage primeira = folha->grab().toImage(); // page 1 drawn while the count goes on
+    EXPECT_GT(escuros(primeira), 1000);
+    EXPECT_TRUE(v->Contando());
+    EXPECT_EQ(contadas.count(), 0);
+    v->findChild<QAction*>("actProxima")->trigger(); // a page known before the count ends
+    EXPECT_EQ(v->PaginaAtual(), 2);
+    EXPECT_TRUE(v->Contando());
+    EXPECT_EQ(rotulo->text(), "Página 2 de ...");
+    ASSERT_TRUE(contadas.wait(10000));
+    EXPECT_FALSE(v->Contando());
+    ASSERT_EQ(contadas.count(), 1);
+    EXPECT_EQ(contadas.first().first().toInt(), esperadas);
+    EXPECT_EQ(v->TotalPaginas(), esperadas);
+    EXPECT_EQ(rotulo->text(), QString("Página 2 de %1").arg(esperadas));
+    v->IrParaPagina(1);
+    EXPECT_NE(folha->grab().toImage(), primeira); // the footer with the count drawn now
+}
+
+TEST_F(PreviaContando, UltimaPaginaDuranteAContagemEAUltima)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    const int esperadas = paginasDeUmaVez(w);
+    w.Executar(Comando::RelatorioDados);
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    auto* folha = v->findChild<QScrollArea*>("pnlPrevia")->widget();
+    ASSERT_TRUE(v->Contando());
+    v->findChild<QAction*>("actUltima")->trigger();
+    EXPECT_EQ(v->PaginaAtual(), esperadas);
+    EXPECT_EQ(v->findChild<QLabel*>("lblPagina")->text(), QString("Página %1 de %1").arg(esperadas));
+    EXPECT_GT(escuros(folha->grab().toImage()), 300);
+    v->IrParaPagina(esperadas + 5); // past the end: the last
+    EXPECT_EQ(v->PaginaAtual(), esperadas);
+}
+
+TEST_F(PreviaContando, FecharDuranteAContagem)
+{
+    TfMain w;
+    RegistrarJanelas(w);
+    w.show();
+    w.Executar(Comando::RelatorioDados);
+    QPointer<TfVisualizarRelatorio> v = visualizacoes().first();
+    ASSERT_TRUE(v->Contando());
+    v->findChild<QScrollArea*>("pnlPrevia")->widget()->grab();
+    v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v.isNull());
+    for (int i = 0; i < 50; ++i) // the turns the count would have taken
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(visualizacoes().isEmpty());
 }
 
 TEST_F(JanelasRelatorio, MenuRelatoriosSegueACategoria)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +41,8 @@ DadosFormato dadosFormato(TfVisualizarRelatorio::Formato f)
     }
     return {".pdf", ""};
 }
+
+int linhasPorPasso = 20000; // rows counted at each turn of the event loop (each turn reads them in one query)
 
 } // namespace
 
@@ -95,9 +99,29 @@ TfVisualizarRelatorio::TfVisualizarRelatorio(RelatorioPreparado relatorio, QWidg
     criarBarra();
     layout->addWidget(previa_, 1);
     resize(900, 700);
+    contagem_ = new QTimer(this);
+    connect(contagem_, &QTimer::timeout, this, [this] {
+        if (!relatorio_.documento->ContarPaginas(*impressora_, linhasPorPasso))
+            return;
+        contagem_->stop();
+        atualizarPagina();
+        folha_->update(); // the footer now has the count
+        emit PaginasContadas(TotalPaginas());
+    });
     dimensionarFolha();
+    contarPaginas();
     atualizarPagina();
 }
+
+void TfVisualizarRelatorio::contarPaginas()
+{
+    if (!relatorio_.documento->PaginasContadas(*impressora_))
+        contagem_->start(0);
+}
+
+void TfVisualizarRelatorio::DefinirLinhasPorPasso(int linhas) { linhasPorPasso = std::max(1, linhas); }
+
+bool TfVisualizarRelatorio::Contando() const { return !relatorio_.documento->PaginasContadas(*impressora_); }
 
 bool TfVisualizarRelatorio::eventFilter(QObject* objeto, QEvent* evento)
 {
@@ -202,7 +226,10 @@ int TfVisualizarRelatorio::TotalPaginas() const { return relatorio_.documento->P
 
 void TfVisualizarRelatorio::IrParaPagina(int pagina)
 {
-    folha_->pagina = std::clamp(pagina, 1, std::max(1, TotalPaginas()));
+    pagina = std::max(1, pagina);
+    if (!relatorio_.documento->PaginaExiste(*impressora_, pagina))
+        pagina = std::max(1, TotalPaginas());
+    folha_->pagina = pagina;
     previa_->verticalScrollBar()->setValue(0);
     folha_->update();
     atualizarPagina();
@@ -210,7 +237,10 @@ void TfVisualizarRelatorio::IrParaPagina(int pagina)
 
 void TfVisualizarRelatorio::atualizarPagina()
 {
-    lblPagina_->setText(QStringLiteral("Página %1 de %2").arg(PaginaAtual()).arg(TotalPaginas()));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const std::optional<int> total = relatorio_.documento->PaginasContadas(*impressora_);
+    lblPagina_->setText(QStringLiteral("Página %1 de %2")
+                            .arg(brasil.toString(PaginaAtual()), total ? brasil.toString(*total) : QStringLiteral("...")));
 }
 
 bool TfVisualizarRelatorio::Localizar(const QString& texto)
@@ -273,6 +303,7 @@ void TfVisualizarRelatorio::configurarPagina()
     QPageSetupDialog dialogo(impressora_.get(), this);
     if (dialogo.exec() == QDialog::Accepted) {
         dimensionarFolha();
+        contarPaginas();
         IrParaPagina(PaginaAtual());
     }
 }

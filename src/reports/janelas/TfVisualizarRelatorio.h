@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QScrollArea;
+class QTimer;
 class FolhaPrevia;
 
 class TfVisualizarRelatorio : public QDialog {
@@ -23,7 +24,13 @@ public:
     ~TfVisualizarRelatorio() override;
 
     int PaginaAtual() const;
+    /// The page count (counted now if the count under way has not ended).
     int TotalPaginas() const;
+    /// The pages of a list are counted while the preview is open, a slice of rows at each turn of the event loop;
+    /// the first page is shown before. True while that count goes on.
+    bool Contando() const;
+    /// Rows counted at each turn (for every preview opened afterwards).
+    static void DefinirLinhasPorPasso(int linhas);
     void IrParaPagina(int pagina);
     /// Finds the text from the page after the current one (wrapping to the first); false when absent.
     bool Localizar(const QString& texto);
@@ -32,6 +39,10 @@ public:
     /// The file name the export dialog proposes: the Work folder and the report's base name.
     QString ArquivoProposto(Formato formato) const;
     QPrinter* Impressora() const { return impressora_.get(); }
+
+signals:
+    /// The count of the pages has ended.
+    void PaginasContadas(int paginas);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -44,6 +55,8 @@ private:
     void exportarComDialogo(Formato formato);
     void imprimir();
     void configurarPagina();
+    /// Starts counting the pages for the printer's page, unless they are known.
+    void contarPaginas();
 
     RelatorioPreparado relatorio_;
     std::unique_ptr<QPrinter> impressora_;
@@ -53,4 +66,5 @@ private:
     bool ajustar_ = true;
     QLabel* lblPagina_ = nullptr;
     QLineEdit* edtLocalizar_ = nullptr;
+    QTimer* contagem_ = nullptr; ///< counts a slice of the pages at each turn while they are not known
 };
