@@ -32,6 +32,8 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
          true},
         {R::EstimativaGravada, "Estimativa Gravada", "EstimativaGravada", "frxDBEstimativa", "Estimativa_Gravada", true},
         {R::Portfolio, "Portfólio", "Portfolio", "frxDBPortfolio", "Portfolio", false},
+        {R::HistoricoAlteracoes, "Histórico de Alterações", "HistoricoAlteracoes", "frxDBHistorico",
+         "Historico_Alteracoes", true},
     };
     return d;
 }

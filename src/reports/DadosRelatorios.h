@@ -5,6 +5,7 @@
 #include "CatalogoRelatorios.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -42,6 +43,8 @@ struct PedidoRelatorio {
     /// "Estimativa Gravada": what is printed, as it was saved.
     std::optional<ConteudoPronto> conteudo;
     QDate periodoDesde, periodoAte; ///< "Portfólio": the finalization dates of its work figures (empty: open)
+    std::any historico;   ///< "Histórico de Alterações": which changes (a `FiltroHistorico`); empty: all the project's
+    QDateTime momento;    ///< "Contagem Detalhada": the count as of this moment; invalid: as it is now
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.
