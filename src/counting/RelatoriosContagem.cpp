@@ -3,8 +3,8 @@
 
 #include "ConstrutoresRelatorio.h"
 #include "ContagemEm.h"
-#include "ErroContagem.h"
 #include "ContagensPrevias.h"
+#include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "GraficosContagem.h"
 #include "ItensInfluencia.h"
