@@ -7,6 +7,7 @@
 
 #include "ComandosCli.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,8 @@
 
 class QTextStream;
 class TfdmApf;
+enum class Relatorio;
+struct PedidoRelatorio;
 
 /// Removes "--home DIR" (or "--home=DIR") from the arguments and returns DIR; false when its value is missing.
 bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
@@ -29,6 +32,13 @@ QString MotivoSemTabelas(TfdmApf& dm);
 /// Runs a command body over the database of the program folder; a connection or database failure is written to
 /// `erros` and gives exit code 1.
 int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::function<int(TfdmApf&)>& corpo);
+
+/// The options that write a report into a file ("--pdf", "--html", "--xlsx", "--rtf"), each with its extension.
+const QMap<QString, QString>& OpcoesArquivoRelatorio();
+/// Writes the report into each chosen file (extension -> file; the base name is the file without that extension)
+/// and prints the files written; 1 with the message when the report is refused or a file cannot be written.
+int EscreverRelatorioEmArquivos(TfdmApf& dm, Relatorio relatorio, const PedidoRelatorio& pedido,
+                                const QMap<QString, QString>& arquivos, ContextoComando& contexto);
 
 /// rate TIPO PRIMEIRO ITENS: prints the complexity word and the points, e.g. "Média 10".
 int ComandoRate(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);

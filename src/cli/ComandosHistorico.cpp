@@ -2,9 +2,11 @@
 
 #include "ComandosCli.h"
 #include "ComandosContagem.h"
+#include "DadosRelatorios.h"
 #include "Historico.h"
 #include "ModuloDados.h"
 #include "Projetos.h"
+#include "Utilitarios.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,19 +17,13 @@ namespace {
 
 constexpr int Feito = 0, Falhou = 1, UsoErrado = 2;
 const char* const FormaHistory =
-    "history APLICACAO PROJETO [--function ID] [--since DATA] [--until DATA] [--json] [--home PASTA]";
+    "history APLICACAO PROJETO [--function ID] [--since DATA] [--until DATA] [--json] "
+    "[--pdf|--html|--xlsx|--rtf ARQUIVO]... [--home PASTA]";
 
 int uso(QTextStream& erros, const QString& problema)
 {
     erros << problema << '\n' << "Uso: medirix-cli " << FormaHistory << Qt::endl;
     return UsoErrado;
-}
-
-QString textoValor(const QJsonValue& v)
-{
-    if (v.isDouble())
-        return QString::number(v.toDouble());
-    return v.toString();
 }
 
 // One change per block: the heading line, then each column whose value changed, "antes -> depois".
@@ -41,16 +37,9 @@ void escreverTexto(const QList<Alteracao>& alteracoes, QTextStream& saida)
         if (!a.item.isEmpty())
             saida << ' ' << a.item;
         saida << '\n';
-        QStringList colunas = a.antes.keys();
-        for (const QString& c : a.depois.keys())
-            if (!colunas.contains(c))
-                colunas << c;
-        for (const QString& c : colunas) {
-            const QJsonValue antes = a.antes.value(c), depois = a.depois.value(c);
-            if (antes != depois)
-                saida << "    " << c << ": " << (a.antes.isEmpty() ? QStringLiteral("-") : textoValor(antes))
-                      << " -> " << (a.depois.isEmpty() ? QStringLiteral("-") : textoValor(depois)) << '\n';
-        }
+        for (const ColunaAlteracao& c : ColunasAlteracao(a, true))
+            saida << "    " << c.coluna << ": " << (a.antes.isEmpty() ? QStringLiteral("-") : c.antes) << " -> "
+                  << (a.depois.isEmpty() ? QStringLiteral("-") : c.depois) << '\n';
     }
     if (alteracoes.isEmpty())
         saida << "Nenhuma alteração registrada.\n";
@@ -103,9 +92,17 @@ int ComandoHistory(const QStringList& argumentos, ContextoComando& contexto)
         return uso(erros, QStringLiteral("Falta o valor de uma opção."));
     bool json = false;
     QStringList posicionais;
-    for (const QString& a : resto) {
+    QMap<QString, QString> arquivos; // extension -> file chosen
+    const QMap<QString, QString>& saidas = OpcoesArquivoRelatorio();
+    for (qsizetype i = 0; i < resto.size(); ++i) {
+        const QString& a = resto.at(i);
         if (a == QLatin1String("--json"))
             json = true;
+        else if (saidas.contains(a)) {
+            if (i + 1 >= resto.size() || resto.at(i + 1).startsWith(QLatin1String("--")))
+                return uso(erros, QStringLiteral("Falta o arquivo de %1.").arg(a));
+            arquivos.insert(saidas.value(a), resto.at(++i));
+        }
         else if (a.startsWith(QLatin1String("--")))
             return uso(erros, QStringLiteral("Opção desconhecida: %1").arg(a));
         else
@@ -113,6 +110,8 @@ int ComandoHistory(const QStringList& argumentos, ContextoComando& contexto)
     }
     if (posicionais.size() != 2)
         return uso(erros, QStringLiteral("Informe a aplicação e o projeto."));
+    if (json && !arquivos.isEmpty())
+        return uso(erros, QStringLiteral("Use --json ou os arquivos do relatório, não os dois."));
     bool numero = false;
     if (comFuncao && (funcao.trimmed().toInt(&numero), !numero))
         return uso(erros, QStringLiteral("Identificador de função inválido: %1").arg(funcao));
@@ -122,18 +121,27 @@ int ComandoHistory(const QStringList& argumentos, ContextoComando& contexto)
         return uso(erros, QStringLiteral("Data inválida em --until: %1").arg(ate));
     filtro.aplicativo = posicionais.at(0);
     filtro.projeto = posicionais.at(1);
-    if (comFuncao)
+    // A function's identifier names a data and a transactional function: both are shown, links are not.
+    if (comFuncao) {
         filtro.item = QString::number(funcao.trimmed().toInt());
+        filtro.soFuncoes = true;
+    }
     return ExecutarComBase(pasta, erros, [&](TfdmApf& dm) {
         Projeto p;
         if (!LerProjeto(dm, filtro.aplicativo, filtro.projeto, p)) {
             erros << "Projeto não registrado: " << filtro.aplicativo << '/' << filtro.projeto << Qt::endl;
             return Falhou;
         }
-        QList<Alteracao> alteracoes = LerHistorico(dm, filtro);
-        // A function's identifier names a data and a transactional function: both are shown, links are not.
-        if (comFuncao)
-            alteracoes.removeIf([](const Alteracao& a) { return !a.tabela.startsWith(QLatin1String("FUN_")); });
+        if (!arquivos.isEmpty()) {
+            PedidoRelatorio pedido;
+            pedido.aplicacao = p.aplicativo;
+            pedido.projeto = p.projeto;
+            pedido.categoria = p.categoria;
+            pedido.dataEmissao = DataHoje();
+            pedido.historico = filtro;
+            return EscreverRelatorioEmArquivos(dm, Relatorio::HistoricoAlteracoes, pedido, arquivos, contexto);
+        }
+        const QList<Alteracao> alteracoes = LerHistorico(dm, filtro);
         if (json)
             escreverJson(alteracoes, contexto.saida);
         else

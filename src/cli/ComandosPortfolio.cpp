@@ -54,19 +54,14 @@ void escreverTabela(const Portfolio& p, QTextStream& saida)
     saida.flush();
 }
 
-// Writes the report "Portfólio" of the period into each chosen file (its base name is the file without the
-// extension) and prints the files written.
-int exportar(TfdmApf& dm, const PeriodoPortfolio& periodo, const QMap<QString, QString>& arquivos,
-             ContextoComando& contexto)
+} // namespace
+
+int EscreverRelatorioEmArquivos(TfdmApf& dm, Relatorio relatorio, const PedidoRelatorio& pedido,
+                                const QMap<QString, QString>& arquivos, ContextoComando& contexto)
 {
-    PedidoRelatorio pedido;
-    pedido.dataEmissao = DataHoje();
-    pedido.periodoDesde = periodo.desde;
-    pedido.periodoAte = periodo.ate;
     RelatorioPreparado preparado;
     try {
-        preparado = PrepararRelatorio(dm, Relatorio::Portfolio, pedido, uGlobal.PastaRelatorios,
-                                      uGlobal.PastaDocumentos);
+        preparado = PrepararRelatorio(dm, relatorio, pedido, uGlobal.PastaRelatorios, uGlobal.PastaDocumentos);
     } catch (const ErroRelatorio& erro) {
         contexto.erros << erro.mensagem() << Qt::endl;
         return Recusado;
@@ -95,7 +90,12 @@ int exportar(TfdmApf& dm, const PeriodoPortfolio& periodo, const QMap<QString, Q
     return Feito;
 }
 
-} // namespace
+const QMap<QString, QString>& OpcoesArquivoRelatorio()
+{
+    static const QMap<QString, QString> saidas{{"--pdf", ".pdf"}, {"--html", ".html"}, {"--xlsx", ".xlsx"},
+                                               {"--rtf", ".rtf"}};
+    return saidas;
+}
 
 const char* const FormaPortfolio =
     "portfolio [--since DATA] [--until DATA] [--json] [--pdf|--html|--xlsx|--rtf ARQUIVO]...";
@@ -113,8 +113,7 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
     PeriodoPortfolio periodo;
     bool json = false;
     QMap<QString, QString> arquivos; // extension -> file chosen
-    static const QMap<QString, QString> saidas{{"--pdf", ".pdf"}, {"--html", ".html"}, {"--xlsx", ".xlsx"},
-                                               {"--rtf", ".rtf"}};
+    const QMap<QString, QString>& saidas = OpcoesArquivoRelatorio();
     for (int i = 0; i < resto.size(); ++i) {
         const QString& a = resto.at(i);
         if (a == QLatin1String("--json")) {
@@ -138,8 +137,13 @@ int ComandoPortfolio(const QStringList& argumentos, ContextoComando& contexto)
     if (json && !arquivos.isEmpty())
         return uso(QStringLiteral("Use --json ou os arquivos do relatório, não os dois."));
     return ExecutarComBase(pasta, contexto.erros, [&](TfdmApf& dm) {
-        if (!arquivos.isEmpty())
-            return exportar(dm, periodo, arquivos, contexto);
+        if (!arquivos.isEmpty()) {
+            PedidoRelatorio pedido;
+            pedido.dataEmissao = DataHoje();
+            pedido.periodoDesde = periodo.desde;
+            pedido.periodoAte = periodo.ate;
+            return EscreverRelatorioEmArquivos(dm, Relatorio::Portfolio, pedido, arquivos, contexto);
+        }
         const Portfolio p = CalcularPortfolio(dm, periodo, LerEntradasPortfolio(dm));
         if (json)
             contexto.saida << QJsonDocument(PortfolioJson(p)).toJson(QJsonDocument::Indented) << Qt::flush;

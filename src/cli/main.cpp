@@ -39,7 +39,10 @@ const Comando Comandos[] = {
     {"restore", "restore ARQUIVO [--to PASTA] [--rule 1-5] [--path original|relative|none]", ComandoRestore},
     {"rate", "rate TIPO PRIMEIRO ITENS", ComandoRate},
     {"count", "count APLICACAO PROJETO [--as-of \"aaaa-mm-dd[ hh:mm:ss]\"] [--json]", ComandoCount},
-    {"history", "history APLICACAO PROJETO [--function ID] [--since DATA] [--until DATA] [--json]", ComandoHistory},
+    {"history",
+     "history APLICACAO PROJETO [--function ID] [--since DATA] [--until DATA] [--json] "
+     "[--pdf|--html|--xlsx|--rtf ARQUIVO]...",
+     ComandoHistory},
     {"export", "export APLICACAO PROJETO ARQUIVO", ComandoExport},
     {"check", "check", ComandoCheck},
     {"backup-db", "backup-db [--to PASTA] [--title NOME] [--sfx]", ComandoBackupDb},
@@ -150,9 +153,13 @@ int main(int argc, char** argv)
 #endif
     // Reports lay out text with fonts and draw their charts with Qt Charts (graphics widgets), which need a
     // QApplication; no display is used.
-    const bool relatorio = std::find_if(argv + 1, argv + argc, [](const char* a) {
-                               return qstrcmp(a, "report") == 0 || qstrcmp(a, "portfolio") == 0;
-                           }) != argv + argc;
+    const auto tem = [argc, argv](std::initializer_list<const char*> nomes) {
+        return std::find_if(argv + 1, argv + argc, [nomes](const char* a) {
+                   return std::any_of(nomes.begin(), nomes.end(), [a](const char* n) { return qstrcmp(a, n) == 0; });
+               }) != argv + argc;
+    };
+    const bool relatorio = tem({"report", "portfolio"})
+        || (tem({"history"}) && tem({"--pdf", "--html", "--xlsx", "--rtf"}));
     if (relatorio && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacao =

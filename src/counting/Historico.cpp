@@ -288,6 +288,8 @@ QList<Alteracao> LerHistorico(TfdmApf& dm, const FiltroHistorico& f)
         sql += QStringLiteral(" AND ITEM = ?");
         v << f.item;
     }
+    if (f.soFuncoes)
+        sql += QStringLiteral(" AND TABELA IN ('FUN_TD_D', 'FUN_TD_M', 'FUN_TT_D', 'FUN_TT_M')");
     if (f.desde.isValid()) {
         sql += QStringLiteral(" AND QUANDO >= ?");
         v << TextoMomento(f.desde);
@@ -317,4 +319,46 @@ QList<Alteracao> LerHistorico(TfdmApf& dm, const FiltroHistorico& f)
         r << a;
     }
     return r;
+}
+
+QList<ColunaAlteracao> ColunasAlteracao(const Alteracao& a, bool soMudadas)
+{
+    auto textoValor = [](const QJsonObject& valores, const QString& coluna) {
+        const QJsonValue v = valores.value(coluna);
+        return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+    };
+    QStringList colunas = a.antes.keys();
+    for (const QString& c : a.depois.keys())
+        if (!colunas.contains(c))
+            colunas << c;
+    QList<ColunaAlteracao> r;
+    for (const QString& c : colunas) {
+        const bool mudou = a.antes.value(c) != a.depois.value(c);
+        if (mudou || !soMudadas)
+            r << ColunaAlteracao{c, textoValor(a.antes, c), textoValor(a.depois, c), mudou};
+    }
+    return r;
+}
+
+QString ItemAlteracao(const Alteracao& a)
+{
+    const QString& t = a.tabela;
+    QString nome;
+    if (t.startsWith(QLatin1String("FUN_TD")))
+        nome = QStringLiteral("Função de Dados");
+    else if (t.startsWith(QLatin1String("FUN_TT")))
+        nome = QStringLiteral("Função de Transação");
+    else if (t.startsWith(QLatin1String("ESTR_TT"))) {
+        const QStringList ids = a.item.split(QLatin1Char('/'));
+        if (ids.size() == 2)
+            return QStringLiteral("Ligação da Transação %1 à Função de Dados %2").arg(ids.at(0), ids.at(1));
+        nome = QStringLiteral("Ligação");
+    }
+    else if (t == QLatin1String("ITEM_INF"))
+        nome = QStringLiteral("Características Gerais");
+    else if (t == QLatin1String("PROJETO"))
+        nome = QStringLiteral("Projeto");
+    else
+        nome = t;
+    return a.item.isEmpty() ? nome : nome + QLatin1Char(' ') + a.item;
 }

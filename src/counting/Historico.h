@@ -87,6 +87,19 @@ struct FiltroHistorico {
     QString tabela, item;        ///< one function, link or row
     QDateTime desde, ate;        ///< inclusive, to the second
     QString pessoa;              ///< part of the user's name, any case
+    bool soFuncoes = false;      ///< only the functions' rows (an identifier names a data and a transactional one)
 };
 /// The project's changes that pass the filter, newest first.
 QList<Alteracao> LerHistorico(TfdmApf& dm, const FiltroHistorico& filtro);
+
+/// One column of a change: its values before and after as text (empty where that side has no such column).
+struct ColunaAlteracao {
+    QString coluna, antes, depois;
+    bool mudou = false;
+};
+/// The columns of a change, those of `antes` first and then those only `depois` has; `soMudadas`: only the ones
+/// whose value changed.
+QList<ColunaAlteracao> ColunasAlteracao(const Alteracao& alteracao, bool soMudadas);
+/// What a change touched, in words: "Função de Dados 12", "Função de Transação 7", "Ligação da Transação 7 à
+/// Função de Dados 12", "Características Gerais", "Projeto".
+QString ItemAlteracao(const Alteracao& alteracao);

@@ -2,12 +2,15 @@
 
 
 #include "ConstrutoresRelatorio.h"
+#include "ContagemEm.h"
 #include "ContagensPrevias.h"
+#include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "GraficosContagem.h"
 #include "ItensInfluencia.h"
 #include "ModuloDados.h"
 #include "RegrasContagem.h"
+#include "RelatorioHistorico.h"
 #include "RelatorioPortfolio.h"
 #include "TotaisProjeto.h"
 #include "Utilitarios.h"
@@ -195,11 +198,16 @@ void contagemD(TfdmApf& dm, Relatorio r, const PedidoRelatorio& p, QMap<QString,
     tiposD(PontosDesenvolvimento{}, v);
     resumo(0, 0, 0, v);
     caracteristicas(ItensInfluencia{}, v);
-    AtualizarPontosDesenvolvimento(dm, p.aplicacao, p.projeto);
+    const bool passado = r == R::ContagemDetalhadaD && p.momento.isValid();
+    if (!passado)
+        AtualizarPontosDesenvolvimento(dm, p.aplicacao, p.projeto);
     if (r == R::ContagemDetalhadaD) {
         ContagemDetalhada c;
         try {
-            CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Desenvolvimento, c);
+            if (passado)
+                c = CalcularContagemEm(dm, p.aplicacao, p.projeto, p.momento);
+            else
+                CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Desenvolvimento, c);
         } catch (const ErroBanco&) {
             tiposD(c.desenvolvimento, v);
             caracteristicas(c.itens, v);
@@ -253,9 +261,13 @@ void contagemM(TfdmApf& dm, const PedidoRelatorio& p, QMap<QString, QString>& v)
     };
     ContagemDetalhada c;
     mostrar(c);
-    AtualizarPontosMelhoria(dm, p.aplicacao, p.projeto);
+    if (!p.momento.isValid())
+        AtualizarPontosMelhoria(dm, p.aplicacao, p.projeto);
     try {
-        CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Melhoria, c);
+        if (p.momento.isValid())
+            c = CalcularContagemEm(dm, p.aplicacao, p.projeto, p.momento);
+        else
+            CalcularContagemDetalhada(dm, p.aplicacao, p.projeto, Codigos::Melhoria, c);
     } catch (const ErroBanco&) {
         mostrar(c);
         throw;
@@ -330,12 +342,19 @@ void listaProcessos(const ContextoRelatorio& c, DadosRelatorio& d)
 // A count prints the figures it reached before a database error, and the error above them.
 void contagem(const ContextoRelatorio& c, DadosRelatorio& d)
 {
+    if (c.pedido.momento.isValid() && (c.relatorio == R::ContagemDetalhadaD || c.relatorio == R::ContagemDetalhadaM))
+        d.variaveis.insert(QStringLiteral("subtitulo"),
+                           d.variaveis.value(QStringLiteral("subtitulo"))
+                               + QStringLiteral(" - em %1").arg(c.pedido.momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
     try {
         if (c.relatorio == R::ContagemDetalhadaM)
             contagemM(c.dm, c.pedido, d.variaveis);
         else
             contagemD(c.dm, c.relatorio, c.pedido, d.variaveis);
     } catch (const ErroBanco& erro) {
+        d.aviso = erro.mensagem();
+    } catch (const ErroContagem& erro) {
+        // A count as of a moment of a project no longer registered.
         d.aviso = erro.mensagem();
     }
 }
@@ -350,6 +369,9 @@ void RegistrarRelatoriosContagem()
     RegistrarConstrutorRelatorio(R::FuncoesTransacaoM, listaFuncoes, listaDe(R::FuncoesTransacaoM, true, true));
     RegistrarConstrutorRelatorio(R::Portfolio, [](const ContextoRelatorio& c, DadosRelatorio& d) {
         DadosPortfolio(c.dm, c.pedido, d);
+    });
+    RegistrarConstrutorRelatorio(R::HistoricoAlteracoes, [](const ContextoRelatorio& c, DadosRelatorio& d) {
+        DadosHistorico(c.dm, c.pedido, d);
     });
     RegistrarConstrutorRelatorio(R::Processos, listaProcessos);
     for (const Relatorio r : {R::ContagemDetalhadaD, R::ContagemDetalhadaM, R::ContagemEstimada, R::ContagemIndicativa})

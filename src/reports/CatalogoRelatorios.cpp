@@ -33,6 +33,8 @@ const QList<DefinicaoRelatorio>& DefinicoesRelatorios()
         {R::EstimativaGravada, "Estimativa Gravada", "EstimativaGravada", "frxDBEstimativa", "Estimativa_Gravada", true},
         {R::Portfolio, "Portfólio", "Portfolio", "frxDBPortfolio", "Portfolio", false},
         {R::Calibracao, "Calibração", "Calibracao", "frxDBCalibracao", "Calibracao", false},
+        {R::HistoricoAlteracoes, "Histórico de Alterações", "HistoricoAlteracoes", "frxDBHistorico",
+         "Historico_Alteracoes", true},
     };
     return d;
 }

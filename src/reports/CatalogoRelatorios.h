@@ -8,7 +8,7 @@ enum class Relatorio {
     FuncoesDadosD, FuncoesDadosM, FuncoesTransacaoD, FuncoesTransacaoM, Processos,
     ContagemDetalhadaD, ContagemDetalhadaM, ContagemEstimada, ContagemIndicativa,
     CustoPontoFuncao, CustoPrazo, DetalhamentoCustos, ComparacaoCenarios, EstimativaGravada,
-    Portfolio, Calibracao
+    Portfolio, Calibracao, HistoricoAlteracoes
 };
 
 struct DefinicaoRelatorio {

@@ -5,6 +5,7 @@
 #include "CatalogoRelatorios.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -45,6 +46,8 @@ struct PedidoRelatorio {
     /// "Calibração": the environment as shown ("10 - Java") and the calibration (`ResultadoCalibracao`) the window made.
     QString ambiente;
     std::any calibracao;
+    std::any historico;   ///< "Histórico de Alterações": which changes (a `FiltroHistorico`); empty: all the project's
+    QDateTime momento;    ///< "Contagem Detalhada": the count as of this moment; invalid: as it is now
 };
 
 /// One row of a data set: the display texts of its columns, whose names the rows of a set share.

@@ -16,6 +16,8 @@
 #include "Utilitarios.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <functional>
@@ -605,6 +607,58 @@ TEST_P(Historico, ComandoHistoryListaDoMaisRecenteComFiltros)
         const Execucao r = rodar(c.argumentos);
         EXPECT_EQ(r.codigo, c.codigo) << c.argumentos.join(' ').toStdString();
         EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.erro))) << r.erros.toStdString();
+    }
+}
+
+TEST_P(Historico, ComandoHistoryGravaORelatorioDasMesmasAlteracoes)
+{
+    criarAplicacao("A");
+    criarProjeto("A", "P", D);
+    Funcao f = incluir(D, "A", "P", "ALI", "Cliente", 1, 10);
+    em("2026-03-03 10:00:00");
+    const Funcao lida = f;
+    f.descricao = "Clientes";
+    SalvarFuncao(dm(), D, f, false, &lida, Beto);
+    em("2026-03-04 11:00:00");
+    incluir(D, "A", "P", "AIE", "Banco", 1, 10);
+    CopiarModelos(QStringLiteral(MEDIRIX_MODELOS), base_.pasta());
+
+    const Execucao json = ExecutarComandoCli(ComandoHistory, {"A", "P", "--function", "1", "--json"}, base_.pasta());
+    ASSERT_EQ(json.codigo, 0) << json.erros.toStdString();
+    QStringList esperados;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.saida.toUtf8()).array())
+        esperados << QDateTime::fromString(v.toObject()["quando"].toString(), "yyyy-MM-dd HH:mm:ss")
+                         .toString("dd/MM/yyyy HH:mm:ss");
+    ASSERT_EQ(esperados.size(), 2);
+
+    // The program itself, as a user runs it: the same changes, written as the report.
+    const QString html = base_.pasta() + "historico.html", pdf = base_.pasta() + "historico.pdf";
+    QProcess programa;
+    programa.start(QStringLiteral(MEDIRIX_CLI), {"--home", base_.pasta(), "history", "A", "P", "--function", "1",
+                                                 "--html", html, "--pdf", pdf});
+    ASSERT_TRUE(programa.waitForFinished(60000));
+    ASSERT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+    const QString escritos = QString::fromUtf8(programa.readAllStandardOutput());
+    EXPECT_TRUE(escritos.contains(html) && escritos.contains(pdf)) << escritos.toStdString();
+    QFile f1(html);
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(f1.readAll());
+    QStringList impressos;
+    static const QRegularExpression quando(QStringLiteral("<tr><td[^>]*>(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)</td>"));
+    for (auto m = quando.globalMatch(pagina); m.hasNext();)
+        impressos << m.next().captured(1);
+    EXPECT_EQ(impressos, esperados) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains("Item: Função 1"));
+    EXPECT_TRUE(pagina.contains("Clientes"));
+    EXPECT_FALSE(pagina.contains("Banco")) << "the filter reached the report";
+    QFile f2(pdf);
+    ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f2.read(5).startsWith("%PDF-"));
+
+    for (const QStringList& errado : {QStringList{"A", "P", "--pdf"}, QStringList{"A", "P", "--json", "--pdf", "x.pdf"}}) {
+        const Execucao r = ExecutarComandoCli(ComandoHistory, errado, base_.pasta());
+        EXPECT_EQ(r.codigo, 2) << errado.join(' ').toStdString();
+        EXPECT_TRUE(r.erros.contains("Uso: medirix-cli history")) << r.erros.toStdString();
     }
 }
 

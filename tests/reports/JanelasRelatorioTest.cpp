@@ -5,6 +5,7 @@
 #include "ApoioJanelas.h"
 #include "DadosEstimativa.h"
 #include "FasesCustos.h"
+#include "Historico.h"
 #include "Global.h"
 #include "ModuloDados.h"
 #include "ProjetoDeTeste.h"
@@ -13,6 +14,7 @@
 #include "TfContagemDetalhada.h"
 #include "TfCustoProjetoEstimar.h"
 #include "TfDetalharCustos.h"
+#include "TfHistorico.h"
 #include "TfMain.h"
 #include "TfVisualizarRelatorio.h"
 
@@ -23,13 +25,41 @@
 #include <QFile>
 #include <QLabel>
 #include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTextDocumentFragment>
 #include <QPrinterInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
+
+QString lerArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The rows of the history's list in an exported page (eight cells), as plain texts.
+QList<QStringList> linhasHistorico(const QString& html)
+{
+    QList<QStringList> linhas;
+    static const QRegularExpression linha(QStringLiteral("<tr>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression celula(QStringLiteral("<td[^>]*>(.*?)</td>"), QRegularExpression::DotMatchesEverythingOption);
+    for (auto l = linha.globalMatch(html); l.hasNext();) {
+        QStringList celulas;
+        const QString corpo = l.next().captured(1);
+        for (auto c = celula.globalMatch(corpo); c.hasNext();)
+            celulas << QTextDocumentFragment::fromHtml(c.next().captured(1)).toPlainText().remove(QChar(0x200B)).trimmed();
+        if (celulas.size() == 8)
+            linhas << celulas;
+    }
+    return linhas;
+}
 
 class JanelasRelatorio : public ProjetoDeTeste {
 protected:
@@ -93,6 +123,91 @@ TEST_F(JanelasRelatorio, VisualizarContagemDetalhadaPaginaLocalizaEExporta)
     caixas_.textos.clear();
     EXPECT_FALSE(v->Exportar(TfVisualizarRelatorio::Formato::Pdf, pasta.filePath("nao/existe/c.pdf")));
     EXPECT_EQ(caixas_.textos.size(), 1);
+}
+
+TEST_F(JanelasRelatorio, HistoricoVisualizaAsAlteracoesQueAListaMostra)
+{
+    QDateTime agora(QDate(2026, 3, 2), QTime(9, 0, 0));
+    DefinirRelogioHistorico([&agora] { return agora; });
+    projeto("D1", Codigos::Desenvolvimento);
+    Funcao clientes = funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes");
+    agora = agora.addSecs(3600);
+    const Funcao lida = clientes;
+    clientes.descricao = QStringLiteral("Clientes ativos");
+    SalvarFuncao(dm(), Codigos::Desenvolvimento, clientes, false, &lida, Pessoa{8, "Beto Lima", "estacao-beto"});
+    agora = agora.addSecs(3600);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::EE, "Entrada");
+
+    TfHistorico h(QStringLiteral("APP"), QStringLiteral("D1"));
+    h.DefinirBaseDados(&dm());
+    Ativar(&h);
+    ASSERT_EQ(h.Lista()->model()->rowCount(), 3);
+    h.Usuario()->setText(QStringLiteral("beto"));
+    h.Filtrar();
+    ASSERT_EQ(h.Lista()->model()->rowCount(), 1);
+    h.Usuario()->clear(); // typed, not filtered: the print follows the list, not the box
+    h.findChild<QPushButton*>(QStringLiteral("btnVisualizar"))->click();
+    ASSERT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+    TfVisualizarRelatorio* v = visualizacoes().first();
+    EXPECT_EQ(v->windowTitle(), "Visualizar - Histórico de Alterações");
+    QTemporaryDir pasta;
+    ASSERT_TRUE(v->Exportar(TfVisualizarRelatorio::Formato::Html, pasta.filePath("h.html")));
+    const QString html = lerArquivo(pasta.filePath("h.html"));
+    EXPECT_TRUE(html.contains("Usuário: beto"));
+    // Each change of the list heads its lines in the print, in the list's order, its changed columns below it.
+    QList<QStringList> cabecas;
+    QStringList colunas;
+    for (const QStringList& l : linhasHistorico(html)) {
+        if (!l.at(0).isEmpty())
+            cabecas << l.mid(0, 5);
+        colunas << l.at(5) + ": " + l.at(6) + " -> " + l.at(7);
+    }
+    QList<QStringList> lista;
+    QAbstractItemModel* m = h.Lista()->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        lista << QStringList{m->index(i, 0).data().toString(), m->index(i, 1).data().toString(),
+                             m->index(i, 2).data().toString(), ItemAlteracao(h.Alteracoes().at(i)),
+                             m->index(i, 3).data().toString()};
+    EXPECT_EQ(cabecas, lista);
+    EXPECT_EQ(lista.value(0).value(3), "Função de Dados 1");
+    EXPECT_EQ(colunas, QStringList{"DESCRICAO: Clientes -> Clientes ativos"});
+    DefinirRelogioHistorico({});
+}
+
+TEST_F(JanelasRelatorio, ContagemDetalhadaImprimeOMomentoEscolhido)
+{
+    QDateTime agora(QDate(2026, 3, 2), QTime(9, 0, 0));
+    DefinirRelogioHistorico([&agora] { return agora; });
+    projeto("D1", Codigos::Desenvolvimento);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Clientes"); // 7 points
+    agora = agora.addDays(1);
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Pedidos");
+    funcao(Codigos::Desenvolvimento, "D1", Codigos::ALI, "Produtos");
+    TfContagemDetalhada j(Codigos::Desenvolvimento);
+    Ativar(&j);
+    QTemporaryDir pasta;
+    const auto impresso = [&](const char* nome) {
+        j.Visualizar();
+        EXPECT_EQ(visualizacoes().size(), 1) << caixas_.textos.join('|').toStdString();
+        if (visualizacoes().isEmpty())
+            return QString();
+        const QString arquivo = pasta.filePath(QString::fromLatin1(nome));
+        EXPECT_TRUE(visualizacoes().first()->Exportar(TfVisualizarRelatorio::Formato::Html, arquivo));
+        fecharVisualizacoes();
+        return QTextDocumentFragment::fromHtml(lerArquivo(arquivo)).toPlainText().simplified();
+    };
+    const QString hoje = impresso("hoje.html");
+    EXPECT_TRUE(hoje.contains(j.Valor("lblNaoAjustados")->text().trimmed())) << hoje.toStdString();
+    EXPECT_FALSE(hoje.contains(" - em ")) << hoje.toStdString();
+    j.Momento()->setText("02/03/2026 12:00:00");
+    j.MarcaMomento()->setChecked(true);
+    ASSERT_EQ(j.Valor("lblALI")->text().trimmed(), "7");
+    const QString entao = impresso("entao.html");
+    EXPECT_TRUE(entao.contains("Categoria: DESENVOLVIMENTO - em 02/03/2026 12:00:00")) << entao.toStdString();
+    EXPECT_TRUE(entao.contains(j.Valor("lblNaoAjustados")->text().trimmed())) << entao.toStdString();
+    EXPECT_TRUE(entao.contains(j.Valor("lblTotalPontos")->text().trimmed())) << entao.toStdString();
+    EXPECT_FALSE(entao.contains("21,00")) << "the three ALI of now";
+    DefinirRelogioHistorico({});
 }
 
 TEST_F(JanelasRelatorio, ListaLongaPaginaELocalizaNaPaginaCerta)

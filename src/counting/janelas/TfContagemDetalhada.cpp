@@ -1,6 +1,7 @@
 #include "TfContagemDetalhada.h"
 
 #include "ContagemEm.h"
+#include "DadosRelatorios.h"
 #include "ErroContagem.h"
 #include "ErrosBanco.h"
 #include "Global.h"
@@ -83,14 +84,20 @@ TfContagemDetalhada::TfContagemDetalhada(const QString& categoria, QWidget* pai)
 
 bool TfContagemDetalhada::melhoria() const { return categoria_ == Codigos::Melhoria; }
 
+QDateTime TfContagemDetalhada::momento() const
+{
+    return chkMomento_->isChecked() ? QDateTime::fromString(edtMomento_->text(), FormaMomento) : QDateTime();
+}
+
+void TfContagemDetalhada::CompletarPedido(PedidoRelatorio& pedido) const { pedido.momento = momento(); }
+
 void TfContagemDetalhada::Calcular()
 {
     const EstadoGlobal& g = uGlobal;
     ContagemDetalhada c;
     try {
-        const QDateTime momento = QDateTime::fromString(edtMomento_->text(), FormaMomento);
-        if (dm_ && chkMomento_->isChecked() && momento.isValid())
-            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, momento);
+        if (dm_ && momento().isValid())
+            c = CalcularContagemEm(*dm_, g.AplicacaoAtual, g.ProjetoAtual, momento());
         else if (dm_)
             CalcularContagemDetalhada(*dm_, g.AplicacaoAtual, g.ProjetoAtual, categoria_, c);
     } catch (const ErroBanco& e) {

@@ -5,6 +5,8 @@
 
 #include "TfJanelaContagem.h"
 
+#include <QDateTime>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -23,8 +25,14 @@ public:
     /// The moment, "dd/MM/yyyy hh:mm:ss"; the count follows it when editing ends.
     QLineEdit* Momento() const { return edtMomento_; }
 
+protected:
+    /// With "Contagem em" ticked, the report is the count as of the moment chosen.
+    void CompletarPedido(PedidoRelatorio& pedido) const override;
+
 private:
     bool melhoria() const;
+    /// The moment chosen; invalid when "Contagem em" is not ticked or the text is not a moment.
+    QDateTime momento() const;
 
     QString categoria_;
     QCheckBox* chkMomento_;

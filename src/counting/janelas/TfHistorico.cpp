@@ -3,6 +3,8 @@
 #include "Dialogos.h"
 #include "ErrosBanco.h"
 #include "ModuloDados.h"
+#include "Projetos.h"
+#include "ServicoImpressao.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -77,14 +79,6 @@ QTableWidget* novaTabela(const QString& nome, const QString& acessivel, const QS
     return t;
 }
 
-QString textoValor(const QJsonObject& valores, const QString& coluna)
-{
-    if (valores.isEmpty() || !valores.contains(coluna))
-        return QString();
-    const QJsonValue v = valores.value(coluna);
-    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
-}
-
 } // namespace
 
 TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, const QString& tabela,
@@ -128,6 +122,14 @@ TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, cons
     filtro->addWidget(usuario, 0, 4);
     filtro->addWidget(edtUsuario_, 0, 5);
     filtro->addWidget(btnFiltrar_, 0, 6);
+    btnImprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir_->setAccessibleName(QStringLiteral("Imprimir"));
+    btnVisualizar_ = new QPushButton(QStringLiteral("&Visualizar"), this);
+    btnVisualizar_->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar_->setAccessibleName(QStringLiteral("Visualizar"));
+    filtro->addWidget(btnImprimir_, 0, 7);
+    filtro->addWidget(btnVisualizar_, 0, 8);
     filtro->setColumnStretch(5, 1);
 
     lista_ = new QTableView(this);
@@ -159,6 +161,8 @@ TfHistorico::TfHistorico(const QString& aplicativo, const QString& projeto, cons
     });
     connect(btnFiltrar_, &QPushButton::clicked, this, &TfHistorico::Filtrar);
     connect(edtUsuario_, &QLineEdit::returnPressed, this, &TfHistorico::Filtrar);
+    connect(btnImprimir_, &QPushButton::clicked, this, &TfHistorico::Imprimir);
+    connect(btnVisualizar_, &QPushButton::clicked, this, &TfHistorico::Visualizar);
     connect(lista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { mostrarValores(atual.row()); });
     resize(760, 520);
@@ -199,6 +203,7 @@ void TfHistorico::Filtrar()
             f.ate = QDateTime(ate, QTime(23, 59, 59));
     }
     f.pessoa = edtUsuario_->text();
+    filtro_ = f;
     alteracoes_.clear();
     try {
         if (dm_)
@@ -219,19 +224,14 @@ void TfHistorico::mostrarValores(int linha)
     if (linha < 0 || linha >= alteracoes_.size())
         return;
     const Alteracao& a = alteracoes_.at(linha);
-    QStringList colunas = a.antes.keys();
-    for (const QString& c : a.depois.keys())
-        if (!colunas.contains(c))
-            colunas << c;
+    const QList<ColunaAlteracao> colunas = ColunasAlteracao(a, false);
     valores_->setRowCount(int(colunas.size()));
     for (int i = 0; i < colunas.size(); ++i) {
-        const QString& c = colunas.at(i);
-        const QString antes = textoValor(a.antes, c), depois = textoValor(a.depois, c);
-        const bool mudou = a.antes.value(c) != a.depois.value(c);
+        const ColunaAlteracao& c = colunas.at(i);
         int coluna = 0;
-        for (const QString& texto : {c, antes, depois}) {
+        for (const QString& texto : {c.coluna, c.antes, c.depois}) {
             auto* item = new QTableWidgetItem(texto);
-            if (mudou) {
+            if (c.mudou) {
                 QFont negrito = item->font();
                 negrito.setBold(true);
                 item->setFont(negrito);
@@ -240,4 +240,34 @@ void TfHistorico::mostrarValores(int linha)
         }
     }
     valores_->resizeColumnsToContents();
+}
+
+void TfHistorico::Imprimir() { relatorio(true); }
+
+void TfHistorico::Visualizar() { relatorio(false); }
+
+void TfHistorico::relatorio(bool imprimir)
+{
+    if (!dm_)
+        return;
+    if (!lida_) {
+        lida_ = true;
+        Filtrar();
+    }
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
+    pedido.aplicacao = aplicativo_;
+    pedido.projeto = projeto_;
+    try {
+        // The subtitle names this project's category, which need not be the current project's.
+        Projeto p;
+        if (LerProjeto(*dm_, aplicativo_, projeto_, p))
+            pedido.categoria = p.categoria;
+    } catch (const ErroBanco& e) {
+        MensagemErro(e.mensagem(), this);
+        return;
+    }
+    pedido.historico = filtro_;
+    SaidasJanela saidas;
+    (imprimir ? saidas.imprimir : saidas.visualizar) = true;
+    Impressao().Emitir(*dm_, Relatorio::HistoricoAlteracoes, pedido, saidas, this);
 }

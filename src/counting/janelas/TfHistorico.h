@@ -30,6 +30,10 @@ public:
     void DefinirBaseDados(TfdmApf* dm) { dm_ = dm; }
     /// Reads the changes that pass the filter again.
     void Filtrar();
+    /// The report "Histórico de Alterações" of the changes the list shows (the filter of the last reading), printed
+    /// or previewed.
+    void Imprimir();
+    void Visualizar();
 
     /// The changes, one row each: "Data e Hora", "Usuário", "Computador", "Operação", "Tabela", "Item".
     QTableView* Lista() const { return lista_; }
@@ -46,6 +50,7 @@ protected:
 
 private:
     void mostrarValores(int linha);
+    void relatorio(bool imprimir);
 
     QString aplicativo_, projeto_, tabela_, item_;
     TfdmApf* dm_;
@@ -54,9 +59,12 @@ private:
     QLineEdit* edtAte_;
     QLineEdit* edtUsuario_;
     QPushButton* btnFiltrar_;
+    QPushButton* btnImprimir_;
+    QPushButton* btnVisualizar_;
     QTableView* lista_;
     ModeloAlteracoes* modelo_;
     QTableWidget* valores_;
     QList<Alteracao> alteracoes_;
+    FiltroHistorico filtro_; ///< the one the list was read with
     bool lida_ = false;
 };

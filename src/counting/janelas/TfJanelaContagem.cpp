@@ -261,5 +261,9 @@ void TfJanelaContagem::relatorio(bool visualizar)
         return;
     SaidasJanela saidas;
     (visualizar ? saidas.visualizar : saidas.imprimir) = true;
-    Impressao().Emitir(*dm_, relatorio_, Impressao().PedidoAtual(), saidas, this);
+    PedidoRelatorio pedido = Impressao().PedidoAtual();
+    CompletarPedido(pedido);
+    Impressao().Emitir(*dm_, relatorio_, pedido, saidas, this);
 }
+
+void TfJanelaContagem::CompletarPedido(PedidoRelatorio&) const {}

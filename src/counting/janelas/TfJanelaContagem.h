@@ -10,6 +10,7 @@
 #include <QHash>
 
 struct ItensInfluencia;
+struct PedidoRelatorio;
 struct PontosDesenvolvimento;
 class QAction;
 class QFormLayout;
@@ -53,6 +54,8 @@ protected:
                      Relatorio relatorio, QWidget* pai);
 
     void showEvent(QShowEvent* e) override;
+    /// What the window adds to its report's request (nothing by default).
+    virtual void CompletarPedido(PedidoRelatorio& pedido) const;
 
     /// Adds a group with one value label per line, in order; the labels start with the placeholder.
     QGroupBox* AdicionarGrupo(const QString& titulo, std::initializer_list<LinhaContagem> linhas);
