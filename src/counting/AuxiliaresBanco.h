@@ -8,8 +8,10 @@
 
 namespace contagem {
 
-/// The advisory lock class of the numbering of functions and of the history rows of an application ("MDRF").
+/// The advisory lock class of the numbering of the functions of an application ("MDRF").
 constexpr int ChaveNumeracaoFuncoes = 0x4D445246;
+/// The advisory lock class of the numbering of the history rows of a project ("MDRH").
+constexpr int ChaveNumeracaoHistorico = 0x4D445248;
 
 /// Null for an empty text, the text otherwise.
 inline QVariant nuloSeVazio(const QString& texto)

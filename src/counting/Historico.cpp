@@ -108,18 +108,21 @@ void RegistrarAlteracoes(TfdmApf& dm, const Pessoa& quem, const QList<Alteracao>
     const QString quando = TextoMomento(AgoraHistorico());
     const QVariant codigo = quem.codigo >= 0 ? QVariant(quem.codigo) : QVariant();
     const QString nome = quem.nome.left(50), computador = quem.computador.left(50);
-    // Numbered per project after its last row. On the server the stations take the application's numbering lock
-    // (the one the new functions take) until their transactions end, so two never read the same last number.
+    // Numbered per project after its last row. On the server a station takes the project's history lock until its
+    // transaction ends, so two never read the same last number, and changes to other projects do not wait for it.
+    // An inclusion has taken its application's numbering lock before; the project locks of one call are taken in
+    // the order of their codes.
     QMap<std::pair<QString, QString>, int> proximos;
-    QStringList aplicativos;
+    QList<std::pair<QString, QString>> projetos;
     for (const Alteracao& a : alteracoes)
-        if (!aplicativos.contains(a.aplicativo))
-            aplicativos << a.aplicativo;
+        if (!projetos.contains(std::pair{a.aplicativo, a.projeto}))
+            projetos << std::pair{a.aplicativo, a.projeto};
+    std::sort(projetos.begin(), projetos.end());
     if (dm.tipoBase() == TipoBase::PostgreSQL) {
         EsperaLonga espera(dm, 30);
-        for (const QString& app : aplicativos)
+        for (const auto& [app, proj] : projetos)
             dm.ExecutarComando(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
-                               {ChaveNumeracaoFuncoes, app});
+                               {ChaveNumeracaoHistorico, app + QLatin1Char('/') + proj});
     }
     // One change (a save of the windows) is numbered by its own insert.
     if (alteracoes.size() == 1) {
