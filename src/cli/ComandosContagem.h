@@ -17,6 +17,7 @@ class QTextStream;
 class TfdmApf;
 enum class Relatorio;
 struct PedidoRelatorio;
+struct RelatorioPreparado;
 
 /// Removes "--home DIR" (or "--home=DIR") from the arguments and returns DIR; false when its value is missing.
 bool ExtrairPastaInicial(QStringList& argumentos, QString& pasta);
@@ -33,6 +34,11 @@ QString MotivoSemTabelas(TfdmApf& dm);
 /// `erros` and gives exit code 1.
 int ExecutarComBase(const QString& pastaInicial, QTextStream& erros, const std::function<int(TfdmApf&)>& corpo);
 
+/// Writes a prepared report into each chosen file (extension -> file; the base name is the file without that
+/// extension) and prints the files written; with `andamentoPaginas`, the PDF's pages show on a terminal. 1 with the
+/// message when a file cannot be written. (ArquivosRelatorio.cpp, as the two below.)
+int ExportarArquivosRelatorio(const RelatorioPreparado& preparado, const QMap<QString, QString>& arquivos,
+                              bool andamentoPaginas, ContextoComando& contexto);
 /// The options that write a report into a file ("--pdf", "--html", "--xlsx", "--rtf"), each with its extension.
 const QMap<QString, QString>& OpcoesArquivoRelatorio();
 /// Writes the report into each chosen file (extension -> file; the base name is the file without that extension)

@@ -8,15 +8,13 @@
 #include "Utilitarios.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
 namespace {
 
-constexpr int Feito = 0, Recusado = 1, UsoErrado = 2;
+constexpr int Feito = 0, UsoErrado = 2;
 
 // "dd/MM/yyyy" as the screens write it, or "yyyy-MM-dd".
 QDate lerData(const QString& texto)
@@ -55,47 +53,6 @@ void escreverTabela(const Portfolio& p, QTextStream& saida)
 }
 
 } // namespace
-
-int EscreverRelatorioEmArquivos(TfdmApf& dm, Relatorio relatorio, const PedidoRelatorio& pedido,
-                                const QMap<QString, QString>& arquivos, ContextoComando& contexto)
-{
-    RelatorioPreparado preparado;
-    try {
-        preparado = PrepararRelatorio(dm, relatorio, pedido, uGlobal.PastaRelatorios, uGlobal.PastaDocumentos);
-    } catch (const ErroRelatorio& erro) {
-        contexto.erros << erro.mensagem() << Qt::endl;
-        return Recusado;
-    }
-    for (auto it = arquivos.cbegin(); it != arquivos.cend(); ++it) {
-        RelatorioPreparado r = preparado;
-        const QFileInfo destino(it.value());
-        r.base = destino.absoluteDir().filePath(destino.suffix().compare(it.key().mid(1), Qt::CaseInsensitive) == 0
-                                                    ? destino.completeBaseName()
-                                                    : destino.fileName());
-        SaidasRelatorio s;
-        s.pdf = it.key() == QLatin1String(".pdf");
-        s.html = it.key() == QLatin1String(".html");
-        s.xls = it.key() == QLatin1String(".xlsx");
-        s.rtf = it.key() == QLatin1String(".rtf");
-        QStringList escritos;
-        QString erro;
-        if (!ExportarRelatorio(r, s, escritos, erro)) {
-            contexto.erros << erro << Qt::endl;
-            return Recusado;
-        }
-        for (const QString& e : escritos)
-            contexto.saida << QDir::toNativeSeparators(e) << '\n';
-    }
-    contexto.saida.flush();
-    return Feito;
-}
-
-const QMap<QString, QString>& OpcoesArquivoRelatorio()
-{
-    static const QMap<QString, QString> saidas{{"--pdf", ".pdf"}, {"--html", ".html"}, {"--xlsx", ".xlsx"},
-                                               {"--rtf", ".rtf"}};
-    return saidas;
-}
 
 const char* const FormaPortfolio =
     "portfolio [--since DATA] [--until DATA] [--json] [--pdf|--html|--xlsx|--rtf ARQUIVO]...";

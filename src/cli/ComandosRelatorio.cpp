@@ -12,13 +12,7 @@
 #include "ServicoRelatorios.h"
 #include "Utilitarios.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
-
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -96,46 +90,13 @@ bool contagem(Relatorio r)
         || r == Relatorio::ContagemIndicativa;
 }
 
-// Writes each chosen file; the base name of an export is the file without its extension.
+// Writes each chosen file (a PDF of the report's own name when none was chosen), its pages shown on a terminal.
 int exportar(const RelatorioPreparado& preparado, const Pedido& p, ContextoComando& contexto)
 {
     QMap<QString, QString> arquivos = p.arquivos;
     if (arquivos.isEmpty())
         arquivos.insert(QStringLiteral(".pdf"), preparado.base + QStringLiteral(".pdf"));
-    for (auto it = arquivos.cbegin(); it != arquivos.cend(); ++it) {
-        RelatorioPreparado r = preparado;
-        const QFileInfo destino(it.value());
-        r.base = destino.absoluteDir().filePath(destino.suffix().compare(it.key().mid(1), Qt::CaseInsensitive) == 0
-                                                    ? destino.completeBaseName()
-                                                    : destino.fileName());
-        SaidasRelatorio s;
-        s.pdf = it.key() == QLatin1String(".pdf");
-        if (s.pdf && isatty(STDERR_FILENO)) {
-            // On a terminal the pages written show on one line, rewritten a few times a second at most.
-            auto ultima = std::make_shared<qint64>(0);
-            s.andamentoPdf = [&contexto, ultima](int pagina, int paginas) {
-                const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-                if (pagina < paginas && agora - *ultima < 100)
-                    return;
-                *ultima = agora;
-                contexto.erros << "\rPágina " << pagina << " de " << paginas << (pagina == paginas ? "\n" : "");
-                contexto.erros.flush();
-            };
-        }
-        s.html = it.key() == QLatin1String(".html");
-        s.xls = it.key() == QLatin1String(".xlsx");
-        s.rtf = it.key() == QLatin1String(".rtf");
-        QStringList escritos;
-        QString erro;
-        if (!ExportarRelatorio(r, s, escritos, erro)) {
-            contexto.erros << erro << Qt::endl;
-            return Recusado;
-        }
-        for (const QString& e : escritos)
-            contexto.saida << QDir::toNativeSeparators(e) << '\n';
-    }
-    contexto.saida.flush();
-    return Feito;
+    return ExportarArquivosRelatorio(preparado, arquivos, true, contexto);
 }
 
 } // namespace
